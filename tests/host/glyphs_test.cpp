@@ -1,0 +1,197 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <stdexcept>
+
+#include "host/text/Glyphs.h"
+
+namespace {
+
+using host::GlyphChar;
+using host::GlyphOutline;
+using host::GlyphVertex;
+
+GlyphChar one(const std::u16string& text, const std::string& font = "", double size = 100) {
+  auto chars = host::glyphOutlines(text, font, size);
+  EXPECT_EQ(chars.size(), 1u);
+  return chars.at(0);
+}
+
+// Area of the outline flattened into many short chords: a check on the closed
+// form that does not share its derivation.
+double sampledArea(const GlyphOutline& o) {
+  double sum = 0;
+  const auto& v = o.vertices;
+  const int steps = 200;
+  for (size_t k = 0; k < v.size(); ++k) {
+    const GlyphVertex& a = v.at(k);
+    const GlyphVertex& b = v.at((k + 1) % v.size());
+    double px[4] = {a.x, a.x + a.outX, b.x + b.inX, b.x}, py[4] = {a.y, a.y + a.outY, b.y + b.inY, b.y};
+    auto at = [&](double t, const double* c) {
+      double s = 1 - t;
+      return s * s * s * c[0] + 3 * s * s * t * c[1] + 3 * s * t * t * c[2] + t * t * t * c[3];
+    };
+    for (int i = 0; i < steps; ++i) {
+      double t0 = double(i) / steps, t1 = double(i + 1) / steps;
+      sum += at(t0, px) * at(t1, py) - at(t1, px) * at(t0, py);
+    }
+  }
+  return sum / 2;
+}
+
+struct Box {
+  double l = 1e300, t = 1e300, r = -1e300, b = -1e300;
+};
+Box vertexBox(const GlyphChar& c) {
+  Box box;
+  for (const auto& o : c.outlines)
+    for (const auto& v : o.vertices) {
+      box.l = std::min(box.l, v.x), box.r = std::max(box.r, v.x);
+      box.t = std::min(box.t, v.y), box.b = std::max(box.b, v.y);
+    }
+  return box;
+}
+
+TEST(HostGlyphs, OutlineCountsFillsAndHoles) {
+  struct Case {
+    std::u16string text;
+    size_t fills, holes;
+  };
+  const Case cases[] = {{u"O", 1, 1}, {u"o", 1, 1}, {u"l", 1, 0}, {u"i", 2, 0}, {u"B", 1, 2},
+                        {u"8", 1, 2}, {u"%", 3, 2}, {u"\u00e4", 3, 1}, {u"\u00d8", 1, 2}};
+  for (const auto& c : cases) {
+    GlyphChar g = one(c.text);
+    SCOPED_TRACE(std::string(c.text.begin(), c.text.end()));
+    ASSERT_EQ(g.outlines.size(), c.fills + c.holes);
+    for (size_t k = 0; k < g.outlines.size(); ++k) {
+      double area = host::glyphOutlineArea(g.outlines.at(k));
+      if (k < c.fills)
+        EXPECT_GT(area, 0) << "fills run clockwise on screen and come first";
+      else
+        EXPECT_LT(area, 0) << "holes run against the fills and come last";
+    }
+  }
+}
+
+TEST(HostGlyphs, NoRepeatedPointsAndAtLeastTwoVertices) {
+  for (const GlyphChar& g : host::glyphOutlines(u"AaBbOoQqRrSs&@8g%\u00e9\u00df")) {
+    for (const auto& o : g.outlines) {
+      ASSERT_GE(o.vertices.size(), 2u);
+      for (size_t k = 0; k < o.vertices.size(); ++k) {
+        const auto& a = o.vertices.at(k);
+        const auto& b = o.vertices.at((k + 1) % o.vertices.size());
+        EXPECT_FALSE(a.x == b.x && a.y == b.y) << "repeated vertex in " << char(g.codePoint);
+      }
+    }
+  }
+}
+
+TEST(HostGlyphs, ClosedFormAreaMatchesFlattenedCurve) {
+  for (const GlyphChar& g : host::glyphOutlines(u"OSg@")) {
+    for (const auto& o : g.outlines) {
+      double exact = host::glyphOutlineArea(o), sampled = sampledArea(o);
+      EXPECT_NEAR(exact, sampled, std::fabs(sampled) * 1e-4);
+    }
+  }
+}
+
+TEST(HostGlyphs, AreasAreSensible) {
+  // 'l' is a bare stem: four corners, straight sides, the box's area.
+  GlyphChar l = one(u"l");
+  ASSERT_EQ(l.outlines.at(0).vertices.size(), 4u);
+  for (const auto& v : l.outlines.at(0).vertices) EXPECT_TRUE(v.inX == 0 && v.inY == 0 && v.outX == 0 && v.outY == 0);
+  Box b = vertexBox(l);
+  EXPECT_NEAR(host::glyphOutlineArea(l.outlines.at(0)), (b.r - b.l) * (b.b - b.t), 1e-9);
+
+  // The ring of 'O': the hole is smaller than the fill, and the ink is a fair part of the box.
+  GlyphChar o = one(u"O");
+  double fill = host::glyphOutlineArea(o.outlines.at(0)), hole = -host::glyphOutlineArea(o.outlines.at(1));
+  EXPECT_GT(hole, 0.3 * fill);
+  EXPECT_LT(hole, 0.9 * fill);
+}
+
+TEST(HostGlyphs, CurvesAreRaisedQuadratics) {
+  // A cubic raised from a quadratic has both handles pointing at the same
+  // control point: p0 + 3/2 (p1 - p0) == p3 + 3/2 (p2 - p3).
+  int curves = 0;
+  for (const GlyphChar& g : host::glyphOutlines(u"OSsCe3")) {
+    for (const auto& o : g.outlines) {
+      for (size_t k = 0; k < o.vertices.size(); ++k) {
+        const auto& a = o.vertices.at(k);
+        const auto& b = o.vertices.at((k + 1) % o.vertices.size());
+        bool straight = a.outX == 0 && a.outY == 0 && b.inX == 0 && b.inY == 0;
+        if (straight) continue;
+        ++curves;
+        EXPECT_NEAR(a.x + 1.5 * a.outX, b.x + 1.5 * b.inX, 1e-9);
+        EXPECT_NEAR(a.y + 1.5 * a.outY, b.y + 1.5 * b.inY, 1e-9);
+      }
+    }
+  }
+  EXPECT_GT(curves, 20);
+}
+
+TEST(HostGlyphs, BaselineAndPen) {
+  auto chars = host::glyphOutlines(u"xgx");
+  ASSERT_EQ(chars.size(), 3u);
+  Box x = vertexBox(chars.at(0)), g = vertexBox(chars.at(1));
+  EXPECT_NEAR(x.b, 0, 2) << "x sits on the baseline, y down";
+  EXPECT_LT(x.t, -40);
+  EXPECT_GT(g.b, 15) << "g descends below the baseline";
+  EXPECT_EQ(chars.at(0).penX, 0);
+  EXPECT_DOUBLE_EQ(chars.at(1).penX, chars.at(0).advance);
+  EXPECT_DOUBLE_EQ(chars.at(2).penX, chars.at(0).advance + chars.at(1).advance);
+  // The same glyph further along the line is the same outline moved by the pen.
+  const auto& a = chars.at(0).outlines.at(0).vertices;
+  const auto& c = chars.at(2).outlines.at(0).vertices;
+  ASSERT_EQ(a.size(), c.size());
+  for (size_t k = 0; k < a.size(); ++k) {
+    EXPECT_NEAR(c.at(k).x - a.at(k).x, chars.at(2).penX, 1e-9);
+    EXPECT_EQ(c.at(k).y, a.at(k).y);
+  }
+}
+
+TEST(HostGlyphs, SizeScalesOutlines) {
+  GlyphChar small = one(u"S", "", 50), big = one(u"S", "", 150);
+  ASSERT_EQ(small.outlines.at(0).vertices.size(), big.outlines.at(0).vertices.size());
+  for (size_t k = 0; k < small.outlines.at(0).vertices.size(); ++k) {
+    EXPECT_NEAR(big.outlines.at(0).vertices.at(k).x, 3 * small.outlines.at(0).vertices.at(k).x, 1e-9);
+    EXPECT_NEAR(big.outlines.at(0).vertices.at(k).inY, 3 * small.outlines.at(0).vertices.at(k).inY, 1e-9);
+  }
+  EXPECT_NEAR(big.advance, 3 * small.advance, 1e-9);
+}
+
+TEST(HostGlyphs, CharactersBlanksBreaksAndSurrogates) {
+  auto chars = host::glyphOutlines(u"a \u00a0b\r\nc\U0001D400\xD800z");
+  ASSERT_EQ(chars.size(), 10u);
+  EXPECT_TRUE(chars.at(1).outlines.empty());
+  EXPECT_GT(chars.at(1).advance, 0);
+  EXPECT_TRUE(chars.at(2).outlines.empty()) << "no-break space draws nothing";
+  EXPECT_EQ(chars.at(4).ch, u"\r");
+  EXPECT_EQ(chars.at(5).ch, u"\n");
+  auto layout = host::layoutGlyphs(u"ab\rc");
+  EXPECT_GT(layout.lineHeight, 100);
+  EXPECT_EQ(chars.at(6).line, 1) << "CR LF breaks once";
+  EXPECT_EQ(chars.at(6).penX, 0);
+  EXPECT_DOUBLE_EQ(chars.at(6).penY, layout.lineHeight);
+  EXPECT_EQ(chars.at(7).ch, std::u16string(u"\U0001D400"));
+  EXPECT_EQ(chars.at(7).codePoint, U'\U0001D400');
+  EXPECT_EQ(chars.at(8).ch, std::u16string(1, char16_t(0xD800)));
+  EXPECT_EQ(chars.at(8).codePoint, U'\uFFFD');
+  EXPECT_EQ(chars.at(9).ch, u"z");
+  EXPECT_GT(chars.at(9).penX, chars.at(7).penX);
+}
+
+TEST(HostGlyphs, FontsByFileName) {
+  EXPECT_EQ(host::findFontFile(""), host::defaultFontFile());
+  EXPECT_EQ(host::findFontFile("DejaVuSans-Bold"), "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf");
+  EXPECT_EQ(host::findFontFile("DejaVuSans-Bold.ttf"), "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf");
+  EXPECT_EQ(host::findFontFile(host::defaultFontFile()), host::defaultFontFile());
+  EXPECT_THROW(host::findFontFile("NoSuchFont-Regular"), std::runtime_error);
+  EXPECT_THROW(host::findFontFile("/no/such/font.ttf"), std::runtime_error);
+  EXPECT_THROW(host::glyphOutlines(u"a", "", 0), std::runtime_error);
+
+  Box regular = vertexBox(one(u"l")), bold = vertexBox(one(u"l", "DejaVuSans-Bold"));
+  EXPECT_GT(bold.r - bold.l, regular.r - regular.l);
+}
+
+}  // namespace
