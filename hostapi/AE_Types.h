@@ -41,6 +41,19 @@ struct A_FloatPoint3 {
   A_FpLong x, y, z;
 };
 
+// A 3D value of a stream (anchor, position, scale, orientation).
+struct AEGP_ThreeDVal {
+  A_FpLong x, y, z;
+};
+
+// One vertex of a mask or shape path: position, then the in and out tangents,
+// both relative to the position.
+struct PF_PathVertex {
+  A_FpLong x, y;
+  A_FpLong tan_in_x, tan_in_y;
+  A_FpLong tan_out_x, tan_out_y;
+};
+
 // Row-vector convention: a point is (x, y, z, 1) multiplied from the left.
 struct A_Matrix4 {
   A_FpLong mat[4][4];
