@@ -280,18 +280,38 @@ std::string findFontFile(const std::string& font) {
 }
 
 GlyphLayout layoutGlyphs(const std::u16string& text, const std::string& font, double sizePx) {
-  if (!(sizePx > 0) || !std::isfinite(sizePx)) throw std::runtime_error("font size must be above 0");
+  return layoutGlyphs(text, std::vector<GlyphStyle>{{font, sizePx}});
+}
+
+GlyphLayout layoutGlyphs(const std::u16string& text, const std::vector<GlyphStyle>& styles) {
+  const std::vector<GlyphStyle> fallback{GlyphStyle{}};
+  const std::vector<GlyphStyle>& list = styles.empty() ? fallback : styles;
+  for (const GlyphStyle& style : list)
+    if (!(style.sizePx > 0) || !std::isfinite(style.sizePx)) throw std::runtime_error("font size must be above 0");
+
+  struct Font {
+    FT_Face face;
+    double scale;
+  };
+  auto fontOf = [&](size_t unit) {
+    const GlyphStyle& style = list.at(std::min(unit, list.size() - 1));
+    FT_Face face = fontCache().face(findFontFile(style.font));
+    return Font{face, style.sizePx / face->units_per_EM};
+  };
+
   GlyphLayout layout;
-  layout.fontFile = findFontFile(font);
-  FT_Face face = fontCache().face(layout.fontFile);
-  const double scale = sizePx / face->units_per_EM;
-  layout.lineHeight = face->height * scale;
-  layout.ascent = face->ascender * scale;
-  layout.descent = -face->descender * scale;
+  {
+    Font first = fontOf(0);
+    layout.fontFile = findFontFile(list.at(0).font);
+    layout.lineHeight = first.face->height * first.scale;
+    layout.ascent = first.face->ascender * first.scale;
+    layout.descent = -first.face->descender * first.scale;
+  }
 
   Pt pen;
   int line = 0;
   for (size_t i = 0; i < text.size(); ++i) {
+    const size_t unit = i;
     GlyphChar gc;
     char16_t u = text.at(i);
     if (u >= 0xD800 && u < 0xDC00 && i + 1 < text.size() && text.at(i + 1) >= 0xDC00 && text.at(i + 1) < 0xE000) {
@@ -303,14 +323,15 @@ GlyphLayout layoutGlyphs(const std::u16string& text, const std::string& font, do
       gc.ch = std::u16string(1, u);
       gc.codePoint = (u >= 0xD800 && u < 0xE000) ? char32_t(0xFFFD) : char32_t(u);
     }
+    const Font font = fontOf(unit);
+    gc.penX = pen.x;
+    gc.penY = pen.y;
+    gc.line = line;
 
     if (isLineBreak(gc.codePoint)) {
-      gc.penX = pen.x;
-      gc.penY = pen.y;
-      gc.line = line;
-      bool secondOfPair = gc.codePoint == U'\n' && i > 0 && text.at(i - 1) == u'\r';
+      bool secondOfPair = gc.codePoint == U'\n' && unit > 0 && text.at(unit - 1) == u'\r';
       if (!secondOfPair) {
-        pen = {0, pen.y + layout.lineHeight};
+        pen = {0, pen.y + font.face->height * font.scale};
         ++line;
       }
       layout.chars.push_back(gc);
@@ -319,16 +340,13 @@ GlyphLayout layoutGlyphs(const std::u16string& text, const std::string& font, do
 
     // Controls draw nothing; a tab moves like a blank.
     char32_t drawn = gc.codePoint == U'\t' ? U' ' : gc.codePoint;
-    gc.penX = pen.x;
-    gc.penY = pen.y;
-    gc.line = line;
     if (!isControl(drawn)) {
-      FT_UInt index = FT_Get_Char_Index(face, drawn);
-      if (FT_Load_Glyph(face, index, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0)
-        throw std::runtime_error("cannot load a glyph of " + layout.fontFile);
-      gc.advance = face->glyph->metrics.horiAdvance * scale;
-      if (face->glyph->format == FT_GLYPH_FORMAT_OUTLINE)
-        gc.outlines = normalised(glyphContours(face->glyph->outline, scale, pen));
+      FT_UInt index = FT_Get_Char_Index(font.face, drawn);
+      if (FT_Load_Glyph(font.face, index, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0)
+        throw std::runtime_error("cannot load a glyph");
+      gc.advance = font.face->glyph->metrics.horiAdvance * font.scale;
+      if (font.face->glyph->format == FT_GLYPH_FORMAT_OUTLINE)
+        gc.outlines = normalised(glyphContours(font.face->glyph->outline, font.scale, pen));
     }
     pen.x += gc.advance;
     layout.chars.push_back(gc);

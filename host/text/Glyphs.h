@@ -39,10 +39,16 @@ struct GlyphChar {
 
 struct GlyphLayout {
   std::vector<GlyphChar> chars;
-  std::string fontFile;   // the file the outlines came from
-  double lineHeight = 0;  // distance between baselines
+  std::string fontFile;   // the file of the first character's font
+  double lineHeight = 0;  // distance between baselines, of the first character's font
   double ascent = 0;      // above the baseline, positive
   double descent = 0;     // below the baseline, positive
+};
+
+// The font and size of one UTF-16 unit.
+struct GlyphStyle {
+  std::string font;  // as findFontFile takes it
+  double sizePx = 100;
 };
 
 // The default font, DejaVu Sans.
@@ -58,6 +64,11 @@ std::string findFontFile(const std::string& font);
 // breaks once), U+2028 and U+2029 break the line.
 // Throws std::runtime_error for an unknown font or a size not above 0.
 GlyphLayout layoutGlyphs(const std::u16string& text, const std::string& font = "", double sizePx = 100);
+
+// The same with a style per UTF-16 unit (a surrogate pair takes its first
+// unit's); units beyond the list take its last style. A line break moves down
+// by the line height of its own style. An empty list is the default style.
+GlyphLayout layoutGlyphs(const std::u16string& text, const std::vector<GlyphStyle>& styles);
 
 // The characters of layoutGlyphs, for tests and fixtures.
 std::vector<GlyphChar> glyphOutlines(const std::u16string& text, const std::string& font = "",

@@ -195,3 +195,23 @@ TEST(HostGlyphs, FontsByFileName) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(HostGlyphs, StylePerUnit) {
+  // "ab" with b twice as large and bold: a keeps its own outline, b starts
+  // after a's advance and is the bold b at double size.
+  auto mixed = host::layoutGlyphs(u"ab", {{"", 100}, {"DejaVuSans-Bold", 200}}).chars;
+  auto a = host::glyphOutlines(u"a", "", 100).at(0);
+  auto b = host::glyphOutlines(u"b", "DejaVuSans-Bold", 200).at(0);
+  ASSERT_EQ(mixed.size(), 2u);
+  EXPECT_DOUBLE_EQ(mixed.at(1).penX, a.advance);
+  EXPECT_DOUBLE_EQ(mixed.at(1).advance, b.advance);
+  ASSERT_EQ(mixed.at(1).outlines.size(), b.outlines.size());
+  EXPECT_NEAR(mixed.at(1).outlines.at(0).vertices.at(0).x, b.outlines.at(0).vertices.at(0).x + a.advance, 1e-9);
+  // Units past the list take its last style.
+  auto tail = host::layoutGlyphs(u"abb", {{"", 100}, {"DejaVuSans-Bold", 200}}).chars;
+  EXPECT_DOUBLE_EQ(tail.at(2).advance, b.advance);
+}
+
+}  // namespace
