@@ -4,7 +4,7 @@
 
 namespace host {
 
-std::string dumpProject(const Project& project) {
+std::string dumpProject(const Project& project, const DumpOptions&) {
   nlohmann::ordered_json j;
   j["bitDepth"] = project.bitDepth;
   return j.dump(1);

@@ -1,15 +1,293 @@
 // The stand-in's project: a value type, so that the undo history can keep a
 // whole copy of it per entry and restore it exactly.
+//
+// Every object (item, layer, property node) lives in one of three maps keyed
+// by a project-wide id that is never reused; objects refer to each other by id
+// only, never by pointer. A copy of the project is therefore a complete,
+// independent snapshot in which every object keeps its id, so handles the
+// plug-in holds resolve again after Undo. Lookups of a missing id return null.
+//
+// Structure:
+//   items        folders (the root folder first), compositions, footage
+//   layers       each belongs to one composition, which lists them top first
+//   props        each layer's property tree, rooted at Layer::root
+//
+// Operations live in Edit.h (structure) and Values.h (values, keys, time).
 #pragma once
+#include <array>
+#include <cstdint>
+#include <map>
+#include <set>
 #include <string>
+#include <vector>
 
 namespace host {
 
-struct Project {
-  int bitDepth = 8;  // 8, 16 or 32
+using Id = std::uint32_t;
+constexpr Id kNoId = 0;
+
+// A rational time in seconds: value / scale (scale > 0).
+struct Time {
+  std::int64_t value = 0;
+  std::int64_t scale = 1;
+};
+bool operator==(const Time& a, const Time& b);  // same instant, whatever the scales
+bool operator!=(const Time& a, const Time& b);
+bool operator<(const Time& a, const Time& b);
+double seconds(const Time& t);
+Time operator+(const Time& a, const Time& b);
+Time operator-(const Time& a, const Time& b);
+
+struct Ratio {
+  std::int64_t num = 1;
+  std::int64_t den = 1;
 };
 
+// ---- values
+
+struct Color {
+  double a = 1, r = 1, g = 1, b = 1;
+};
+bool operator==(const Color& x, const Color& y);
+
+// One vertex of a path; tangents are relative to the vertex.
+struct Vertex {
+  double x = 0, y = 0;
+  double inX = 0, inY = 0;
+  double outX = 0, outY = 0;
+};
+bool operator==(const Vertex& a, const Vertex& b);
+
+struct PathShape {
+  std::vector<Vertex> vertices;
+  bool open = false;
+};
+bool operator==(const PathShape& a, const PathShape& b);
+
+struct CharStyle {
+  std::string font;  // a font name or file; empty is the default font
+  double size = 100;
+  Color fill;
+};
+bool operator==(const CharStyle& a, const CharStyle& b);
+
+// Text in UTF-16 with one style per UTF-16 unit (styles.size() == text.size()).
+struct TextDocument {
+  std::u16string text;
+  std::vector<CharStyle> styles;
+};
+bool operator==(const TextDocument& a, const TextDocument& b);
+
+// Which members of Value a property uses.
+enum class ValueType {
+  NoData,         // groups, markers
+  OneD,           // num[0]
+  TwoD,           // num[0..1]
+  TwoDSpatial,    // num[0..1]
+  ThreeD,         // num[0..2]
+  ThreeDSpatial,  // num[0..2]
+  Color,          // color
+  Path,           // path
+  TextDocument,   // text
+  Marker,         // no value
+};
+int dimensions(ValueType t);          // 0 to 3: numbers a value carries (colour: 4)
+int temporalDimensions(ValueType t);  // eases a keyframe carries (1 for spatial and non-numeric)
+
+// A property's value; only the members its ValueType names are meaningful.
+struct Value {
+  std::array<double, 3> num{{0, 0, 0}};
+  Color color;
+  PathShape path;
+  TextDocument text;
+};
+bool operator==(const Value& a, const Value& b);
+bool operator!=(const Value& a, const Value& b);
+
+struct Ease {
+  double speed = 0;
+  double influence = 16.666666667;  // percent
+};
+bool operator==(const Ease& a, const Ease& b);
+
+enum class Interp { Linear = 1, Bezier = 2, Hold = 3 };
+
+struct Keyframe {
+  Time time;  // layer time
+  Value value;
+  std::vector<Ease> inEase, outEase;  // one per temporal dimension
+  Interp inInterp = Interp::Linear;
+  Interp outInterp = Interp::Linear;
+};
+
+// ---- property tree
+
+enum class Grouping { Leaf, NamedGroup, IndexedGroup };
+
+struct Property {
+  Id id = kNoId;
+  Id layer = kNoId;   // the layer whose tree holds it
+  Id parent = kNoId;  // kNoId for the layer's root
+  std::string matchName;
+  std::u16string name;  // display name
+  Grouping grouping = Grouping::Leaf;
+  ValueType type = ValueType::NoData;
+  bool eyeball = true;  // the active-eyeball flag of shape items and effects
+  std::vector<Id> children;
+
+  Value value;  // the static value, used while there are no keys
+  std::vector<Keyframe> keys;  // ascending time
+  std::u16string expression;   // empty: none
+  bool expressionEnabled = false;
+
+  // Separable dimensions (the layer's position): the leader lists its
+  // followers (one per dimension); when separated, values and keys live on
+  // the followers and the leader reads as their combination.
+  std::vector<Id> followers;
+  bool separated = false;
+  Id leader = kNoId;  // set on a follower
+};
+
+// ---- layers
+
+// Layer flag bits, the same values the plug-in interface uses.
+namespace LayerFlag {
+constexpr std::uint32_t VideoActive = 0x1;
+constexpr std::uint32_t AudioActive = 0x2;
+constexpr std::uint32_t EffectsActive = 0x4;
+constexpr std::uint32_t MotionBlur = 0x8;
+constexpr std::uint32_t FrameBlending = 0x10;
+constexpr std::uint32_t Locked = 0x20;
+constexpr std::uint32_t Shy = 0x40;
+constexpr std::uint32_t Collapse = 0x80;
+constexpr std::uint32_t AutoOrient = 0x100;
+constexpr std::uint32_t Adjustment = 0x200;
+constexpr std::uint32_t TimeRemapping = 0x400;
+constexpr std::uint32_t ThreeD = 0x800;
+constexpr std::uint32_t LookAtCamera = 0x1000;
+constexpr std::uint32_t LookAtPoi = 0x2000;
+constexpr std::uint32_t Solo = 0x4000;
+constexpr std::uint32_t MarkersLocked = 0x8000;
+constexpr std::uint32_t Null = 0x10000;
+constexpr std::uint32_t Hide = 0x20000;
+constexpr std::uint32_t Guide = 0x40000;
+}  // namespace LayerFlag
+
+enum class LayerKind { Shape, Text, AV, Null, Solid };
+
+// Kept as the plug-in sets it; the stand-in does not composite.
+struct TransferMode {
+  int mode = 0;
+  int flags = 0;
+  int trackMatte = 0;
+};
+
+struct Layer {
+  Id id = kNoId;
+  Id comp = kNoId;
+  LayerKind kind = LayerKind::Shape;
+  std::u16string name;  // empty: shows the source's name
+  Id source = kNoId;    // footage or composition item (AV, null, solid)
+  std::uint32_t flags = LayerFlag::VideoActive;
+  int label = 0;
+  TransferMode transferMode;
+  Id parent = kNoId;  // parent layer in the same composition
+  Time offset;        // start time, composition time of layer time 0
+  Time inPoint;       // layer time
+  Time duration;      // layer time
+  Id root = kNoId;    // root property
+};
+
+// ---- items
+
+enum class ItemKind { Folder, Composition, Solid, NullSource };
+
+// One entry of a composition's selection, in the order it was set.
+struct SelectionEntry {
+  Id layer = kNoId;     // a layer entry when property is kNoId
+  Id property = kNoId;  // a property entry (its layer is property's layer)
+  std::set<int> vertices;  // selected vertex indices of a path entry
+};
+bool operator==(const SelectionEntry& a, const SelectionEntry& b);
+
+struct Composition {
+  int width = 1920, height = 1080;
+  Ratio pixelAspect;
+  Time frameDuration{1, 30};
+  Time duration{300, 30};
+  Time currentTime{0, 30};
+  Time workAreaStart{0, 30};
+  Time workAreaDuration{300, 30};
+  std::vector<Id> layers;  // index 0 = top
+  std::vector<SelectionEntry> selection;
+};
+
+struct Item {
+  Id id = kNoId;
+  ItemKind kind = ItemKind::Folder;
+  std::u16string name;
+  Id parentFolder = kNoId;  // kNoId for the root folder
+  bool selected = false;    // in the project panel
+  std::vector<Id> children;  // folders: contents in panel order
+  Composition comp;          // compositions
+  int width = 0, height = 0;  // solids and null sources
+  Color color;                // solids
+};
+
+struct Project {
+  Project();  // an empty project: the root folder (id 1) alone
+
+  int bitDepth = 8;  // 8, 16 or 32
+  Id nextId = 2;     // the id the next new object gets
+  Id rootFolder = 1;
+  std::map<Id, Item> items;
+  std::map<Id, Layer> layers;
+  std::map<Id, Property> props;
+  Id viewerItem = kNoId;      // the composition open in the viewer
+  bool viewerActive = false;  // whether the viewer has the focus
+};
+
+// ---- lookups: null (or kNoId, -1) for a missing object, never a throw
+
+const Item* findItem(const Project& p, Id id);
+Item* findItem(Project& p, Id id);
+const Composition* findComp(const Project& p, Id compItem);
+Composition* findComp(Project& p, Id compItem);
+const Layer* findLayer(const Project& p, Id id);
+Layer* findLayer(Project& p, Id id);
+const Property* findProp(const Project& p, Id id);
+Property* findProp(Project& p, Id id);
+
+// The root folder's walk: the folder, then depth-first its contents, so a
+// folder's contents come right after it. Includes the root folder first.
+std::vector<Id> itemWalk(const Project& p);
+
+int layerIndex(const Project& p, Id layer);           // -1 when missing
+Id layerAt(const Project& p, Id comp, int index);     // kNoId when out of range
+std::u16string layerName(const Project& p, Id layer);  // own name, else the source's
+
+int propIndex(const Project& p, Id prop);  // index among its parent's children, -1 for a root
+int propDepth(const Project& p, Id prop);  // root 0; -1 when missing
+Id childAt(const Project& p, Id group, int index);
+Id childByMatchName(const Project& p, Id group, const std::string& matchName);  // first match
+// Layer index first, then the child index at each level below the root.
+std::vector<int> indexPath(const Project& p, Id prop);
+Id propFromIndexPath(const Project& p, Id comp, const std::vector<int>& path);
+
+// The path stream of a path group, a mask, or the path stream itself.
+Id pathStreamOf(const Project& p, Id prop);
+
+// The composition in the viewer when the viewer is active, else the single
+// selected item when it is a composition, else kNoId.
+Id activeItem(const Project& p);
+// The one selected layer of the active composition (a selected property
+// selects its layer); kNoId unless exactly one.
+Id activeLayer(const Project& p);
+
 // Canonical JSON text of the whole project; two equal projects give the same text.
-std::string dumpProject(const Project& project);
+struct DumpOptions {
+  bool ids = true;  // false leaves out ids, for comparing projects built apart
+};
+std::string dumpProject(const Project& project, const DumpOptions& options = {});
 
 }  // namespace host
