@@ -1,0 +1,47 @@
+// "AEGP Keyframe Suite": the keyframes of a stream. Versions 4 and 5 offer the
+// same calls. Keyframe indices run from 0 in time order.
+#pragma once
+#include "AE_Types.h"
+#include "suites/Stream.h"
+
+typedef A_long AEGP_KeyframeIndex;
+
+// The temporal ease of one dimension on one side of a keyframe.
+struct AEGP_KeyframeEase {
+  A_FpLong speedF;
+  A_FpLong influenceF;  // percent
+};
+
+template <A_long V>
+struct AEGP_KeyframeSuiteT {
+  static constexpr const char* kName = "AEGP Keyframe Suite";
+  static constexpr A_long kVersion = V;
+
+  // Number of keyframes; -1 for a stream that cannot hold any (a group).
+  A_Err (*AEGP_GetStreamNumKFs)(AEGP_StreamRefH streamH, A_long* numP);
+  A_Err (*AEGP_GetKeyframeTime)(AEGP_StreamRefH streamH, AEGP_KeyframeIndex index,
+                                AEGP_LTimeMode timeMode, A_Time* timeP);
+  // Adds a keyframe holding the value at that time (or returns the one already
+  // there) and gives its index.
+  A_Err (*AEGP_InsertKeyframe)(AEGP_StreamRefH streamH, AEGP_LTimeMode timeMode,
+                               const A_Time* timeP, AEGP_KeyframeIndex* indexP);
+  A_Err (*AEGP_DeleteKeyframe)(AEGP_StreamRefH streamH, AEGP_KeyframeIndex index);
+  // A new copy of the keyframe's value, to be released with the Stream Suite's
+  // AEGP_DisposeStreamValue.
+  A_Err (*AEGP_GetNewKeyframeValue)(AEGP_PluginID plugin_id, AEGP_StreamRefH streamH,
+                                    AEGP_KeyframeIndex index, AEGP_StreamValue2* valueP);
+  // Copies the value into the keyframe; the caller keeps its value.
+  A_Err (*AEGP_SetKeyframeValue)(AEGP_StreamRefH streamH, AEGP_KeyframeIndex index,
+                                 const AEGP_StreamValue2* valueP);
+  // Number of dimensions of the stream's value (1 to 3; 0 for paths, text and groups).
+  A_Err (*AEGP_GetStreamValueDimensionality)(AEGP_StreamRefH streamH, A_short* dimP);
+  A_Err (*AEGP_GetKeyframeTemporalEase)(AEGP_StreamRefH streamH, AEGP_KeyframeIndex index,
+                                        A_long dimension, AEGP_KeyframeEase* inP,
+                                        AEGP_KeyframeEase* outP);
+  A_Err (*AEGP_SetKeyframeTemporalEase)(AEGP_StreamRefH streamH, AEGP_KeyframeIndex index,
+                                        A_long dimension, const AEGP_KeyframeEase* inP,
+                                        const AEGP_KeyframeEase* outP);
+};
+
+using AEGP_KeyframeSuite4 = AEGP_KeyframeSuiteT<4>;
+using AEGP_KeyframeSuite5 = AEGP_KeyframeSuiteT<5>;

@@ -1,0 +1,55 @@
+// "AEGP Layer Suite": the layers of a composition (index 0 = top layer).
+// Versions 14 and 15 offer the same calls.
+#pragma once
+#include "AE_Types.h"
+#include "suites/Stream.h"
+
+typedef A_long AEGP_LayerFlags;
+enum : AEGP_LayerFlags {
+  AEGP_LayerFlag_NONE = 0,
+  AEGP_LayerFlag_VIDEO_ACTIVE = 0x01,
+  AEGP_LayerFlag_COLLAPSE = 0x80,  // collapse transformations
+  AEGP_LayerFlag_LAYER_IS_3D = 0x800,
+  AEGP_LayerFlag_NULL_LAYER = 0x10000,
+};
+
+typedef A_long AEGP_LabelID;
+
+template <A_long V>
+struct AEGP_LayerSuiteT {
+  static constexpr const char* kName = "AEGP Layer Suite";
+  static constexpr A_long kVersion = V;
+
+  // The active layer: set only when exactly one layer of the active
+  // composition is selected (a selected property selects its layer); else null.
+  A_Err (*AEGP_GetActiveLayer)(AEGP_LayerH* layerPH);
+  A_Err (*AEGP_GetCompNumLayers)(AEGP_CompH compH, A_long* numP);
+  // An index outside the layers is an error.
+  A_Err (*AEGP_GetCompLayerByIndex)(AEGP_CompH compH, A_long index, AEGP_LayerH* layerPH);
+  A_Err (*AEGP_GetLayerIndex)(AEGP_LayerH layerH, A_long* indexP);
+  A_Err (*AEGP_GetLayerParentComp)(AEGP_LayerH layerH, AEGP_CompH* compPH);
+  // Two new memory handles of zero-terminated UTF-16: the layer's own name
+  // (empty when it never got one) and its source item's name (empty without
+  // a source). The caller frees both.
+  A_Err (*AEGP_GetLayerName)(AEGP_PluginID plugin_id, AEGP_LayerH layerH,
+                             AEGP_MemHandle* layerNamePH, AEGP_MemHandle* sourceNamePH);
+  A_Err (*AEGP_SetLayerName)(AEGP_LayerH layerH, const A_UTF16Char* nameZ);
+  // The source item, or null for layers without one (shape, text).
+  A_Err (*AEGP_GetLayerSourceItem)(AEGP_LayerH layerH, AEGP_ItemH* itemPH);
+  A_Err (*AEGP_GetLayerFlags)(AEGP_LayerH layerH, AEGP_LayerFlags* flagsP);
+  // Sets or clears one flag.
+  A_Err (*AEGP_SetLayerFlag)(AEGP_LayerH layerH, AEGP_LayerFlags flag, A_Boolean value);
+  A_Err (*AEGP_IsLayer3D)(AEGP_LayerH layerH, A_Boolean* is3DP);
+  A_Err (*AEGP_SetLayerLabel)(AEGP_LayerH layerH, AEGP_LabelID label);
+  // Moves the layer so that its index becomes index.
+  A_Err (*AEGP_ReorderLayer)(AEGP_LayerH layerH, A_long index);
+  A_Err (*AEGP_GetLayerInPoint)(AEGP_LayerH layerH, AEGP_LTimeMode timeMode, A_Time* inP);
+  A_Err (*AEGP_GetLayerDuration)(AEGP_LayerH layerH, AEGP_LTimeMode timeMode, A_Time* durP);
+  // Start time: where the layer's time 0 lies in composition time.
+  A_Err (*AEGP_GetLayerOffset)(AEGP_LayerH layerH, A_Time* offsetP);
+  // The parent layer, or null.
+  A_Err (*AEGP_GetLayerParent)(AEGP_LayerH layerH, AEGP_LayerH* parentPH);
+};
+
+using AEGP_LayerSuite14 = AEGP_LayerSuiteT<14>;
+using AEGP_LayerSuite15 = AEGP_LayerSuiteT<15>;

@@ -1,0 +1,13 @@
+// "AEGP Text Document Suite" 1: the text of a text layer's Source Text value.
+#pragma once
+#include "AE_Types.h"
+
+struct AEGP_TextDocumentSuite1 {
+  static constexpr const char* kName = "AEGP Text Document Suite";
+  static constexpr A_long kVersion = 1;
+
+  // The document's text as a new memory handle of zero-terminated UTF-16;
+  // the caller frees it.
+  A_Err (*AEGP_GetNewText)(AEGP_PluginID plugin_id, AEGP_TextDocumentH textDocH,
+                           AEGP_MemHandle* utf16PH);
+};
