@@ -6,6 +6,6 @@ scripts/setup.sh
 jobs=$(nproc)
 cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Debug -DSV_SANITIZE=ON -DSV_WERROR=ON >/dev/null
 cmake --build build/test -j"$jobs"
-export ASAN_OPTIONS=detect_leaks=0:abort_on_error=0
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir build/test -j"$jobs" --output-on-failure

@@ -1,0 +1,105 @@
+#include "host/Host.h"
+
+#include "host/Driver.h"
+#include "host/Loader.h"
+
+namespace host {
+
+long Host::suitesStillHeld() const {
+  long n = 0;
+  for (const auto& s : suitesHeld) n += s.second;
+  return n;
+}
+
+long Host::handlesStillHeld() const {
+  long n = 0;
+  for (const auto& h : held) n += h.second;
+  return n;
+}
+
+Host& theHost() {
+  static Host host;
+  return host;
+}
+
+void resetHost() {
+  theHost() = Host{};
+  unloadPlugin();
+  installHostCommands();
+}
+
+void failCall(const std::string& call, int nth, A_Err code, const std::string& detail) {
+  Fault f;
+  f.call = call;
+  f.detail = detail;
+  f.nth = nth;
+  f.code = code;
+  theHost().faults.push_back(f);
+}
+
+void failChange(int nth, A_Err code) {
+  Fault f;
+  f.anyChange = true;
+  f.nth = nth;
+  f.code = code;
+  theHost().faults.push_back(f);
+}
+
+int countCalls(const std::string& call) {
+  int n = 0;
+  for (const CallRecord& c : theHost().calls) n += c.name == call;
+  return n;
+}
+
+void holdHandle(const std::string& kind) { ++theHost().held[kind]; }
+
+void releaseHandle(const std::string& kind) { --theHost().held[kind]; }
+
+std::size_t beginCall(const char* callName, const std::string& detail) {
+  Host& h = theHost();
+  h.calls.push_back(CallRecord{callName ? callName : "", detail, A_Err_NONE});
+  return h.calls.size() - 1;
+}
+
+static A_Err fire(Fault& f) {
+  if (f.fired) return A_Err_NONE;
+  if (++f.seen != f.nth) return A_Err_NONE;
+  f.fired = true;
+  return f.code;
+}
+
+A_Err injectedFault(const char* callName, const std::string& detail) {
+  for (Fault& f : theHost().faults) {
+    if (f.anyChange || f.call != callName) continue;
+    if (!f.detail.empty() && f.detail != detail) continue;
+    if (A_Err err = fire(f)) return err;
+  }
+  return A_Err_NONE;
+}
+
+A_Err endCall(std::size_t record, A_Err err) {
+  Host& h = theHost();
+  CallRecord& rec = h.calls.at(record);
+  rec.result = err;
+  if (err != A_Err_NONE) {
+    HostError e{rec.name, err};
+    if (h.quietDepth > 0) {
+      h.quietErrors.push_back(e);
+    } else {
+      h.hostErrors.push_back(e);
+    }
+  }
+  return err;
+}
+
+A_Err markChange(const char* callName) {
+  Host& h = theHost();
+  for (Fault& f : h.faults) {
+    if (!f.anyChange) continue;
+    if (A_Err err = fire(f)) return err;
+  }
+  h.undo.recordChange(callName ? callName : "", h.project);
+  return A_Err_NONE;
+}
+
+}  // namespace host

@@ -1,0 +1,51 @@
+#include "host/UndoHistory.h"
+
+namespace host {
+
+void UndoHistory::startGroup(const std::string& name, const Project& now) {
+  open.push_back(UndoGroup{name, now, false, entries.size()});
+}
+
+bool UndoHistory::endGroup() {
+  if (open.empty()) return false;
+  UndoGroup group = open.back();
+  open.pop_back();
+  if (!group.dirty) return true;
+  // The user sees one entry per outermost command, so what nested groups
+  // recorded is folded into this one.
+  entries.resize(group.firstEntry);
+  entries.push_back(UndoEntry{group.name, group.before});
+  if (!open.empty()) open.back().dirty = true;
+  return true;
+}
+
+void UndoHistory::recordChange(const std::string& callName, const Project& now) {
+  if (open.empty()) {
+    entries.push_back(UndoEntry{callName, now});
+    return;
+  }
+  open.back().dirty = true;
+}
+
+bool UndoHistory::undo(Project& project) {
+  if (entries.empty()) return false;
+  project = entries.back().before;
+  entries.pop_back();
+  // A group opened after the entry now starts from the restored project, so
+  // that its own rollback does not bring the undone changes back.
+  for (UndoGroup& group : open) {
+    if (group.firstEntry > entries.size()) {
+      group.firstEntry = entries.size();
+      group.before = project;
+    }
+  }
+  return true;
+}
+
+std::vector<std::string> UndoHistory::names() const {
+  std::vector<std::string> out;
+  for (const UndoEntry& e : entries) out.push_back(e.name);
+  return out;
+}
+
+}  // namespace host

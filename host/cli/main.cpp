@@ -1,0 +1,137 @@
+// scriveline-host: loads a scene and the plug-in, runs commands the way the
+// script panel does, prints the dialogs and writes the resulting project.
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "host/Driver.h"
+#include "host/Host.h"
+#include "host/Loader.h"
+#include "host/scene/Scene.h"
+#include "host/scene/Svg.h"
+
+namespace {
+
+struct Options {
+  std::string plugin, scene, out, svg;
+  std::vector<std::string> run;
+};
+
+int usage() {
+  std::cerr << "usage: scriveline-host --plugin PATH --scene FILE [--out FILE.json] "
+               "[--svg FILE.svg] [--run COMMAND]...\n";
+  return 2;
+}
+
+bool parse(int argc, char** argv, Options& o) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string a = argv[i];
+    if (i + 1 >= argc) return false;
+    const std::string v = argv[++i];
+    if (a == "--plugin") o.plugin = v;
+    else if (a == "--scene") o.scene = v;
+    else if (a == "--out") o.out = v;
+    else if (a == "--svg") o.svg = v;
+    else if (a == "--run") o.run.push_back(v);
+    else return false;
+  }
+  return !o.plugin.empty() && !o.scene.empty();
+}
+
+bool writeFile(const std::string& path, const std::string& text) {
+  std::ofstream out(path);
+  out << text;
+  return static_cast<bool>(out);
+}
+
+// Prints what was shown since `from`; returns whether anything was.
+bool printShown(std::size_t dialogsFrom, std::size_t errorsFrom) {
+  const host::Host& h = host::theHost();
+  bool any = false;
+  for (std::size_t i = dialogsFrom; i < h.dialogs.size(); ++i) {
+    std::cout << "dialog: " << h.dialogs[i].text << "\n";
+    any = true;
+  }
+  for (std::size_t i = errorsFrom; i < h.hostErrors.size(); ++i) {
+    std::cout << "host error: " << h.hostErrors[i].call << " returned " << h.hostErrors[i].code
+              << "\n";
+  }
+  return any;
+}
+
+// As the panel does it: write the command's name, choose the menu item, let
+// the host go idle.
+bool runCommand(const std::string& name, AEGP_Command item) {
+  host::Host& h = host::theHost();
+  const std::size_t dialogs = h.dialogs.size(), errors = h.hostErrors.size();
+  h.preferences["Settings_Scriveline"]["CommandType"] = name;
+  A_Err err = host::updateMenus();
+  if (!err) err = host::invokeCommand(item);
+  if (!err) err = host::runIdle();
+  const bool shown = printShown(dialogs, errors);
+  std::cout << "command " << name << ": " << (err || shown ? "failed" : "done");
+  if (err) std::cout << " (code " << err << ")";
+  std::cout << "\n";
+  return !err && !shown;
+}
+
+nlohmann::ordered_json dump() {
+  const host::Host& h = host::theHost();
+  nlohmann::ordered_json j;
+  j["project"] = nlohmann::ordered_json::parse(host::dumpProject(h.project));
+  j["undo"] = h.undo.names();
+  j["preferences"] = h.preferences;
+  nlohmann::ordered_json dialogs = nlohmann::ordered_json::array();
+  for (const host::Dialog& d : h.dialogs) dialogs.push_back(d.text);
+  j["dialogs"] = dialogs;
+  return j;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options o;
+  if (!parse(argc, argv, o)) return usage();
+  host::resetHost();
+  host::Scene scene;
+  try {
+    scene = host::loadScene(o.scene, host::theHost());
+  } catch (const std::exception& e) {
+    std::cerr << "scriveline-host: " << e.what() << "\n";
+    return 2;
+  }
+  std::string why;
+  const A_Err loaded = host::loadPlugin(o.plugin, &why);
+  const bool startupShown = printShown(0, 0);
+  if (loaded) {
+    std::cerr << "scriveline-host: the plug-in did not load (code " << loaded << ")"
+              << (why.empty() ? "" : ": " + why) << "\n";
+    return 1;
+  }
+  for (const host::MenuItem& item : host::theHost().menu) {
+    std::cout << "menu item \"" << item.name << "\" in menu " << item.menu << " at position "
+              << item.position << "\n";
+  }
+  const AEGP_Command item = host::findMenuCommand("Scriveline");
+  bool ok = !startupShown;
+  std::vector<std::string> commands = scene.commands;
+  commands.insert(commands.end(), o.run.begin(), o.run.end());
+  if (!commands.empty() && item == 0) {
+    std::cerr << "scriveline-host: the plug-in registered no menu item \"Scriveline\"\n";
+    return 1;
+  }
+  for (const std::string& name : commands) ok = runCommand(name, item) && ok;
+  if (!o.out.empty() && !writeFile(o.out, dump().dump(1) + "\n")) {
+    std::cerr << "scriveline-host: cannot write " << o.out << "\n";
+    return 2;
+  }
+  if (!o.svg.empty() && !writeFile(o.svg, host::renderSvg(host::theHost().project))) {
+    std::cerr << "scriveline-host: cannot write " << o.svg << "\n";
+    return 2;
+  }
+  return ok ? 0 : 1;
+}

@@ -1,0 +1,156 @@
+#include "Sv.h"
+
+#include <exception>
+#include <typeinfo>
+
+#include "kwLib/kwLib_AEGP1_Settings.h"
+#include "kwLib/kwLib_String1.h"
+#include "suites/Command.h"
+#include "suites/Register.h"
+#include "suites/Utility.h"
+
+namespace {
+
+const SPBasicSuite* vBscSuiteP = nullptr;
+AEGP_PluginID vPgInID = 0;
+AEGP_Command vUnqCmd = 0;
+std::string vButtonName;
+A_Boolean vDoIdle = 0;
+
+constexpr const char* SV_NAME_MENU_ITEM = "Scriveline";
+constexpr const char* SV_NAME_COMMAND_TYPE = "CommandType";
+constexpr const char* SV_NAME_NO_COMMAND = "None";
+constexpr const char* SV_NAME_DEFAULT_COMMAND = "Pa_Cut";
+constexpr const char* SV_MSG_REGISTER_FAILED =
+    "Problems encountered while registering menu command.";
+
+A_Err fReportInfo(AEGP_SuiteHandler& suites, const std::string& text) noexcept {
+  try {
+    return suites.Get<AEGP_UtilitySuite7>()->AEGP_ReportInfo(vPgInID, text.c_str());
+  } catch (A_Err e) {
+    return e;
+  } catch (...) {
+    return A_Err_GENERIC;
+  }
+}
+
+// Runs a hook's work and shows what it throws: a host code as "AEGP Error No"
+// and the code, a standard exception as its text and type name.
+template <class F>
+A_Err fRunReported(AEGP_SuiteHandler& suites, F&& work) noexcept {
+  try {
+    return work();
+  } catch (A_Err code) {
+    fReportInfo(suites, "AEGP Error No" + fItoS(code));
+    return code;
+  } catch (const std::exception& e) {
+    return fReportInfo(suites, "\n" + std::string(e.what()) + "\n" + typeid(e).name());
+  } catch (...) {
+    return A_Err_GENERIC;
+  }
+}
+
+A_Err UpdateMenuHook(AEGP_GlobalRefcon, AEGP_UpdateMenuRefcon, AEGP_WindowType) {
+  try {
+    AEGP_SuiteHandler suites(vBscSuiteP);
+    const AEGP_CommandSuite1* cmd = suites.Get<AEGP_CommandSuite1>();
+    return vUnqCmd ? cmd->AEGP_EnableCommand(vUnqCmd) : cmd->AEGP_DisableCommand(vUnqCmd);
+  } catch (A_Err e) {
+    return e;
+  } catch (...) {
+    return A_Err_GENERIC;
+  }
+}
+
+// Takes the panel's request over as the one pending command; it runs on the
+// next idle call, outside the host's menu handling.
+A_Err CommandHook(AEGP_GlobalRefcon, AEGP_CommandRefcon, AEGP_Command command, AEGP_HookPriority,
+                  A_Boolean, A_Boolean* handledPB) {
+  if (command != vUnqCmd) return A_Err_NONE;
+  if (handledPB) *handledPB = 1;
+  try {
+    AEGP_SuiteHandler suites(vBscSuiteP);
+    return fRunReported(suites, [&]() -> A_Err {
+      std::string name;
+      A_Err err = fGetSetting(suites, SV_NAME_SETTINGS, SV_NAME_COMMAND_TYPE, name);
+      if (!err) err = fSetSetting(suites, SV_NAME_SETTINGS, SV_NAME_COMMAND_TYPE, SV_NAME_NO_COMMAND);
+      if (err) throw err;
+      vButtonName = name == SV_NAME_NO_COMMAND ? SV_NAME_DEFAULT_COMMAND : name;
+      vDoIdle = 1;
+      return A_Err_NONE;
+    });
+  } catch (...) {
+    return A_Err_GENERIC;
+  }
+}
+
+A_Err IdleHook(AEGP_GlobalRefcon, AEGP_IdleRefcon, A_long*) {
+  if (vDoIdle != 1) return A_Err_NONE;
+  try {
+    AEGP_SuiteHandler suites(vBscSuiteP);
+    // Cleared first, so that one request runs at most once.
+    vDoIdle = 0;
+    return fRunReported(suites, [&] { return fDoSVs(suites, vPgInID, vButtonName); });
+  } catch (...) {
+    return A_Err_GENERIC;
+  }
+}
+
+A_Err fRegister(AEGP_SuiteHandler& suites) {
+  A_Err err = suites.Get<AEGP_CommandSuite1>()->AEGP_GetUniqueCommand(&vUnqCmd);
+  if (err || vUnqCmd == 0) return err;
+  err = fMakeSetting(suites, SV_NAME_SETTINGS, SV_NAME_COMMAND_TYPE, SV_NAME_NO_COMMAND, 1);
+  if (!err) {
+    err = suites.Get<AEGP_CommandSuite1>()->AEGP_InsertMenuCommand(
+        vUnqCmd, SV_NAME_MENU_ITEM, AEGP_Menu_ANIMATION, AEGP_MENU_INSERT_SORTED);
+  }
+  const AEGP_RegisterSuite6* reg = err ? nullptr : suites.Get<AEGP_RegisterSuite6>();
+  if (!err) err = reg->AEGP_RegisterUpdateMenuHook(vPgInID, UpdateMenuHook, nullptr);
+  if (!err) err = reg->AEGP_RegisterCommandHook(vPgInID, AEGP_HP_AfterAE, 0, CommandHook, nullptr);
+  if (!err) err = reg->AEGP_RegisterIdleHook(vPgInID, IdleHook, nullptr);
+  return err;
+}
+
+}  // namespace
+
+std::vector<tSvCmd>& fSvCmds() {
+  static std::vector<tSvCmd> table = {
+      // {"Gl_Writeon", fUiWriteOn}, ... one row per command as it is built
+  };
+  return table;
+}
+
+A_Err fDoSVs(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const std::string& name) {
+  for (const tSvCmd& cmd : fSvCmds()) {
+    if (cmd.name != name) continue;
+    if (A_Err err = cmd.wrapper(suites, pluginId)) throw err;
+    return A_Err_NONE;
+  }
+  return A_Err_NONE;
+}
+
+extern "C" __attribute__((visibility("default"))) A_Err EntryPointFunc(
+    const SPBasicSuite* pica_basicP, A_long, A_long, AEGP_PluginID aegp_plugin_id,
+    AEGP_GlobalRefcon*) {
+  vBscSuiteP = pica_basicP;
+  vPgInID = aegp_plugin_id;
+  vUnqCmd = 0;
+  // The entry point runs once per load; in-process test hosts load it again.
+  vButtonName.clear();
+  vDoIdle = 0;
+  try {
+    AEGP_SuiteHandler suites(vBscSuiteP);
+    A_Err err = A_Err_NONE;
+    try {
+      err = fRegister(suites);
+    } catch (A_Err e) {
+      err = e;
+    } catch (...) {
+      err = A_Err_GENERIC;
+    }
+    if (err) fReportInfo(suites, SV_MSG_REGISTER_FAILED);
+    return err;
+  } catch (...) {
+    return A_Err_GENERIC;
+  }
+}
