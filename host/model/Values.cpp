@@ -11,11 +11,6 @@ bool valued(const Property* pr) {
          pr->type != ValueType::Marker;
 }
 
-// Every UTF-16 unit has a style: missing ones repeat the last (or the default).
-void normaliseText(TextDocument& doc) {
-  const CharStyle fill = doc.styles.empty() ? CharStyle{} : doc.styles.back();
-  doc.styles.resize(doc.text.size(), fill);
-}
 
 Value lerp(ValueType type, const Value& a, const Value& b, double f) {
   auto mix = [f](double x, double y) { return x + (y - x) * f; };
@@ -91,6 +86,21 @@ bool keyIndexOk(const Property* pr, int index) {
 
 }  // namespace
 
+void normaliseValue(ValueType type, Value& v) {
+  const int dims = dimensions(type);
+  for (int d = 0; d < 3; ++d) {
+    if (d >= dims || type == ValueType::Color) v.num[static_cast<size_t>(d)] = 0;
+  }
+  if (type != ValueType::Color) v.color = Color{};
+  if (type != ValueType::Path) v.path = PathShape{};
+  if (type != ValueType::TextDocument) {
+    v.text = TextDocument{};
+  } else {
+    const CharStyle fill = v.text.styles.empty() ? CharStyle{} : v.text.styles.back();
+    v.text.styles.resize(v.text.text.size(), fill);
+  }
+}
+
 Time toLayerTime(const Project& p, Id layer, const Time& compTime) {
   const Layer* l = findLayer(p, layer);
   return l ? compTime - l->offset : compTime;
@@ -132,7 +142,7 @@ bool setValue(Project& p, Id prop, const Value& value) {
   Property* pr = findProp(p, prop);
   if (!valued(pr) || !pr->keys.empty()) return false;
   pr->value = value;
-  normaliseText(pr->value.text);
+  normaliseValue(pr->type, pr->value);
   if (pr->separated) {
     for (size_t d = 0; d < pr->followers.size() && d < 3; ++d) {
       Property* f = findProp(p, pr->followers[d]);
@@ -164,7 +174,7 @@ bool setKeyValue(Project& p, Id prop, int index, const Value& value) {
   if (!keyIndexOk(pr, index)) return false;
   Value& v = pr->keys[static_cast<size_t>(index)].value;
   v = value;
-  normaliseText(v.text);
+  normaliseValue(pr->type, v);
   return true;
 }
 

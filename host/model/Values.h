@@ -15,6 +15,11 @@ namespace host {
 Time toLayerTime(const Project& p, Id layer, const Time& compTime);
 Time toCompTime(const Project& p, Id layer, const Time& layerTime);
 
+// Clears what a value of that type does not carry (a 2D value's z, a
+// number's colour, ...), so equal values compare and dump equal; a text
+// document gets one style per UTF-16 unit (missing ones repeat the last).
+void normaliseValue(ValueType type, Value& v);
+
 // A text with one style for all of it.
 TextDocument makeText(const std::u16string& text, const CharStyle& style);
 

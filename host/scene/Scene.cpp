@@ -3,6 +3,8 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "host/scene/ProjectLoader.h"
+
 namespace host {
 
 static void readPreferences(const nlohmann::json& prefs, Host& host) {
@@ -26,7 +28,7 @@ static void readPreferences(const nlohmann::json& prefs, Host& host) {
 
 Scene applyScene(const nlohmann::json& scene, Host& host) {
   if (!scene.is_object()) throw std::runtime_error("a scene must be a JSON object");
-  host.project = Project{};
+  host.project = projectFromJson(Json(scene));
   host.preferences.clear();
   Scene out;
   if (scene.contains("preferences")) readPreferences(scene.at("preferences"), host);

@@ -1,4 +1,6 @@
-// Scene files: a project, its selection and the preferences, as JSON.
+// Scene files: a project, its selection and the preferences, as JSON. The
+// project's form is described in ProjectLoader.h; beside it a scene holds
+// "preferences" ({section: {key: text}}) and "commands".
 #pragma once
 #include <string>
 #include <vector>

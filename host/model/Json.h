@@ -1,0 +1,37 @@
+// JSON forms of the model's small values, shared by the project dump and the
+// scene loader so that a dump loads back into the same project.
+//
+//   time       [value, scale], or a number of seconds (read only; scale given)
+//   colour     [a, r, g, b]
+//   1D value   a number; 2D and 3D values an array of 2 or 3 numbers
+//   path       {"open": false, "vertices": [[x, y, inX, inY, outX, outY], ...]}
+//   text       {"text": "...", "styles": [{"count": n, "font": "", "size": 100,
+//               "fill": [a, r, g, b]}, ...]}; when reading, "font", "size" and
+//               "fill" may stand beside "text" for one style over all of it
+//   flags      ["videoActive", "threeD", ...]
+//   keyframe   {"time", "value", "inEase": [[speed, influence], ...], "outEase",
+//               "inInterp": "linear" | "bezier" | "hold", "outInterp"}
+#pragma once
+#include <nlohmann/json.hpp>
+
+#include "host/model/Project.h"
+
+namespace host {
+
+using Json = nlohmann::ordered_json;
+
+Json timeToJson(const Time& t);
+// `scale` is used for a number of seconds (rounded half away from zero).
+Time timeFromJson(const Json& j, std::int64_t scale);
+Json colorToJson(const Color& c);
+Color colorFromJson(const Json& j);
+Json valueToJson(ValueType type, const Value& v);
+Value valueFromJson(ValueType type, const Json& j);
+Json keyToJson(ValueType type, const Keyframe& k);
+Keyframe keyFromJson(ValueType type, const Json& j, std::int64_t scale);
+// Layer flags as a list of names ("videoActive", "threeD", "null", ...);
+// a bit without a name is written "bit:N".
+Json layerFlagsToJson(std::uint32_t flags);
+std::uint32_t layerFlagsFromJson(const Json& j);
+
+}  // namespace host

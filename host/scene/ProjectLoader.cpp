@@ -1,0 +1,416 @@
+#include "host/scene/ProjectLoader.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "host/model/Catalog.h"
+#include "host/model/Edit.h"
+#include "host/model/Json.h"
+#include "host/model/Utf.h"
+#include "host/model/Values.h"
+#include "host/text/Glyphs.h"
+
+namespace host {
+
+namespace {
+
+[[noreturn]] void fail(const std::string& what) { throw std::runtime_error("scene: " + what); }
+
+void maxId(const Json& j, Id& best) {
+  if (j.is_object()) {
+    for (const char* key : {"id", "nextId", "rootFolder"}) {
+      auto it = j.find(key);
+      if (it != j.end() && it->is_number_unsigned()) best = std::max(best, it->get<Id>());
+    }
+    for (const auto& [k, v] : j.items()) maxId(v, best);
+  } else if (j.is_array()) {
+    for (const Json& v : j) maxId(v, best);
+  }
+}
+
+class Loader {
+ public:
+  explicit Loader(const Json& j) : j_(j), ids_(j.contains("nextId")) {}
+
+  Project load() {
+    if (!j_.is_object()) fail("the top level must be an object");
+    Project& p = p_;
+    if (ids_) {
+      Id top = 1;
+      maxId(j_, top);
+      p.nextId = top + 1;
+      rekeyItem(p.rootFolder, j_.value("rootFolder", p.rootFolder));
+    }
+    p.bitDepth = j_.value("bitDepth", 8);
+    if (p.bitDepth != 8 && p.bitDepth != 16 && p.bitDepth != 32) fail("bitDepth must be 8, 16 or 32");
+    order_.push_back(p.rootFolder);
+    p.items.at(p.rootFolder).selected = j_.value("rootSelected", false);
+    for (const Json& item : j_.value("items", Json::array())) loadItem(item, p.rootFolder);
+    for (const auto& [comp, json] : comps_) loadLayers(comp, json);
+    for (const auto& [comp, json] : comps_) loadSelection(comp, json);
+    if (j_.contains("viewerItem") && !j_.at("viewerItem").is_null()) {
+      p.viewerItem = itemRef(j_.at("viewerItem"));
+      if (!findComp(p, p.viewerItem)) fail("the viewer item is not a composition");
+    }
+    p.viewerActive = j_.value("viewerActive", p.viewerItem != kNoId);
+    if (ids_) {
+      Id used = 1;
+      for (const auto& m : {keysOf(p.items), keysOf(p.layers), keysOf(p.props)}) {
+        if (!m.empty()) used = std::max(used, m.back());
+      }
+      p.nextId = std::max<Id>(used + 1, j_.at("nextId").get<Id>());
+    }
+    return std::move(p_);
+  }
+
+ private:
+  template <class M>
+  static std::vector<Id> keysOf(const M& m) {
+    std::vector<Id> k;
+    if (!m.empty()) k.push_back(m.rbegin()->first);
+    return k;
+  }
+
+  // ---- references
+
+  Id itemRef(const Json& r) const {
+    if (ids_) return r.get<Id>();
+    const int i = r.get<int>();
+    if (i < 0 || static_cast<size_t>(i) >= order_.size()) fail("no item " + std::to_string(i));
+    return order_[static_cast<size_t>(i)];
+  }
+
+  Id layerRef(Id comp, const Json& r) const {
+    const Id id = ids_ ? r.get<Id>() : layerAt(p_, comp, r.get<int>());
+    const Layer* l = findLayer(p_, id);
+    if (!l || l->comp != comp) fail("no layer " + r.dump() + " in this composition");
+    return id;
+  }
+
+  Id propRef(Id comp, const Json& r) const {
+    const Id id = ids_ ? r.get<Id>() : propFromIndexPath(p_, comp, r.get<std::vector<int>>());
+    if (!findProp(p_, id)) fail("no property " + r.dump());
+    return id;
+  }
+
+  // ---- ids kept from the file
+
+  void rekeyItem(Id from, Id to) {
+    if (from == to) return;
+    if (findItem(p_, to)) fail("id " + std::to_string(to) + " is used twice");
+    Item it = p_.items.at(from);
+    p_.items.erase(from);
+    it.id = to;
+    if (Item* folder = findItem(p_, it.parentFolder)) std::replace(folder->children.begin(), folder->children.end(), from, to);
+    for (Id c : it.children) p_.items.at(c).parentFolder = to;
+    if (p_.rootFolder == from) p_.rootFolder = to;
+    p_.items[to] = it;
+  }
+
+  void rekeyLayer(Id from, Id to) {
+    if (from == to) return;
+    if (findLayer(p_, to)) fail("id " + std::to_string(to) + " is used twice");
+    Layer l = p_.layers.at(from);
+    p_.layers.erase(from);
+    l.id = to;
+    if (Composition* c = findComp(p_, l.comp)) std::replace(c->layers.begin(), c->layers.end(), from, to);
+    for (auto& [id, pr] : p_.props) {
+      if (pr.layer == from) pr.layer = to;
+    }
+    p_.layers[to] = l;
+  }
+
+  Id rekeyProp(Id from, Id to) {
+    if (from == to) return to;
+    if (findProp(p_, to)) fail("id " + std::to_string(to) + " is used twice");
+    Property pr = p_.props.at(from);
+    p_.props.erase(from);
+    pr.id = to;
+    if (Property* parent = findProp(p_, pr.parent)) {
+      std::replace(parent->children.begin(), parent->children.end(), from, to);
+    } else if (Layer* l = findLayer(p_, pr.layer); l && l->root == from) {
+      l->root = to;
+    }
+    for (Id c : pr.children) p_.props.at(c).parent = to;
+    for (Id f : pr.followers) p_.props.at(f).leader = to;
+    if (Property* lead = findProp(p_, pr.leader)) {
+      std::replace(lead->followers.begin(), lead->followers.end(), from, to);
+    }
+    p_.props[to] = pr;
+    return to;
+  }
+
+  // ---- items
+
+  void loadItem(const Json& j, Id folder) {
+    const std::string kind = j.value("kind", std::string("composition"));
+    const std::u16string name = toUtf16(j.value("name", std::string()));
+    Id id = kNoId;
+    if (kind == "folder") {
+      id = addFolder(p_, folder, name);
+    } else if (kind == "composition") {
+      const Time frame = j.contains("frameDuration") ? timeFromJson(j.at("frameDuration"), 1)
+                         : j.contains("frameRate")   ? Time{1, j.at("frameRate").get<std::int64_t>()}
+                                                     : Time{1, 30};
+      const Time duration = j.contains("duration") ? timeFromJson(j.at("duration"), frame.scale)
+                                                   : Time{10 * frame.scale, frame.scale};
+      id = addComposition(p_, folder, name, j.value("width", 1920), j.value("height", 1080), frame, duration);
+      if (id == kNoId) fail("composition \"" + toUtf8(name) + "\" has a bad size or frame duration");
+    } else if (kind == "solid") {
+      id = addSolidItem(p_, folder, name, j.value("width", 100), j.value("height", 100),
+                        j.contains("color") ? colorFromJson(j.at("color")) : Color{});
+    } else if (kind == "null") {
+      id = addSolidItem(p_, folder, name, j.value("width", 100), j.value("height", 100), Color{});
+      p_.items.at(id).kind = ItemKind::NullSource;
+    } else {
+      fail("unknown item kind \"" + kind + "\"");
+    }
+    if (ids_ && j.contains("id")) {
+      rekeyItem(id, j.at("id").get<Id>());
+      id = j.at("id").get<Id>();
+    }
+    order_.push_back(id);
+    Item& item = p_.items.at(id);
+    item.selected = j.value("selected", false);
+    if (kind == "composition") {
+      Composition& c = item.comp;
+      const std::int64_t scale = c.frameDuration.scale;
+      if (j.contains("pixelAspect")) c.pixelAspect = Ratio{j.at("pixelAspect").at(0), j.at("pixelAspect").at(1)};
+      if (j.contains("currentTime")) c.currentTime = timeFromJson(j.at("currentTime"), scale);
+      if (j.contains("workAreaStart")) c.workAreaStart = timeFromJson(j.at("workAreaStart"), scale);
+      if (j.contains("workAreaDuration")) c.workAreaDuration = timeFromJson(j.at("workAreaDuration"), scale);
+      comps_.emplace_back(id, j);
+    }
+    for (const Json& child : j.value("items", Json::array())) loadItem(child, id);
+  }
+
+  // ---- layers
+
+  void loadLayers(Id comp, const Json& j) {
+    std::vector<Id> layers;
+    for (const Json& lj : j.value("layers", Json::array())) layers.push_back(loadLayer(comp, lj));
+    findComp(p_, comp)->layers = layers;
+    const auto& lj = j.value("layers", Json::array());
+    for (size_t i = 0; i < layers.size(); ++i) {
+      const Json& parent = lj.at(i).value("parent", Json());
+      if (!parent.is_null() && !setLayerParent(p_, layers[i], layerRef(comp, parent))) {
+        fail("layer " + std::to_string(i) + " cannot have that parent");
+      }
+    }
+  }
+
+  Id loadLayer(Id comp, const Json& j) {
+    const std::string kind = j.value("kind", std::string("shape"));
+    const std::u16string name = toUtf16(j.value("name", std::string()));
+    const Json& source = j.value("source", Json());
+    Id id = kNoId;
+    if (!source.is_null()) {
+      id = addAVLayer(p_, comp, itemRef(source));
+      const LayerKind k = id == kNoId ? LayerKind::AV : findLayer(p_, id)->kind;
+      const char* expected = k == LayerKind::Solid ? "solid" : k == LayerKind::Null ? "null" : "av";
+      if (id == kNoId || kind != expected) fail("layer \"" + toUtf8(name) + "\" has a bad source");
+    } else if (kind == "shape") {
+      id = addShapeLayer(p_, comp, name);
+    } else if (kind == "text") {
+      id = addTextLayer(p_, comp, TextDocument{}, name);
+    } else if (kind == "null") {
+      id = addNullLayer(p_, comp, name);
+    } else if (kind == "solid") {
+      id = addSolidLayer(p_, comp, name, j.contains("color") ? colorFromJson(j.at("color")) : Color{});
+    } else {
+      fail("unknown layer kind \"" + kind + "\" (an AV layer needs a source)");
+    }
+    if (ids_ && j.contains("id")) {
+      rekeyLayer(id, j.at("id").get<Id>());
+      id = j.at("id").get<Id>();
+    }
+    Layer& l = p_.layers.at(id);
+    const std::int64_t scale = findComp(p_, comp)->frameDuration.scale;
+    if (j.contains("name")) l.name = name;
+    if (j.contains("flags")) l.flags = layerFlagsFromJson(j.at("flags"));
+    if (j.value("threeD", false)) l.flags |= LayerFlag::ThreeD;
+    l.label = j.value("label", l.label);
+    if (j.contains("transferMode")) {
+      const Json& t = j.at("transferMode");
+      l.transferMode = TransferMode{t.value("mode", 0), t.value("flags", 0), t.value("trackMatte", 0)};
+    }
+    if (j.contains("offset")) l.offset = timeFromJson(j.at("offset"), scale);
+    if (j.contains("inPoint")) l.inPoint = timeFromJson(j.at("inPoint"), scale);
+    if (j.contains("duration")) l.duration = timeFromJson(j.at("duration"), scale);
+    const Id root = l.root;
+    if (j.contains("properties")) applyNode(j.at("properties"), root, scale);
+    auto group = [&](const char* mn) {
+      const Id g = childByMatchName(p_, root, mn);
+      if (g == kNoId) fail(std::string("this layer has no ") + mn);
+      return g;
+    };
+    if (j.contains("contents")) addChildren(j.at("contents"), group("ADBE Root Vectors Group"), scale);
+    if (j.contains("masks")) addChildren(j.at("masks"), group("ADBE Mask Parade"), scale);
+    if (j.contains("effects")) addChildren(j.at("effects"), group("ADBE Effect Parade"), scale);
+    if (j.contains("transform")) applyNode(j.at("transform"), group("ADBE Transform Group"), scale);
+    if (j.contains("text")) {
+      const Id doc = childByMatchName(p_, group("ADBE Text Properties"), "ADBE Text Document");
+      Json t = j.at("text").is_string() ? Json{{"text", j.at("text")}} : j.at("text");
+      for (const char* k : {"font", "size", "fill"}) {
+        if (j.contains(k) && !t.contains(k)) t[k] = j.at(k);
+      }
+      p_.props.at(doc).value = valueFromJson(ValueType::TextDocument, t);
+    }
+    if (j.contains("glyphsOf")) addGlyphs(j.at("glyphsOf"), group("ADBE Root Vectors Group"));
+    return id;
+  }
+
+  // One group per non-blank character, named by it, holding its outlines
+  // (fills first, holes after) and a fill, as "Create Shapes from Text" makes.
+  void addGlyphs(const Json& j, Id contents) {
+    const std::u16string text = toUtf16(j.at("text").get<std::string>());
+    const GlyphLayout layout = layoutGlyphs(text, j.value("font", std::string()), j.value("size", 100.0));
+    for (const GlyphChar& ch : layout.chars) {
+      if (ch.ch == u" " || ch.ch == u"\t" || ch.ch == u"\r" || ch.ch == u"\n" || ch.ch == u"\u2028" ||
+          ch.ch == u"\u2029") {
+        continue;
+      }
+      const Id g = addProperty(p_, contents, "ADBE Vector Group");
+      p_.props.at(g).name = ch.ch;
+      const Id inner = childByMatchName(p_, g, "ADBE Vectors Group");
+      for (const GlyphOutline& o : ch.outlines) {
+        const Id path = addProperty(p_, inner, "ADBE Vector Shape - Group");
+        Value v;
+        for (const GlyphVertex& gv : o.vertices) {
+          v.path.vertices.push_back(Vertex{gv.x, gv.y, gv.inX, gv.inY, gv.outX, gv.outY});
+        }
+        p_.props.at(childByMatchName(p_, path, "ADBE Vector Shape")).value = v;
+      }
+      addProperty(p_, inner, "ADBE Vector Graphic - Fill");
+    }
+  }
+
+  // ---- property nodes
+
+  void addChildren(const Json& list, Id group, std::int64_t scale) {
+    if (!list.is_array()) fail("a list of children must be an array");
+    for (const Json& c : list) {
+      const std::string mn = c.value("matchName", std::string());
+      const Id child = addProperty(p_, group, mn);
+      if (child == kNoId) {
+        fail("\"" + mn + "\" cannot be added to \"" + p_.props.at(group).matchName + "\"");
+      }
+      applyNode(c, child, scale);
+    }
+  }
+
+  static bool isNodeForm(const Json& j) {
+    if (!j.is_object()) return false;
+    for (const char* k : {"value", "keys", "expression", "expressionEnabled", "name", "eyeball", "id",
+                          "children", "matchName", "separated"}) {
+      if (j.contains(k)) return true;
+    }
+    return false;
+  }
+
+  void applyNode(const Json& j, Id id, std::int64_t scale) {
+    if (!j.is_object()) fail("a property must be an object");
+    if (j.contains("matchName") && j.at("matchName").get<std::string>() != p_.props.at(id).matchName) {
+      fail("expected \"" + p_.props.at(id).matchName + "\", found " + j.at("matchName").dump());
+    }
+    if (ids_ && j.contains("id")) id = rekeyProp(id, j.at("id").get<Id>());
+    Property* pr = &p_.props.at(id);
+    if (j.contains("name")) pr->name = toUtf16(j.at("name").get<std::string>());
+    pr->eyeball = j.value("eyeball", pr->eyeball);
+    if (pr->grouping == Grouping::Leaf && hasValue(p_, id)) {
+      const ValueType type = pr->type;
+      if (j.contains("value")) pr->value = valueFromJson(type, j.at("value"));
+      if (j.contains("keys")) {
+        pr->keys.clear();
+        for (const Json& k : j.at("keys")) pr->keys.push_back(keyFromJson(type, k, scale));
+        std::stable_sort(pr->keys.begin(), pr->keys.end(),
+                         [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
+        for (size_t i = 1; i < pr->keys.size(); ++i) {
+          if (pr->keys[i].time == pr->keys[i - 1].time) fail("two keys at one time");
+        }
+      }
+      if (j.contains("expression")) pr->expression = toUtf16(j.at("expression").get<std::string>());
+      pr->expressionEnabled = j.value("expressionEnabled", !pr->expression.empty());
+      if (j.contains("separated") && !setDimensionsSeparated(p_, id, j.at("separated").get<bool>())) {
+        fail("\"" + pr->matchName + "\" has no separate dimensions");
+      }
+      return;
+    }
+    if (j.contains("children")) {
+      if (pr->grouping == Grouping::IndexedGroup) {
+        addChildren(j.at("children"), id, scale);
+      } else {
+        // A named group's children exist already; the file names them in order.
+        const std::vector<Id> children = pr->children;
+        for (const Json& c : j.at("children")) {
+          const Id child = childByMatchName(p_, id, c.value("matchName", std::string()));
+          if (child == kNoId) fail("\"" + p_.props.at(id).matchName + "\" has no child " + c.value("matchName", std::string()));
+          applyNode(c, child, scale);
+        }
+      }
+    }
+    pr = &p_.props.at(id);
+    if (j.contains("contents")) {
+      const Id contents = pr->grouping == Grouping::IndexedGroup ? id : childByMatchName(p_, id, "ADBE Vectors Group");
+      if (contents == kNoId) fail("\"" + pr->matchName + "\" has no contents");
+      addChildren(j.at("contents"), contents, scale);
+    }
+    if (j.contains("transform")) {
+      const Id t = childByMatchName(p_, id, "ADBE Vector Transform Group");
+      if (t == kNoId) fail("\"" + p_.props.at(id).matchName + "\" has no transform");
+      applyNode(j.at("transform"), t, scale);
+    }
+    if (j.contains("path")) {
+      const Id path = pathStreamOf(p_, id);
+      if (path == kNoId) fail("\"" + p_.props.at(id).matchName + "\" has no path");
+      applyLeaf(j.at("path"), path, scale);
+    }
+    for (const auto& [key, value] : j.items()) {
+      const Id child = childByMatchName(p_, id, key);
+      if (child != kNoId) applyLeaf(value, child, scale);
+    }
+  }
+
+  // A child given by match name: a node, or just its value.
+  void applyLeaf(const Json& j, Id id, std::int64_t scale) {
+    if (isNodeForm(j) || p_.props.at(id).grouping != Grouping::Leaf) {
+      applyNode(j, id, scale);
+    } else {
+      applyNode(Json{{"value", j}}, id, scale);
+    }
+  }
+
+  // ---- selection
+
+  void loadSelection(Id comp, const Json& j) {
+    std::vector<SelectionEntry> entries;
+    for (const Json& s : j.value("selection", Json::array())) {
+      SelectionEntry e;
+      if (s.contains("property")) {
+        e.property = propRef(comp, s.at("property"));
+        for (int v : s.value("vertices", std::vector<int>{})) {
+          if (v < 0) fail("a vertex index must not be negative");
+          e.vertices.insert(v);
+        }
+      } else {
+        e.layer = layerRef(comp, s.at("layer"));
+      }
+      entries.push_back(e);
+    }
+    if (!setSelection(p_, comp, entries)) fail("a selection names something outside its composition");
+  }
+
+  const Json& j_;
+  bool ids_;
+  Project p_;
+  std::vector<Id> order_;
+  std::vector<std::pair<Id, Json>> comps_;
+};
+
+}  // namespace
+
+Project projectFromJson(const Json& j) { return Loader(j).load(); }
+
+Project projectFromText(const std::string& jsonText) { return projectFromJson(Json::parse(jsonText)); }
+
+}  // namespace host

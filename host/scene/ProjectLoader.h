@@ -1,0 +1,34 @@
+// A project from JSON: the project dump's form (host/model/Json.h, Dump.cpp)
+// with everything optional, so a dump loads back into the same project and a
+// hand-written scene says only what matters. With "nextId" present every
+// reference is an id; without it references are positions: items by their
+// place in the depth-first item order (root 0, hidden null sources
+// included), layers by index, properties by index path ([layer index, child
+// index, ...]).
+//
+// Hand-written shorthands (beside the dump's "properties" tree):
+//   layer:   "contents" (shape layer's root contents), "masks", "effects",
+//            "transform" ({match name: value or node}), "threeD": true,
+//            text layers "text" with "font", "size", "fill",
+//            shape layers "glyphsOf": {"text", "font", "size"} (one group per
+//            non-blank character holding its outlines and a fill)
+//   node:    "contents" (a shape group's contents), "transform", "path" (the
+//            path of a path group or mask), and any child's match name as a key
+//            with a value or a node ({"value", "keys", "expression", ...})
+//   comp:    "frameRate" instead of "frameDuration"; times as [value, scale] or
+//            seconds
+//   viewer:  "viewerItem" (a composition) and "viewerActive"
+#pragma once
+#include <string>
+
+#include "host/model/Json.h"
+#include "host/model/Project.h"
+
+namespace host {
+
+// Throws std::runtime_error naming what is wrong (nlohmann-json's own
+// exceptions for malformed JSON or values of the wrong type).
+Project projectFromJson(const Json& j);
+Project projectFromText(const std::string& jsonText);
+
+}  // namespace host
