@@ -170,7 +170,9 @@ bool fGetIsNeighbor(int a, int b, std::size_t n) {
 std::vector<tVioEx> fGetRvlvVios(const std::vector<tVioEx>& ring, int start, int reserve) {
   std::vector<tVioEx> out;
   if (ring.empty()) return out;
-  (void)ring.at(static_cast<std::size_t>(start < 0 ? ring.size() : static_cast<std::size_t>(start)));
+  if (start < 0 || static_cast<std::size_t>(start) >= ring.size()) {
+    throw std::out_of_range("ring rotation start " + std::to_string(start));
+  }
   out.reserve(reserve > 0 ? static_cast<std::size_t>(reserve) : ring.size());
   const std::size_t s = static_cast<std::size_t>(start);
   for (std::size_t i = s; i < ring.size(); ++i) out.push_back(ring[i]);
