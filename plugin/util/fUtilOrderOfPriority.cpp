@@ -3,6 +3,8 @@
 #include <limits>
 #include <stdexcept>
 
+#include "kwLib/kwLib_AEGP1_Settings.h"
+
 tDirCond fGetDirCondFromIdxs(int axis, int leftRight, int topBottom) {
   tDirCond c;
   c.automatic = axis == 0;
@@ -10,6 +12,20 @@ tDirCond fGetDirCondFromIdxs(int axis, int leftRight, int topBottom) {
   c.leftToRight = leftRight == 0;
   c.topToBottom = topBottom == 0;
   return c;
+}
+
+A_Err fGetDirCond(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const std::string& section,
+                  const std::string& key1, const std::string& key2, const std::string& key3, tDirCond& cond) {
+  A_long idx = 0;
+  if (A_Err err = fGetUiTextRbIdx(suites, pluginId, section, key1, idx)) throw err;
+  const tDirCond axis = fGetDirCondFromIdxs(idx, 0, 0);
+  cond.automatic = axis.automatic;
+  cond.horizontal = axis.horizontal;
+  if (A_Err err = fGetUiTextRbIdx(suites, pluginId, section, key2, idx)) throw err;
+  cond.leftToRight = idx == 0;
+  if (A_Err err = fGetUiTextRbIdx(suites, pluginId, section, key3, idx)) throw err;
+  cond.topToBottom = idx == 0;
+  return A_Err_NONE;
 }
 
 void fRefreshOdrCond(tDirCond& cond, const tRect& extent) {
