@@ -38,35 +38,26 @@ A_Matrix4 fGetScMtx(const AEGP_ThreeDVal& s) {
   return m;
 }
 
-A_Matrix4 fGetRotZMtx(double deg) {
+namespace {
+
+// Rotation in the plane of axes i and j: row i gets (c, s), row j (-s, c).
+A_Matrix4 fGetPlaneRotMtx(double deg, int i, int j) {
   const double c = std::cos(fToRad(deg)), s = std::sin(fToRad(deg));
   A_Matrix4 m = fGetIdtMtx();
-  m.mat[0][0] = c;
-  m.mat[0][1] = s;
-  m.mat[1][0] = -s;
-  m.mat[1][1] = c;
+  m.mat[i][i] = c;
+  m.mat[i][j] = s;
+  m.mat[j][i] = -s;
+  m.mat[j][j] = c;
   return m;
 }
 
-A_Matrix4 fGetRotXMtx(double deg) {
-  const double c = std::cos(fToRad(deg)), s = std::sin(fToRad(deg));
-  A_Matrix4 m = fGetIdtMtx();
-  m.mat[1][1] = c;
-  m.mat[1][2] = s;
-  m.mat[2][1] = -s;
-  m.mat[2][2] = c;
-  return m;
-}
+}  // namespace
 
-A_Matrix4 fGetRotYMtx(double deg) {
-  const double c = std::cos(fToRad(deg)), s = std::sin(fToRad(deg));
-  A_Matrix4 m = fGetIdtMtx();
-  m.mat[0][0] = c;
-  m.mat[0][2] = -s;
-  m.mat[2][0] = s;
-  m.mat[2][2] = c;
-  return m;
-}
+A_Matrix4 fGetRotZMtx(double deg) { return fGetPlaneRotMtx(deg, 0, 1); }
+
+A_Matrix4 fGetRotXMtx(double deg) { return fGetPlaneRotMtx(deg, 1, 2); }
+
+A_Matrix4 fGetRotYMtx(double deg) { return fGetPlaneRotMtx(deg, 2, 0); }
 
 A_Matrix4 fGetSkMtx(double deg) {
   A_Matrix4 m = fGetIdtMtx();
