@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "kwLib/kwLib_Path1.h"
+#include "GlyphFixture.h"
+#include "kwLib/kwLib_Math1.h"
 #include "util/fUtilMerge.h"
 
 namespace {
@@ -160,6 +162,34 @@ TEST(GeoMerge, SelectionMergeTakesTheLastOutTangent) {
   EXPECT_EQ(p[1].tanIn.x, -2);
   EXPECT_EQ(p[1].tanOut.x, 3);
   EXPECT_DOUBLE_EQ(p[1].pt.x, 15);
+}
+
+TEST(GeoMergeGlyph, GlyphOutlinesMergeOnlyTheirShortEdges) {
+  for (const auto& outlines : geo_fixture::Glyphs(u"aeg")) {
+    for (const auto& o : outlines) {
+      // The tolerance: a glyph has no repeated vertices, so nothing merges.
+      std::vector<tVio> same = o;
+      MergeDist(same, 0.0001);
+      EXPECT_EQ(same.size(), o.size());
+      // With a real limit, each edge below it costs exactly one vertex.
+      const double limit = 4.0;
+      std::size_t shortEdges = 0;
+      bool allShort = true;
+      for (std::size_t i = 0; i < o.size(); ++i) {
+        const bool s = fGetLen(o[(i + 1) % o.size()].pt - o[i].pt) < limit;
+        shortEdges += s;
+        allShort = allShort && s;
+      }
+      std::vector<tVio> merged = o;
+      MergeDist(merged, limit);
+      EXPECT_EQ(merged.size(), allShort ? 1u : o.size() - shortEdges);
+      ExpectNumbered(merged);
+      // The outline keeps its extent to within the limit.
+      const tRect a = fGetBdBox(fGetVtxs(o)), b = fGetBdBox(fGetVtxs(merged));
+      EXPECT_NEAR(a.l, b.l, limit);
+      EXPECT_NEAR(a.r, b.r, limit);
+    }
+  }
 }
 
 }  // namespace

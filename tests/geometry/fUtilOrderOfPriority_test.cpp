@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "GlyphFixture.h"
 #include "util/fUtilOrderOfPriority.h"
 
 namespace {
@@ -227,6 +228,68 @@ TEST(GeoOrder, StartVertexOfAnOutline) {
   EXPECT_EQ(a, 0);
   std::vector<tVio> none;
   EXPECT_THROW(fGetSliceStdVio(none, Cond(true, true, true), s, a), std::out_of_range);
+}
+
+// One item per visible character, its box the union of its outlines' boxes.
+std::vector<Item> GlyphItems(const std::u16string& text, const std::string& names) {
+  std::vector<Item> items;
+  std::size_t k = 0;
+  for (const auto& outlines : geo_fixture::Glyphs(text)) {
+    if (outlines.empty()) continue;  // blanks and line breaks
+    std::vector<tRect> boxes;
+    for (const auto& o : outlines) boxes.push_back(fGetBdBox(fGetVtxs(o)));
+    items.push_back(Item{names.substr(k++, 1), fAddBdBoxs(boxes)});
+  }
+  return items;
+}
+
+TEST(GeoOrderGlyph, CharactersOfTwoLinesInRowsAndInLines) {
+  // Flat-topped, flat-bottomed letters: the tops of one line tie exactly.
+  const std::vector<Item> items = GlyphItems(u"xz\nvw", "xzvw");
+  ASSERT_EQ(items.size(), 4u);
+  struct Case {
+    bool h, ltr, ttb;
+    std::string order;
+  };
+  const Case cases[] = {
+      {false, true, true, "xzvw"}, {false, false, true, "zxwv"},
+      {false, true, false, "vwxz"}, {false, false, false, "wvzx"},
+  };
+  for (const Case& c : cases) {
+    std::vector<Item> v{items[2], items[1], items[3], items[0]};
+    fSortDtOdrCond(v, Cond(c.h, c.ltr, c.ttb));
+    EXPECT_EQ(Names(v), c.order);
+  }
+  // One line read across: by left edges, or right edges backwards.
+  std::vector<Item> line = GlyphItems(u"Hello", "Hello");
+  std::vector<Item> v(line.rbegin(), line.rend());
+  fSortDtOdrCond(v, Cond(true, true, true));
+  EXPECT_EQ(Names(v), "Hello");
+  fSortDtOdrCond(v, Cond(true, false, true));
+  EXPECT_EQ(Names(v), "olleH");
+  // A line is wider than tall: automatic resolves to rows.
+  std::vector<tRect> boxes;
+  for (const Item& i : line) boxes.push_back(i.rect);
+  tDirCond autoCond;
+  fRefreshOdrCond(autoCond, boxes);
+  EXPECT_TRUE(autoCond.horizontal);
+}
+
+TEST(GeoOrderGlyph, StartVertexOfAGlyphOutline) {
+  const auto glyphs = geo_fixture::Glyphs(u"l");
+  const std::vector<tVio>& l = glyphs.at(0).at(0);  // a plain bar
+  const tRect box = fGetBdBox(fGetVtxs(l));
+  tVio s;
+  double angle = 0;
+  fGetSliceStdVio(l, Cond(false, true, true), s, angle);
+  EXPECT_EQ(s.pt.y, box.t);
+  EXPECT_EQ(s.pt.x, box.l);
+  EXPECT_EQ(angle, 0);
+  fGetSliceStdVio(l, Cond(true, false, false), s, angle);
+  EXPECT_EQ(s.pt.x, box.r);
+  EXPECT_EQ(s.pt.y, box.b);
+  EXPECT_EQ(angle, 90);
+  EXPECT_EQ(l.at(static_cast<std::size_t>(s.idx)).pt.x, s.pt.x);
 }
 
 }  // namespace

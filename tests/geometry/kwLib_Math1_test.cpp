@@ -4,6 +4,7 @@
 #include <limits>
 #include <vector>
 
+#include "GlyphFixture.h"
 #include "kwLib/kwLib_Math1.h"
 
 namespace {
@@ -346,6 +347,65 @@ TEST(GeoPlane, PointInCorner) {
   // On an edge line: outside for counter-clockwise, inside for clockwise.
   EXPECT_FALSE(fGetIsInside(a, b, c, tPt{5, 0}, true));
   EXPECT_TRUE(fGetIsInside(a, b, c, tPt{5, 0}, false));
+}
+
+}  // namespace
+
+// ---- real glyphs
+
+namespace {
+
+TEST(GeoPlaneGlyph, RingOfOHasAFillAndAHole) {
+  auto glyphs = geo_fixture::Glyphs(u"O");
+  ASSERT_EQ(glyphs.size(), 1u);
+  const auto& outlines = glyphs[0];
+  ASSERT_EQ(outlines.size(), 2u);
+  std::vector<tPt> fill = fGetVtxs(outlines[0]);
+  std::vector<tPt> hole = fGetVtxs(outlines[1]);
+  double fillArea = 0, holeArea = 0;
+  bool fillCcw = true, holeCcw = false;
+  fGetAreaAndIsCcw(fill, fillArea, fillCcw);
+  fGetAreaAndIsCcw(hole, holeArea, holeCcw);
+  EXPECT_FALSE(fillCcw);  // the stand-in gives fills clockwise on screen
+  EXPECT_TRUE(holeCcw);
+  EXPECT_GT(fillArea, holeArea);
+  EXPECT_GT(holeArea, 0);
+  // The hole lies inside the fill; the ring's centre is inside both outlines.
+  const tRect fb = fGetBdBox(fill), hb = fGetBdBox(hole);
+  EXPECT_LT(fb.l, hb.l);
+  EXPECT_GT(fb.r, hb.r);
+  const tPt centre = fGetMidPt(tPt{hb.l, hb.t}, tPt{hb.r, hb.b});
+  EXPECT_TRUE(fGetIsInsideShape(centre, fill));
+  EXPECT_TRUE(fGetIsInsideShape(centre, hole));
+  EXPECT_FALSE(fGetIsInsideShape(tPt{fb.r + 1, centre.y}, fill));
+  // A point on the ring itself, between the two outlines.
+  const tPt onRing{(fb.l + hb.l) / 2, centre.y};
+  EXPECT_TRUE(fGetIsInsideShape(onRing, fill));
+  EXPECT_FALSE(fGetIsInsideShape(onRing, hole));
+  // Neither outline crosses itself, and none loses a vertex on the way.
+  const std::size_t n = fill.size();
+  EXPECT_EQ(fGetIsSelfIntersectNum(fill), 0);
+  EXPECT_EQ(fill.size(), n);
+  EXPECT_FALSE(fGetIsSelfIntersect(hole));
+}
+
+TEST(GeoPlaneGlyph, FigureEightOutlinesDoNotCrossThemselves) {
+  for (const auto& outlines : geo_fixture::Glyphs(u"S8&@")) {
+    for (const auto& o : outlines) {
+      std::vector<tPt> pts = fGetVtxs(o);
+      EXPECT_EQ(fGetIsSelfIntersectNum(pts), 0);
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GeoMathDebug, PointTextIsLocaleFree) {
+  testing::internal::CaptureStdout();
+  fCoutPt(tPt{1.5, -2.25});
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), "1.5 -2.25\n");
 }
 
 }  // namespace

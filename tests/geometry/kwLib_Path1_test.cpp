@@ -4,7 +4,9 @@
 #include <stdexcept>
 #include <vector>
 
+#include "GlyphFixture.h"
 #include "kwLib/kwLib_Matrix1.h"
+#include "kwLib/kwLib_Math1.h"
 #include "kwLib/kwLib_Path1.h"
 
 namespace {
@@ -232,6 +234,36 @@ TEST(GeoVioEx, RotatedCopy) {
   EXPECT_EQ(fGetRvlvVios(ring, 0, 10).size(), 4u);
   EXPECT_THROW(fGetRvlvVios(ring, 4, 0), std::out_of_range);
   EXPECT_THROW(fGetRvlvVios(ring, -1, 0), std::out_of_range);
+}
+
+}  // namespace
+
+
+namespace {
+
+TEST(GeoPathGlyph, LengthsOfARealOutline) {
+  auto glyphs = geo_fixture::Glyphs(u"O");
+  const std::vector<tVio>& fill = glyphs.at(0).at(0);
+  // Closed length = open length + closing segment; more samples never shorten it.
+  const tVio& last = fill.back();
+  const tVio& first = fill.front();
+  const double open100 = fGetPathLen(fill, 100);
+  const double closing = fGetBzrLen(last.pt, last.tanOut, first.tanIn, first.pt, 100);
+  const double open10 = fGetPathLen(fill, 10);
+  EXPECT_LE(open10, open100);
+  EXPECT_NEAR(open10, open100, open100 * 1e-3);
+  // About the perimeter of the box's inscribed ellipse (Ramanujan).
+  const tRect b = fGetBdBox(fGetVtxs(fill));
+  const double a = (b.r - b.l) / 2, c = (b.b - b.t) / 2;
+  const double ellipse = 3.14159265358979 * (3 * (a + c) - std::sqrt((3 * a + c) * (a + 3 * c)));
+  EXPECT_NEAR(open100 + closing, ellipse, ellipse * 0.03);
+  // Reversing keeps the length and flips the orientation.
+  std::vector<tVio> rev = fill;
+  fRevVios(rev);
+  rev.push_back(rev.front());
+  std::vector<tVio> closedFill = fill;
+  closedFill.push_back(closedFill.front());
+  EXPECT_NEAR(fGetPathLen(rev, 100), fGetPathLen(closedFill, 100), 1e-6);
 }
 
 }  // namespace
