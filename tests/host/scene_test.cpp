@@ -40,3 +40,66 @@ TEST(HostScene, DumpLoadDumpIsStable) {
     EXPECT_EQ(dumpProject(projectFromText(first), DumpOptions{ids}), first) << (ids ? "with ids" : "without ids");
   }
 }
+
+TEST(HostScene, GlyphsOfATextMakeOneGroupPerCharacter) {
+  const Project p = projectFromText(R"({"items": [{"kind": "composition", "layers": [
+    {"kind": "shape", "name": "Outlines", "glyphsOf": {"text": "a b\u00e9", "size": 80}}]}]})");
+  const Id comp = itemWalk(p).at(1);
+  const Id contents = childAt(p, findLayer(p, layerAt(p, comp, 0))->root, 1);
+  const std::vector<Id>& groups = findProp(p, contents)->children;
+  ASSERT_EQ(groups.size(), 3u) << "the blank makes no group";
+  const std::vector<std::u16string> names = {u"a", u"b", u"\u00e9"};
+  for (size_t i = 0; i < groups.size(); ++i) {
+    EXPECT_EQ(findProp(p, groups[i])->name, names[i]);
+    const Id inner = childAt(p, groups[i], 1);
+    const std::vector<Id>& items = findProp(p, inner)->children;
+    ASSERT_GE(items.size(), 2u);
+    EXPECT_EQ(findProp(p, items.back())->matchName, "ADBE Vector Graphic - Fill");
+    for (size_t k = 0; k + 1 < items.size(); ++k) {
+      const Value v = *valueAt(p, pathStreamOf(p, items[k]), Time{});
+      EXPECT_FALSE(v.path.open);
+      EXPECT_GE(v.path.vertices.size(), 3u);
+    }
+  }
+  // "a" has an outer outline and a hole; "b" too; "é" an extra accent.
+  EXPECT_EQ(findProp(p, childAt(p, groups[0], 1))->children.size(), 3u);
+}
+
+TEST(HostScene, BadScenesAreRefusedWithAReason) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {R"({"bitDepth": 12})", "bitDepth"},
+      {R"({"items": [{"kind": "tape"}]})", "tape"},
+      {R"({"items": [{"layers": [{"kind": "shape", "contents": [{"matchName": "ADBE Slider Control"}]}]}]})",
+       "cannot be added"},
+      {R"({"items": [{"layers": [{"kind": "shape"}], "selection": [{"layer": 3}]}]})", "no layer"},
+      {R"({"items": [{"layers": [{"kind": "shape"}], "selection": [{"property": [0, 9]}]}]})", "no property"},
+      {R"({"items": [{"layers": [{"kind": "shape", "parent": 0}]}]})", "parent"},
+      {R"({"nextId": 9, "items": [{"id": 5, "kind": "folder"}, {"id": 5, "kind": "folder"}]})", "used twice"},
+      {R"({"items": [{"layers": [{"kind": "shape", "transform": {"ADBE Opacity": {"keys": [
+          {"time": 1, "value": 0}, {"time": [30, 30], "value": 1}]}}}]}]})", "two keys"},
+  };
+  for (const auto& [text, reason] : cases) {
+    try {
+      projectFromText(text);
+      ADD_FAILURE() << "accepted: " << text;
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find(reason), std::string::npos) << e.what();
+    }
+  }
+}
+
+TEST(HostScene, EditedProjectsRoundTripToo) {
+  Project p = projectFromText(readSample("text-and-shape.json"));
+  const Id comp = itemWalk(p).at(1);
+  const Id shape = layerAt(p, comp, 1);
+  const Id copy = duplicateLayer(p, shape);
+  setDimensionsSeparated(p, childAt(p, childAt(p, findLayer(p, copy)->root, 4), 1), true);
+  const Id n = addNullLayer(p, comp);
+  setLayerParent(p, copy, n);
+  p.viewerItem = comp;
+  p.viewerActive = true;
+  const std::string first = dumpProject(p);
+  EXPECT_EQ(dumpProject(projectFromText(first)), first);
+  const std::string withoutIds = dumpProject(p, DumpOptions{false});
+  EXPECT_EQ(dumpProject(projectFromText(withoutIds), DumpOptions{false}), withoutIds);
+}

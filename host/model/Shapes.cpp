@@ -1,0 +1,153 @@
+#include "host/model/Shapes.h"
+
+#include <cmath>
+
+#include "host/model/Values.h"
+#include "host/text/Glyphs.h"
+
+namespace host {
+
+namespace {
+
+constexpr double kDegrees = 3.14159265358979323846 / 180.0;
+
+Affine translate(double x, double y) { return Affine{1, 0, 0, 1, x, y}; }
+Affine scale(double x, double y) { return Affine{x, 0, 0, y, 0, 0}; }
+// Positive angles turn clockwise on screen (y down).
+Affine rotate(double degrees) {
+  const double c = std::cos(degrees * kDegrees), s = std::sin(degrees * kDegrees);
+  return Affine{c, s, -s, c, 0, 0};
+}
+// x' = x - tan(skew) * y
+Affine shear(double degrees) { return Affine{1, 0, -std::tan(degrees * kDegrees), 1, 0, 0}; }
+
+Value at(const Project& p, Id group, const char* matchName, const Time& t) {
+  return valueAt(p, childByMatchName(p, group, matchName), t).value_or(Value{});
+}
+
+// Group space to the enclosing space, for an "ADBE Vector Group".
+Affine groupTransform(const Project& p, Id group, const Time& t) {
+  const Id tg = childByMatchName(p, group, "ADBE Vector Transform Group");
+  const Value anchor = at(p, tg, "ADBE Vector Anchor", t);
+  const Value position = at(p, tg, "ADBE Vector Position", t);
+  const Value sc = at(p, tg, "ADBE Vector Scale", t);
+  const double skew = at(p, tg, "ADBE Vector Skew", t).num[0];
+  const double axis = at(p, tg, "ADBE Vector Skew Axis", t).num[0];
+  const double rotation = at(p, tg, "ADBE Vector Rotation", t).num[0];
+  Affine m = translate(-anchor.num[0], -anchor.num[1]);
+  m = then(m, scale(sc.num[0] / 100, sc.num[1] / 100));
+  m = then(m, rotate(axis));
+  m = then(m, shear(skew));
+  m = then(m, rotate(-axis));
+  m = then(m, rotate(rotation));
+  return then(m, translate(position.num[0], position.num[1]));
+}
+
+struct Paint {
+  std::optional<Color> fill, stroke;
+  double width = 0;
+};
+
+Paint paintOf(const Project& p, Id contents, const Time& t) {
+  Paint paint;
+  for (Id child : findProp(p, contents)->children) {
+    const Property* c = findProp(p, child);
+    if (!c->eyeball) continue;
+    if (!paint.fill && c->matchName == "ADBE Vector Graphic - Fill") {
+      paint.fill = at(p, child, "ADBE Vector Fill Color", t).color;
+    } else if (!paint.stroke && c->matchName == "ADBE Vector Graphic - Stroke") {
+      paint.stroke = at(p, child, "ADBE Vector Stroke Color", t).color;
+      paint.width = at(p, child, "ADBE Vector Stroke Width", t).num[0];
+    }
+  }
+  return paint;
+}
+
+void collect(const Project& p, Id contents, const Affine& toLayer, const Time& t, std::vector<LayerPath>& out) {
+  const Paint paint = paintOf(p, contents, t);
+  for (Id child : findProp(p, contents)->children) {
+    const Property* c = findProp(p, child);
+    if (!c->eyeball) continue;
+    if (c->matchName == "ADBE Vector Group") {
+      collect(p, childByMatchName(p, child, "ADBE Vectors Group"), then(groupTransform(p, child, t), toLayer), t,
+              out);
+    } else if (c->matchName == "ADBE Vector Shape - Group") {
+      LayerPath lp;
+      lp.pathGroup = child;
+      lp.contents = contents;
+      lp.shape = valueAt(p, pathStreamOf(p, child), t).value_or(Value{}).path;
+      for (Vertex& v : lp.shape.vertices) v = apply(toLayer, v);
+      lp.fill = paint.fill;
+      lp.stroke = paint.stroke;
+      lp.strokeWidth = paint.width;
+      out.push_back(lp);
+    }
+  }
+}
+
+}  // namespace
+
+Affine then(const Affine& m, const Affine& n) {
+  return Affine{n.a * m.a + n.c * m.b,       n.b * m.a + n.d * m.b,       n.a * m.c + n.c * m.d,
+                n.b * m.c + n.d * m.d,       n.a * m.e + n.c * m.f + n.e, n.b * m.e + n.d * m.f + n.f};
+}
+
+Vertex apply(const Affine& m, const Vertex& v) {
+  const double x = m.a * v.x + m.c * v.y + m.e, y = m.b * v.x + m.d * v.y + m.f;
+  return Vertex{x, y, m.a * v.inX + m.c * v.inY, m.b * v.inX + m.d * v.inY, m.a * v.outX + m.c * v.outY,
+                m.b * v.outX + m.d * v.outY};
+}
+
+std::vector<LayerPath> visiblePaths(const Project& p, Id layer, const Time& layerTime) {
+  std::vector<LayerPath> out;
+  const Layer* l = findLayer(p, layer);
+  if (!l || l->kind != LayerKind::Shape) return out;
+  const Id contents = childByMatchName(p, l->root, "ADBE Root Vectors Group");
+  if (const Property* c = findProp(p, contents); c && c->eyeball) collect(p, contents, Affine{}, layerTime, out);
+  return out;
+}
+
+std::vector<LayerPath> textPaths(const Project& p, Id layer, const Time& layerTime) {
+  std::vector<LayerPath> out;
+  const Layer* l = findLayer(p, layer);
+  if (!l || l->kind != LayerKind::Text) return out;
+  const Id doc = childByMatchName(p, childByMatchName(p, l->root, "ADBE Text Properties"), "ADBE Text Document");
+  const TextDocument text = valueAt(p, doc, layerTime).value_or(Value{}).text;
+  std::vector<GlyphStyle> styles;
+  for (const CharStyle& s : text.styles) styles.push_back(GlyphStyle{s.font, s.size});
+  const GlyphLayout layout = layoutGlyphs(text.text, styles);
+  size_t unit = 0;
+  for (const GlyphChar& ch : layout.chars) {
+    const Color fill = unit < text.styles.size() ? text.styles[unit].fill : Color{};
+    unit += ch.ch.size();
+    for (const GlyphOutline& o : ch.outlines) {
+      LayerPath lp;
+      lp.contents = doc;
+      for (const GlyphVertex& g : o.vertices) lp.shape.vertices.push_back(Vertex{g.x, g.y, g.inX, g.inY, g.outX, g.outY});
+      lp.fill = fill;
+      out.push_back(lp);
+    }
+  }
+  return out;
+}
+
+Affine layerToComp(const Project& p, Id layer, const Time& compTime) {
+  Affine m;
+  int guard = 0;
+  for (const Layer* l = findLayer(p, layer); l && guard < 1000; l = findLayer(p, l->parent), ++guard) {
+    const Time t = toLayerTime(p, l->id, compTime);
+    const Id tg = childByMatchName(p, l->root, "ADBE Transform Group");
+    const Value anchor = at(p, tg, "ADBE Anchor Point", t);
+    const Value position = at(p, tg, "ADBE Position", t);
+    const Value sc = at(p, tg, "ADBE Scale", t);
+    const double rotation = at(p, tg, "ADBE Rotate Z", t).num[0];
+    Affine own = translate(-anchor.num[0], -anchor.num[1]);
+    own = then(own, scale(sc.num[0] / 100, sc.num[1] / 100));
+    own = then(own, rotate(rotation));
+    own = then(own, translate(position.num[0], position.num[1]));
+    m = then(m, own);
+  }
+  return m;
+}
+
+}  // namespace host

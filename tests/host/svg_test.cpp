@@ -1,0 +1,67 @@
+// The picture of a composition: visible paths moved into composition space.
+#include <gtest/gtest.h>
+
+#include "host/model/Shapes.h"
+#include "host/scene/ProjectLoader.h"
+#include "host/scene/Svg.h"
+
+using namespace host;
+
+namespace {
+
+// One shape layer with a square path at (10, 0) in a group, under a parent null.
+std::string scene(const std::string& layerExtra, const std::string& groupExtra) {
+  return R"({"items": [{"kind": "composition", "width": 400, "height": 300, "selected": true, "layers": [
+    {"kind": "shape", "name": "S", "parent": 1, )" + layerExtra + R"(
+     "contents": [{"matchName": "ADBE Vector Group", )" + groupExtra + R"(
+       "contents": [{"matchName": "ADBE Vector Shape - Group",
+                     "path": {"vertices": [[10, 0], [20, 0], [20, 10]]}}]}]},
+    {"kind": "null", "transform": {"ADBE Position": [1000, 2000, 0]}}]}]})";
+}
+
+size_t count(const std::string& s, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = s.find(what); at != std::string::npos; at = s.find(what, at + 1)) ++n;
+  return n;
+}
+
+}  // namespace
+
+TEST(HostSvg, PathsAreDrawnInCompositionSpace) {
+  struct Case {
+    std::string layer, group, firstPoint;
+  };
+  const std::vector<Case> cases = {
+      // the layer's rotation: (10, 0) turns to (0, 10), then the position and the parent's
+      {R"("transform": {"ADBE Position": [100, 50, 0], "ADBE Rotate Z": 90},)", "", "M1100 2060 "},
+      // anchor and scale: (10 - 10) * 2
+      {R"("transform": {"ADBE Anchor Point": [10, 0, 0], "ADBE Position": [0, 0, 0], "ADBE Scale": [200, 200, 100]},)",
+       "", "M1000 2000 "},
+      // the group's own position and scale come first
+      {R"("transform": {"ADBE Position": [0, 0, 0]},)",
+       R"("transform": {"ADBE Vector Position": [5, 5], "ADBE Vector Scale": [50, 50]},)", "M1010 2005 "},
+  };
+  for (const Case& c : cases) {
+    const std::string svg = renderSvg(projectFromText(scene(c.layer, c.group)));
+    EXPECT_NE(svg.find(c.firstPoint), std::string::npos) << c.firstPoint << "\n" << svg;
+  }
+}
+
+TEST(HostSvg, HiddenContentIsLeftOut) {
+  const std::vector<std::pair<std::string, std::string>> hidden = {
+      {"", R"("eyeball": false,)"},
+      {R"("flags": [],)", ""},
+  };
+  EXPECT_EQ(count(renderSvg(projectFromText(scene("", ""))), "<path"), 1u);
+  for (const auto& [layer, group] : hidden) {
+    EXPECT_EQ(count(renderSvg(projectFromText(scene(layer, group))), "<path"), 0u) << layer << group;
+  }
+}
+
+TEST(HostSvg, TextLayersDrawTheirGlyphs) {
+  const Project p = projectFromText(R"({"items": [{"kind": "composition", "selected": true, "layers": [
+    {"kind": "text", "text": "io", "size": 50}]}]})");
+  const std::vector<LayerPath> paths = textPaths(p, layerAt(p, activeItem(p), 0), Time{});
+  EXPECT_EQ(paths.size(), 4u) << "i: stem and dot; o: outer and hole";
+  EXPECT_EQ(count(renderSvg(p), "<path"), 1u) << "one path per text, so holes stay holes";
+}
