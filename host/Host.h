@@ -17,6 +17,7 @@
 #include "SPBasic.h"
 #include "suites/Register.h"
 #include "host/UndoHistory.h"
+#include "host/commands/EditCommands.h"
 #include "host/model/Project.h"
 
 namespace host {
@@ -109,6 +110,8 @@ struct Host {
   int hookDepth = 0;
 
   std::array<std::string, 3> info;  // the Info panel's last text
+
+  Clipboard clipboard;  // what the host's Copy took, for Paste
 
   long suitesStillHeld() const;
   long handlesStillHeld() const;

@@ -39,12 +39,13 @@ void pruneSelections(Project& p) {
   }
 }
 
-// Copies the subtree at `source` under `parent` in `layer`, with fresh ids;
-// links between leaders and followers inside the subtree follow the copy.
-Id cloneSubtree(Project& p, Id source, Id layer, Id parent) {
+// Copies the subtree at `source` of `from` (which may be `p` itself) under
+// `parent` in `layer`, with fresh ids; links between leaders and followers
+// inside the subtree follow the copy.
+Id cloneSubtree(Project& p, const Project& from, Id source, Id layer, Id parent) {
   std::map<Id, Id> ids;
   std::function<Id(Id, Id)> clone = [&](Id src, Id newParent) -> Id {
-    const Property* s = findProp(p, src);
+    const Property* s = findProp(from, src);
     if (!s) return kNoId;
     Property copy = *s;
     copy.id = p.nextId++;
@@ -279,7 +280,7 @@ Id duplicateLayer(Project& p, Id layer) {
   copy.id = p.nextId++;
   const Id id = copy.id;
   p.layers[id] = copy;
-  const Id root = cloneSubtree(p, copy.root, id, kNoId);
+  const Id root = cloneSubtree(p, p, copy.root, id, kNoId);
   p.layers.at(id).root = root;
   Composition* c = findComp(p, copy.comp);
   c->layers.insert(c->layers.begin() + index + 1, id);
@@ -381,14 +382,20 @@ Id duplicateProperty(Project& p, Id prop) {
 }
 
 Id copyPropertyInto(Project& p, Id source, Id group, int index) {
-  const Property* s = findProp(p, source);
+  return copyPropertyFrom(p, p, source, group, index);
+}
+
+Id copyPropertyFrom(Project& p, const Project& from, Id source, Id group, int index) {
+  const Property* s = findProp(from, source);
   if (!s || !canAdd(p, group, s->matchName)) return kNoId;
-  for (Id at = group; at != kNoId;) {  // not into itself
-    if (at == source) return kNoId;
-    at = findProp(p, at)->parent;
+  if (&from == &p) {
+    for (Id at = group; at != kNoId;) {  // not into itself
+      if (at == source) return kNoId;
+      at = findProp(p, at)->parent;
+    }
   }
   const Id layer = p.props.at(group).layer;
-  const Id id = cloneSubtree(p, source, layer, group);
+  const Id id = cloneSubtree(p, from, source, layer, group);
   auto& children = p.props.at(group).children;
   if (index < 0 || static_cast<size_t>(index) > children.size()) index = static_cast<int>(children.size());
   children.insert(children.begin() + index, id);
@@ -396,9 +403,13 @@ Id copyPropertyInto(Project& p, Id source, Id group, int index) {
 }
 
 bool copyPropertyValues(Project& p, Id source, Id target) {
-  const Property* s = findProp(p, source);
+  return copyPropertyValuesFrom(p, p, source, target);
+}
+
+bool copyPropertyValuesFrom(Project& p, const Project& from, Id source, Id target) {
+  const Property* s = findProp(from, source);
   const Property* t = findProp(p, target);
-  if (!s || !t || s->matchName != t->matchName || source == target) return false;
+  if (!s || !t || s->matchName != t->matchName || (&from == &p && source == target)) return false;
   if (s->grouping == Grouping::Leaf) {
     Property& tt = p.props.at(target);
     const Property ss = *s;
@@ -406,17 +417,37 @@ bool copyPropertyValues(Project& p, Id source, Id target) {
     tt.keys = ss.keys;
     tt.expression = ss.expression;
     tt.expressionEnabled = ss.expressionEnabled;
+    if (!ss.followers.empty() && !tt.followers.empty()) tt.separated = ss.separated;
     return true;
   }
   const std::vector<Id> sc = s->children;
   const std::vector<Id> tc = t->children;
   if (s->grouping == Grouping::NamedGroup) {
-    for (size_t i = 0; i < sc.size() && i < tc.size(); ++i) copyPropertyValues(p, sc[i], tc[i]);
+    for (size_t i = 0; i < sc.size() && i < tc.size(); ++i) copyPropertyValuesFrom(p, from, sc[i], tc[i]);
     return true;
   }
   for (auto it = tc.rbegin(); it != tc.rend(); ++it) deleteProperty(p, *it);
-  for (Id child : sc) copyPropertyInto(p, child, target, -1);
+  for (Id child : sc) copyPropertyFrom(p, from, child, target, -1);
   return true;
+}
+
+Id copyLayerFrom(Project& p, const Project& from, Id layer, Id comp, int index) {
+  const Layer* l = findLayer(from, layer);
+  Composition* c = findComp(p, comp);
+  if (!l || !c || (l->source != kNoId && !findItem(p, l->source))) return kNoId;
+  if (l->source == comp) return kNoId;  // a composition cannot hold itself
+  Layer copy = *l;
+  copy.id = p.nextId++;
+  copy.comp = comp;
+  if (copy.parent != kNoId && (&from != &p || l->comp != comp)) copy.parent = kNoId;
+  const Id id = copy.id;
+  p.layers[id] = copy;
+  const Id root = cloneSubtree(p, from, copy.root, id, kNoId);
+  p.layers.at(id).root = root;
+  c = findComp(p, comp);
+  if (index < 0 || static_cast<size_t>(index) > c->layers.size()) index = static_cast<int>(c->layers.size());
+  c->layers.insert(c->layers.begin() + index, id);
+  return id;
 }
 
 // ---- selection

@@ -64,6 +64,16 @@ Id copyPropertyInto(Project& p, Id source, Id group, int index);
 // Overwrites the values, keys and expressions of `target`'s subtree with
 // those of `source` (same match name); names and eyeballs stay.
 bool copyPropertyValues(Project& p, Id source, Id target);
+// The same two with the source taken from another project (a clipboard's
+// snapshot, say); `from` may be `p` itself.
+Id copyPropertyFrom(Project& p, const Project& from, Id source, Id group, int index);
+bool copyPropertyValuesFrom(Project& p, const Project& from, Id source, Id target);
+
+// A copy of a layer of `from` (everything duplicateLayer copies) into `comp`
+// at `index` (negative or past the end: last). The parent is kept only for a
+// copy within one composition of the same project; the caller re-links
+// parents copied along. kNoId when the layer's source item is not in `p`.
+Id copyLayerFrom(Project& p, const Project& from, Id layer, Id comp, int index);
 
 // ---- selection
 
