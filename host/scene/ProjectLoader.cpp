@@ -8,6 +8,7 @@
 #include "host/model/Json.h"
 #include "host/model/Utf.h"
 #include "host/model/Values.h"
+#include "host/commands/EditCommands.h"
 #include "host/text/Glyphs.h"
 
 namespace host {
@@ -260,29 +261,11 @@ class Loader {
     return id;
   }
 
-  // One group per non-blank character, named by it, holding its outlines
-  // (fills first, holes after) and a fill, as "Create Shapes from Text" makes.
+  // The groups "Create Shapes from Text" would make of the text.
   void addGlyphs(const Json& j, Id contents) {
     const std::u16string text = toUtf16(j.at("text").get<std::string>());
     const GlyphLayout layout = layoutGlyphs(text, j.value("font", std::string()), j.value("size", 100.0));
-    for (const GlyphChar& ch : layout.chars) {
-      if (ch.ch == u" " || ch.ch == u"\t" || ch.ch == u"\r" || ch.ch == u"\n" || ch.ch == u"\u2028" ||
-          ch.ch == u"\u2029") {
-        continue;
-      }
-      const Id g = addProperty(p_, contents, "ADBE Vector Group");
-      p_.props.at(g).name = ch.ch;
-      const Id inner = childByMatchName(p_, g, "ADBE Vectors Group");
-      for (const GlyphOutline& o : ch.outlines) {
-        const Id path = addProperty(p_, inner, "ADBE Vector Shape - Group");
-        Value v;
-        for (const GlyphVertex& gv : o.vertices) {
-          v.path.vertices.push_back(Vertex{gv.x, gv.y, gv.inX, gv.inY, gv.outX, gv.outY});
-        }
-        p_.props.at(childByMatchName(p_, path, "ADBE Vector Shape")).value = v;
-      }
-      addProperty(p_, inner, "ADBE Vector Graphic - Fill");
-    }
+    addCharacterGroups(p_, contents, layout.chars);
   }
 
   // ---- property nodes
