@@ -2,6 +2,8 @@
 
 #include "host/Driver.h"
 #include "host/Loader.h"
+#include "host/scripts/Scripts.h"
+#include "host/suites/HandleTables.h"
 
 namespace host {
 
@@ -24,6 +26,8 @@ Host& theHost() {
 
 void resetHost() {
   theHost() = Host{};
+  resetHandleTables();
+  resetScripts();
   unloadPlugin();
   installHostCommands();
 }

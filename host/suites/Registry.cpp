@@ -14,6 +14,16 @@ static const SuiteList& allSuites() {
     addUtilitySuites(out);
     addPersistentDataSuites(out);
     addProjectSuites(out);
+    addStreamSuites(out);
+    addDynamicStreamSuites(out);
+    addLayerSuites(out);
+    addCompSuites(out);
+    addItemSuites(out);
+    addKeyframeSuites(out);
+    addCollectionSuites(out);
+    addMemorySuites(out);
+    addTextDocumentSuites(out);
+    addAdvAppSuites(out);
     return out;
   }();
   return suites;

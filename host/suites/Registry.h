@@ -27,6 +27,16 @@ void addRegisterSuites(SuiteList& out);
 void addUtilitySuites(SuiteList& out);
 void addPersistentDataSuites(SuiteList& out);
 void addProjectSuites(SuiteList& out);
+void addStreamSuites(SuiteList& out);
+void addDynamicStreamSuites(SuiteList& out);
+void addLayerSuites(SuiteList& out);
+void addCompSuites(SuiteList& out);
+void addItemSuites(SuiteList& out);
+void addKeyframeSuites(SuiteList& out);
+void addCollectionSuites(SuiteList& out);
+void addMemorySuites(SuiteList& out);
+void addTextDocumentSuites(SuiteList& out);
+void addAdvAppSuites(SuiteList& out);
 
 // Null when the stand-in offers no such suite.
 const void* findSuite(const char* name, A_long version);

@@ -2,6 +2,7 @@
 #include "suites/Utility.h"
 
 #include "host/Host.h"
+#include "host/scripts/Scripts.h"
 #include "host/suites/Registry.h"
 
 namespace host {
@@ -56,9 +57,11 @@ static A_Err EndQuietErrors(A_Boolean report_quieted_errorsB, AEGP_ErrReportStat
 
 void addUtilitySuites(SuiteList& out) {
   static const AEGP_UtilitySuite7 suite7{
-      {ReportInfo, StartUndoGroup, EndUndoGroup, StartQuietErrors, EndQuietErrors}};
+      {ReportInfo, StartUndoGroup, EndUndoGroup, StartQuietErrors, EndQuietErrors, ExecuteScript,
+       IsScriptingAvailable}};
   static const AEGP_UtilitySuite13 suite13{
-      {ReportInfo, StartUndoGroup, EndUndoGroup, StartQuietErrors, EndQuietErrors}};
+      {ReportInfo, StartUndoGroup, EndUndoGroup, StartQuietErrors, EndQuietErrors, ExecuteScript,
+       IsScriptingAvailable}};
   out.push_back(suiteEntry(suite7));
   out.push_back(suiteEntry(suite13));
 }

@@ -33,7 +33,8 @@ struct AEGP_KeyframeSuiteT {
   // Copies the value into the keyframe; the caller keeps its value.
   A_Err (*AEGP_SetKeyframeValue)(AEGP_StreamRefH streamH, AEGP_KeyframeIndex index,
                                  const AEGP_StreamValue2* valueP);
-  // Number of dimensions of the stream's value (1 to 3; 0 for paths, text and groups).
+  // Number of dimensions of the stream's value: 1 to 3 for numbers, 4 for a
+  // colour, 0 for paths, text documents and groups.
   A_Err (*AEGP_GetStreamValueDimensionality)(AEGP_StreamRefH streamH, A_short* dimP);
   A_Err (*AEGP_GetKeyframeTemporalEase)(AEGP_StreamRefH streamH, AEGP_KeyframeIndex index,
                                         A_long dimension, AEGP_KeyframeEase* inP,

@@ -19,6 +19,13 @@ struct AEGP_UtilityCalls {
   // ending with report_quieted_errorsB shows what was collected.
   A_Err (*AEGP_StartQuietErrors)(AEGP_ErrReportState* err_stateP);
   A_Err (*AEGP_EndQuietErrors)(A_Boolean report_quieted_errorsB, AEGP_ErrReportState* err_stateP);
+  // Runs a script (UTF-8 unless platformEncoding) in the host's script engine.
+  // resultPH and errorPH may be null; when given and the call succeeds, each
+  // receives a new memory handle of zero-terminated UTF-8 text (the script's
+  // value as text; the error text, empty without one) that the caller frees.
+  A_Err (*AEGP_ExecuteScript)(AEGP_PluginID plugin_id, const A_char* scriptZ, A_Boolean platformEncoding,
+                              AEGP_MemHandle* resultPH, AEGP_MemHandle* errorPH);
+  A_Err (*AEGP_IsScriptingAvailable)(A_Boolean* availableP);
 };
 
 struct AEGP_UtilitySuite7 : AEGP_UtilityCalls {

@@ -1,0 +1,153 @@
+// "AEGP Keyframe Suite" 4 and 5. Keys are kept in layer time; calls given
+// composition time convert with the layer's offset.
+#include "host/model/Values.h"
+#include "host/suites/Registry.h"
+#include "host/suites/SuiteUtil.h"
+#include "suites/Keyframe.h"
+
+namespace host {
+
+namespace {
+
+const Keyframe& key(AEGP_StreamRefH streamH, AEGP_KeyframeIndex index) {
+  const Keyframe* k = keyAt(proj(), propId(streamH), index);
+  need(k != nullptr, kBadArg);
+  return *k;
+}
+
+Time toLayer(Id id, AEGP_LTimeMode mode, const A_Time* t) {
+  const Time time = fromATime(*out(t));
+  return mode == AEGP_LTimeMode_CompTime ? toLayerTime(proj(), findProp(proj(), id)->layer, time) : time;
+}
+
+std::string keyText(AEGP_StreamRefH streamH, AEGP_KeyframeIndex index) {
+  return idText(streamH) + " " + std::to_string(index);
+}
+
+A_Err GetStreamNumKFs(AEGP_StreamRefH streamH, A_long* numP) {
+  return hostCall("AEGP_GetStreamNumKFs", idText(streamH), [&]() -> A_Err {
+    *out(numP) = keyCount(proj(), propId(streamH));
+    return A_Err_NONE;
+  });
+}
+
+A_Err GetKeyframeTime(AEGP_StreamRefH streamH, AEGP_KeyframeIndex index, AEGP_LTimeMode mode, A_Time* timeP) {
+  return hostCall("AEGP_GetKeyframeTime", keyText(streamH, index), [&]() -> A_Err {
+    out(timeP);
+    const Keyframe& k = key(streamH, index);
+    const Time t = mode == AEGP_LTimeMode_CompTime ? toCompTime(proj(), prop(streamH).layer, k.time) : k.time;
+    *timeP = toATime(t);
+    return A_Err_NONE;
+  });
+}
+
+A_Err InsertKeyframe(AEGP_StreamRefH streamH, AEGP_LTimeMode mode, const A_Time* timeP, AEGP_KeyframeIndex* indexP) {
+  return hostCall("AEGP_InsertKeyframe", idText(streamH) + " " + describe(timeP), [&]() -> A_Err {
+    out(indexP);
+    const Id id = propId(streamH);
+    need(hasValue(proj(), id), kBadArg);
+    const Time t = toLayer(id, mode, timeP);
+    if (A_Err err = markChange("AEGP_InsertKeyframe")) return err;
+    const int index = insertKey(proj(), id, t);
+    need(index >= 0, kRefused);
+    *indexP = index;
+    return A_Err_NONE;
+  });
+}
+
+A_Err DeleteKeyframe(AEGP_StreamRefH streamH, AEGP_KeyframeIndex index) {
+  return hostCall("AEGP_DeleteKeyframe", keyText(streamH, index), [&]() -> A_Err {
+    key(streamH, index);
+    if (A_Err err = markChange("AEGP_DeleteKeyframe")) return err;
+    need(deleteKey(proj(), propId(streamH), index), kRefused);
+    return A_Err_NONE;
+  });
+}
+
+A_Err GetNewKeyframeValue(AEGP_PluginID, AEGP_StreamRefH streamH, AEGP_KeyframeIndex index, AEGP_StreamValue2* valueP) {
+  return hostCall("AEGP_GetNewKeyframeValue", keyText(streamH, index), [&]() -> A_Err {
+    out(valueP);
+    const Keyframe& k = key(streamH, index);
+    giveValue(prop(streamH).type, k.value, *valueP);
+    return A_Err_NONE;
+  });
+}
+
+A_Err SetKeyframeValue(AEGP_StreamRefH streamH, AEGP_KeyframeIndex index, const AEGP_StreamValue2* valueP) {
+  return hostCall("AEGP_SetKeyframeValue", keyText(streamH, index), [&]() -> A_Err {
+    out(valueP);
+    Value v = key(streamH, index).value;
+    need(takeValue(prop(streamH).type, valueP->val, v), kBadArg);
+    if (A_Err err = markChange("AEGP_SetKeyframeValue")) return err;
+    need(setKeyValue(proj(), propId(streamH), index, v), kRefused);
+    return A_Err_NONE;
+  });
+}
+
+A_Err GetStreamValueDimensionality(AEGP_StreamRefH streamH, A_short* dimP) {
+  return hostCall("AEGP_GetStreamValueDimensionality", idText(streamH), [&]() -> A_Err {
+    const Property& pr = prop(streamH);
+    *out(dimP) = static_cast<A_short>(pr.grouping == Grouping::Leaf ? dimensions(pr.type) : 0);
+    return A_Err_NONE;
+  });
+}
+
+A_Err GetKeyframeTemporalEase(AEGP_StreamRefH streamH, AEGP_KeyframeIndex index, A_long dimension,
+                              AEGP_KeyframeEase* inP, AEGP_KeyframeEase* outP) {
+  return hostCall("AEGP_GetKeyframeTemporalEase", keyText(streamH, index) + " " + std::to_string(dimension),
+                  [&]() -> A_Err {
+                    out(inP);
+                    out(outP);
+                    const Keyframe& k = key(streamH, index);
+                    need(dimension >= 0 && static_cast<size_t>(dimension) < k.inEase.size() &&
+                             static_cast<size_t>(dimension) < k.outEase.size(),
+                         kBadArg);
+                    const Ease& i = k.inEase.at(static_cast<size_t>(dimension));
+                    const Ease& o = k.outEase.at(static_cast<size_t>(dimension));
+                    *inP = AEGP_KeyframeEase{i.speed, i.influence};
+                    *outP = AEGP_KeyframeEase{o.speed, o.influence};
+                    return A_Err_NONE;
+                  });
+}
+
+A_Err SetKeyframeTemporalEase(AEGP_StreamRefH streamH, AEGP_KeyframeIndex index, A_long dimension,
+                              const AEGP_KeyframeEase* inP, const AEGP_KeyframeEase* outP) {
+  return hostCall("AEGP_SetKeyframeTemporalEase", keyText(streamH, index) + " " + std::to_string(dimension),
+                  [&]() -> A_Err {
+                    out(inP);
+                    out(outP);
+                    const Keyframe& k = key(streamH, index);
+                    need(dimension >= 0 && static_cast<size_t>(dimension) < k.inEase.size(), kBadArg);
+                    if (A_Err err = markChange("AEGP_SetKeyframeTemporalEase")) return err;
+                    need(setKeyEase(proj(), propId(streamH), index, dimension, Ease{inP->speedF, inP->influenceF},
+                                    Ease{outP->speedF, outP->influenceF}),
+                         kRefused);
+                    return A_Err_NONE;
+                  });
+}
+
+template <class S>
+S makeSuite() {
+  S s{};
+  s.AEGP_GetStreamNumKFs = GetStreamNumKFs;
+  s.AEGP_GetKeyframeTime = GetKeyframeTime;
+  s.AEGP_InsertKeyframe = InsertKeyframe;
+  s.AEGP_DeleteKeyframe = DeleteKeyframe;
+  s.AEGP_GetNewKeyframeValue = GetNewKeyframeValue;
+  s.AEGP_SetKeyframeValue = SetKeyframeValue;
+  s.AEGP_GetStreamValueDimensionality = GetStreamValueDimensionality;
+  s.AEGP_GetKeyframeTemporalEase = GetKeyframeTemporalEase;
+  s.AEGP_SetKeyframeTemporalEase = SetKeyframeTemporalEase;
+  return s;
+}
+
+}  // namespace
+
+void addKeyframeSuites(SuiteList& out) {
+  static const AEGP_KeyframeSuite4 s4 = makeSuite<AEGP_KeyframeSuite4>();
+  static const AEGP_KeyframeSuite5 s5 = makeSuite<AEGP_KeyframeSuite5>();
+  out.push_back(suiteEntry(s4));
+  out.push_back(suiteEntry(s5));
+}
+
+}  // namespace host
