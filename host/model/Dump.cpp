@@ -3,6 +3,8 @@
 // Without ids, references name objects by position instead: items by their
 // place in the folder tree's depth-first order (root 0, hidden null sources
 // included), layers by index, properties by index path.
+#include <algorithm>
+
 #include "host/model/Json.h"
 #include "host/model/Project.h"
 #include "host/model/Utf.h"
@@ -182,10 +184,46 @@ class Dumper {
   std::vector<Id> positions_;
 };
 
+// Like nlohmann's dump(1), but an array of plain values (a point, a time, a
+// colour, a vertex) stays on one line, so dumps read and diff well.
+void write(const Json& j, int indent, std::string& out) {
+  const std::string pad(static_cast<size_t>(indent) + 1, ' ');
+  const std::string close(static_cast<size_t>(indent), ' ');
+  if (j.is_object() && !j.empty()) {
+    out += "{\n";
+    size_t i = 0;
+    for (const auto& [key, value] : j.items()) {
+      out += pad + Json(key).dump() + ": ";
+      write(value, indent + 1, out);
+      out += ++i < j.size() ? ",\n" : "\n";
+    }
+    out += close + "}";
+  } else if (j.is_array() && !j.empty()) {
+    const bool flat = std::none_of(j.begin(), j.end(), [](const Json& e) { return e.is_structured(); });
+    if (flat) {
+      out += "[";
+      for (size_t i = 0; i < j.size(); ++i) out += (i ? ", " : "") + j[i].dump();
+      out += "]";
+      return;
+    }
+    out += "[\n";
+    for (size_t i = 0; i < j.size(); ++i) {
+      out += pad;
+      write(j[i], indent + 1, out);
+      out += i + 1 < j.size() ? ",\n" : "\n";
+    }
+    out += close + "]";
+  } else {
+    out += j.dump();
+  }
+}
+
 }  // namespace
 
 std::string dumpProject(const Project& project, const DumpOptions& options) {
-  return Dumper(project, options).project().dump(1);
+  std::string out;
+  write(Dumper(project, options).project(), 0, out);
+  return out;
 }
 
 }  // namespace host

@@ -63,6 +63,17 @@ Paint paintOf(const Project& p, Id contents, const Time& t) {
   return paint;
 }
 
+// A rectangle as a path: corners from the top right, clockwise on screen
+// (roundness is not drawn).
+PathShape rectangle(const Project& p, Id rect, const Time& t) {
+  const Value size = at(p, rect, "ADBE Vector Rect Size", t);
+  const Value pos = at(p, rect, "ADBE Vector Rect Position", t);
+  const double w = size.num[0] / 2, h = size.num[1] / 2, x = pos.num[0], y = pos.num[1];
+  PathShape s;
+  s.vertices = {{x + w, y - h}, {x + w, y + h}, {x - w, y + h}, {x - w, y - h}};
+  return s;
+}
+
 void collect(const Project& p, Id contents, const Affine& toLayer, const Time& t, std::vector<LayerPath>& out) {
   const Paint paint = paintOf(p, contents, t);
   for (Id child : findProp(p, contents)->children) {
@@ -71,11 +82,12 @@ void collect(const Project& p, Id contents, const Affine& toLayer, const Time& t
     if (c->matchName == "ADBE Vector Group") {
       collect(p, childByMatchName(p, child, "ADBE Vectors Group"), then(groupTransform(p, child, t), toLayer), t,
               out);
-    } else if (c->matchName == "ADBE Vector Shape - Group") {
+    } else if (c->matchName == "ADBE Vector Shape - Group" || c->matchName == "ADBE Vector Shape - Rect") {
       LayerPath lp;
       lp.pathGroup = child;
       lp.contents = contents;
-      lp.shape = valueAt(p, pathStreamOf(p, child), t).value_or(Value{}).path;
+      lp.shape = c->matchName == "ADBE Vector Shape - Rect" ? rectangle(p, child, t)
+                                                           : valueAt(p, pathStreamOf(p, child), t).value_or(Value{}).path;
       for (Vertex& v : lp.shape.vertices) v = apply(toLayer, v);
       lp.fill = paint.fill;
       lp.stroke = paint.stroke;

@@ -32,8 +32,9 @@ struct LayerPath {
   double strokeWidth = 0;
 };
 
-// Every path group of a shape layer whose own eyeball and every ancestor's
-// eyeball are on, in tree order, at a layer time. Other layers: none.
+// Every path group (and rectangle) of a shape layer whose own eyeball and
+// every ancestor's eyeball are on, in tree order, at a layer time. Other
+// layers: none.
 std::vector<LayerPath> visiblePaths(const Project& p, Id layer, const Time& layerTime);
 
 // A text layer's glyph outlines in layer space, one path per outline, with

@@ -65,3 +65,11 @@ TEST(HostSvg, TextLayersDrawTheirGlyphs) {
   EXPECT_EQ(paths.size(), 4u) << "i: stem and dot; o: outer and hole";
   EXPECT_EQ(count(renderSvg(p), "<path"), 1u) << "one path per text, so holes stay holes";
 }
+
+TEST(HostSvg, RectanglesAreDrawnFromTheirSizeAndPosition) {
+  const Project p = projectFromText(R"({"items": [{"kind": "composition", "selected": true, "layers": [
+    {"kind": "shape", "transform": {"ADBE Position": [100, 100, 0]}, "contents": [
+      {"matchName": "ADBE Vector Shape - Rect", "ADBE Vector Rect Size": [20, 10],
+       "ADBE Vector Rect Position": [5, 0]}]}]}]})");
+  EXPECT_NE(renderSvg(p).find("M115 95 "), std::string::npos) << renderSvg(p);
+}
