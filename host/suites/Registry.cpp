@@ -24,6 +24,7 @@ static const SuiteList& allSuites() {
     addMemorySuites(out);
     addTextDocumentSuites(out);
     addAdvAppSuites(out);
+    addMaskOutlineSuites(out);
     return out;
   }();
   return suites;
