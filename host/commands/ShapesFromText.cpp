@@ -2,6 +2,7 @@
 
 #include "host/commands/EditCommands.h"
 #include "host/model/Edit.h"
+#include "host/model/TextLayout.h"
 #include "host/model/Values.h"
 
 namespace host {
@@ -33,7 +34,7 @@ std::vector<Id> addCharacterGroups(Project& p, Id contents, const std::vector<Gl
     for (const GlyphOutline& outline : ch.outlines) {
       const Id pathGroup = addProperty(p, inner, "ADBE Vector Shape - Group");
       Value v;
-      for (const GlyphVertex& g : outline.vertices) v.path.vertices.push_back(Vertex{g.x, g.y, g.inX, g.inY, g.outX, g.outY});
+      v.path = pathOf(outline);
       setValue(p, childByMatchName(p, pathGroup, "ADBE Vector Shape"), v);
     }
     const Id fill = addProperty(p, inner, "ADBE Vector Graphic - Fill");
@@ -48,23 +49,12 @@ std::vector<Id> addCharacterGroups(Project& p, Id contents, const std::vector<Gl
 
 namespace {
 
-Id textDocumentOf(const Project& p, const Layer& layer) {
-  return childByMatchName(p, childByMatchName(p, layer.root, "ADBE Text Properties"), "ADBE Text Document");
-}
-
 Id outlinesOf(Project& p, Id compId, Id textLayer) {
   const Layer t = *findLayer(p, textLayer);
-  const Id docStream = textDocumentOf(p, t);
-  const std::optional<Value> doc = valueAtCompTime(p, docStream, findComp(p, compId)->currentTime);
-  const TextDocument text = doc ? doc->text : TextDocument{};
-
-  std::vector<GlyphStyle> styles;
+  const TextDocument text = sourceText(p, textLayer, toLayerTime(p, textLayer, findComp(p, compId)->currentTime));
   std::vector<Color> fills;
-  for (const CharStyle& s : text.styles) {
-    styles.push_back(GlyphStyle{s.font, s.size});
-    fills.push_back(s.fill);
-  }
-  const GlyphLayout layout = layoutGlyphs(text.text, styles);
+  for (const CharStyle& s : text.styles) fills.push_back(s.fill);
+  const GlyphLayout layout = layoutText(text);
 
   const int index = layerIndex(p, textLayer);
   const Id s = addShapeLayer(p, compId, layerName(p, textLayer) + u" Outlines");

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "host/model/Values.h"
-#include "host/text/Glyphs.h"
+#include "host/model/TextLayout.h"
 
 namespace host {
 
@@ -124,18 +124,15 @@ std::vector<LayerPath> textPaths(const Project& p, Id layer, const Time& layerTi
   const Layer* l = findLayer(p, layer);
   if (!l || l->kind != LayerKind::Text) return out;
   const Id doc = childByMatchName(p, childByMatchName(p, l->root, "ADBE Text Properties"), "ADBE Text Document");
-  const TextDocument text = valueAt(p, doc, layerTime).value_or(Value{}).text;
-  std::vector<GlyphStyle> styles;
-  for (const CharStyle& s : text.styles) styles.push_back(GlyphStyle{s.font, s.size});
-  const GlyphLayout layout = layoutGlyphs(text.text, styles);
+  const TextDocument text = sourceText(p, layer, layerTime);
   size_t unit = 0;
-  for (const GlyphChar& ch : layout.chars) {
-    const Color fill = unit < text.styles.size() ? text.styles[unit].fill : Color{};
+  for (const GlyphChar& ch : layoutText(text).chars) {
+    const Color fill = unit < text.styles.size() ? text.styles.at(unit).fill : Color{};
     unit += ch.ch.size();
     for (const GlyphOutline& o : ch.outlines) {
       LayerPath lp;
       lp.contents = doc;
-      for (const GlyphVertex& g : o.vertices) lp.shape.vertices.push_back(Vertex{g.x, g.y, g.inX, g.inY, g.outX, g.outY});
+      lp.shape = pathOf(o);
       lp.fill = fill;
       out.push_back(lp);
     }

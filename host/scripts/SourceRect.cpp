@@ -10,7 +10,7 @@
 
 #include "host/model/Values.h"
 #include "host/scripts/Scripts.h"
-#include "host/text/Glyphs.h"
+#include "host/model/TextLayout.h"
 
 namespace host {
 
@@ -184,17 +184,8 @@ SourceRect sourceRect(const Project& p, Id layerId, const Time& compTime, bool i
       w.box.b += w.maxStroke / 2;
     }
   } else if (l->kind == LayerKind::Text) {
-    const Id doc = childByMatchName(p, childByMatchName(p, l->root, "ADBE Text Properties"), "ADBE Text Document");
-    if (const std::optional<Value> v = valueAt(p, doc, w.layerTime)) {
-      std::vector<GlyphStyle> styles;
-      for (const CharStyle& s : v->text.styles) styles.push_back(GlyphStyle{s.font, s.size});
-      for (const GlyphChar& ch : layoutGlyphs(v->text.text, styles).chars) {
-        for (const GlyphOutline& o : ch.outlines) {
-          PathShape path;
-          for (const GlyphVertex& gv : o.vertices) path.vertices.push_back(Vertex{gv.x, gv.y, gv.inX, gv.inY, gv.outX, gv.outY});
-          addPath(w.box, path, Affine{});
-        }
-      }
+    for (const GlyphChar& ch : layoutText(sourceText(p, layerId, w.layerTime)).chars) {
+      for (const GlyphOutline& o : ch.outlines) addPath(w.box, pathOf(o), Affine{});
     }
   } else if (const Item* src = findItem(p, l->source)) {
     const int width = src->kind == ItemKind::Composition ? src->comp.width : src->width;
