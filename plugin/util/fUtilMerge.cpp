@@ -1,6 +1,5 @@
 #include "util/fUtilMerge.h"
 
-#include <algorithm>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -69,8 +68,7 @@ int fUtilMergeByDist(std::vector<tVio>& path, const std::vector<tPt>& measured, 
         runStart = n;
       }
     }
-    // Report the runs in index order of their first vertex.
-    std::sort(runs.begin(), runs.end(), [](const tRun& a, const tRun& b) { return a.s < b.s; });
+    // The runs share no vertex, so the order they are merged in does not matter.
   }
   if (runs.empty()) return 0;
   fMergeRuns(path, runs);
