@@ -241,37 +241,33 @@ TEST_F(HostCommands, PasteLayersIntoAnotherCompositionAboveTheSelectedLayer) {
      "selection": [{"layer": 0}, {"layer": 1}, {"layer": 2}]}
   ]})");
   const Id inner = comp();
-  ASSERT_EQ(run(SV_HOST_CMD_COPY), A_Err_NONE);
-  // Only Child and Parent are copied: Orphan's parent stays behind.
-  ASSERT_TRUE(setSelection(p(), inner, {layerEntry(layerAt(p(), inner, 0)), layerEntry(layerAt(p(), inner, 1))}));
-  ASSERT_EQ(run(SV_HOST_CMD_COPY), A_Err_NONE);
-  ASSERT_TRUE(setSelection(p(), inner, {layerEntry(layerAt(p(), inner, 2))}));
-  ASSERT_EQ(run(SV_HOST_CMD_COPY), A_Err_NONE);
-
-  // Outer becomes the active composition with its second layer selected.
   Id outer = kNoId;
   for (const auto& [id, item] : p().items)
     if (item.kind == ItemKind::Composition && item.name == u"Outer") outer = id;
-  p().items.at(inner).selected = false;
-  p().items.at(outer).selected = true;
-  ASSERT_TRUE(setSelection(p(), outer, {layerEntry(layerAt(p(), outer, 1))}));
-  ASSERT_EQ(run(SV_HOST_CMD_PASTE), A_Err_NONE);
-  // The last copy wins: Orphan alone, without a parent.
+  // Copies layers of Inner, then pastes into Outer with its layer 1 selected.
+  auto copyPaste = [&](const std::vector<int>& copied) {
+    std::vector<SelectionEntry> sel;
+    for (int i : copied) sel.push_back(layerEntry(layerAt(p(), inner, i)));
+    p().items.at(outer).selected = false;
+    p().items.at(inner).selected = true;
+    ASSERT_TRUE(setSelection(p(), inner, sel));
+    ASSERT_EQ(run(SV_HOST_CMD_COPY), A_Err_NONE);
+    p().items.at(inner).selected = false;
+    p().items.at(outer).selected = true;
+    ASSERT_TRUE(setSelection(p(), outer, {layerEntry(layerAt(p(), outer, 1))}));
+    ASSERT_EQ(run(SV_HOST_CMD_PASTE), A_Err_NONE);
+  };
+
+  // Orphan's parent stays behind: the copy has none.
+  copyPaste({2});
   const std::vector<Id> ls = findComp(p(), outer)->layers;
   ASSERT_EQ(ls.size(), 3u);
   EXPECT_EQ(layerName(p(), ls.at(1)), u"Orphan");
   EXPECT_EQ(p().layers.at(ls.at(1)).parent, kNoId);
   ASSERT_EQ(run(SV_HOST_CMD_UNDO), A_Err_NONE);
 
-  // Copy again the two linked layers and paste them.
-  p().items.at(outer).selected = false;
-  p().items.at(inner).selected = true;
-  ASSERT_TRUE(setSelection(p(), inner, {layerEntry(layerAt(p(), inner, 0)), layerEntry(layerAt(p(), inner, 1))}));
-  ASSERT_EQ(run(SV_HOST_CMD_COPY), A_Err_NONE);
-  p().items.at(inner).selected = false;
-  p().items.at(outer).selected = true;
-  ASSERT_TRUE(setSelection(p(), outer, {layerEntry(layerAt(p(), outer, 1))}));
-  ASSERT_EQ(run(SV_HOST_CMD_PASTE), A_Err_NONE);
+  // Child and its parent copied together stay linked.
+  copyPaste({0, 1});
   const std::vector<Id> ls2 = findComp(p(), outer)->layers;
   ASSERT_EQ(ls2.size(), 4u);
   std::vector<std::u16string> names;
