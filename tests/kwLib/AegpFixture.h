@@ -59,6 +59,12 @@ class AegpTest : public ::testing::Test {
   static AEGP_LayerH layerH(host::Id l) { return host::toHandle<AEGP_LayerH>(l); }
   static AEGP_ItemH itemH(host::Id i) { return host::toHandle<AEGP_ItemH>(i); }
 
+  // A record naming a model property, as a helper would have handed it out.
+  static tSt ref(AEGP_SuiteHandler& s, host::Id prop) {
+    tSt st(s);
+    st.stream = host::newStreamRef(prop);
+    return st;
+  }
   // The property a plug-in record names.
   static host::Id propOf(const tSt& st) { return host::streamProp(st.stream); }
 
