@@ -1,5 +1,7 @@
 // "AEGP Keyframe Suite" 4 and 5. Keys are kept in layer time; calls given
 // composition time convert with the layer's offset.
+#include <algorithm>
+
 #include "host/model/Values.h"
 #include "host/suites/Registry.h"
 #include "host/suites/SuiteUtil.h"
@@ -24,9 +26,16 @@ std::string keyText(AEGP_StreamRefH streamH, AEGP_KeyframeIndex index) {
   return idText(streamH) + " " + std::to_string(index);
 }
 
+// A separated leader holds no keys itself; it counts as animated as far as
+// its followers are, so that a value written to it goes to them as keys.
 A_Err GetStreamNumKFs(AEGP_StreamRefH streamH, A_long* numP) {
   return hostCall("AEGP_GetStreamNumKFs", idText(streamH), [&]() -> A_Err {
-    *out(numP) = keyCount(proj(), propId(streamH));
+    const Property& pr = prop(streamH);
+    int n = keyCount(proj(), pr.id);
+    if (pr.separated) {
+      for (Id f : pr.followers) n = std::max(n, keyCount(proj(), f));
+    }
+    *out(numP) = n;
     return A_Err_NONE;
   });
 }
@@ -84,10 +93,17 @@ A_Err SetKeyframeValue(AEGP_StreamRefH streamH, AEGP_KeyframeIndex index, const 
   });
 }
 
+// The layer's own transform values of a 2D layer have two dimensions.
 A_Err GetStreamValueDimensionality(AEGP_StreamRefH streamH, A_short* dimP) {
   return hostCall("AEGP_GetStreamValueDimensionality", idText(streamH), [&]() -> A_Err {
     const Property& pr = prop(streamH);
-    *out(dimP) = static_cast<A_short>(pr.grouping == Grouping::Leaf ? dimensions(pr.type) : 0);
+    int dims = pr.grouping == Grouping::Leaf ? dimensions(pr.type) : 0;
+    const Property* parent = findProp(proj(), pr.parent);
+    const Layer* l = findLayer(proj(), pr.layer);
+    if (dims == 3 && parent && parent->matchName == "ADBE Transform Group" && l && !(l->flags & LayerFlag::ThreeD)) {
+      dims = 2;
+    }
+    *out(dimP) = static_cast<A_short>(dims);
     return A_Err_NONE;
   });
 }
