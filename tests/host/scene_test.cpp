@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -102,4 +103,18 @@ TEST(HostScene, EditedProjectsRoundTripToo) {
   EXPECT_EQ(dumpProject(projectFromText(first)), first);
   const std::string withoutIds = dumpProject(p, DumpOptions{false});
   EXPECT_EQ(dumpProject(projectFromText(withoutIds), DumpOptions{false}), withoutIds);
+}
+
+TEST(HostScene, EverySampleLoadsAndRoundTrips) {
+  int samples = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(SV_SAMPLES_DIR)) {
+    if (entry.path().extension() != ".json") continue;
+    ++samples;
+    const std::string name = entry.path().filename().string();
+    Project p;
+    ASSERT_NO_THROW(p = projectFromText(readSample(name))) << name;
+    const std::string first = dumpProject(p);
+    EXPECT_EQ(dumpProject(projectFromText(first)), first) << name;
+  }
+  EXPECT_GE(samples, 1);
 }
