@@ -96,37 +96,37 @@ class Loader {
 
   // ---- ids kept from the file
 
+  // Moves the object keyed `from` in `map` to the key `to` and returns it;
+  // the callers then mend the references to it.
+  template <class M>
+  auto& rekey(M& map, Id from, Id to) {
+    if (map.count(to)) fail("id " + std::to_string(to) + " is used twice");
+    auto node = map.extract(from);
+    node.key() = to;
+    node.mapped().id = to;
+    return map.insert(std::move(node)).position->second;
+  }
+
   void rekeyItem(Id from, Id to) {
     if (from == to) return;
-    if (findItem(p_, to)) fail("id " + std::to_string(to) + " is used twice");
-    Item it = p_.items.at(from);
-    p_.items.erase(from);
-    it.id = to;
+    const Item& it = rekey(p_.items, from, to);
     if (Item* folder = findItem(p_, it.parentFolder)) std::replace(folder->children.begin(), folder->children.end(), from, to);
     for (Id c : it.children) p_.items.at(c).parentFolder = to;
     if (p_.rootFolder == from) p_.rootFolder = to;
-    p_.items[to] = it;
   }
 
   void rekeyLayer(Id from, Id to) {
     if (from == to) return;
-    if (findLayer(p_, to)) fail("id " + std::to_string(to) + " is used twice");
-    Layer l = p_.layers.at(from);
-    p_.layers.erase(from);
-    l.id = to;
+    const Layer& l = rekey(p_.layers, from, to);
     if (Composition* c = findComp(p_, l.comp)) std::replace(c->layers.begin(), c->layers.end(), from, to);
     for (auto& [id, pr] : p_.props) {
       if (pr.layer == from) pr.layer = to;
     }
-    p_.layers[to] = l;
   }
 
   Id rekeyProp(Id from, Id to) {
     if (from == to) return to;
-    if (findProp(p_, to)) fail("id " + std::to_string(to) + " is used twice");
-    Property pr = p_.props.at(from);
-    p_.props.erase(from);
-    pr.id = to;
+    const Property& pr = rekey(p_.props, from, to);
     if (Property* parent = findProp(p_, pr.parent)) {
       std::replace(parent->children.begin(), parent->children.end(), from, to);
     } else if (Layer* l = findLayer(p_, pr.layer); l && l->root == from) {
@@ -137,7 +137,6 @@ class Loader {
     if (Property* lead = findProp(p_, pr.leader)) {
       std::replace(lead->followers.begin(), lead->followers.end(), from, to);
     }
-    p_.props[to] = pr;
     return to;
   }
 
