@@ -1,0 +1,307 @@
+#include "kwLib/kwLib_Path1_Host.h"
+
+#include "kwLib/kwLib_Matrix1.h"
+#include "suites/DynamicStream.h"
+#include "suites/Keyframe.h"
+#include "suites/MaskOutline.h"
+#include "suites/Stream.h"
+
+namespace {
+
+// The owner's path value at the time, after expressions; held by `val`.
+A_Err fGetPathVal(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& owner, A_Time& time, tStVal& val) {
+  tSt path(suites);
+  A_Err err = fGetPathPrm(suites, id, owner, path);
+  if (err) return err;
+  try {
+    val.fGetVal(id, &path, time, 0);
+  } catch (int e) {
+    return e;
+  }
+  return A_Err_NONE;
+}
+
+// Replaces every vertex of a path value by `mvs`.
+A_Err fFillMask(AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_MaskOutlineValH mask,
+                const std::vector<PF_PathVertex>& mvs, bool clearFirst) {
+  auto* mo = suites.Get<AEGP_MaskOutlineSuite5>();
+  A_Err err = A_Err_NONE;
+  if (clearFirst) {
+    int count = 0;
+    if ((err = fGetMvNumFromMsk(suites, id, mask, count))) return err;
+    for (int i = 0; i < count; ++i) {
+      if ((err = mo->AEGP_DeleteVertex(mask, 0))) return err;
+    }
+  }
+  for (size_t i = 0; i < mvs.size(); ++i) {
+    const auto k = static_cast<AEGP_VertexIndex>(i);
+    if ((err = mo->AEGP_CreateVertex(mask, k))) return err;
+    if ((err = mo->AEGP_SetMaskOutlineVertexInfo(mask, k, &mvs.at(i)))) return err;
+  }
+  return err;
+}
+
+A_Err fApplyNewMvsToCtt(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& contents, AEGP_CompH comp, A_Time& time,
+                        const std::vector<PF_PathVertex>& mvs, bool isOpen, const tStr16& name, int index) {
+  auto* dyn = suites.Get<AEGP_DynamicStreamSuite5>();
+  tSt group(suites);
+  A_Err err = dyn->AEGP_AddStream(id, contents.stream, SV_MN_PATH_GROUP, &group.stream);
+  if (err) return err;
+  tSt path(suites);
+  if ((err = dyn->AEGP_GetNewStreamRefByMatchname(id, group.stream, SV_MN_PATH, &path.stream))) return err;
+  tStVal val(suites);
+  try {
+    val.fGetVal(id, &path, time, 0);
+  } catch (int e) {
+    return e;
+  }
+  if ((err = fFillMask(suites, id, val.value.val.mask, mvs, false))) return err;
+  if ((err = suites.Get<AEGP_MaskOutlineSuite5>()->AEGP_SetMaskOutlineOpen(val.value.val.mask, isOpen))) return err;
+  if ((err = fSetValue(suites, id, path, comp, &val.value))) return err;
+  if ((err = dyn->AEGP_SetStreamName(group.stream, name.c_str()))) return err;
+  if (index >= 0) err = dyn->AEGP_ReorderStream(group.stream, index);
+  return err;
+}
+
+}  // namespace
+
+A_Err fGetMvNumFromMsk(AEGP_SuiteHandler& suites, AEGP_PluginID, AEGP_MaskOutlineValH mask, int& count) {
+  count = 0;
+  auto* mo = suites.Get<AEGP_MaskOutlineSuite5>();
+  A_long segments = 0;
+  A_Err err = mo->AEGP_GetMaskOutlineNumSegments(mask, &segments);
+  if (err) return err;
+  A_Boolean open = 0;
+  if ((err = mo->AEGP_IsMaskOutlineOpen(mask, &open))) return err;
+  count = segments + (open ? 1 : 0);
+  return A_Err_NONE;
+}
+
+A_Err fGetMvsFromMsk(AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_MaskOutlineValH mask,
+                     std::vector<PF_PathVertex>& vertices) {
+  int count = 0;
+  A_Err err = fGetMvNumFromMsk(suites, id, mask, count);
+  auto* mo = suites.Get<AEGP_MaskOutlineSuite5>();
+  for (int i = 0; !err && i < count; ++i) {
+    PF_PathVertex v{};
+    if (!(err = mo->AEGP_GetMaskOutlineVertexInfo(mask, i, &v))) vertices.push_back(v);
+  }
+  return err;
+}
+
+A_Err fGetMvs(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& owner, A_Time& time,
+              std::vector<PF_PathVertex>& vertices) {
+  tStVal val(suites);
+  A_Err err = fGetPathVal(suites, id, owner, time, val);
+  if (err) return err;
+  return fGetMvsFromMsk(suites, id, val.value.val.mask, vertices);
+}
+
+A_Err fGetMvss(AEGP_SuiteHandler& suites, AEGP_PluginID id, std::vector<tSt>& owners, A_Time& time,
+               std::vector<std::vector<PF_PathVertex>>& vertexLists) {
+  A_Err err = A_Err_NONE;
+  for (tSt& owner : owners) {
+    vertexLists.emplace_back();
+    if (!err) err = fGetMvs(suites, id, owner, time, vertexLists.back());
+  }
+  return err;
+}
+
+A_Err fGetMvNum(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& owner, A_Time& time, int& count) {
+  count = 0;
+  tStVal val(suites);
+  A_Err err = fGetPathVal(suites, id, owner, time, val);
+  if (err) return err;
+  return fGetMvNumFromMsk(suites, id, val.value.val.mask, count);
+}
+
+A_Err fGetKeyMvs(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& owner, int keyIndex,
+                 std::vector<PF_PathVertex>& vertices) {
+  tSt path(suites);
+  A_Err err = fGetPathPrm(suites, id, owner, path);
+  if (err) return err;
+  tStVal val(suites);
+  try {
+    val.fGetKeyVal(id, &path, keyIndex);
+  } catch (int e) {
+    return e;
+  }
+  return fGetMvsFromMsk(suites, id, val.value.val.mask, vertices);
+}
+
+A_Err fGetIsOpenPath(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& owner, A_Time& time, bool& isOpen) {
+  tStVal val(suites);
+  A_Err err = fGetPathVal(suites, id, owner, time, val);
+  if (err) return err;
+  A_Boolean open = 0;
+  err = suites.Get<AEGP_MaskOutlineSuite5>()->AEGP_IsMaskOutlineOpen(val.value.val.mask, &open);
+  if (!err) isOpen = open != 0;
+  return err;
+}
+
+A_Err fGetViosFromMvs(const std::vector<PF_PathVertex>& vertices, std::vector<tVio>& vios) {
+  vios.reserve(vios.size() + vertices.size());
+  for (size_t i = 0; i < vertices.size(); ++i) {
+    const PF_PathVertex& v = vertices.at(i);
+    vios.push_back(tVio{tPt{v.x, v.y}, tPt{v.tan_in_x, v.tan_in_y}, tPt{v.tan_out_x, v.tan_out_y},
+                        static_cast<int32_t>(i)});
+  }
+  return A_Err_NONE;
+}
+
+A_Err fGetVios(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& owner, A_Time& time, std::vector<tVio>& vios) {
+  std::vector<PF_PathVertex> mvs;
+  A_Err err = fGetMvs(suites, id, owner, time, mvs);
+  if (err) return err;
+  return fGetViosFromMvs(mvs, vios);
+}
+
+A_Err fGetVioss(AEGP_SuiteHandler& suites, AEGP_PluginID id, std::vector<tSt>& owners, A_Time& time,
+                std::vector<std::vector<tVio>>& vioss) {
+  A_Err err = A_Err_NONE;
+  for (tSt& owner : owners) {
+    vioss.emplace_back();
+    if (!err) err = fGetVios(suites, id, owner, time, vioss.back());
+  }
+  return err;
+}
+
+tVio fGetVioFromMtx(const A_Matrix4& mtx, const PF_PathVertex& vertex) {
+  const tPt3 p = fGetPt3FromMtx(mtx, tPt3{vertex.x, vertex.y, 0});
+  const tPt3 in = fGetPt3FromMtx(mtx, tPt3{vertex.x + vertex.tan_in_x, vertex.y + vertex.tan_in_y, 0});
+  const tPt3 out = fGetPt3FromMtx(mtx, tPt3{vertex.x + vertex.tan_out_x, vertex.y + vertex.tan_out_y, 0});
+  tVio v{};
+  v.pt = tPt{p.x, p.y};
+  v.tanIn = tPt{in.x - p.x, in.y - p.y};
+  v.tanOut = tPt{out.x - p.x, out.y - p.y};
+  return v;
+}
+
+A_Err fSetPathVal(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& pathGroup, AEGP_CompH comp, A_Time& time,
+                  const std::vector<tVio>& vios, const bool* isOpen, const int* direction, const tStr16* name) {
+  const std::vector<PF_PathVertex> mvs = fViosToMvs(vios);
+  auto* dyn = suites.Get<AEGP_DynamicStreamSuite5>();
+  tSt path(suites);
+  A_Err err = dyn->AEGP_GetNewStreamRefByIndex(id, pathGroup.stream, 1, &path.stream);
+  if (err) return err;
+  {
+    tStVal val(suites);
+    try {
+      val.fGetVal(id, &path, time, 0);
+    } catch (int e) {
+      return e;
+    }
+    if ((err = fFillMask(suites, id, val.value.val.mask, mvs, true))) return err;
+    if (isOpen && (err = suites.Get<AEGP_MaskOutlineSuite5>()->AEGP_SetMaskOutlineOpen(val.value.val.mask, *isOpen)))
+      return err;
+    if ((err = fSetValue(suites, id, path, comp, &val.value))) return err;
+  }
+  if (direction) {
+    tSt dir(suites);
+    if ((err = dyn->AEGP_GetNewStreamRefByIndex(id, pathGroup.stream, 0, &dir.stream))) return err;
+    tStVal val(suites);
+    val.value.streamH = dir.stream;
+    val.value.val.one_d = static_cast<double>(*direction);
+    if ((err = fSetValue(suites, id, dir, comp, &val.value))) return err;
+  }
+  if (name) err = dyn->AEGP_SetStreamName(pathGroup.stream, name->c_str());
+  return err;
+}
+
+A_Err fApplyNewPathToCtt(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& contents, AEGP_CompH comp, A_Time& time,
+                         const std::vector<tVio>& vios, bool isOpen, const tStr16& name, int index) {
+  return fApplyNewMvsToCtt(suites, id, contents, comp, time, fViosToMvs(vios), isOpen, name, index);
+}
+
+A_Err fMakeDeleteMoveSelectPathProps(AEGP_SuiteHandler& suites, AEGP_PluginID id, std::vector<tSt*>& paths,
+                                     const std::vector<std::vector<tVio>>& newPaths, AEGP_CompH comp,
+                                     A_Time& time) {
+  tSt& first = *paths.at(0);
+  auto* dyn = suites.Get<AEGP_DynamicStreamSuite5>();
+  tStr16 name;
+  A_Err err = fGetStrmNm(suites, id, first, name);
+  if (err) return err;
+  A_long oldIdx = 0;
+  if ((err = dyn->AEGP_GetStreamIndexInParent(first.stream, &oldIdx))) return err;
+  tSt contents(suites);
+  if ((err = dyn->AEGP_GetNewParentStreamRef(id, first.stream, &contents.stream))) return err;
+  for (const std::vector<tVio>& vios : newPaths) {
+    if ((err = fApplyNewPathToCtt(suites, id, contents, comp, time, vios, false, name, -1))) return err;
+  }
+  for (size_t i = paths.size(); i-- > 0;) {
+    if ((err = dyn->AEGP_DeleteStream(paths.at(i)->stream))) return err;
+  }
+  A_long count = 0;
+  if ((err = dyn->AEGP_GetNumStreamsInGroup(contents.stream, &count))) return err;
+  for (size_t j = 0; j < newPaths.size(); ++j) {
+    tSt last(suites);
+    if ((err = dyn->AEGP_GetNewStreamRefByIndex(id, contents.stream, count - 1, &last.stream))) return err;
+    if ((err = dyn->AEGP_ReorderStream(last.stream, oldIdx))) return err;
+  }
+  std::vector<tSt> made;
+  for (size_t j = 0; j < newPaths.size(); ++j) {
+    tSt child(suites);
+    if ((err = dyn->AEGP_GetNewStreamRefByIndex(id, contents.stream, oldIdx + static_cast<A_long>(j),
+                                                &child.stream)))
+      return err;
+    made.push_back(std::move(child));
+  }
+  return fSelectProps(suites, id, comp, made);
+}
+
+A_Err fGetIsCcwMain(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt* path, A_Time& time, bool& isCcw) {
+  tSt contents(suites);
+  A_Err err = suites.Get<AEGP_DynamicStreamSuite5>()->AEGP_GetNewParentStreamRef(id, path->stream, &contents.stream);
+  if (err) return err;
+  std::vector<tSt> siblings;
+  if ((err = fGetPropsFromGpCttByMn(suites, id, &contents, SV_MN_PATH_GROUP, siblings))) return err;
+  std::vector<std::vector<tVio>> vioss;
+  err = fGetVioss(suites, id, siblings, time, vioss);
+  double best = -1.0;
+  for (const std::vector<tVio>& vios : vioss) {
+    double area = 0.0;
+    bool ccw = true;
+    fGetAreaAndIsCcw(fGetVtxs(vios), area, ccw);
+    if (area > best) {
+      best = area;
+      isCcw = ccw;
+    }
+  }
+  return err;
+}
+
+A_Err fGetVioExs(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& owner, A_Time& time, std::vector<tVioEx>& out) {
+  std::vector<PF_PathVertex> mvs;
+  A_Err err = fGetMvs(suites, id, owner, time, mvs);
+  if (err) return err;
+  out.reserve(out.size() + mvs.size());
+  for (size_t i = 0; i < mvs.size(); ++i) {
+    const PF_PathVertex& m = mvs.at(i);
+    tVioEx v{};
+    v.pt = tPt{m.x, m.y};
+    v.tanIn = tPt{m.tan_in_x, m.tan_in_y};
+    v.tanOut = tPt{m.tan_out_x, m.tan_out_y};
+    v.idx = static_cast<int32_t>(i);
+    v.orgTanIn = v.tanIn;
+    v.orgTanOut = v.tanOut;
+    v.ringIdx = -1;
+    v.canRung = 1;
+    out.push_back(v);
+  }
+  return err;
+}
+
+A_Err fGetVioExss(AEGP_SuiteHandler& suites, AEGP_PluginID id, std::vector<tSt>& owners, A_Time& time,
+                  std::vector<std::vector<tVioEx>>& out) {
+  A_Err err = A_Err_NONE;
+  for (tSt& owner : owners) {
+    out.emplace_back();
+    if (!err) err = fGetVioExs(suites, id, owner, time, out.back());
+  }
+  return err;
+}
+
+A_Err fApplyNewPathToCtt(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& contents, AEGP_CompH comp, A_Time& time,
+                         const std::vector<tVioEx>& vios, const tStr16& name) {
+  return fApplyNewMvsToCtt(suites, id, contents, comp, time, fViosToMvs(vios), true, name, 0);
+}

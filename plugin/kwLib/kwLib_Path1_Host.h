@@ -1,0 +1,69 @@
+// Paths between the host and vertex lists: counts, reading at a time or at a
+// keyframe, the open flag, conversion between host vertices and tVio or
+// tVioEx, replacing a path's vertices, new path groups. Each returns the first
+// host error (0 = success) without throwing; a missing suite still throws 516.
+// Reading lists append and never clear.
+#pragma once
+#include <vector>
+
+#include "AE_Types.h"
+#include "AEGP_SuiteHandler.h"
+#include "kwLib/kwLib_AEGP1.h"
+#include "kwLib/kwLib_Path1.h"
+#include "kwLib/kwLib_Path1_Props.h"
+
+// Vertex count of a path value: its segments, plus one when it is open.
+A_Err fGetMvNumFromMsk(AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_MaskOutlineValH mask, int& count);
+A_Err fGetMvsFromMsk(AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_MaskOutlineValH mask,
+                     std::vector<PF_PathVertex>& vertices);
+A_Err fGetMvs(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& owner, A_Time& time,
+              std::vector<PF_PathVertex>& vertices);
+A_Err fGetMvss(AEGP_SuiteHandler& suites, AEGP_PluginID id, std::vector<tSt>& owners, A_Time& time,
+               std::vector<std::vector<PF_PathVertex>>& vertexLists);
+A_Err fGetMvNum(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& owner, A_Time& time, int& count);
+A_Err fGetKeyMvs(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& owner, int keyIndex,
+                 std::vector<PF_PathVertex>& vertices);
+A_Err fGetIsOpenPath(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& owner, A_Time& time, bool& isOpen);
+
+A_Err fGetViosFromMvs(const std::vector<PF_PathVertex>& vertices, std::vector<tVio>& vios);
+A_Err fGetVios(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& owner, A_Time& time, std::vector<tVio>& vios);
+A_Err fGetVioss(AEGP_SuiteHandler& suites, AEGP_PluginID id, std::vector<tSt>& owners, A_Time& time,
+                std::vector<std::vector<tVio>>& vioss);
+
+// The host vertices of a list of tVio or tVioEx: their first three fields.
+template <class V>
+std::vector<PF_PathVertex> fViosToMvs(const std::vector<V>& vios) {
+  std::vector<PF_PathVertex> mvs;
+  mvs.reserve(vios.size());
+  for (const V& v : vios) {
+    mvs.push_back(PF_PathVertex{v.pt.x, v.pt.y, v.tanIn.x, v.tanIn.y, v.tanOut.x, v.tanOut.y});
+  }
+  return mvs;
+}
+
+// The vertex moved by the matrix, tangents kept relative; idx is left to the caller.
+tVio fGetVioFromMtx(const A_Matrix4& mtx, const PF_PathVertex& vertex);
+
+// Replaces the vertices of a path group, keyed at the current time when the path
+// is keyed; open flag, direction and name only when given.
+A_Err fSetPathVal(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& pathGroup, AEGP_CompH comp, A_Time& time,
+                  const std::vector<tVio>& vios, const bool* isOpen, const int* direction, const tStr16* name);
+// A new named path group in `contents`, moved to `index` when it is 0 or more.
+A_Err fApplyNewPathToCtt(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& contents, AEGP_CompH comp, A_Time& time,
+                         const std::vector<tVio>& vios, bool isOpen, const tStr16& name, int index);
+// Replaces the given path groups of one contents group, in tree order, by new
+// closed path groups at the place of the first, and selects the new ones.
+A_Err fMakeDeleteMoveSelectPathProps(AEGP_SuiteHandler& suites, AEGP_PluginID id, std::vector<tSt*>& paths,
+                                     const std::vector<std::vector<tVio>>& newPaths, AEGP_CompH comp,
+                                     A_Time& time);
+
+// The orientation of the largest outline among the path group and its sibling path groups.
+A_Err fGetIsCcwMain(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt* path, A_Time& time, bool& isCcw);
+
+// Extended ring vertices straight from the host.
+A_Err fGetVioExs(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& owner, A_Time& time, std::vector<tVioEx>& out);
+A_Err fGetVioExss(AEGP_SuiteHandler& suites, AEGP_PluginID id, std::vector<tSt>& owners, A_Time& time,
+                  std::vector<std::vector<tVioEx>>& out);
+// Always an open path, always moved to the first place.
+A_Err fApplyNewPathToCtt(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& contents, AEGP_CompH comp, A_Time& time,
+                         const std::vector<tVioEx>& vios, const tStr16& name);
