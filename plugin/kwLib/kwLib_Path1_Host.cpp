@@ -139,16 +139,6 @@ A_Err fGetIsOpenPath(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& owner, A_
   return err;
 }
 
-A_Err fGetViosFromMvs(const std::vector<PF_PathVertex>& vertices, std::vector<tVio>& vios) {
-  vios.reserve(vios.size() + vertices.size());
-  for (size_t i = 0; i < vertices.size(); ++i) {
-    const PF_PathVertex& v = vertices.at(i);
-    vios.push_back(tVio{tPt{v.x, v.y}, tPt{v.tan_in_x, v.tan_in_y}, tPt{v.tan_out_x, v.tan_out_y},
-                        static_cast<int32_t>(i)});
-  }
-  return A_Err_NONE;
-}
-
 A_Err fGetVios(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& owner, A_Time& time, std::vector<tVio>& vios) {
   std::vector<PF_PathVertex> mvs;
   A_Err err = fGetMvs(suites, id, owner, time, mvs);
@@ -164,17 +154,6 @@ A_Err fGetVioss(AEGP_SuiteHandler& suites, AEGP_PluginID id, std::vector<tSt>& o
     if (!err) err = fGetVios(suites, id, owner, time, vioss.back());
   }
   return err;
-}
-
-tVio fGetVioFromMtx(const A_Matrix4& mtx, const PF_PathVertex& vertex) {
-  const tPt3 p = fGetPt3FromMtx(mtx, tPt3{vertex.x, vertex.y, 0});
-  const tPt3 in = fGetPt3FromMtx(mtx, tPt3{vertex.x + vertex.tan_in_x, vertex.y + vertex.tan_in_y, 0});
-  const tPt3 out = fGetPt3FromMtx(mtx, tPt3{vertex.x + vertex.tan_out_x, vertex.y + vertex.tan_out_y, 0});
-  tVio v{};
-  v.pt = tPt{p.x, p.y};
-  v.tanIn = tPt{in.x - p.x, in.y - p.y};
-  v.tanOut = tPt{out.x - p.x, out.y - p.y};
-  return v;
 }
 
 A_Err fSetPathVal(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& pathGroup, AEGP_CompH comp, A_Time& time,
@@ -274,21 +253,7 @@ A_Err fGetVioExs(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& owner, A_Time
   std::vector<PF_PathVertex> mvs;
   A_Err err = fGetMvs(suites, id, owner, time, mvs);
   if (err) return err;
-  out.reserve(out.size() + mvs.size());
-  for (size_t i = 0; i < mvs.size(); ++i) {
-    const PF_PathVertex& m = mvs.at(i);
-    tVioEx v{};
-    v.pt = tPt{m.x, m.y};
-    v.tanIn = tPt{m.tan_in_x, m.tan_in_y};
-    v.tanOut = tPt{m.tan_out_x, m.tan_out_y};
-    v.idx = static_cast<int32_t>(i);
-    v.orgTanIn = v.tanIn;
-    v.orgTanOut = v.tanOut;
-    v.ringIdx = -1;
-    v.canRung = 1;
-    out.push_back(v);
-  }
-  return err;
+  return fGetVioExsFromMvs(mvs, out);
 }
 
 A_Err fGetVioExss(AEGP_SuiteHandler& suites, AEGP_PluginID id, std::vector<tSt>& owners, A_Time& time,

@@ -25,24 +25,9 @@ A_Err fGetKeyMvs(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& owner, int ke
                  std::vector<PF_PathVertex>& vertices);
 A_Err fGetIsOpenPath(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& owner, A_Time& time, bool& isOpen);
 
-A_Err fGetViosFromMvs(const std::vector<PF_PathVertex>& vertices, std::vector<tVio>& vios);
 A_Err fGetVios(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& owner, A_Time& time, std::vector<tVio>& vios);
 A_Err fGetVioss(AEGP_SuiteHandler& suites, AEGP_PluginID id, std::vector<tSt>& owners, A_Time& time,
                 std::vector<std::vector<tVio>>& vioss);
-
-// The host vertices of a list of tVio or tVioEx: their first three fields.
-template <class V>
-std::vector<PF_PathVertex> fViosToMvs(const std::vector<V>& vios) {
-  std::vector<PF_PathVertex> mvs;
-  mvs.reserve(vios.size());
-  for (const V& v : vios) {
-    mvs.push_back(PF_PathVertex{v.pt.x, v.pt.y, v.tanIn.x, v.tanIn.y, v.tanOut.x, v.tanOut.y});
-  }
-  return mvs;
-}
-
-// The vertex moved by the matrix, tangents kept relative; idx is left to the caller.
-tVio fGetVioFromMtx(const A_Matrix4& mtx, const PF_PathVertex& vertex);
 
 // Replaces the vertices of a path group, keyed at the current time when the path
 // is keyed; open flag, direction and name only when given.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <exception>
 
+#include "kwLib/kwLib_Math1.h"
 #include "kwLib/kwLib_Path1_Host.h"
 #include "kwLib/kwLib_Path1_Props.h"
 #include "suites/AdvApp.h"
@@ -18,7 +19,6 @@ namespace {
 
 constexpr AEGP_Command SV_CMD_UNDO = 16;
 constexpr AEGP_Command SV_CMD_CLEAR = 21;
-constexpr double SV_TOL = 0.0001;
 
 void fOk(A_Err err) {
   if (err) throw err;
@@ -165,7 +165,7 @@ std::vector<int> fGetVanishedIdxs(const std::vector<PF_PathVertex>& before, cons
   for (const PF_PathVertex& a : after) {
     for (size_t i = p; i < before.size(); ++i) {
       const PF_PathVertex& b = before.at(i);
-      if (std::fabs(b.x - a.x) < SV_TOL && std::fabs(b.y - a.y) < SV_TOL) {
+      if (fGetIsAlmostEqualPt(b, a)) {
         kept.at(i) = true;
         p = i + 1;
         break;
