@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int kMaxParents = 100;
+constexpr int SV_MAX_PARENTS = 100;  // ancestors beyond are ignored
 
 A_Err fReadLyrStream(AEGP_SuiteHandler& suites, AEGP_LayerH layer, AEGP_LayerStream which, A_Time& time,
                      AEGP_StreamVal2& val) {
@@ -39,69 +39,6 @@ A_Err fReadChildVal(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& group, int
   return A_Err_NONE;
 }
 
-// What a 3D ancestor keeps when it acts as a 2D transform.
-void fFlatten(tTfm& t) {
-  t.anchor.z = 0;
-  t.position.z = 0;
-  t.scale.z = 1;
-  t.xRotation = 0;
-  t.yRotation = 0;
-  t.orientation.x = 0;
-  t.orientation.y = 0;
-  t.skew = 0;
-  t.skewAxis = 0;
-}
-
-void fPreMul(A_Matrix4& mtx, const A_Matrix4& factor) { mtx = fGetMulMtx(mtx, factor); }
-
-// mtx := L(t)·mtx, applied from the rightmost elementary matrix to the leftmost.
-void fPreMulLyr(A_Matrix4& mtx, const tTfm& t) {
-  fPreMul(mtx, fGetPosMtx(t.position));
-  fPreMul(mtx, fGetRotXMtx(t.orientation.x));
-  fPreMul(mtx, fGetRotYMtx(t.orientation.y));
-  fPreMul(mtx, fGetRotZMtx(t.orientation.z));
-  fPreMul(mtx, fGetRotXMtx(t.xRotation));
-  fPreMul(mtx, fGetRotYMtx(t.yRotation));
-  fPreMul(mtx, fGetRotZMtx(t.zRotation));
-  fPreMul(mtx, fGetScMtx(t.scale));
-  fPreMul(mtx, fGetApMtx(t.anchor));
-}
-
-// mtx := L⁻¹·mtx from a reciprocal record r.
-void fPreMulLyrInv(A_Matrix4& mtx, const tTfm& r) {
-  fPreMul(mtx, fGetApMtx(r.anchor));
-  fPreMul(mtx, fGetScMtx(r.scale));
-  fPreMul(mtx, fGetRotZMtx(r.zRotation));
-  fPreMul(mtx, fGetRotYMtx(r.yRotation));
-  fPreMul(mtx, fGetRotXMtx(r.xRotation));
-  fPreMul(mtx, fGetRotZMtx(r.orientation.z));
-  fPreMul(mtx, fGetRotYMtx(r.orientation.y));
-  fPreMul(mtx, fGetRotXMtx(r.orientation.x));
-  fPreMul(mtx, fGetPosMtx(r.position));
-}
-
-// mtx := G(t)·mtx; the skew shears along the axis turned by the skew axis.
-void fPreMulGp(A_Matrix4& mtx, const tTfm& t) {
-  fPreMul(mtx, fGetPosMtx(t.position));
-  fPreMul(mtx, fGetRotZMtx(t.zRotation));
-  fPreMul(mtx, fGetAxMtx(t.skewAxis));
-  fPreMul(mtx, fGetSkMtx(t.skew));
-  fPreMul(mtx, fGetAxPreMtx(t.skewAxis));
-  fPreMul(mtx, fGetScMtx(t.scale));
-  fPreMul(mtx, fGetApMtx(t.anchor));
-}
-
-// mtx := G⁻¹·mtx from a reciprocal record r (its skew and skew axis negated).
-void fPreMulGpInv(A_Matrix4& mtx, const tTfm& r) {
-  fPreMul(mtx, fGetApMtx(r.anchor));
-  fPreMul(mtx, fGetScMtx(r.scale));
-  fPreMul(mtx, fGetAxPreMtx(r.skewAxis));
-  fPreMul(mtx, fGetSkMtx(r.skew));
-  fPreMul(mtx, fGetAxMtx(r.skewAxis));
-  fPreMul(mtx, fGetRotZMtx(r.zRotation));
-  fPreMul(mtx, fGetPosMtx(r.position));
-}
-
 }  // namespace
 
 A_Err fGetTfm(AEGP_SuiteHandler& suites, AEGP_PluginID, A_Time& time, AEGP_LayerH layer, tTfm& out) {
@@ -127,7 +64,6 @@ A_Err fGetTfm(AEGP_SuiteHandler& suites, AEGP_PluginID, A_Time& time, AEGP_Layer
 
 A_Err fGetTfm(AEGP_SuiteHandler& suites, AEGP_PluginID id, A_Time& time, tSt& tfmGroup, tTfm& out) {
   out = tTfm{};
-  out.scale.z = 1;
   AEGP_StreamVal2 v{};
   A_Err err = fReadChildVal(suites, id, tfmGroup, 0, time, v);
   if (err) return err;
@@ -150,30 +86,28 @@ A_Err fGetAllTfms(AEGP_SuiteHandler& suites, AEGP_PluginID id, A_Time& time, AEG
   auto* lyrSuite = suites.Get<AEGP_LayerSuite15>();
   std::vector<AEGP_LayerH> chain{layer};
   A_Err err = A_Err_NONE;
-  for (int i = 0; i < kMaxParents; ++i) {
+  for (int i = 0; i < SV_MAX_PARENTS; ++i) {
     AEGP_LayerH parent = nullptr;
     if ((err = lyrSuite->AEGP_GetLayerParent(chain.back(), &parent)) || !parent) break;
     chain.push_back(parent);
   }
   if (err) return err;
 
-  size_t first2D = chain.size();
-  std::vector<bool> is3D(chain.size(), false);
-  for (size_t i = 0; i < chain.size(); ++i) {
+  std::vector<bool> is3D;
+  for (AEGP_LayerH member : chain) {
     A_Boolean b = 0;
-    if ((err = lyrSuite->AEGP_IsLayer3D(chain.at(i), &b))) return err;
-    is3D.at(i) = b != 0;
-    if (!b && first2D == chain.size()) first2D = i;
+    if ((err = lyrSuite->AEGP_IsLayer3D(member, &b))) return err;
+    is3D.push_back(b != 0);
   }
 
   std::vector<tTfm> tfms;
   tfms.reserve(chain.size());
-  for (size_t i = 0; i < chain.size(); ++i) {
+  for (AEGP_LayerH member : chain) {
     tTfm t{};
-    if ((err = fGetTfm(suites, id, time, chain.at(i), t))) return err;
-    if (i > first2D && is3D.at(i)) fFlatten(t);
+    if ((err = fGetTfm(suites, id, time, member, t))) return err;
     tfms.push_back(t);
   }
+  fFlattenTfms(tfms, is3D);
   if (!selfFirst) std::reverse(tfms.begin(), tfms.end());
   out.insert(out.end(), tfms.begin(), tfms.end());
   return A_Err_NONE;
@@ -222,7 +156,7 @@ A_Err fGetToWldMtx(AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_CompH comp,
   if (err) return err;
   std::vector<tTfm> tfms;
   err = fGetAllTfms(suites, id, time, layer, false, tfms);
-  for (const tTfm& t : tfms) fPreMulLyr(mtx, t);
+  fPreMulToWldChain(tfms, mtx);
   return err;
 }
 
@@ -234,7 +168,7 @@ A_Err fGetFromWldMtx(AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_CompH com
   std::vector<tTfm> tfms;
   err = fGetAllTfms(suites, id, time, layer, true, tfms);
   fConvertToRecipro(tfms);
-  for (const tTfm& r : tfms) fPreMulLyrInv(mtx, r);
+  fPreMulFromWldChain(tfms, mtx);
   return err;
 }
 
@@ -244,7 +178,7 @@ A_Err fGetFromGpMtx(AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_CompH comp
   if (err) return err;
   std::vector<tTfm> tfms;
   err = fGetAllTfms(suites, id, time, group, false, tfms);
-  for (const tTfm& t : tfms) fPreMulGp(mtx, t);
+  fPreMulFromGpChain(tfms, mtx);
   return err;
 }
 
@@ -255,7 +189,7 @@ A_Err fGetToGpMtx(AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_CompH comp, 
   std::vector<tTfm> tfms;
   err = fGetAllTfms(suites, id, time, group, true, tfms);
   fConvertToRecipro(tfms);
-  for (const tTfm& r : tfms) fPreMulGpInv(mtx, r);
+  fPreMulToGpChain(tfms, mtx);
   return err;
 }
 

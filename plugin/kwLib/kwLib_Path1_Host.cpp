@@ -1,5 +1,6 @@
 #include "kwLib/kwLib_Path1_Host.h"
 
+#include "kwLib/kwLib_Math1.h"
 #include "kwLib/kwLib_Matrix1.h"
 #include "suites/DynamicStream.h"
 #include "suites/Keyframe.h"
@@ -34,7 +35,7 @@ A_Err fFillMask(AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_MaskOutlineVal
     }
   }
   for (size_t i = 0; i < mvs.size(); ++i) {
-    const auto k = static_cast<AEGP_VertexIndex>(i);
+    const auto k = static_cast<A_long>(i);
     if ((err = mo->AEGP_CreateVertex(mask, k))) return err;
     if ((err = mo->AEGP_SetMaskOutlineVertexInfo(mask, k, &mvs.at(i)))) return err;
   }
@@ -42,7 +43,7 @@ A_Err fFillMask(AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_MaskOutlineVal
 }
 
 A_Err fApplyNewMvsToCtt(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& contents, AEGP_CompH comp, A_Time& time,
-                        const std::vector<PF_PathVertex>& mvs, bool isOpen, const tStr16& name, int index) {
+                        const std::vector<PF_PathVertex>& mvs, bool isOpen, const std::u16string& name, int index) {
   auto* dyn = suites.Get<AEGP_DynamicStreamSuite5>();
   tSt group(suites);
   A_Err err = dyn->AEGP_AddStream(id, contents.stream, SV_MN_PATH_GROUP, &group.stream);
@@ -58,7 +59,7 @@ A_Err fApplyNewMvsToCtt(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& conten
   if ((err = fFillMask(suites, id, val.value.val.mask, mvs, false))) return err;
   if ((err = suites.Get<AEGP_MaskOutlineSuite5>()->AEGP_SetMaskOutlineOpen(val.value.val.mask, isOpen))) return err;
   if ((err = fSetValue(suites, id, path, comp, &val.value))) return err;
-  if ((err = dyn->AEGP_SetStreamName(group.stream, name.c_str()))) return err;
+  if ((err = dyn->AEGP_SetStreamName(group.stream, fToHost16(name).data()))) return err;
   if (index >= 0) err = dyn->AEGP_ReorderStream(group.stream, index);
   return err;
 }
@@ -157,7 +158,7 @@ A_Err fGetVioss(AEGP_SuiteHandler& suites, AEGP_PluginID id, std::vector<tSt>& o
 }
 
 A_Err fSetPathVal(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& pathGroup, AEGP_CompH comp, A_Time& time,
-                  const std::vector<tVio>& vios, const bool* isOpen, const int* direction, const tStr16* name) {
+                  const std::vector<tVio>& vios, const bool* isOpen, const int* direction, const std::u16string* name) {
   const std::vector<PF_PathVertex> mvs = fViosToMvs(vios);
   auto* dyn = suites.Get<AEGP_DynamicStreamSuite5>();
   tSt path(suites);
@@ -183,12 +184,12 @@ A_Err fSetPathVal(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& pathGroup, A
     val.value.val.one_d = static_cast<double>(*direction);
     if ((err = fSetValue(suites, id, dir, comp, &val.value))) return err;
   }
-  if (name) err = dyn->AEGP_SetStreamName(pathGroup.stream, name->c_str());
+  if (name) err = dyn->AEGP_SetStreamName(pathGroup.stream, fToHost16(*name).data());
   return err;
 }
 
 A_Err fApplyNewPathToCtt(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& contents, AEGP_CompH comp, A_Time& time,
-                         const std::vector<tVio>& vios, bool isOpen, const tStr16& name, int index) {
+                         const std::vector<tVio>& vios, bool isOpen, const std::u16string& name, int index) {
   return fApplyNewMvsToCtt(suites, id, contents, comp, time, fViosToMvs(vios), isOpen, name, index);
 }
 
@@ -197,7 +198,7 @@ A_Err fMakeDeleteMoveSelectPathProps(AEGP_SuiteHandler& suites, AEGP_PluginID id
                                      A_Time& time) {
   tSt& first = *paths.at(0);
   auto* dyn = suites.Get<AEGP_DynamicStreamSuite5>();
-  tStr16 name;
+  std::u16string name;
   A_Err err = fGetStrmNm(suites, id, first, name);
   if (err) return err;
   A_long oldIdx = 0;
@@ -267,6 +268,6 @@ A_Err fGetVioExss(AEGP_SuiteHandler& suites, AEGP_PluginID id, std::vector<tSt>&
 }
 
 A_Err fApplyNewPathToCtt(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& contents, AEGP_CompH comp, A_Time& time,
-                         const std::vector<tVioEx>& vios, const tStr16& name) {
+                         const std::vector<tVioEx>& vios, const std::u16string& name) {
   return fApplyNewMvsToCtt(suites, id, contents, comp, time, fViosToMvs(vios), true, name, 0);
 }

@@ -32,10 +32,10 @@ A_Err fGetVioss(AEGP_SuiteHandler& suites, AEGP_PluginID id, std::vector<tSt>& o
 // Replaces the vertices of a path group, keyed at the current time when the path
 // is keyed; open flag, direction and name only when given.
 A_Err fSetPathVal(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& pathGroup, AEGP_CompH comp, A_Time& time,
-                  const std::vector<tVio>& vios, const bool* isOpen, const int* direction, const tStr16* name);
+                  const std::vector<tVio>& vios, const bool* isOpen, const int* direction, const std::u16string* name);
 // A new named path group in `contents`, moved to `index` when it is 0 or more.
 A_Err fApplyNewPathToCtt(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& contents, AEGP_CompH comp, A_Time& time,
-                         const std::vector<tVio>& vios, bool isOpen, const tStr16& name, int index);
+                         const std::vector<tVio>& vios, bool isOpen, const std::u16string& name, int index);
 // Replaces the given path groups of one contents group, in tree order, by new
 // closed path groups at the place of the first, and selects the new ones.
 A_Err fMakeDeleteMoveSelectPathProps(AEGP_SuiteHandler& suites, AEGP_PluginID id, std::vector<tSt*>& paths,
@@ -51,4 +51,4 @@ A_Err fGetVioExss(AEGP_SuiteHandler& suites, AEGP_PluginID id, std::vector<tSt>&
                   std::vector<std::vector<tVioEx>>& out);
 // Always an open path, always moved to the first place.
 A_Err fApplyNewPathToCtt(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& contents, AEGP_CompH comp, A_Time& time,
-                         const std::vector<tVioEx>& vios, const tStr16& name);
+                         const std::vector<tVioEx>& vios, const std::u16string& name);

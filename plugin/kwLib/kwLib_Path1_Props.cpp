@@ -102,13 +102,13 @@ A_Err fGetPathProps(AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_LayerH lay
   return fSearchShpLyr(suites, id, layer, [&](tSt& top) { return fGetPathPropsRec(suites, id, top.stream, paths); });
 }
 
-A_Err fGetPropsByRegex(AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_LayerH layer, const tStr16& pattern,
+A_Err fGetPropsByRegex(AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_LayerH layer, const std::u16string& pattern,
                        std::vector<tSt>& props) {
   const std::regex re(f16To8(pattern), std::regex::ECMAScript);
   return fSearchByTest(
       suites, id, layer,
       [&](tSt& child, bool& take) {
-        tStr16 name;
+        std::u16string name;
         A_Err err = fGetStrmNm(suites, id, child, name);
         take = !err && std::regex_match(f16To8(name), re);
         return err;
@@ -116,12 +116,12 @@ A_Err fGetPropsByRegex(AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_LayerH 
       props);
 }
 
-A_Err fGetPropsByName(AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_LayerH layer, const tStr16& name,
+A_Err fGetPropsByName(AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_LayerH layer, const std::u16string& name,
                       std::vector<tSt>& props) {
   return fSearchByTest(
       suites, id, layer,
       [&](tSt& child, bool& take) {
-        tStr16 own;
+        std::u16string own;
         A_Err err = fGetStrmNm(suites, id, child, own);
         take = !err && own == name;
         return err;
@@ -251,16 +251,16 @@ A_Err fAddShpLyr(AEGP_SuiteHandler& suites, AEGP_PluginID, AEGP_LayerH& layer) {
   return suites.Get<AEGP_CompSuite25>()->AEGP_CreateVectorLayerInComp(comp, &layer);
 }
 
-A_Err fGetMakeShpLyr(AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_CompH comp, const tStr16& name,
+A_Err fGetMakeShpLyr(AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_CompH comp, const std::u16string& name,
                      AEGP_LayerH& layer, tSt& contents) {
   A_Err err = suites.Get<AEGP_CompSuite25>()->AEGP_CreateVectorLayerInComp(comp, &layer);
   if (err) return err;
-  if ((err = suites.Get<AEGP_LayerSuite15>()->AEGP_SetLayerName(layer, name.c_str()))) return err;
+  if ((err = suites.Get<AEGP_LayerSuite15>()->AEGP_SetLayerName(layer, fToHost16(name).data()))) return err;
   return fGetRootProp(suites, id, layer, contents);
 }
 
-A_Err fGetMakeShpLyrAndGp(AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_CompH comp, const tStr16& layerName,
-                          const tStr16& groupName, AEGP_LayerH& layer, tSt& contents, tSt& group,
+A_Err fGetMakeShpLyrAndGp(AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_CompH comp, const std::u16string& layerName,
+                          const std::u16string& groupName, AEGP_LayerH& layer, tSt& contents, tSt& group,
                           tSt& groupContents) {
   A_Err err = fGetMakeShpLyr(suites, id, comp, layerName, layer, contents);
   if (err) return err;
@@ -268,7 +268,7 @@ A_Err fGetMakeShpLyrAndGp(AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_Comp
   tSt gp(suites);
   if ((err = dyn->AEGP_AddStream(id, contents.stream, SV_MN_VECTOR_GROUP, &gp.stream))) return err;
   group.fMove(std::move(gp));
-  if ((err = dyn->AEGP_SetStreamName(group.stream, groupName.c_str()))) return err;
+  if ((err = dyn->AEGP_SetStreamName(group.stream, fToHost16(groupName).data()))) return err;
   tSt ctt(suites);
   if ((err = dyn->AEGP_GetNewStreamRefByMatchname(id, group.stream, SV_MN_VECTORS_GROUP, &ctt.stream))) return err;
   groupContents.fMove(std::move(ctt));

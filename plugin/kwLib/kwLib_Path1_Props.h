@@ -28,9 +28,9 @@ A_Err fGetRootProp(AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_LayerH laye
 // Searches below a shape layer's contents, appended in tree (pre-)order; any
 // other kind of layer leaves the list as it was.
 A_Err fGetPathProps(AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_LayerH layer, std::vector<tSt>& paths);
-A_Err fGetPropsByRegex(AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_LayerH layer, const tStr16& pattern,
+A_Err fGetPropsByRegex(AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_LayerH layer, const std::u16string& pattern,
                        std::vector<tSt>& props);
-A_Err fGetPropsByName(AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_LayerH layer, const tStr16& name,
+A_Err fGetPropsByName(AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_LayerH layer, const std::u16string& name,
                       std::vector<tSt>& props);
 A_Err fGetPropsByMn(AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_LayerH layer, const std::string& matchName,
                     std::vector<tSt>& props);
@@ -53,10 +53,10 @@ A_Err fGetPathPrtGp(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& path, tSt&
 
 // A new shape layer in the active composition; `layer` stays null without one.
 A_Err fAddShpLyr(AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_LayerH& layer);
-A_Err fGetMakeShpLyr(AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_CompH comp, const tStr16& name,
+A_Err fGetMakeShpLyr(AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_CompH comp, const std::u16string& name,
                      AEGP_LayerH& layer, tSt& contents);
-A_Err fGetMakeShpLyrAndGp(AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_CompH comp, const tStr16& layerName,
-                          const tStr16& groupName, AEGP_LayerH& layer, tSt& contents, tSt& group,
+A_Err fGetMakeShpLyrAndGp(AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_CompH comp, const std::u16string& layerName,
+                          const std::u16string& groupName, AEGP_LayerH& layer, tSt& contents, tSt& group,
                           tSt& groupContents);
 
 // The path value of one owner (path group or mask) at the time set on the other.

@@ -1,0 +1,154 @@
+// A small stand-in project for the shape-layer path tests: one active
+// composition, shape layers built in the model, and the plug-in's view of
+// them through a suite handler on the stand-in's basic suite.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "AEGP_SuiteHandler.h"
+#include "host/Host.h"
+#include "host/model/Edit.h"
+#include "host/model/Project.h"
+#include "host/model/Values.h"
+#include "host/suites/Registry.h"
+#include "host/text/Glyphs.h"
+#include "kwLib/kwLib_AEGP1.h"
+#include "kwLib/kwLib_Path1.h"
+#include "suites/Layer.h"
+
+namespace svtest {
+
+struct PathsFixture : ::testing::Test {
+  host::Id comp = host::kNoId;
+
+  void SetUp() override {
+    handler_.reset();
+    host::resetHost();
+    host::Project& p = project();
+    comp = host::addComposition(p, p.rootFolder, u"Comp", 1000, 1000, host::Time{1, 30}, host::Time{300, 30});
+    p.viewerItem = comp;
+    p.viewerActive = true;
+  }
+
+  static host::Project& project() { return host::theHost().project; }
+  static std::string dump() { return host::dumpProject(project()); }
+
+  // ---- building in the model
+
+  host::Id contentsOf(host::Id layer) const { return host::childAt(project(), host::findLayer(project(), layer)->root, 1); }
+  static host::Id groupContents(host::Id group) { return host::childAt(project(), group, 1); }
+  static host::Id groupTransform(host::Id group) { return host::childAt(project(), group, 2); }
+  static host::Id pathStream(host::Id pathGroup) {
+    return host::childByMatchName(project(), pathGroup, "ADBE Vector Shape");
+  }
+
+  static host::Id addGroup(host::Id contents, const std::u16string& name = u"") {
+    const host::Id g = host::addProperty(project(), contents, "ADBE Vector Group");
+    if (!name.empty()) host::renameProperty(project(), g, name);
+    return g;
+  }
+
+  static host::PathShape shapeOf(const std::vector<std::vector<double>>& pts, bool open = false) {
+    host::PathShape s;
+    for (const auto& q : pts) {
+      host::Vertex v;
+      v.x = q.at(0);
+      v.y = q.at(1);
+      if (q.size() >= 6) {
+        v.inX = q.at(2), v.inY = q.at(3), v.outX = q.at(4), v.outY = q.at(5);
+      }
+      s.vertices.push_back(v);
+    }
+    s.open = open;
+    return s;
+  }
+
+  static host::Id addPath(host::Id contents, const host::PathShape& shape, const std::u16string& name = u"") {
+    const host::Id pg = host::addProperty(project(), contents, "ADBE Vector Shape - Group");
+    if (!name.empty()) host::renameProperty(project(), pg, name);
+    host::Value v;
+    v.path = shape;
+    host::setValue(project(), pathStream(pg), v);
+    return pg;
+  }
+
+  static host::PathShape pathAt(host::Id pathGroup) {
+    return host::valueAt(project(), pathStream(pathGroup), host::Time{0, 30})->path;
+  }
+
+  static void setNum(host::Id prop, double a, double b = 0, double c = 0) {
+    host::Value v;
+    v.num = {{a, b, c}};
+    ASSERT_TRUE(host::setValue(project(), prop, v));
+  }
+
+  host::Id lyrTfm(host::Id layer, const std::string& matchName) const {
+    const host::Id tfm = host::childByMatchName(project(), host::findLayer(project(), layer)->root,
+                                                "ADBE Transform Group");
+    return host::childByMatchName(project(), tfm, matchName);
+  }
+
+  // A shape layer holding one group per character of `text`, each with the
+  // character's outlines, as Create Shapes from Text lays them out.
+  host::Id addGlyphLayer(const std::u16string& text, const std::u16string& name = u"Glyphs") {
+    const host::Id layer = host::addShapeLayer(project(), comp, name);
+    for (const host::GlyphChar& ch : host::glyphOutlines(text)) {
+      if (ch.outlines.empty()) continue;
+      const host::Id g = addGroup(contentsOf(layer), ch.ch);
+      for (const host::GlyphOutline& o : ch.outlines) {
+        host::PathShape s;
+        for (const host::GlyphVertex& gv : o.vertices) {
+          host::Vertex v;
+          v.x = gv.x, v.y = gv.y, v.inX = gv.inX, v.inY = gv.inY, v.outX = gv.outX, v.outY = gv.outY;
+          s.vertices.push_back(v);
+        }
+        addPath(groupContents(g), s);
+      }
+    }
+    return layer;
+  }
+
+  // ---- the plug-in's view
+
+  AEGP_SuiteHandler& suites() {
+    if (!handler_) handler_ = std::make_unique<AEGP_SuiteHandler>(host::basicSuite());
+    return *handler_;
+  }
+  static AEGP_PluginID pluginId() { return host::kPluginId; }
+
+  AEGP_CompH compH() {
+    AEGP_CompH c = nullptr;
+    EXPECT_EQ(fGetActCmp(suites(), c), A_Err_NONE);
+    return c;
+  }
+  AEGP_LayerH layerH(host::Id layer) {
+    AEGP_CompH c = compH();
+    AEGP_LayerH l = nullptr;
+    EXPECT_EQ(suites().Get<AEGP_LayerSuite15>()->AEGP_GetCompLayerByIndex(c, host::layerIndex(project(), layer), &l),
+              A_Err_NONE);
+    return l;
+  }
+  // The plug-in's stream of a model property, found through its index path.
+  tSt streamOf(host::Id prop) {
+    tSt st(suites());
+    AEGP_CompH c = compH();
+    EXPECT_EQ(fGetPropFromID(suites(), pluginId(), host::indexPath(project(), prop), c, st), A_Err_NONE);
+    return st;
+  }
+  A_Time nowTime() {
+    A_Time t{0, 1};
+    AEGP_CompH c = compH();
+    EXPECT_EQ(fGetTime(suites(), c, t), A_Err_NONE);
+    return t;
+  }
+
+  void TearDown() override { handler_.reset(); }
+
+ private:
+  std::unique_ptr<AEGP_SuiteHandler> handler_;
+};
+
+}  // namespace svtest
