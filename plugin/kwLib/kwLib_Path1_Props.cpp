@@ -1,9 +1,12 @@
 #include "kwLib/kwLib_Path1_Props.h"
 
+#include <algorithm>
 #include <functional>
 #include <regex>
 
+#include "kwLib/kwLib_Encode1.h"
 #include "kwLib/kwLib_Sort1.h"
+#include "kwLib/kwLib_String1.h"
 #include "suites/Comp.h"
 #include "suites/DynamicStream.h"
 #include "suites/Layer.h"
@@ -104,7 +107,7 @@ A_Err fGetPathProps(AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_LayerH lay
 
 A_Err fGetPropsByRegex(AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_LayerH layer, const std::u16string& pattern,
                        std::vector<tSt>& props) {
-  const std::regex re(f16To8(pattern), std::regex::ECMAScript);
+  const std::regex re = fRegex(f16To8(pattern));
   return fSearchByTest(
       suites, id, layer,
       [&](tSt& child, bool& take) {
@@ -298,7 +301,7 @@ A_Err fGetSourceRect(AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_LayerH la
   if (!err) {
     const double seconds = static_cast<double>(time.value) / static_cast<double>(time.scale);
     const std::string script = std::string("\n\t\t(function(){\n\t\t\tvar vAi = app.project.activeItem;\n\tvar vRct = vAi.layer(") +
-                               std::to_string(index + 1) + ").sourceRectAtTime(" + fDtoS(seconds, 6) + ", " +
+                               std::to_string(index + 1) + ").sourceRectAtTime(" + fDtoS(seconds) + ", " +
                                (includeExtents ? "true" : "false") +
                                ");\n\t\t\treturn [ vRct.left, vRct.top, vRct.width, vRct.height ];\n\t\t})();\n\t";
     err = fDoScriptAndGetVal(suites, id, script, result);

@@ -17,8 +17,6 @@
 
 namespace {
 
-constexpr AEGP_Command SV_CMD_UNDO = 16;
-constexpr AEGP_Command SV_CMD_CLEAR = 21;
 
 void fOk(A_Err err) {
   if (err) throw err;
@@ -49,6 +47,13 @@ A_Err fTouchProject(AEGP_SuiteHandler& suites) {
   if (!err) err = proj->AEGP_GetProjectBitDepth(project, &depth);
   if (!err) err = proj->AEGP_SetProjectBitDepth(project, depth);
   return err;
+}
+
+// A group left open would swallow the user's next changes: a failed end is
+// tried once more.
+A_Err fEndGroup(const AEGP_UtilitySuite13* util) {
+  const A_Err err = util->AEGP_EndUndoGroup();
+  return err ? util->AEGP_EndUndoGroup() : err;
 }
 
 struct tExpDt {
@@ -97,7 +102,7 @@ void fExperiment(AEGP_SuiteHandler& suites, AEGP_PluginID id, std::vector<tSt>& 
   fOk(util->AEGP_StartQuietErrors(&quiet));
   std::exception_ptr clearEx;
   const A_Err clearErr =
-      fGuard([&] { return suites.Get<AEGP_CommandSuite1>()->AEGP_DoCommand(SV_CMD_CLEAR); }, clearEx);
+      fGuard([&] { return suites.Get<AEGP_CommandSuite1>()->AEGP_DoCommand(SV_HOST_CMD_CLEAR); }, clearEx);
   const A_Err endErr = util->AEGP_EndQuietErrors(false, &quiet);
   if (clearEx) std::rethrow_exception(clearEx);
   fOk(clearErr);
@@ -143,14 +148,14 @@ A_Err fRunExperiment(AEGP_SuiteHandler& suites, AEGP_PluginID id, std::vector<tS
   err = touchErr;
   if (!err) err = fGuard([&] { fExperiment(suites, id, pathGps, dt); return A_Err_NONE; }, other);
 
-  // A failed end or Undo is tried once more: giving up would leave the group
-  // open or the user's project changed.
-  A_Err endErr = util->AEGP_EndUndoGroup();
-  if (endErr) endErr = util->AEGP_EndUndoGroup();
+  // Without the touch nothing changed and no entry was made: an Undo would
+  // take back the user's own last change. A failed Undo is tried once more
+  // rather than leave the experiment in the user's project.
+  const A_Err endErr = fEndGroup(util);
   A_Err undoErr = A_Err_NONE;
   if (!endErr && !touchErr) {
-    undoErr = cmd->AEGP_DoCommand(SV_CMD_UNDO);
-    if (undoErr) undoErr = cmd->AEGP_DoCommand(SV_CMD_UNDO);
+    undoErr = cmd->AEGP_DoCommand(SV_HOST_CMD_UNDO);
+    if (undoErr) undoErr = cmd->AEGP_DoCommand(SV_HOST_CMD_UNDO);
   }
   if (other) std::rethrow_exception(other);
   if (err) return err;
@@ -253,7 +258,7 @@ A_Err fGetSelIdxss(AEGP_SuiteHandler& suites, AEGP_PluginID id, std::vector<std:
     if ((err = util->AEGP_StartUndoGroup("GetSelectedIndexes"))) return err;
     std::exception_ptr other;
     err = fGuard([&] { return fTouchProject(suites); }, other);
-    const A_Err endErr = util->AEGP_EndUndoGroup();
+    const A_Err endErr = fEndGroup(util);
     if (other) std::rethrow_exception(other);
     if (err || (err = endErr)) return err;
 
