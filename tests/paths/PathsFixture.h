@@ -36,6 +36,19 @@ struct PathsFixture : ::testing::Test {
   static host::Project& project() { return host::theHost().project; }
   static std::string dump() { return host::dumpProject(project()); }
 
+  // Two project dumps, reported by the first line where they part.
+  static ::testing::AssertionResult sameDump(const std::string& got, const std::string& want) {
+    if (got == want) return ::testing::AssertionSuccess();
+    size_t at = 0, line = 1;
+    while (at < got.size() && at < want.size() && got[at] == want[at]) {
+      if (got[at] == '\n') ++line;
+      ++at;
+    }
+    const size_t from = got.rfind('\n', at) == std::string::npos ? 0 : got.rfind('\n', at) + 1;
+    return ::testing::AssertionFailure() << "dumps part at line " << line << ": got \""
+                                         << got.substr(from, 120) << "\" want \"" << want.substr(from, 120) << "\"";
+  }
+
   // ---- building in the model
 
   host::Id contentsOf(host::Id layer) const { return host::childAt(project(), host::findLayer(project(), layer)->root, 1); }

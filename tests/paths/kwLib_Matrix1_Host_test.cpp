@@ -2,6 +2,7 @@
 #include <cmath>
 
 #include "PathsFixture.h"
+#include "host/model/Shapes.h"
 #include "kwLib/kwLib_Matrix1.h"
 #include "kwLib/kwLib_Matrix1_Host.h"
 #include "kwLib/kwLib_Path1_Props.h"
@@ -83,6 +84,19 @@ TEST_F(PathsMatrixTest, GroupToWorldAndBackRoundTrips) {
     EXPECT_EQ(fToGp(suites(), pluginId(), c, gp, lyrBack, gpBack), A_Err_NONE);
     expectNear(gpBack, in);
   }
+  // The stand-in draws the path where the plug-in's chain puts it.
+  const host::Time now{0, 30};
+  const auto drawn = host::visiblePaths(project(), layer, now);
+  ASSERT_EQ(drawn.size(), 1u);
+  const host::Affine toComp = host::layerToComp(project(), layer, now);
+  const host::PathShape own = pathAt(path);
+  ASSERT_EQ(drawn.at(0).shape.vertices.size(), own.vertices.size());
+  for (size_t i = 0; i < own.vertices.size(); ++i) {
+    const host::Vertex w = host::apply(toComp, drawn.at(0).shape.vertices.at(i));
+    const host::Vertex& v = own.vertices.at(i);
+    expectNear(fGetPt3FromMtx(toWld, tPt3{v.x, v.y, 0}), tPt3{w.x, w.y, 0});
+  }
+
   // The chain really moves points: the group's origin is not the world's.
   const tPt3 origin = fGetPt3FromMtx(toWld, tPt3{0, 0, 0});
   EXPECT_GT(std::hypot(origin.x, origin.y), 10.0);

@@ -64,7 +64,7 @@ TEST_F(PathsHostTest, GlyphPathsWrittenBackUnchangedLeaveTheProjectUnchanged) {
     ASSERT_EQ(fSetPathVal(suites(), pluginId(), paths.at(k), c, t, vioss.at(k), nullptr, nullptr, nullptr),
               A_Err_NONE);
   }
-  EXPECT_EQ(dump(), before);
+  EXPECT_TRUE(sameDump(dump(), before));
 }
 
 TEST_F(PathsHostTest, ChangedPathsComeBackAsWritten) {

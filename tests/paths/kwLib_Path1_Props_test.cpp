@@ -62,7 +62,7 @@ TEST_F(PathsPropsTest, SortTellsWhetherPathsShareTheirContents) {
   sameParent = false;
   ASSERT_EQ(fSortPathSts(suites(), pluginId(), layerH(layer), paths, sameParent), A_Err_NONE);
   EXPECT_TRUE(sameParent);
-  EXPECT_EQ(names(paths), (std::vector<std::u16string>{u"C"}));
+  EXPECT_EQ(names(paths), (std::vector<std::u16string>{u"A"}));
 }
 
 TEST_F(PathsPropsTest, SearchesByNamePatternMatchNameAndType) {

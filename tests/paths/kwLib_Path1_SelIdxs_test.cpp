@@ -112,7 +112,7 @@ TEST_F(PathsProbeTest, FindsTheSelectedVertices) {
     EXPECT_EQ(r.counts, std::vector<int>(k.selected.size(), 5));
     EXPECT_EQ(r.paths, k.selected.size());
     EXPECT_EQ(r.sameParent, k.sameParent);
-    EXPECT_EQ(dump(), want);
+    EXPECT_TRUE(sameDump(dump(), want));
     EXPECT_EQ(history(), names);
     EXPECT_TRUE(host::theHost().undo.open.empty());
   }
@@ -136,7 +136,7 @@ TEST_F(PathsProbeTest, PathSelectedWithoutVerticesCountsWhole) {
     EXPECT_TRUE(r.found);
     EXPECT_EQ(r.idxs, (std::vector<std::vector<int>>{{0, 1, 2, 3}}));
     EXPECT_EQ(r.counts, std::vector<int>{4});
-    EXPECT_EQ(dump(), before);
+    EXPECT_TRUE(sameDump(dump(), before));
     EXPECT_EQ(history().back(), "GetSelectedIndexes");
   }
 }
@@ -158,7 +158,7 @@ TEST_F(PathsProbeTest, ExpressionAndKeyedPositionComeBack) {
   EXPECT_EQ(r.err, A_Err_NONE);
   EXPECT_TRUE(r.found);
   EXPECT_EQ(r.idxs, (std::vector<std::vector<int>>{{2}}));
-  EXPECT_EQ(dump(), want);
+  EXPECT_TRUE(sameDump(dump(), want));
   EXPECT_EQ(host::findProp(project(), pathStream(pg))->expression, u"content(\"x\").path");
   EXPECT_EQ(host::keyCount(project(), pos), 2);
 }
@@ -184,7 +184,7 @@ TEST_F(PathsProbeTest, NothingToProbeChangesNothing) {
     EXPECT_EQ(r.err, A_Err_NONE);
     EXPECT_FALSE(r.found);
     EXPECT_TRUE(r.idxs.empty());
-    EXPECT_EQ(dump(), before);
+    EXPECT_TRUE(sameDump(dump(), before));
     EXPECT_EQ(history(), names);
   }
 }
@@ -204,7 +204,7 @@ TEST_F(PathsProbeTest, PathThatLostNothingWhileAnotherDidIsNotFound) {
   EXPECT_EQ(r.err, A_Err_NONE);
   EXPECT_FALSE(r.found);
   EXPECT_EQ(r.paths, 0u);
-  EXPECT_EQ(dump(), before);
+  EXPECT_TRUE(sameDump(dump(), before));
   EXPECT_EQ(history(), names);
   EXPECT_TRUE(host::theHost().undo.open.empty());
 }
@@ -220,7 +220,7 @@ TEST_F(PathsProbeTest, OtherSelectedPropertiesGiveEmptyLists) {
   EXPECT_EQ(r.err, A_Err_NONE);
   EXPECT_TRUE(r.found);
   EXPECT_TRUE(r.idxs.empty());
-  EXPECT_EQ(dump(), before);
+  EXPECT_TRUE(sameDump(dump(), before));
 }
 
 TEST_F(PathsProbeTest, EqualPointsTakeTheFirstAsKept) {
@@ -297,14 +297,16 @@ TEST_F(PathsProbeFaultTest, FailureAtEveryCallLeavesTheProjectAsItWas) {
     const Probe r = probe();
     EXPECT_TRUE(host::theHost().undo.open.empty());
     if (!r.found) {
-      EXPECT_EQ(dump(), before);
+      EXPECT_TRUE(sameDump(dump(), before));
       EXPECT_TRUE(onlyMarkerAdded(names));
     } else {
       // A failing release, or a retried clean-up step, is no failure of the probe.
       EXPECT_EQ(r.err, A_Err_NONE);
-      EXPECT_EQ(dump(), dumpWithPathsSelected());
+      EXPECT_TRUE(sameDump(dump(), dumpWithPathsSelected()));
     }
-    if (r.err) EXPECT_EQ(r.err, 77);
+    if (r.err) {
+      EXPECT_EQ(r.err, 77);
+    }
   }
 }
 
@@ -320,9 +322,11 @@ TEST_F(PathsProbeFaultTest, FailureAtEveryChangeLeavesTheProjectAsItWas) {
     EXPECT_TRUE(host::theHost().undo.open.empty());
     if (r.err) {
       EXPECT_EQ(r.err, 78);
-      EXPECT_EQ(dump(), before);
+      EXPECT_TRUE(sameDump(dump(), before));
     }
-    if (!r.found) EXPECT_TRUE(onlyMarkerAdded(names));
+    if (!r.found) {
+      EXPECT_TRUE(onlyMarkerAdded(names));
+    }
   }
 }
 
@@ -365,7 +369,7 @@ TEST_F(PathsProbeFaultTest, MissingSuiteOrStandardErrorLeavesTheProjectAsItWas) 
           EXPECT_EQ(r.err, A_Err_MISSING_SUITE);
         }
       }
-      EXPECT_EQ(dump(), before);
+      EXPECT_TRUE(sameDump(dump(), before));
       EXPECT_TRUE(host::theHost().undo.open.empty());
       EXPECT_TRUE(onlyMarkerAdded(names));
     }
