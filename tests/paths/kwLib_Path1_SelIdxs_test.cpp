@@ -215,12 +215,14 @@ TEST_F(PathsProbeTest, OtherSelectedPropertiesGiveEmptyLists) {
   host::SelectionEntry e;
   e.property = g;
   select({e});
-  const std::string before = dump();
+  host::Project want = project();
+  host::findComp(want, comp)->selection.clear();  // no path group to select again
   const Probe r = probe();
   EXPECT_EQ(r.err, A_Err_NONE);
   EXPECT_TRUE(r.found);
   EXPECT_TRUE(r.idxs.empty());
-  EXPECT_TRUE(sameDump(dump(), before));
+  EXPECT_TRUE(sameDump(dump(), host::dumpProject(want)));
+  EXPECT_EQ(history().back(), "GetSelectedIndexes");
 }
 
 TEST_F(PathsProbeTest, EqualPointsTakeTheFirstAsKept) {
@@ -276,6 +278,10 @@ struct PathsProbeFaultTest : PathsProbeTest {
     eb.property = b;
     eb.vertices = {0};
     select({ea, eb});
+    // The user's own last change: no clean-up may take it back.
+    const std::vector<A_UTF16Char> name = fToHost16(u"Renamed");
+    ASSERT_EQ(suites().Get<AEGP_LayerSuite15>()->AEGP_SetLayerName(layerH(layer), name.data()), A_Err_NONE);
+    ASSERT_EQ(history().size(), 1u);
   }
 };
 
@@ -305,7 +311,8 @@ TEST_F(PathsProbeFaultTest, FailureAtEveryCallLeavesTheProjectAsItWas) {
       EXPECT_TRUE(sameDump(dump(), dumpWithPathsSelected()));
     }
     if (r.err) {
-      EXPECT_EQ(r.err, 77);
+      // A suite the host refuses to hand out reaches the probe as 516.
+      EXPECT_EQ(r.err, c.first == "AcquireSuite" ? A_Err_MISSING_SUITE : 77);
     }
   }
 }
