@@ -1,5 +1,6 @@
 #include "host/model/Shapes.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "host/model/Values.h"
@@ -74,7 +75,7 @@ PathShape rectangle(const Project& p, Id rect, const Time& t) {
   return s;
 }
 
-void collect(const Project& p, Id contents, const Affine& toLayer, const Time& t, std::vector<LayerPath>& out) {
+void collect(const Project& p, Id contents, const Affine& toLayer, const Time& t, LayerContent& out) {
   const Paint paint = paintOf(p, contents, t);
   for (Id child : findProp(p, contents)->children) {
     const Property* c = findProp(p, child);
@@ -92,7 +93,10 @@ void collect(const Project& p, Id contents, const Affine& toLayer, const Time& t
       lp.fill = paint.fill;
       lp.stroke = paint.stroke;
       lp.strokeWidth = paint.width;
-      out.push_back(lp);
+      out.paths.push_back(lp);
+    } else if (c->matchName == "ADBE Vector Graphic - Stroke") {
+      const double scale = std::sqrt(std::fabs(toLayer.a * toLayer.d - toLayer.b * toLayer.c));
+      out.widestStroke = std::max(out.widestStroke, at(p, child, "ADBE Vector Stroke Width", t).num[0] * scale);
     }
   }
 }
@@ -110,13 +114,17 @@ Vertex apply(const Affine& m, const Vertex& v) {
                 m.b * v.outX + m.d * v.outY};
 }
 
-std::vector<LayerPath> visiblePaths(const Project& p, Id layer, const Time& layerTime) {
-  std::vector<LayerPath> out;
+LayerContent visibleContent(const Project& p, Id layer, const Time& layerTime) {
+  LayerContent out;
   const Layer* l = findLayer(p, layer);
   if (!l || l->kind != LayerKind::Shape) return out;
   const Id contents = childByMatchName(p, l->root, "ADBE Root Vectors Group");
   if (const Property* c = findProp(p, contents); c && c->eyeball) collect(p, contents, Affine{}, layerTime, out);
   return out;
+}
+
+std::vector<LayerPath> visiblePaths(const Project& p, Id layer, const Time& layerTime) {
+  return visibleContent(p, layer, layerTime).paths;
 }
 
 std::vector<LayerPath> textPaths(const Project& p, Id layer, const Time& layerTime) {

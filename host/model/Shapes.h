@@ -37,6 +37,12 @@ struct LayerPath {
 // layers: none.
 std::vector<LayerPath> visiblePaths(const Project& p, Id layer, const Time& layerTime);
 
+struct LayerContent {
+  std::vector<LayerPath> paths;  // as visiblePaths gives them
+  double widestStroke = 0;       // the widest visible stroke, in layer units
+};
+LayerContent visibleContent(const Project& p, Id layer, const Time& layerTime);
+
 // A text layer's glyph outlines in layer space, one path per outline, with
 // each character's fill colour. Throws std::runtime_error for an unknown font.
 std::vector<LayerPath> textPaths(const Project& p, Id layer, const Time& layerTime);

@@ -4,6 +4,7 @@
 #include "host/model/Shapes.h"
 #include "host/scene/ProjectLoader.h"
 #include "host/scene/Svg.h"
+#include "host/scripts/Scripts.h"
 
 using namespace host;
 
@@ -72,4 +73,35 @@ TEST(HostSvg, RectanglesAreDrawnFromTheirSizeAndPosition) {
       {"matchName": "ADBE Vector Shape - Rect", "ADBE Vector Rect Size": [20, 10],
        "ADBE Vector Rect Position": [5, 0]}]}]}]})");
   EXPECT_NE(renderSvg(p).find("M115 95 "), std::string::npos) << renderSvg(p);
+}
+
+// The source rectangle walks the same visible content as the picture.
+TEST(HostSvg, SourceRectangleIsTheBoxOfTheVisibleContent) {
+  const Project p = projectFromText(R"({"items": [{"kind": "composition", "selected": true, "layers": [
+    {"kind": "shape", "contents": [
+      {"matchName": "ADBE Vector Group", "transform": {"ADBE Vector Scale": [200, 200]}, "contents": [
+        {"matchName": "ADBE Vector Shape - Group",
+         "path": {"vertices": [[-10, -10], [10, -10], [10, 10], [-10, 10]]}},
+        {"matchName": "ADBE Vector Graphic - Stroke", "ADBE Vector Stroke Width": 4}]},
+      {"matchName": "ADBE Vector Group", "eyeball": false, "contents": [
+        {"matchName": "ADBE Vector Shape - Group", "path": {"vertices": [[500, 500], [600, 600]]}}]}]},
+    {"kind": "shape"}]}]})");
+  const Id comp = activeItem(p);
+  struct Case {
+    int layer;
+    bool extents;
+    SourceRect box;
+  };
+  const std::vector<Case> cases = {
+      {0, false, {-20, -20, 40, 40}},
+      {0, true, {-24, -24, 48, 48}},  // the stroke, scaled with its group
+      {1, true, {0, 0, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    const SourceRect r = sourceRect(p, layerAt(p, comp, c.layer), Time{}, c.extents);
+    EXPECT_DOUBLE_EQ(r.left, c.box.left);
+    EXPECT_DOUBLE_EQ(r.top, c.box.top);
+    EXPECT_DOUBLE_EQ(r.width, c.box.width);
+    EXPECT_DOUBLE_EQ(r.height, c.box.height);
+  }
 }
