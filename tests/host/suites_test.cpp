@@ -1,0 +1,185 @@
+// The model suites as a host: handles resolved on every call, objects gone,
+// ownership and counting of what the plug-in holds, undo across handles.
+#include "host/Handles.h"
+#include "host/Host.h"
+#include "host/model/Edit.h"
+#include "host/model/Values.h"
+#include "host/suites/HandleTables.h"
+#include "suites/AdvApp.h"
+#include "suites/Collection.h"
+#include "suites/Command.h"
+#include "suites/Comp.h"
+#include "suites/DynamicStream.h"
+#include "suites/Item.h"
+#include "suites/Keyframe.h"
+#include "suites/Layer.h"
+#include "suites/Memory.h"
+#include "suites/Stream.h"
+#include "suites/Utility.h"
+#include "support/HostTest.h"
+
+namespace {
+
+using host::Id;
+using host::toHandle;
+constexpr AEGP_PluginID kId = host::kPluginId;
+
+class HostSuites : public HostTest {
+ protected:
+  void SetUp() override {
+    HostTest::SetUp();
+    host::Project& p = h().project;
+    comp = host::addComposition(p, p.rootFolder, u"C", 200, 100, host::Time{1, 30}, host::Time{300, 30});
+    p.viewerItem = comp;
+    p.viewerActive = true;
+    layer = host::addShapeLayer(p, comp, u"S");
+    const Id ctt = host::childByMatchName(p, host::findLayer(p, layer)->root, "ADBE Root Vectors Group");
+    group = host::addProperty(p, ctt, "ADBE Vector Group");
+    path = host::addProperty(p, host::childByMatchName(p, group, "ADBE Vectors Group"), "ADBE Vector Shape - Group");
+  }
+  const AEGP_DynamicStreamSuite5* dyn() { return suites().Get<AEGP_DynamicStreamSuite5>(); }
+  const AEGP_StreamSuite11* str() { return suites().Get<AEGP_StreamSuite11>(); }
+  AEGP_StreamRefH refTo(Id prop) { return host::newStreamRef(prop); }
+  Id comp = 0, layer = 0, group = 0, path = 0;
+};
+
+TEST_F(HostSuites, HandlesToGoneObjectsFailWithoutHarm) {
+  AEGP_StreamRefH pathRef = refTo(path);
+  const AEGP_LayerH layerH = toHandle<AEGP_LayerH>(layer);
+  const AEGP_CompH compH = toHandle<AEGP_CompH>(comp);
+  const AEGP_ItemH itemH = toHandle<AEGP_ItemH>(comp);
+  ASSERT_TRUE(host::deleteProperty(h().project, path));
+  A_char mn[AEGP_MAX_STREAM_MATCH_NAME_SIZE];
+  EXPECT_NE(dyn()->AEGP_GetMatchName(pathRef, mn), 0);
+  EXPECT_EQ(str()->AEGP_DisposeStream(pathRef), 0) << "disposing a handle to a deleted property is harmless";
+  EXPECT_NE(str()->AEGP_DisposeStream(pathRef), 0) << "a second dispose is an error, not a crash";
+
+  ASSERT_TRUE(host::deleteItem(h().project, comp));
+  A_long n = 0;
+  EXPECT_NE(suites().Get<AEGP_LayerSuite15>()->AEGP_GetLayerIndex(layerH, &n), 0);
+  EXPECT_NE(suites().Get<AEGP_LayerSuite15>()->AEGP_GetCompNumLayers(compH, &n), 0);
+  AEGP_ItemType type = AEGP_ItemType_NONE;
+  EXPECT_NE(suites().Get<AEGP_ItemSuite14>()->AEGP_GetItemType(itemH, &type), 0);
+  EXPECT_NE(suites().Get<AEGP_ItemSuite14>()->AEGP_GetItemType(toHandle<AEGP_ItemH>(999999), &type), 0);
+
+  const AEGP_MemorySuite1* mem = suites().Get<AEGP_MemorySuite1>();
+  AEGP_MemHandle m = host::newMemText(std::string("x"));
+  EXPECT_EQ(mem->AEGP_FreeMemHandle(m), 0);
+  EXPECT_NE(mem->AEGP_FreeMemHandle(m), 0);
+  void* ptr = &m;
+  EXPECT_NE(mem->AEGP_LockMemHandle(m, &ptr), 0);
+  EXPECT_EQ(ptr, nullptr);
+
+  AEGP_StreamValue2 v{};
+  EXPECT_NE(str()->AEGP_DisposeStreamValue(&v), 0);
+  EXPECT_EQ(h().handlesStillHeld(), 0);
+}
+
+TEST_F(HostSuites, UndoRestoresTheExactProjectAndHandlesStillResolve) {
+  host::Project& p = h().project;
+  const Id opacity = host::childByMatchName(p, host::childByMatchName(p, host::findLayer(p, layer)->root,
+                                                                       "ADBE Transform Group"),
+                                            "ADBE Opacity");
+  const int k = host::insertKey(p, opacity, host::Time{0, 30});
+  ASSERT_GE(k, 0);
+  ASSERT_TRUE(host::setExpression(p, opacity, u"wiggle(1,2)"));
+  const std::string before = host::dumpProject(p);
+  AEGP_StreamRefH pathRef = refTo(path);
+  AEGP_StreamRefH opRef = refTo(opacity);
+  AEGP_StreamRefH groupRef = refTo(group);
+
+  const AEGP_UtilitySuite13* util = suites().Get<AEGP_UtilitySuite13>();
+  ASSERT_EQ(util->AEGP_StartUndoGroup("Everything"), 0);
+  AEGP_LayerH added = nullptr;
+  ASSERT_EQ(suites().Get<AEGP_CompSuite25>()->AEGP_CreateVectorLayerInComp(toHandle<AEGP_CompH>(comp), &added), 0);
+  AEGP_StreamRefH contents = nullptr, newGroup = nullptr;
+  ASSERT_EQ(dyn()->AEGP_GetNewStreamRefForLayer(kId, added, &contents), 0);
+  AEGP_StreamRefH ctt = nullptr;
+  ASSERT_EQ(dyn()->AEGP_GetNewStreamRefByIndex(kId, contents, 1, &ctt), 0);
+  ASSERT_EQ(dyn()->AEGP_AddStream(kId, ctt, "ADBE Vector Group", &newGroup), 0);
+  ASSERT_EQ(dyn()->AEGP_DeleteStream(pathRef), 0);
+  const AEGP_KeyframeSuite5* keys = suites().Get<AEGP_KeyframeSuite5>();
+  AEGP_KeyframeIndex idx = -1;
+  const A_Time at{30, 30};
+  ASSERT_EQ(keys->AEGP_InsertKeyframe(opRef, AEGP_LTimeMode_CompTime, &at, &idx), 0);
+  ASSERT_EQ(keys->AEGP_DeleteKeyframe(opRef, 0), 0);
+  const A_UTF16Char empty[] = {0};
+  ASSERT_EQ(str()->AEGP_SetExpression(kId, opRef, empty), 0);
+  const A_UTF16Char name[] = {'N', 0};
+  ASSERT_EQ(dyn()->AEGP_SetStreamName(groupRef, name), 0);
+  ASSERT_EQ(util->AEGP_EndUndoGroup(), 0);
+  ASSERT_NE(host::dumpProject(p), before);
+
+  ASSERT_EQ(suites().Get<AEGP_CommandSuite1>()->AEGP_DoCommand(16), 0);
+  EXPECT_EQ(host::dumpProject(p), before);
+  A_char mn[AEGP_MAX_STREAM_MATCH_NAME_SIZE];
+  EXPECT_EQ(dyn()->AEGP_GetMatchName(pathRef, mn), 0) << "the restored path keeps its id";
+  EXPECT_STREQ(mn, "ADBE Vector Shape - Group");
+  A_long n = 0;
+  EXPECT_NE(dyn()->AEGP_GetNumStreamsInGroup(newGroup, &n), 0) << "the undone group is gone";
+  A_long index = 0;
+  EXPECT_NE(suites().Get<AEGP_LayerSuite15>()->AEGP_GetLayerIndex(added, &index), 0);
+  for (AEGP_StreamRefH r : {pathRef, opRef, groupRef, contents, ctt, newGroup}) EXPECT_EQ(str()->AEGP_DisposeStream(r), 0);
+  EXPECT_EQ(h().handlesStillHeld(), 0);
+}
+
+TEST_F(HostSuites, CollectionsOwnTheirStreamReferences) {
+  host::SelectionEntry e;
+  e.property = group;
+  host::SelectionEntry l;
+  l.layer = layer;
+  ASSERT_TRUE(host::setSelection(h().project, comp, {l, e}));
+  const AEGP_CollectionSuite2* cs = suites().Get<AEGP_CollectionSuite2>();
+  AEGP_Collection2H coll = nullptr;
+  ASSERT_EQ(suites().Get<AEGP_CompSuite25>()->AEGP_GetNewCollectionFromCompSelection(kId, toHandle<AEGP_CompH>(comp),
+                                                                                     &coll),
+            0);
+  EXPECT_EQ(host::heldStreamRefs(), 0);
+  EXPECT_EQ(host::heldCollections(), 1);
+  AEGP_CollectionItemV2 item{};
+  ASSERT_EQ(cs->AEGP_GetCollectionItemByIndex(coll, 1, &item), 0);
+  EXPECT_EQ(item.type, AEGP_CollectionItemType_STREAM);
+  EXPECT_EQ(host::streamProp(item.stream_refH), group);
+  EXPECT_NE(str()->AEGP_DisposeStream(item.stream_refH), 0) << "the collection's reference is not the plug-in's";
+  EXPECT_NE(cs->AEGP_GetCollectionItemByIndex(coll, 2, &item), 0);
+  EXPECT_EQ(cs->AEGP_DisposeCollection(coll), 0);
+  EXPECT_NE(cs->AEGP_DisposeCollection(coll), 0);
+
+  AEGP_Collection2H mine = nullptr;
+  ASSERT_EQ(cs->AEGP_NewCollection(kId, &mine), 0);
+  AEGP_CollectionItemV2 push{};
+  push.type = AEGP_CollectionItemType_STREAMREF;
+  push.stream_refH = refTo(path);
+  EXPECT_EQ(host::heldStreamRefs(), 1);
+  ASSERT_EQ(cs->AEGP_CollectionPushBack(mine, &push), 0);
+  EXPECT_EQ(host::heldStreamRefs(), 0) << "pushed references pass to the collection";
+  ASSERT_EQ(suites().Get<AEGP_CompSuite25>()->AEGP_SetSelection(toHandle<AEGP_CompH>(comp), mine), 0);
+  ASSERT_EQ(cs->AEGP_DisposeCollection(mine), 0);
+  ASSERT_EQ(h().project.items.at(comp).comp.selection.size(), 1u);
+  EXPECT_EQ(h().project.items.at(comp).comp.selection[0].property, path);
+  EXPECT_EQ(h().handlesStillHeld(), 0);
+}
+
+TEST_F(HostSuites, TransformDimensionsFollowTheLayersThreeDFlag) {
+  AEGP_StreamRefH pos = nullptr;
+  ASSERT_EQ(str()->AEGP_GetNewLayerStream(kId, toHandle<AEGP_LayerH>(layer), AEGP_LayerStream_POSITION, &pos), 0);
+  const AEGP_KeyframeSuite4* ks = suites().Get<AEGP_KeyframeSuite4>();
+  A_short dims = 0;
+  EXPECT_EQ(ks->AEGP_GetStreamValueDimensionality(pos, &dims), 0);
+  EXPECT_EQ(dims, 2);
+  ASSERT_EQ(suites().Get<AEGP_LayerSuite14>()->AEGP_SetLayerFlag(toHandle<AEGP_LayerH>(layer), AEGP_LayerFlag_LAYER_IS_3D, 1),
+            0);
+  EXPECT_EQ(ks->AEGP_GetStreamValueDimensionality(pos, &dims), 0);
+  EXPECT_EQ(dims, 3);
+  EXPECT_EQ(str()->AEGP_DisposeStream(pos), 0);
+}
+
+TEST_F(HostSuites, InfoPanelKeepsTheLastText) {
+  const PF_AdvAppSuite2* adv = suites().Get<PF_AdvAppSuite2>();
+  ASSERT_EQ(adv->PF_InfoDrawText("Processing... ", "0/3"), 0);
+  ASSERT_EQ(adv->PF_InfoDrawText("Processing... ", "1/3"), 0);
+  EXPECT_EQ(h().info[0], "Processing... ");
+  EXPECT_EQ(h().info[1], "1/3");
+}
+
+}  // namespace
