@@ -1,5 +1,6 @@
 #include "host/model/Json.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -209,10 +210,11 @@ std::uint32_t layerFlagsFromJson(const Json& j) {
         known = true;
       }
     }
-    if (!known && s.rfind("bit:", 0) == 0) {
-      int bit = 0;
-      for (char c : s.substr(4)) bit = bit * 10 + (c - '0');
-      if (bit >= 0 && bit < 32) {
+    const std::string digits = s.rfind("bit:", 0) == 0 ? s.substr(4) : "";
+    if (!known && !digits.empty() && digits.size() <= 2 &&
+        std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+      const int bit = digits.size() == 1 ? digits[0] - '0' : (digits[0] - '0') * 10 + (digits[1] - '0');
+      if (bit < 32) {
         flags |= std::uint32_t{1} << bit;
         known = true;
       }

@@ -1,5 +1,6 @@
 #include "host/model/Project.h"
 
+#include <cstdint>
 #include <numeric>
 
 #include "host/model/Values.h"
@@ -11,11 +12,14 @@ namespace host {
 namespace {
 using Wide = __int128;
 
+bool fits(Wide v) { return v >= INT64_MIN && v <= INT64_MAX; }
+
 Time normalise(Time t) {
-  if (t.scale < 0) {
+  if (t.scale < 0 && t.scale != INT64_MIN && t.value != INT64_MIN) {
     t.scale = -t.scale;
     t.value = -t.value;
   }
+  if (t.scale < 0) t.scale = 1;
   if (t.scale == 0) t.scale = 1;
   return t;
 }
@@ -24,10 +28,16 @@ Time normalise(Time t) {
 Time combine(Time a, Time b, int sign) {
   a = normalise(a);
   b = normalise(b);
-  if (a.scale == b.scale) return Time{a.value + sign * b.value, a.scale};
-  const std::int64_t g = std::gcd(a.scale, b.scale);
-  const std::int64_t scale = a.scale / g * b.scale;
-  return Time{a.value * (scale / a.scale) + sign * b.value * (scale / b.scale), scale};
+  const Wide g = std::gcd(a.scale, b.scale);
+  Wide scale = Wide(a.scale) / g * b.scale;
+  Wide value = Wide(a.value) * (scale / a.scale) + sign * Wide(b.value) * (scale / b.scale);
+  if (!fits(scale) || !fits(value)) {
+    // Scales too far apart for one exact scale: b is rounded into a's.
+    scale = a.scale;
+    value = Wide(a.value) + sign * ((Wide(b.value) * a.scale + b.scale / 2) / b.scale);
+    if (!fits(value)) value = value < 0 ? INT64_MIN : INT64_MAX;
+  }
+  return Time{static_cast<std::int64_t>(value), static_cast<std::int64_t>(scale)};
 }
 }  // namespace
 

@@ -404,3 +404,21 @@ TEST_F(HostModel, TextDocumentsKeepAStylePerUnit) {
 }
 
 }  // namespace
+
+TEST(HostModelTime, SumsOfFarApartScalesStayDefined) {
+  const Time big{INT64_MAX / 2, 4000000000000000000LL};
+  const Time odd{1, 3999999999999999999LL};
+  const Time sum = big + odd;  // no common scale fits: rounded into the first one
+  EXPECT_EQ(sum.scale, big.scale);
+  EXPECT_NEAR(seconds(sum), seconds(big), 1e-9);
+  EXPECT_EQ((Time{1, 30} + Time{1, 25}), (Time{11, 150}));
+  EXPECT_TRUE((Time{1, 3}) < (Time{11, 30}));
+}
+
+TEST(HostModelFlags, NamesAndNumberedBitsRoundTrip) {
+  const std::uint32_t flags = LayerFlag::VideoActive | LayerFlag::ThreeD | LayerFlag::Null | (1u << 30);
+  EXPECT_EQ(layerFlagsFromJson(layerFlagsToJson(flags)), flags);
+  for (const char* bad : {"bit:", "bit:32", "bit:123", "bit:x", "bit:99999999999", "videoactive"}) {
+    EXPECT_THROW(layerFlagsFromJson(Json::array({bad})), std::runtime_error) << bad;
+  }
+}
