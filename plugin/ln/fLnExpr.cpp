@@ -1,0 +1,257 @@
+#include "ln/fLnExpr.h"
+
+#include <charconv>
+#include <cmath>
+#include <regex>
+#include <stdexcept>
+#include <string>
+
+#include "ln/fLnUtil.h"
+
+namespace {
+
+// Templates, flattened before they are set: comments, line breaks and tabs
+// go, so a comment may stand only on a line of its own.
+const char* const kTrimTpl =
+    "// The slider's tens pick a bucket of centre-line vertices; the first whose\n"
+    "// percent is not below the slider (or the one after the bucket) ends the\n"
+    "// span in which the trim percent is interpolated.\n"
+    "var vPar = effect(\"SV_Value\")(\"ADBE Slider Control-0001\");\n"
+    "if( vPar <= 0){@W;\n"
+    "}else if( vPar >= 100 ){@E;\n"
+    "}else{\n"
+    "\tvar vMidPars = [@M];\n"
+    "\tvar vTrmPars = [@T];\n"
+    "\tvar vTable = [@B];\n"
+    "\tvar vTag = Math.floor(vPar * 0.1);\n"
+    "\tvar vTkts = vTable[vTag];\n"
+    "\tfor( var i = 0; i< vTkts.length;i++){\n"
+    "\t\tvar vTkt = vTkts[i];\n"
+    "\t\tif( vPar <= vMidPars[vTkt] ){\n"
+    "\t\t\tvar vIdxL = vTkt;\n"
+    "\t\t\tvar vIdxF = vTkt - 1;\n"
+    "\t\t\tbreak;\n"
+    "\t\t}\n"
+    "\t}\n"
+    "\tif( i === vTkts.length ){\n"
+    "\t\tvar vTkt = vTkts[vTkts.length-1];\n"
+    "\t\tvar vIdxL = vTkt + 1;\n"
+    "\t\tvar vIdxF = vTkt;\n"
+    "\t}\n"
+    "\tlinear(vPar, vMidPars[vIdxF], vMidPars[vIdxL], vTrmPars[vIdxF],vTrmPars[vIdxL]);\n"
+    "}\n";
+
+// The trim positions as fractions of the stroke loop (shared pieces).
+const char* const kTrimRatiosTpl =
+    "\tvar vCtt = thisProperty.propertyGroup(3);\n"
+    "\tvar vPath = vCtt(\"SV_Stroke\").path;\n"
+    "\tvar vTrm = vCtt(\"SV_Trim\");\n"
+    "\tvar vOfset = vTrm.offset.value;\n"
+    "\t// The offset turns in degrees; a path position is a fraction of the path.\n"
+    "\tif (vOfset !== 0) {\n"
+    "\t\tvOfset = vOfset * 0.00277;\n"
+    "\t}\n"
+    "\tvar vRtoS = vTrm.start * 0.01 + vOfset;\n"
+    "\tvar vRtoE = vTrm.end * 0.01 + vOfset;\n";
+const char* const kTrimPtsTpl =
+    "\tvar vPtS = vPath.pointOnPath(vRtoS);\n"
+    "\tvar vPtE = vPath.pointOnPath(vRtoE);\n";
+
+const char* const kTipPositionTpl =
+    "// The tip sits half-way between the two current trim points.\n"
+    "var vPar = effect(\"SV_Value\")(\"ADBE Slider Control-0001\");\n"
+    "if (vPar <= 0 || 100 <= vPar) {\n"
+    "\tvar vCtt = thisProperty.propertyGroup(3);\n"
+    "\tvar vPath = vCtt(\"SV_Stroke\").path;\n"
+    "\tvar vTrm = vCtt(\"SV_Trim\");\n"
+    "\tvar vRtoS = vTrm.start * 0.01;\n"
+    "\tvPath.pointOnPath(vRtoS);\n"
+    "} else {\n"
+    "@PTS\n"
+    "\t(vPtS + vPtE) * 0.5;\n"
+    "}\n";
+const char* const kTipScaleTpl =
+    "// As wide as the stroke between the trim points; the height is kept under\n"
+    "// the skew, scaled by SV_Tip_Scale and faded in and out over the decays.\n"
+    "var vPar = effect(\"SV_Value\")(\"ADBE Slider Control-0001\");\n"
+    "if (vPar <= 0 || 100 <= vPar) { [0,0]; }\n"
+    "else{\n"
+    "@PTS\n"
+    "\tvar vScVal = length(vPtS,vPtE);\n"
+    "\tvar vTopY = 50;\n"
+    "\tvar vSkew = thisProperty.propertyGroup(1).skew;\n"
+    "\tvar vResPt = [vTopY * -Math.tan(degreesToRadians(vSkew)) , vTopY];\n"
+    "\tvar vLen = length([0,0],vResPt);\n"
+    "\tvar vRto = vTopY / vLen;\n"
+    "\tvScVal = [vScVal, vScVal * vRto];\n"
+    "\tvar vFxLenPct = effect(\"SV_Tip_Scale\")(\"ADBE Slider Control-0001\");\n"
+    "\tvar vDecayF = effect(\"SV_Tip_Decay_Start\")(\"ADBE Slider Control-0001\");\n"
+    "\tvar vDecayL = effect(\"SV_Tip_Decay_End\")(\"ADBE Slider Control-0001\");\n"
+    "\tif (vPar <= vDecayF) {\n"
+    "\t\tvFxLenPct = linear(vPar, 0, vDecayF, 0, vFxLenPct);}\n"
+    "\tif (100 - vDecayL <= vPar) {\n"
+    "\t\tvFxLenPct = linear(vPar, 100 - vDecayL, 100, vFxLenPct, 0);\n"
+    "\t}\n"
+    "\tvScVal[1] = vScVal[1] * (vFxLenPct / 100);\n"
+    "\tvScVal;\n"
+    "}\n";
+const char* const kTipSkewTpl =
+    "// The mean path direction at the two trim points, turned a quarter, less the\n"
+    "// tip group's own rotation, brought into -180 .. 180.\n"
+    "var vPar = effect(\"SV_Value\")(\"ADBE Slider Control-0001\");\n"
+    "if (vPar <= 0 || 100 <= vPar) { 0; }\n"
+    "else{\n"
+    "@RTOS\n"
+    "\tvar vTanS = vPath.tangentOnPath(vRtoS);\n"
+    "\tvar vTanE = vPath.tangentOnPath(vRtoE) * -1;\n"
+    "\tvar vTan = (vTanS + vTanE) * 0.5;\n"
+    "\tvar vStrkDir = radiansToDegrees(Math.atan2(vTan[1],vTan[0])) + 90;\n"
+    "\tvar vRotVal = thisProperty.propertyGroup(1).rotation;\n"
+    "\tvar vDir = vStrkDir - vRotVal;\n"
+    "\tvDir = vDir % 360;\n"
+    "\tif (vDir < 0) { vDir = 360 + vDir; }\n"
+    "\tif( 180 < vDir){ vDir = -360 + vDir; }\n"
+    "\tvDir;\n"
+    "}\n";
+const char* const kTipRotationTpl =
+    "// The tip's base lies along the current rung, from the trim end to the start.\n"
+    "var vPar = effect(\"SV_Value\")(\"ADBE Slider Control-0001\");\n"
+    "if (vPar <= 0 || 100 <= vPar) { 0; }\n"
+    "else{\n"
+    "@PTS\n"
+    "\tvar vVec = vPtS - vPtE;\n"
+    "\tradiansToDegrees(Math.atan2(vVec[1],vVec[0]));\n"
+    "}\n";
+const char* const kTipOpacityTpl =
+    "// The tip shows only while the stroke is being drawn.\n"
+    "var vPar = effect(\"SV_Value\")(\"ADBE Slider Control-0001\");\n"
+    "if (vPar <= 0 || 100 <= vPar) { 0; }\n"
+    "else{100;}\n";
+
+const char* const kTrimOffsetTpl = "effect(\"SV_Offset\")(\"ADBE Slider Control-0001\");";
+// Returning the path's own value keeps the tip's shape and makes it harder to
+// pick in the viewer.
+const char* const kTipPathTpl = "value;";
+
+void fReplace(std::string& text, const std::string& token, const std::string& with) {
+  for (std::size_t at = text.find(token); at != std::string::npos; at = text.find(token, at + with.size())) {
+    text.replace(at, token.size(), with);
+  }
+}
+
+// A number as the tables print it. A value that is not a finite number would
+// break the expression, so it is refused like any value outside its table.
+std::string fLnExprNum(double v) {
+  if (!std::isfinite(v)) throw std::out_of_range("trim table value is not a finite number");
+  char buf[400];
+  const std::to_chars_result r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 6);
+  return std::string(buf, r.ptr);
+}
+
+std::string fLnExprJoin(const std::vector<double>& values) {
+  std::string out;
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    if (i > 0) out += ",";
+    out += fLnExprNum(values[i]);
+  }
+  return out;
+}
+
+void fLnExprFlatten(std::string& text) {
+  text = std::regex_replace(text, std::regex("//.+"), "");
+  text = std::regex_replace(text, std::regex("^\\s+"), "");
+  text = std::regex_replace(text, std::regex("\r\n|\n|\r|\t"), "");
+}
+
+std::u16string fLnExprText(std::string text) {
+  fLnExprFlatten(text);
+  return std::u16string(text.begin(), text.end());
+}
+
+std::string fTableText(const std::vector<std::vector<int>>& table) {
+  std::string out;
+  for (std::size_t k = 0; k < table.size(); ++k) {
+    if (k > 0) out += ",";
+    out += "[";
+    for (std::size_t i = 0; i < table[k].size(); ++i) {
+      if (i > 0) out += ",";
+      out += std::to_string(table[k][i]);
+    }
+    out += "]";
+  }
+  return out;
+}
+
+}  // namespace
+
+std::vector<std::vector<int>> fGetTable(const std::vector<double>& percents) {
+  std::vector<std::vector<int>> table(11);
+  for (std::size_t i = 0; i < percents.size(); ++i) {
+    // Checked as a double: a value out of range (or not a number) must not
+    // reach the integer conversion.
+    const double k = std::floor(percents[i] * 0.1);
+    if (!(k >= 0.0 && k <= 10.0)) throw std::out_of_range("centre-line percent outside 0 .. 110");
+    table.at(static_cast<std::size_t>(k)).push_back(static_cast<int>(i));
+  }
+  std::vector<int> above = table[10];
+  for (int k = 9; k >= 0; --k) {
+    if (table[k].empty()) {
+      table[k] = above;
+    } else {
+      above = table[k];
+    }
+  }
+  return table;
+}
+
+void fLnGetExpr(const std::vector<tSelDt>& ends, tVtLnDt& data, const tGeoDt& geo, tExprDt& out) {
+  const tSelDt& start = ends.at(0);
+  const tSelDt& finish = ends.at(1);
+
+  // The loop runs from the finish end (0 %) along side B to the start end (w)
+  // and along side A back to the finish end (100 %). A flat end's straight
+  // edge is inside the trim from the first step on.
+  const double len = geo.lenA + geo.lenB;
+  const double w = geo.lenB / len * 100.0;
+  const double cs = start.flat != 0.0 ? geo.capStart / len * 100.0 : 0.0;
+  const double ce = finish.flat != 0.0 ? geo.capEnd / len * 100.0 : 0.0;
+  const double aStart = w + cs, aEnd = 100.0 - ce;
+  const double bStart = w - cs, bEnd = 0.0 + ce;
+  for (std::size_t i = 0; i < data.parsA.size(); ++i) {
+    double& pa = data.parsA[i];
+    double& pb = data.parsB.at(i);
+    if (0.0 <= pa && pa <= 100.0) pa = aStart + pa * (aEnd - aStart) / 100.0;
+    if (0.0 <= pb && pb <= 100.0) pb = bStart + pb * (bEnd - bStart) / 100.0;
+  }
+
+  const std::string m = fLnExprJoin(data.midPars);
+  const std::string b = fTableText(fGetTable(data.midPars));
+  const std::string wText = fLnExprNum(w);
+  auto fTrim = [&](const std::vector<double>& pars, double e) {
+    std::string text = kTrimTpl;
+    fReplace(text, "@W", wText);
+    fReplace(text, "@E", fLnExprNum(e));
+    fReplace(text, "@M", m);
+    fReplace(text, "@T", fLnExprJoin(pars));
+    fReplace(text, "@B", b);
+    return fLnExprText(text);
+  };
+  const std::string ratios = kTrimRatiosTpl;
+  const std::string points = ratios + kTrimPtsTpl;
+  auto fTip = [&](const char* tpl) {
+    std::string text = tpl;
+    fReplace(text, "@PTS\n", points);
+    fReplace(text, "@RTOS\n", ratios);
+    return fLnExprText(text);
+  };
+
+  out.trimStart = fTrim(data.parsA, 100.0);
+  out.trimEnd = fTrim(data.parsB, 0.0);
+  out.trimOffset = fLnExprText(kTrimOffsetTpl);
+  out.tipPosition = fTip(kTipPositionTpl);
+  out.tipScale = fTip(kTipScaleTpl);
+  out.tipSkew = fTip(kTipSkewTpl);
+  out.tipRotation = fTip(kTipRotationTpl);
+  out.tipOpacity = fTip(kTipOpacityTpl);
+  out.tipPath = fLnExprText(kTipPathTpl);
+}

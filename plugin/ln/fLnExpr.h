@@ -1,0 +1,32 @@
+// The nine expressions that draw one stroke on: the slider SV_Value (0 to
+// 100) is looked up in tables baked into the trim expressions, and the round
+// tip follows the trimmed stroke.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "ln/fLnBone.h"
+#include "ln/fLnEnd.h"
+
+// The nine texts in the order the content writer sets them.
+struct tExprDt {
+  std::u16string trimStart;    // "ADBE Vector Trim Start" of SV_Trim
+  std::u16string trimEnd;      // "ADBE Vector Trim End" of SV_Trim
+  std::u16string trimOffset;   // "ADBE Vector Trim Offset" of SV_Trim
+  std::u16string tipPosition;  // SV_TipGp transform: position
+  std::u16string tipScale;     // scale
+  std::u16string tipSkew;      // skew
+  std::u16string tipRotation;  // rotation
+  std::u16string tipOpacity;   // opacity
+  std::u16string tipPath;      // "ADBE Vector Shape" of SV_Tip
+};
+
+// Buckets of centre-line vertex indices by the tens of their percent (11
+// lists); an empty bucket holds the nearest non-empty one above it. A percent
+// below 0, at or above 110, infinite or not a number: std::out_of_range.
+std::vector<std::vector<int>> fGetTable(const std::vector<double>& percents);
+
+// Maps parsA and parsB onto the stroke loop (in place: a second call maps them
+// again) and fills the nine texts. Fewer than two end records, parsB shorter
+// than parsA, or a table value that is not a finite number: std::out_of_range.
+void fLnGetExpr(const std::vector<tSelDt>& ends, tVtLnDt& data, const tGeoDt& geo, tExprDt& out);

@@ -1,0 +1,20 @@
+// The make command's options, read afresh from the panel at every run.
+#pragma once
+#include <cstdint>
+
+#include "AEGP_SuiteHandler.h"
+#include "util/fUtilOrderOfPriority.h"
+
+struct tAnCond {
+  uint8_t twoPointEnds = 0;     // an automatic stroke end is two adjacent vertices
+  tDirCond direction;           // reading order telling the start end from the finish end
+  uint8_t hideRoundedTips = 0;  // the tip group is switched off
+  uint8_t keyAtIndicator = 0;   // SV_Value keys begin at the current time, else at the in point
+  double durationFrames = 0.0;  // frames from the 0 key to the 100 key of SV_Value
+  uint8_t easeOut = 0;          // the SV_Value keys are eased
+};
+
+// Reads the six options from "Settings_Scriveline". The first failing read is
+// thrown as an integer code (fields not yet read keep their defaults); a
+// missing key or unconvertible text gives the field's default. Returns 0.
+A_Err fGetAnCond(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tAnCond& out);

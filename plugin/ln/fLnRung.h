@@ -1,0 +1,31 @@
+// Stroke rungs: pairs of ring entries facing each other across a glyph stroke.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "AE_Types.h"
+#include "kwLib/kwLib_Path1.h"
+#include "ln/fLnPin.h"
+
+// Builds the working ring of the outline (vertex k at 2k, the mid point of
+// segment k at 2k + 1) into `out` and gives every entry it can a partner
+// across the stroke. `outline` gets its touch marks and halved handles.
+// `rect` (the glyph group's rectangle) sets the search radius; `isCcw` is the
+// outline's orientation (1: shoelace sum not positive). Only the pins' mute
+// list is read; a mute index outside the ring is a std::out_of_range error.
+void fGetHzLns(std::vector<tVioEx>& outline, AEGP_LayerH layer, const tRect& rect, uint8_t isCcw,
+               const tPinDt& pins, std::vector<tVioEx>& out);
+
+// True when the segment a-b (with box `box`) strictly crosses the chord of any
+// ring entry; `boxes` holds one chord box per ring entry.
+bool fGetIsCrsLnSegShp(const std::vector<tVioEx>& ring, const std::vector<tRect>& boxes, const tRect& box,
+                       const tPt& a, const tPt& b);
+
+// Limits of the partner search, exposed for the tests of their boundaries.
+constexpr double SV_RUNG_RADIUS = 0.6666;    // x the larger side of the glyph rectangle
+constexpr double SV_RUNG_OPPOSITE = -0.9238; // cosine of the two directions must be below
+constexpr double SV_RUNG_SQUARE = 0.3826;    // |cosine| of rung and direction must be below
+
+// The two directions of a partner candidate point almost opposite ways (a
+// direction of length 0 always passes).
+bool fGetIsRungOpposite(const tPt& a, const tPt& b);

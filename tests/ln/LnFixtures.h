@@ -1,0 +1,241 @@
+// Outlines and a pipeline runner for the write-on geometry tests: hand-made
+// straight-edged outlines, glyph outlines from the stand-in's font, and the
+// steps of the make command from rungs to expressions, all pure.
+#pragma once
+#include <algorithm>
+#include <charconv>
+#include <stdexcept>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "host/text/Glyphs.h"
+#include "kwLib/kwLib_Math1.h"
+#include "kwLib/kwLib_Path1.h"
+#include "ln/fLnBone.h"
+#include "ln/fLnEnd.h"
+#include "ln/fLnExpr.h"
+#include "ln/fLnRung.h"
+
+namespace lnfix {
+
+// A straight-edged closed outline, vertices in the given order.
+inline std::vector<tVioEx> fPolygon(const std::vector<tPt>& pts) {
+  std::vector<tVioEx> out;
+  for (std::size_t i = 0; i < pts.size(); ++i) {
+    tVioEx v;
+    v.pt = pts[i];
+    v.idx = static_cast<int32_t>(i);
+    out.push_back(v);
+  }
+  return out;
+}
+
+// Shoelace sum over the vertex points and handle ends, as the make command
+// measures orientation (not positive: counter-clockwise on screen).
+inline bool fIsCcw(const std::vector<tVioEx>& outline) {
+  std::vector<tPt> pts;
+  for (const tVioEx& v : outline) {
+    pts.push_back(v.pt + v.tanIn);
+    pts.push_back(v.pt);
+    pts.push_back(v.pt + v.tanOut);
+  }
+  double area = 0.0;
+  bool ccw = true;
+  fGetAreaAndIsCcw(pts, area, ccw);
+  return ccw;
+}
+
+// Reversed as the make command reverses a clockwise outline.
+inline void fReverse(std::vector<tVioEx>& outline) {
+  std::reverse(outline.begin(), outline.end());
+  for (std::size_t i = 0; i < outline.size(); ++i) {
+    std::swap(outline[i].tanIn, outline[i].tanOut);
+    outline[i].idx = static_cast<int32_t>(i);
+    outline[i].orgTanIn = outline[i].tanIn;
+    outline[i].orgTanOut = outline[i].tanOut;
+  }
+}
+
+inline std::vector<tVioEx> fFromGlyph(const host::GlyphOutline& g) {
+  std::vector<tVioEx> out;
+  for (std::size_t i = 0; i < g.vertices.size(); ++i) {
+    const host::GlyphVertex& gv = g.vertices[i];
+    tVioEx v;
+    v.pt = tPt{gv.x, gv.y};
+    v.tanIn = v.orgTanIn = tPt{gv.inX, gv.inY};
+    v.tanOut = v.orgTanOut = tPt{gv.outX, gv.outY};
+    v.idx = static_cast<int32_t>(i);
+    out.push_back(v);
+  }
+  if (!fIsCcw(out)) fReverse(out);
+  return out;
+}
+
+// The single outline of a character of DejaVu Sans at 100 px.
+inline std::vector<tVioEx> fGlyph(char16_t ch) {
+  const std::vector<host::GlyphChar> chars = host::glyphOutlines(std::u16string(1, ch));
+  return fFromGlyph(chars.at(0).outlines.at(0));
+}
+
+inline tRect fBox(const std::vector<tVioEx>& outline) {
+  std::vector<tPt> pts;
+  for (const tVioEx& v : outline) pts.push_back(v.pt);
+  return fGetBdBox(pts);
+}
+
+inline A_Matrix4 fIdentity() {
+  A_Matrix4 m{};
+  for (int i = 0; i < 4; ++i) m.mat[i][i] = 1.0;
+  return m;
+}
+
+// Everything the make command computes for one outline.
+struct tRun {
+  std::vector<tVioEx> outline;
+  std::vector<tVioEx> ring;
+  tFLsDt ends;
+  std::vector<tSelDt> sels;
+  tVtLnDt vt;
+  std::vector<double> rawParsA, rawParsB;  // side percentages before the loop mapping
+  tGeoDt geo;
+  tExprDt expr;
+};
+
+// Rungs and ends only (the options' automatic direction resolved from rect).
+inline void fFindEnds(tRun& r, const tRect& rect, tAnCond cond, const tPinDt& pins = tPinDt{}) {
+  if (cond.direction.automatic) cond.direction.horizontal = (rect.r - rect.l) > (rect.b - rect.t);
+  fGetHzLns(r.outline, nullptr, rect, 1, pins, r.ring);
+  if (pins.valid) {
+    fGetFLManual(r.ring, pins, r.ends);
+  } else {
+    fGetFLAuto(r.ring, cond, r.ends);
+  }
+}
+
+// The whole geometry pipeline; the ends must be found.
+inline tRun fRun(const std::vector<tVioEx>& outline, const tRect& rect, const tAnCond& cond,
+                 const tPinDt& pins = tPinDt{}) {
+  tRun r;
+  r.outline = outline;
+  fFindEnds(r, rect, cond, pins);
+  if (!r.ends.found) return r;
+  fGetSelDts(r.ends, r.ring, r.sels);
+  fLnAdjustHzLns(r.sels, pins, r.ring);
+  fLnGetVtLn(r.sels, r.ring, r.vt);
+  r.rawParsA = r.vt.parsA;
+  r.rawParsB = r.vt.parsB;
+  fLnGetBone(r.ring, rect, fIdentity(), r.vt);
+  fLnGetGeoLn(r.ring, r.sels, r.geo);
+  fLnGetExpr(r.sels, r.vt, r.geo, r.expr);
+  return r;
+}
+
+inline tAnCond fCond(bool twoPointEnds, bool automatic = true, bool horizontal = false, bool leftToRight = true,
+                     bool topToBottom = true) {
+  tAnCond c;
+  c.twoPointEnds = twoPointEnds;
+  c.direction.automatic = automatic;
+  c.direction.horizontal = horizontal;
+  c.direction.leftToRight = leftToRight;
+  c.direction.topToBottom = topToBottom;
+  return c;
+}
+
+inline std::string fAscii(const std::u16string& s) { return std::string(s.begin(), s.end()); }
+
+// The rungs of a ring as (lower, higher) ring index pairs, ascending.
+inline std::vector<std::pair<int, int>> fRungs(const std::vector<tVioEx>& ring) {
+  std::vector<std::pair<int, int>> out;
+  for (std::size_t i = 0; i < ring.size(); ++i) {
+    if (ring[i].buddy > static_cast<int>(i)) out.emplace_back(static_cast<int>(i), ring[i].buddy);
+  }
+  return out;
+}
+
+// ---- the trim lookup the expressions perform, run on their own text
+
+inline double fNum(const std::string& s) {
+  double v = 0.0;
+  const std::from_chars_result r = std::from_chars(s.data(), s.data() + s.size(), v);
+  if (r.ec != std::errc() || r.ptr != s.data() + s.size()) throw std::runtime_error("not a number: " + s);
+  return v;
+}
+
+inline std::vector<double> fParseNums(const std::string& s) {
+  std::vector<double> out;
+  std::size_t i = 0;
+  while (i < s.size()) {
+    std::size_t j = s.find(',', i);
+    if (j == std::string::npos) j = s.size();
+    out.push_back(fNum(s.substr(i, j - i)));
+    i = j + 1;
+  }
+  return out;
+}
+
+inline std::string fBetween(const std::string& text, const std::string& a, const std::string& b) {
+  const std::size_t i = text.find(a);
+  if (i == std::string::npos) throw std::runtime_error("missing " + a);
+  const std::size_t j = text.find(b, i + a.size());
+  return text.substr(i + a.size(), j - i - a.size());
+}
+
+// The tables baked into one trim expression text.
+struct tTrimTables {
+  double w = 0, e = 0;
+  std::vector<double> mid, trm;
+  std::vector<std::vector<int>> table;
+};
+
+inline tTrimTables fParseTrim(const std::string& text) {
+  tTrimTables t;
+  t.w = fNum(fBetween(text, "if( vPar <= 0){", ";"));
+  t.e = fNum(fBetween(text, "}else if( vPar >= 100 ){", ";"));
+  t.mid = fParseNums(fBetween(text, "var vMidPars = [", "];"));
+  t.trm = fParseNums(fBetween(text, "var vTrmPars = [", "];"));
+  const std::string tb = fBetween(text, "var vTable = [", "];");
+  std::size_t i = 0;
+  while ((i = tb.find('[', i)) != std::string::npos) {
+    const std::size_t j = tb.find(']', i);
+    std::vector<int> bucket;
+    if (j > i + 1) {
+      for (double d : fParseNums(tb.substr(i + 1, j - i - 1))) bucket.push_back(static_cast<int>(d));
+    }
+    t.table.push_back(bucket);
+    i = j;
+  }
+  return t;
+}
+
+// The host's linear(): clamped to the two values outside the span.
+inline double fLinear(double t, double t0, double t1, double v0, double v1) {
+  if (t <= t0) return v0;
+  if (t >= t1) return v1;
+  return v0 + (t - t0) * (v1 - v0) / (t1 - t0);
+}
+
+// What the trim expression yields for a slider value.
+inline double fEvalTrim(const tTrimTables& t, double par) {
+  if (par <= 0) return t.w;
+  if (par >= 100) return t.e;
+  const std::vector<int>& tkts = t.table.at(static_cast<std::size_t>(std::floor(par * 0.1)));
+  std::size_t i = 0;
+  int idxL = 0, idxF = 0;
+  for (; i < tkts.size(); ++i) {
+    const int tkt = tkts[i];
+    if (par <= t.mid.at(tkt)) {
+      idxL = tkt;
+      idxF = tkt - 1;
+      break;
+    }
+  }
+  if (i == tkts.size()) {
+    const int tkt = tkts.at(tkts.size() - 1);
+    idxL = tkt + 1;
+    idxF = tkt;
+  }
+  return fLinear(par, t.mid.at(idxF), t.mid.at(idxL), t.trm.at(idxF), t.trm.at(idxL));
+}
+
+}  // namespace lnfix

@@ -1,0 +1,248 @@
+// Rungs across a stroke: the working ring, the partner search and its limits,
+// touch points, mute pins and crossing rungs.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <stdexcept>
+
+#include "LnFixtures.h"
+#include "ln/fLnRung.h"
+#include "ln/fLnUtil.h"
+
+using lnfix::fPolygon;
+using lnfix::fRungs;
+using tRungList = std::vector<std::pair<int, int>>;
+
+namespace {
+
+const tRect kBarRect{0, 0, 100, 20};
+
+std::vector<tVioEx> fBar(double h = 20.0) { return fPolygon({{0, 0}, {0, h}, {100, h}, {100, 0}}); }
+
+std::vector<tVioEx> fRing(std::vector<tVioEx> outline, const tRect& rect, const tPinDt& pins = tPinDt{},
+                          uint8_t isCcw = 1) {
+  std::vector<tVioEx> ring;
+  fGetHzLns(outline, nullptr, rect, isCcw, pins, ring);
+  return ring;
+}
+
+// Rungs are mutual and never join an entry to itself.
+void fExpectMutual(const std::vector<tVioEx>& ring) {
+  for (std::size_t i = 0; i < ring.size(); ++i) {
+    const int b = ring[i].buddy;
+    if (b < 0) continue;
+    EXPECT_NE(b, static_cast<int>(i));
+    EXPECT_EQ(fLnAt(ring, b).buddy, static_cast<int>(i)) << "entry " << i;
+  }
+}
+
+}  // namespace
+
+TEST(LnRung, BarRingHasMidPointsAndOneRungBetweenTheLongSides) {
+  const std::vector<tVioEx> ring = fRing(fBar(), kBarRect);
+  ASSERT_EQ(ring.size(), 8u);
+  const tPt expected[8] = {{0, 0}, {0, 10}, {0, 20}, {50, 20}, {100, 20}, {100, 10}, {100, 0}, {50, 0}};
+  for (int i = 0; i < 8; ++i) {
+    EXPECT_EQ(ring[i].pt.x, expected[i].x) << i;
+    EXPECT_EQ(ring[i].pt.y, expected[i].y) << i;
+    EXPECT_EQ(ring[i].ringIdx, i);
+    EXPECT_EQ(ring[i].prev, (i + 7) % 8);
+    EXPECT_EQ(ring[i].next, (i + 1) % 8);
+    EXPECT_EQ(ring[i].isMid, i % 2);
+    EXPECT_EQ(ring[i].idx, i / 2);  // a mid point carries the index of the vertex before it
+  }
+  EXPECT_EQ(fRungs(ring), (tRungList{{3, 7}}));
+  EXPECT_EQ(ring[3].rungLen, 20.0);
+  EXPECT_EQ(ring[7].rungLen, 20.0);
+  EXPECT_EQ(ring[3].rungBox.l, 50.0);
+  EXPECT_EQ(ring[3].rungBox.t, 0.0);
+  EXPECT_EQ(ring[3].rungBox.b, 20.0);
+  fExpectMutual(ring);
+}
+
+TEST(LnRung, EmptyAndOneVertexOutlines) {
+  EXPECT_TRUE(fRing({}, kBarRect).empty());
+  const std::vector<tVioEx> ring = fRing(fPolygon({{5, 5}}), kBarRect);
+  ASSERT_EQ(ring.size(), 2u);
+  EXPECT_EQ(ring[0].prev, 1);
+  EXPECT_EQ(ring[0].next, 1);
+  EXPECT_EQ(ring[1].prev, 0);
+  EXPECT_EQ(ring[1].next, 0);
+  EXPECT_TRUE(fRungs(ring).empty());
+}
+
+TEST(LnRung, VertexHandlesAreHalvedAndTheOriginalsKept) {
+  // One cubic segment per quarter of a circle of radius 50.
+  const double k = 50 * 0.5522847498;
+  std::vector<tVioEx> outline = fPolygon({{50, 0}, {0, 50}, {50, 100}, {100, 50}});
+  const tPt ins[4] = {{k, 0}, {0, -k}, {-k, 0}, {0, k}};
+  for (int i = 0; i < 4; ++i) {
+    outline[i].tanIn = outline[i].orgTanIn = ins[i];
+    outline[i].tanOut = outline[i].orgTanOut = tPt{-ins[i].x, -ins[i].y};
+  }
+  ASSERT_TRUE(lnfix::fIsCcw(outline));
+  std::vector<tVioEx> ring;
+  fGetHzLns(outline, nullptr, tRect{0, 0, 100, 100}, 1, tPinDt{}, ring);
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_NEAR(outline[i].tanIn.x, ins[i].x / 2, 1e-12);
+    EXPECT_NEAR(outline[i].tanIn.y, ins[i].y / 2, 1e-12);
+    EXPECT_EQ(outline[i].orgTanIn.x, ins[i].x);
+    EXPECT_EQ(ring[2 * i].orgTanIn.y, ins[i].y);
+    EXPECT_NEAR(ring[2 * i].tanOut.x, -ins[i].x / 2, 1e-12);
+  }
+  // Opposite points of a circle lie a whole diameter apart, beyond the
+  // search radius: a circle has no rung.
+  EXPECT_TRUE(fRungs(ring).empty());
+}
+
+// The search radius is 0.6666 x the larger side of the glyph rectangle; a
+// partner exactly at the radius is kept, one a hair beyond is not.
+TEST(LnRung, SearchRadiusBoundary) {
+  const tRect rect{0, 0, 30, 0};
+  const double radius = SV_RUNG_RADIUS * 30;
+  struct Case {
+    double h;
+    bool rung;
+  };
+  const Case cases[] = {{radius, true}, {std::nextafter(radius, 100.0), false}, {radius * 0.5, true}};
+  for (const Case& c : cases) {
+    const std::vector<tVioEx> ring = fRing(fBar(c.h), rect);
+    const tRungList expected = c.rung ? tRungList{{3, 7}} : tRungList{};
+    EXPECT_EQ(fRungs(ring), expected) << "height " << c.h;
+  }
+}
+
+TEST(LnRung, OppositeDirectionLimit) {
+  const double x = 0.9238;
+  const tPt atLimit{x, std::sqrt(1 - x * x)};
+  ASSERT_EQ(fGetCosSim(atLimit, tPt{-1, 0}), SV_RUNG_OPPOSITE);
+  struct Case {
+    tPt a, b;
+    bool pass;
+  };
+  const Case cases[] = {
+      {atLimit, {-1, 0}, false},                 // exactly the limit does not pass
+      {{1, 0.41}, {-1, 0}, true},                // cos -0.9253
+      {{1, 0.42}, {-1, 0}, false},               // cos -0.9220
+      {{0, 0}, {-1, 0}, true},                   // no direction of its own: passes
+      {{1, 0}, {1, 0}, false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(fGetIsRungOpposite(c.a, c.b), c.pass) << c.a.x << "," << c.a.y;
+
+  // The same limit inside the search: one long side tilted by t over 100.
+  for (const auto& [t, rung] : {std::pair{41.0, true}, std::pair{42.0, false}}) {
+    const std::vector<tVioEx> ring = fRing(fPolygon({{0, 0}, {0, 20}, {100, 20 + t}, {100, 0}}), {0, 0, 100, 61});
+    const tRungList one{{3, 7}};
+    EXPECT_EQ(fRungs(ring) == one, rung) << "tilt " << t;
+  }
+}
+
+// Two triangles meeting in one point: the two entries there coincide, point
+// in opposite directions and, with the inside test turned round, pass every
+// other test; distance 0 alone keeps them apart.
+TEST(LnRung, CoincidingPointsNeverPair) {
+  std::vector<tVioEx> bow = fPolygon({{0, 0}, {0, 20}, {50, 10}, {100, 20}, {100, 0}, {50, 10}});
+  lnfix::fReverse(bow);  // clockwise, searched with isCcw 0
+  std::vector<tVioEx> ring;
+  fGetHzLns(bow, nullptr, tRect{0, 0, 100, 20}, 0, tPinDt{}, ring);
+  const int a = 2 * 0, b = 2 * 3;  // (50, 10) twice after the reversal
+  ASSERT_EQ(ring[a].pt.x, ring[b].pt.x);
+  ASSERT_EQ(ring[a].pt.y, ring[b].pt.y);
+  EXPECT_TRUE(ring[a].isTouch);
+  EXPECT_TRUE(ring[b].isTouch);
+  EXPECT_NE(ring[a].buddy, b);
+  EXPECT_NE(ring[b].buddy, a);
+  fExpectMutual(ring);
+  for (const auto& [p, q] : fRungs(ring)) EXPECT_GT(ring[p].rungLen, 0.0);
+}
+
+// Two squares joined by a doubled edge from (20, 10) to (40, 10).
+TEST(LnRung, DoubledEdgeMarksTouchesAndForbidsItsDiagonals) {
+  const std::vector<tVioEx> outline = fPolygon({{0, 0},
+                                                {0, 20},
+                                                {20, 20},
+                                                {20, 10},
+                                                {40, 10},
+                                                {40, 20},
+                                                {60, 20},
+                                                {60, 0},
+                                                {40, 0},
+                                                {40, 10},
+                                                {20, 10},
+                                                {20, 0}});
+  ASSERT_TRUE(lnfix::fIsCcw(outline));
+  std::vector<tVioEx> touched = outline;
+  std::vector<tVioEx> ring;
+  fGetHzLns(touched, nullptr, tRect{0, 0, 60, 20}, 1, tPinDt{}, ring);
+  for (int v = 0; v < 12; ++v) {
+    const bool touch = v == 3 || v == 4 || v == 9 || v == 10;
+    EXPECT_EQ(touched[v].isTouch, touch) << "vertex " << v;
+  }
+  // Mid points between two touch points take no rung.
+  EXPECT_EQ(ring[7].canRung, 0);
+  EXPECT_EQ(ring[19].canRung, 0);
+  EXPECT_LT(ring[7].buddy, 0);
+  EXPECT_LT(ring[19].buddy, 0);
+  // The diagonals along the doubled edge: vertex 3 with 9, vertex 4 with 10.
+  EXPECT_NE(ring[6].buddy, 18);
+  EXPECT_NE(ring[8].buddy, 20);
+  fExpectMutual(ring);
+}
+
+TEST(LnRung, MutePinClearsThreeEntries) {
+  tPinDt pins;
+  pins.mute = {3};
+  const std::vector<tVioEx> ring = fRing(fBar(), kBarRect, pins);
+  for (int i = 0; i < 8; ++i) EXPECT_EQ(ring[i].canRung, (i >= 2 && i <= 4) ? 0 : 1) << i;
+  EXPECT_TRUE(fRungs(ring).empty());
+
+  pins.mute = {0};  // wraps: 7, 0 and 1
+  const std::vector<tVioEx> wrapped = fRing(fBar(), kBarRect, pins);
+  EXPECT_EQ(wrapped[7].canRung, 0);
+  EXPECT_EQ(wrapped[1].canRung, 0);
+  EXPECT_EQ(wrapped[2].canRung, 1);
+
+  for (int bad : {8, -1, 100}) {
+    pins.mute = {bad};
+    EXPECT_THROW(fRing(fBar(), kBarRect, pins), std::out_of_range) << bad;
+  }
+}
+
+// Crossing rungs, recorded one-sided: the shorter stays, of two equal ones
+// the one recorded at the lower ring index; the cut one moves to cutBuddy.
+TEST(LnRung, CrossingRungs) {
+  struct Case {
+    double firstLen, secondLen;
+    int kept, cut;
+  };
+  const Case cases[] = {{10, 10, 0, 2}, {12, 10, 2, 0}, {10, 12, 0, 2}};
+  for (const Case& c : cases) {
+    std::vector<tVioEx> ring = fPolygon({{0, 0}, {10, 10}, {10, 0}, {0, 10}});
+    ring[0].buddy = 1;
+    ring[0].rungLen = c.firstLen;
+    ring[0].rungBox = tRect{0, 0, 10, 10};
+    ring[2].buddy = 3;
+    ring[2].rungLen = c.secondLen;
+    ring[2].rungBox = tRect{0, 0, 10, 10};
+    fDelCrsHz(ring);
+    EXPECT_GE(ring[c.kept].buddy, 0) << c.firstLen << " " << c.secondLen;
+    EXPECT_LT(ring[c.cut].buddy, 0);
+    EXPECT_EQ(ring[c.cut].cutBuddy, c.cut + 1);
+    fCnctBothBuddyEx(ring);
+    EXPECT_EQ(ring[c.cut + 1].cutBuddy, c.cut);
+  }
+}
+
+TEST(LnRung, NextEntryWithPartner) {
+  std::vector<tVioEx> ring = fPolygon({{0, 0}, {1, 0}, {2, 0}, {3, 0}, {4, 0}});
+  for (int i = 0; i < 5; ++i) ring[i].ringIdx = i;
+  EXPECT_EQ(fGetNexHzP(ring, 0), -1);
+  ring[1].buddy = 3;
+  ring[3].buddy = 1;
+  EXPECT_EQ(fGetNexHzP(ring, 1), 3);
+  EXPECT_EQ(fGetNexHzP(ring, 3), 1);  // wraps round
+  EXPECT_EQ(fGetNexHzP(ring, 4), 1);
+  EXPECT_THROW(fGetNexHzP(ring, 5), std::out_of_range);
+  std::vector<tVioEx> one(1);
+  EXPECT_EQ(fGetNexHzP(one, 0), -1);
+}
