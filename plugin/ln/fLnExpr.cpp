@@ -1,12 +1,11 @@
 #include "ln/fLnExpr.h"
 
-#include <charconv>
 #include <cmath>
-#include <regex>
 #include <stdexcept>
 #include <string>
 
-#include "ln/fLnUtil.h"
+#include "kwLib/kwLib_Encode1.h"
+#include "kwLib/kwLib_String1.h"
 
 namespace {
 
@@ -139,44 +138,32 @@ void fReplace(std::string& text, const std::string& token, const std::string& wi
   }
 }
 
-// A number as the tables print it. A value that is not a finite number would
-// break the expression, so it is refused like any value outside its table.
-std::string fLnExprNum(double v) {
-  if (!std::isfinite(v)) throw std::out_of_range("trim table value is not a finite number");
-  char buf[400];
-  const std::to_chars_result r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 6);
-  return std::string(buf, r.ptr);
+// A value that is not a finite number would break the expression ("nan"),
+// so it is refused like any value outside its table.
+void fCheckFinite(const std::vector<double>& values) {
+  for (double v : values) {
+    if (!std::isfinite(v)) throw std::out_of_range("trim table value is not a finite number");
+  }
 }
 
 std::string fLnExprJoin(const std::vector<double>& values) {
-  std::string out;
-  for (std::size_t i = 0; i < values.size(); ++i) {
-    if (i > 0) out += ",";
-    out += fLnExprNum(values[i]);
-  }
-  return out;
+  fCheckFinite(values);
+  return fJoin(values, ",");
 }
 
-void fLnExprFlatten(std::string& text) {
-  text = std::regex_replace(text, std::regex("//.+"), "");
-  text = std::regex_replace(text, std::regex("^\\s+"), "");
-  text = std::regex_replace(text, std::regex("\r\n|\n|\r|\t"), "");
-}
+std::string fLnExprNum(double v) { return fLnExprJoin({v}); }
 
 std::u16string fLnExprText(std::string text) {
-  fLnExprFlatten(text);
-  return std::u16string(text.begin(), text.end());
+  fDeleteExprComment(text);
+  return f8To16(text);
 }
 
-std::string fTableText(const std::vector<std::vector<int>>& table) {
+std::string fTableText(const std::vector<std::vector<A_long>>& table) {
   std::string out;
   for (std::size_t k = 0; k < table.size(); ++k) {
     if (k > 0) out += ",";
     out += "[";
-    for (std::size_t i = 0; i < table[k].size(); ++i) {
-      if (i > 0) out += ",";
-      out += std::to_string(table[k][i]);
-    }
+    out += fJoin(table[k], ",");
     out += "]";
   }
   return out;
@@ -184,16 +171,16 @@ std::string fTableText(const std::vector<std::vector<int>>& table) {
 
 }  // namespace
 
-std::vector<std::vector<int>> fGetTable(const std::vector<double>& percents) {
-  std::vector<std::vector<int>> table(11);
+std::vector<std::vector<A_long>> fGetTable(const std::vector<double>& percents) {
+  std::vector<std::vector<A_long>> table(11);
   for (std::size_t i = 0; i < percents.size(); ++i) {
     // Checked as a double: a value out of range (or not a number) must not
     // reach the integer conversion.
     const double k = std::floor(percents[i] * 0.1);
     if (!(k >= 0.0 && k <= 10.0)) throw std::out_of_range("centre-line percent outside 0 .. 110");
-    table.at(static_cast<std::size_t>(k)).push_back(static_cast<int>(i));
+    table.at(static_cast<std::size_t>(k)).push_back(static_cast<A_long>(i));
   }
-  std::vector<int> above = table[10];
+  std::vector<A_long> above = table[10];
   for (int k = 9; k >= 0; --k) {
     if (table[k].empty()) {
       table[k] = above;

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "AE_Types.h"
 #include "ln/fLnBone.h"
 #include "ln/fLnEnd.h"
 
@@ -24,7 +25,7 @@ struct tExprDt {
 // Buckets of centre-line vertex indices by the tens of their percent (11
 // lists); an empty bucket holds the nearest non-empty one above it. A percent
 // below 0, at or above 110, infinite or not a number: std::out_of_range.
-std::vector<std::vector<int>> fGetTable(const std::vector<double>& percents);
+std::vector<std::vector<A_long>> fGetTable(const std::vector<double>& percents);
 
 // Maps parsA and parsB onto the stroke loop (in place: a second call maps them
 // again) and fills the nine texts. Fewer than two end records, parsB shorter
