@@ -1,0 +1,326 @@
+// Centre line and trim tables: the bar worked through, rung adjustment and
+// Lock pins, corners, merging, the space move and the stroke loop.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <stdexcept>
+
+#include "LnFixtures.h"
+#include "ln/fLnBone.h"
+
+using lnfix::fCond;
+using lnfix::fPolygon;
+using lnfix::fRungs;
+using tRungList = std::vector<std::pair<int, int>>;
+
+namespace {
+
+const tRect kBarRect{0, 0, 100, 20};
+
+std::vector<tVioEx> fBar() { return fPolygon({{0, 0}, {0, 20}, {100, 20}, {100, 0}}); }
+
+// Rungs, ends and records of the bar; nothing of the centre line yet.
+lnfix::tRun fBarEnds(bool twoPointEnds) {
+  lnfix::tRun r;
+  r.outline = fBar();
+  lnfix::fFindEnds(r, kBarRect, fCond(twoPointEnds, false, true, true, true));
+  fGetSelDts(r.ends, r.ring, r.sels);
+  return r;
+}
+
+void fExpectPts(const std::vector<tVioEx>& list, const std::vector<tPt>& pts) {
+  ASSERT_EQ(list.size(), pts.size());
+  for (std::size_t i = 0; i < pts.size(); ++i) {
+    EXPECT_NEAR(list[i].pt.x, pts[i].x, 1e-12) << i;
+    EXPECT_NEAR(list[i].pt.y, pts[i].y, 1e-12) << i;
+  }
+}
+
+void fExpectNums(const std::vector<double>& got, const std::vector<double>& want) {
+  ASSERT_EQ(got.size(), want.size());
+  for (std::size_t i = 0; i < want.size(); ++i) EXPECT_NEAR(got[i], want[i], 1e-9) << i;
+}
+
+void fExpectMutual(const std::vector<tVioEx>& ring) {
+  for (std::size_t i = 0; i < ring.size(); ++i) {
+    if (ring[i].buddy >= 0) {
+      EXPECT_EQ(fLnAt(ring, ring[i].buddy).buddy, static_cast<int>(i)) << i;
+    }
+  }
+}
+
+}  // namespace
+
+// One-vertex ends at (0, 0) and (100, 20), the one rung between (50, 20) and
+// (50, 0). Side A runs 0 -> 3 -> 4 (70, then 50 along the outline), side B
+// 0 <- 7 <- 4 (50, then 70).
+TEST(LnBone, BarWithOneVertexEnds) {
+  lnfix::tRun r = fBarEnds(false);
+  fLnAdjustHzLns(r.sels, tPinDt{}, r.ring);
+  fLnGetVtLn(r.sels, r.ring, r.vt);
+  EXPECT_EQ(r.vt.sideA, (std::vector<int32_t>{0, 3, 4}));
+  EXPECT_EQ(r.vt.sideB, (std::vector<int32_t>{0, 7, 4}));
+  fExpectPts(r.vt.bone, {{0, 0}, {50, 10}, {100, 20}});
+  fExpectNums(r.vt.parsA, {0, 70.0 / 120 * 100, 100});
+  fExpectNums(r.vt.parsB, {0, 50.0 / 120 * 100, 100});
+  fExpectNums(r.vt.midPars, {0, 50, 100});
+  // One stroke width (20) in percent of the centre line (2 x |(50, 10)|).
+  EXPECT_NEAR(r.vt.decay, 20 / (2 * std::sqrt(2600.0)) * 100, 1e-9);
+
+  fLnGetBone(r.ring, kBarRect, lnfix::fIdentity(), r.vt);
+  fExpectPts(r.vt.bone, {{0, 0}, {50, 10}, {100, 20}});
+  const double h = std::sqrt(2600.0) * 0.33;
+  const tPt u{50 / std::sqrt(2600.0), 10 / std::sqrt(2600.0)};
+  EXPECT_NEAR(r.vt.bone[1].tanIn.x, -u.x * h, 1e-9);
+  EXPECT_NEAR(r.vt.bone[1].tanIn.y, -u.y * h, 1e-9);
+  EXPECT_NEAR(r.vt.bone[1].tanOut.x, u.x * h, 1e-9);
+  EXPECT_NEAR(r.vt.bone[1].tanOut.y, u.y * h, 1e-9);
+  for (int i : {0, 2}) {  // the ends keep the ring's (straight: zero) handles
+    EXPECT_TRUE(fGetIsZeroPt(r.vt.bone[i].tanIn));
+    EXPECT_TRUE(fGetIsZeroPt(r.vt.bone[i].tanOut));
+  }
+
+  fLnGetGeoLn(r.ring, r.sels, r.geo);
+  EXPECT_NEAR(r.geo.lenA, 120, 1e-9);
+  EXPECT_NEAR(r.geo.lenB, 120, 1e-9);
+  EXPECT_EQ(r.geo.capStart, 0.0);
+  EXPECT_EQ(r.geo.capEnd, 0.0);
+  fExpectPts(r.geo.loop, {{100, 20}, {100, 0}, {0, 0}, {0, 20}, {100, 20}});
+}
+
+// Two-vertex ends on the short edges, both flat: the rungs across the end
+// edges stand first and last, and each cap is half an end edge.
+TEST(LnBone, BarWithFlatTwoVertexEnds) {
+  lnfix::tRun r = fBarEnds(true);
+  fLnAdjustHzLns(r.sels, tPinDt{}, r.ring);
+  fLnGetVtLn(r.sels, r.ring, r.vt);
+  EXPECT_EQ(fRungs(r.ring), (tRungList{{0, 2}, {3, 7}, {4, 6}}));
+  EXPECT_EQ(r.vt.sideA, (std::vector<int32_t>{2, 3, 4}));
+  EXPECT_EQ(r.vt.sideB, (std::vector<int32_t>{0, 7, 6}));
+  fExpectPts(r.vt.bone, {{0, 10}, {50, 10}, {100, 10}});
+  fExpectNums(r.vt.parsA, {0, 50, 100});
+  fExpectNums(r.vt.parsB, {0, 50, 100});
+  fExpectNums(r.vt.midPars, {0, 50, 100});
+  EXPECT_NEAR(r.vt.decay, 20, 1e-9);
+
+  fLnGetBone(r.ring, kBarRect, lnfix::fIdentity(), r.vt);
+  EXPECT_NEAR(r.vt.bone[1].tanIn.x, -16.5, 1e-9);
+  EXPECT_NEAR(r.vt.bone[1].tanOut.x, 16.5, 1e-9);
+  EXPECT_NEAR(r.vt.bone[1].tanIn.y, 0, 1e-12);
+
+  fLnGetGeoLn(r.ring, r.sels, r.geo);
+  EXPECT_NEAR(r.geo.lenA, 120, 1e-9);
+  EXPECT_NEAR(r.geo.lenB, 120, 1e-9);
+  EXPECT_NEAR(r.geo.capStart, 10, 1e-12);
+  EXPECT_NEAR(r.geo.capEnd, 10, 1e-12);
+  fExpectPts(r.geo.loop, {{100, 10}, {100, 0}, {0, 0}, {0, 10}, {0, 20}, {100, 20}, {100, 10}});
+  // The loop's ends are the split end edges' mid points with their halved handles.
+  EXPECT_EQ(r.geo.loop.front().tanOut.y, -5.0);
+  EXPECT_EQ(r.geo.loop.back().tanIn.y, 5.0);
+}
+
+TEST(LnBone, NoInteriorRung) {
+  tPinDt pins;
+  pins.mute = {3};  // the bar's only rung
+  lnfix::tRun r = lnfix::fRun(fBar(), kBarRect, fCond(false, false, true, true, true), pins);
+  ASSERT_TRUE(r.ends.found);
+  EXPECT_EQ(r.vt.sideA, (std::vector<int32_t>{0, 6}));  // the extreme vertices (0, 0) and (100, 0)
+  fExpectNums(r.rawParsA, {0, 100});
+  fExpectNums(r.rawParsB, {0, 100});
+  fExpectNums(r.vt.midPars, {0, 100});
+  EXPECT_EQ(r.vt.decay, 50.0);
+}
+
+// A stroke of no length has no stroke width either; its decay is 50, not
+// 0 / 0.
+TEST(LnBone, DecayOfAZeroLengthCentreLine) {
+  std::vector<tVioEx> ring = fPolygon({{5, 5}, {5, 5}});
+  for (int i = 0; i < 2; ++i) {
+    ring[i].ringIdx = i;
+    ring[i].prev = ring[i].next = 1 - i;
+  }
+  tVtLnDt vt;
+  fLnGetVtLn({tSelDt{0, 0, 0.0}, tSelDt{1, 0, 0.0}}, ring, vt);
+  EXPECT_EQ(vt.decay, 50.0);
+  EXPECT_TRUE(std::isnan(vt.midPars.back()));  // refused later, by the expressions
+}
+
+TEST(LnBone, LockPins) {
+  struct Case {
+    std::vector<std::vector<int32_t>> locks;
+    tRungList rungs;
+  };
+  const Case cases[] = {
+      {{{2, 6}}, {{2, 6}, {3, 7}}},      // across the stroke: a new rung
+      {{{6, 2}}, {{2, 6}, {3, 7}}},
+      {{{1, 3}}, {{3, 7}}},              // both on side A: nothing
+      {{{0, 6}}, {{3, 7}}},              // touching an end: ignored
+      {{{2, 6, 5}}, {{3, 7}}},           // not a pair: ignored
+      {{{3, 5}}, {{3, 5}}},              // takes 3 from its old rung
+      {{}, {{3, 7}}},
+  };
+  for (const Case& c : cases) {
+    lnfix::tRun r = fBarEnds(false);
+    tPinDt pins;
+    pins.lockPairs = c.locks;
+    fLnAdjustHzLns(r.sels, pins, r.ring);
+    EXPECT_EQ(fRungs(r.ring), c.rungs);
+    fExpectMutual(r.ring);
+  }
+  lnfix::tRun r = fBarEnds(false);
+  tPinDt pins;
+  pins.lockPairs = {{2, 8}};
+  EXPECT_THROW(fLnAdjustHzLns(r.sels, pins, r.ring), std::out_of_range);
+  EXPECT_THROW(fLnAdjustHzLns({r.sels[0]}, tPinDt{}, r.ring), std::out_of_range);
+}
+
+// Rungs with both entries on one side go; a cut rung comes back across the
+// stroke, but never by taking a partner that holds a rung of its own.
+TEST(LnBone, SameSideAndCutRungs) {
+  {
+    lnfix::tRun r = fBarEnds(false);
+    r.ring[1].buddy = 2;
+    r.ring[2].buddy = 1;
+    fLnAdjustHzLns(r.sels, tPinDt{}, r.ring);
+    EXPECT_EQ(fRungs(r.ring), (tRungList{{3, 7}}));
+  }
+  {
+    lnfix::tRun r = fBarEnds(false);
+    fDelBuddy(r.ring, 3);
+    r.ring[1].cutBuddy = 5;
+    fLnAdjustHzLns(r.sels, tPinDt{}, r.ring);
+    EXPECT_EQ(fRungs(r.ring), (tRungList{{1, 5}}));
+    EXPECT_EQ(r.ring[1].rungLen, 100.0);
+    EXPECT_EQ(r.ring[5].rungBox.r, 100.0);
+  }
+  {
+    lnfix::tRun r = fBarEnds(false);
+    r.ring[1].cutBuddy = 7;  // 7 holds the rung to 3
+    fLnAdjustHzLns(r.sels, tPinDt{}, r.ring);
+    EXPECT_EQ(fRungs(r.ring), (tRungList{{3, 7}}));
+    fExpectMutual(r.ring);
+  }
+}
+
+TEST(LnBone, SeparationPoint) {
+  struct Case {
+    tPt from, to;
+    double dist;
+    tPt pt, dir;
+    double rest;
+  };
+  const Case cases[] = {
+      {{0, 0}, {10, 0}, 4, {4, 0}, {1, 0}, 6},
+      {{0, 0}, {10, 0}, 12, {10, 0}, {1, 0}, -2},  // beyond: the end point itself
+      {{0, 0}, {0, -8}, 8, {0, -8}, {0, -1}, 0},
+      {{3, 3}, {3, 3}, 1, {3, 3}, {0, 0}, -1},     // no length: no direction
+  };
+  for (const Case& c : cases) {
+    tPt pt, dir;
+    double rest = 0;
+    fGetSepPt(c.from, c.to, c.dist, pt, dir, rest);
+    EXPECT_EQ(pt.x, c.pt.x);
+    EXPECT_EQ(pt.y, c.pt.y);
+    EXPECT_EQ(dir.x, c.dir.x);
+    EXPECT_EQ(dir.y, c.dir.y);
+    EXPECT_EQ(rest, c.rest);
+  }
+}
+
+// An L of straight edges: the rung at the outer and inner corner makes the
+// centre line turn sharply there; the corner becomes a short curve whose
+// inner handles point at it.
+TEST(LnBone, CornerBetweenStraightSegmentsIsSplit) {
+  const std::vector<tVioEx> ell = fPolygon({{0, 0}, {0, 100}, {60, 100}, {60, 80}, {20, 80}, {20, 0}});
+  ASSERT_TRUE(lnfix::fIsCcw(ell));
+  const tRect rect{0, 0, 60, 100};
+  lnfix::tRun r;
+  r.outline = ell;
+  lnfix::fFindEnds(r, rect, fCond(false));
+  ASSERT_TRUE(r.ends.found);
+  fGetSelDts(r.ends, r.ring, r.sels);
+  fLnAdjustHzLns(r.sels, tPinDt{}, r.ring);
+  fLnGetVtLn(r.sels, r.ring, r.vt);
+  const std::vector<tVioEx> before = r.vt.bone;
+  fLnGetBone(r.ring, rect, lnfix::fIdentity(), r.vt);
+
+  std::size_t split = 0;
+  for (std::size_t i = 0; i + 1 < r.vt.bone.size(); ++i) {
+    if (r.vt.bone[i].isCornerSplit && r.vt.bone[i + 1].isCornerSplit) split = i;
+  }
+  ASSERT_GT(split, 0u) << "no corner was split";
+  EXPECT_EQ(r.vt.bone.size(), before.size() + 1);
+  const tVioEx& p1 = r.vt.bone[split];
+  const tVioEx& p2 = r.vt.bone[split + 1];
+  const tPt corner = before[split].pt;  // the centre-line vertex the two replace
+  EXPECT_NEAR(corner.x, 10, 1e-9);
+  EXPECT_NEAR(corner.y, 90, 1e-9);
+  // Both inner handles point at the corner and reach a third of the way across.
+  const tPt out = p1.pt + p1.tanOut, in = p2.pt + p2.tanIn;
+  EXPECT_LT(fGetLen(out - corner), fGetLen(p1.pt - corner));
+  EXPECT_LT(fGetLen(in - corner), fGetLen(p2.pt - corner));
+  EXPECT_NEAR(fGetLen(p1.tanOut), fGetLen(p2.pt - p1.pt) * 0.33, 1e-9);
+}
+
+TEST(LnBone, CloseVerticesMerge) {
+  // Three entries with handles, so no corner is split.
+  std::vector<tVioEx> ring = fPolygon({{0, 0}, {1, 0}, {2, 0}});
+  for (tVioEx& v : ring) v.tanIn = v.tanOut = tPt{1, 0};
+  struct Case {
+    std::vector<tPt> bone;
+    tRect rect;
+    std::vector<tPt> kept;
+  };
+  const Case cases[] = {
+      {{{0, 0}, {0.5, 0.5}}, {0, 0, 100, 100}, {{0, 0}}},                  // 1 % of 141.4
+      {{{0, 0}, {1.5, 0}}, {0, 0, 100, 100}, {{0, 0}, {1.5, 0}}},
+      {{{0, 0}, {0.9, 0}, {1.8, 0}, {50, 0}}, {0, 0, 100, 0}, {{0, 0}, {50, 0}}},  // a run collapses
+      {{{0, 0}, {0.1, 0}, {0.2, 0}}, {0, 0, 100, 0}, {{0, 0}}},
+  };
+  for (const Case& c : cases) {
+    tVtLnDt vt;
+    for (std::size_t i = 0; i < c.bone.size(); ++i) {
+      tVioEx v;
+      v.pt = c.bone[i];
+      v.tanOut = tPt{static_cast<double>(i), 0};
+      vt.bone.push_back(v);
+      vt.sideA.push_back(static_cast<int32_t>(i % 3));
+      vt.sideB.push_back(static_cast<int32_t>(i % 3));
+    }
+    fLnGetBone(ring, c.rect, lnfix::fIdentity(), vt);
+    fExpectPts(vt.bone, c.kept);
+    if (c.kept.size() == 1 && c.bone.size() == 2) {
+      EXPECT_EQ(vt.bone[0].tanOut.x, 1.0);  // the last merged vertex's out handle
+    }
+  }
+}
+
+TEST(LnBone, MovedIntoLayerSpace) {
+  lnfix::tRun r = fBarEnds(true);
+  fLnAdjustHzLns(r.sels, tPinDt{}, r.ring);
+  fLnGetVtLn(r.sels, r.ring, r.vt);
+  A_Matrix4 m = lnfix::fIdentity();
+  m.mat[0][0] = 2;
+  m.mat[1][1] = 3;
+  m.mat[3][0] = 5;
+  m.mat[3][1] = 7;
+  fLnGetBone(r.ring, kBarRect, m, r.vt);
+  fExpectPts(r.vt.bone, {{5, 37}, {105, 37}, {205, 37}});
+  EXPECT_NEAR(r.vt.bone[1].tanOut.x, 33, 1e-9);
+  EXPECT_NEAR(r.vt.bone[1].tanIn.x, -33, 1e-9);
+}
+
+TEST(LnBone, LengthTables) {
+  EXPECT_THROW(fGetLens(std::vector<tVioEx>{}), std::out_of_range);
+  std::vector<tVioEx> ring = fBarEnds(false).ring;
+  EXPECT_THROW(fGetLens(std::vector<int32_t>{}, ring, false), std::out_of_range);
+  EXPECT_EQ(fGetLens(std::vector<int32_t>{5}, ring, false), std::vector<double>{0.0});
+  // Forward 6 -> 1 wraps through 7 and 0; backward walks 1 -> 6.
+  EXPECT_EQ(fGetLens(std::vector<int32_t>{6, 1}, ring, false), (std::vector<double>{0, 110}));
+  EXPECT_EQ(fGetLens(std::vector<int32_t>{6, 1}, ring, true), (std::vector<double>{0, 130}));
+  std::vector<double> pars{0, 25, 50};
+  fConvertToPars(pars);
+  EXPECT_EQ(pars, (std::vector<double>{0, 50, 100}));
+  std::vector<double> empty;
+  EXPECT_THROW(fConvertToPars(empty), std::out_of_range);
+}
