@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "host/text/Glyphs.h"
 #include "kwLib/kwLib_Math1.h"
 #include "kwLib/kwLib_Path1.h"
@@ -236,6 +238,26 @@ inline double fEvalTrim(const tTrimTables& t, double par) {
     idxF = tkt;
   }
   return fLinear(par, t.mid.at(idxF), t.mid.at(idxL), t.trm.at(idxF), t.trm.at(idxL));
+}
+
+// Nothing drawn at 0, the whole loop at 100, and in between the drawn part
+// (trim start minus trim end) only grows.
+inline void fExpectTrimGrows(const tExprDt& x) {
+  const tTrimTables s = fParseTrim(fAscii(x.trimStart));
+  const tTrimTables e = fParseTrim(fAscii(x.trimEnd));
+  EXPECT_EQ(fEvalTrim(s, 0), fEvalTrim(e, 0));
+  EXPECT_EQ(fEvalTrim(s, 100), 100.0);
+  EXPECT_EQ(fEvalTrim(e, 100), 0.0);
+  double lastS = fEvalTrim(s, 0), lastE = fEvalTrim(e, 0);
+  for (int k = 1; k <= 1000; ++k) {
+    const double par = k * 0.1;
+    const double vs = fEvalTrim(s, par), ve = fEvalTrim(e, par);
+    EXPECT_GE(vs, lastS - 1e-9) << par;
+    EXPECT_LE(ve, lastE + 1e-9) << par;
+    EXPECT_GE(vs, ve) << par;
+    lastS = vs;
+    lastE = ve;
+  }
 }
 
 }  // namespace lnfix

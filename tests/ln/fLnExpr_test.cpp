@@ -82,26 +82,6 @@ void fExpectTipTexts(const tExprDt& x) {
   EXPECT_EQ(fAscii(x.tipPath), kTipPath);
 }
 
-// Nothing drawn at 0, the whole loop at 100, and in between the drawn part
-// (trim start minus trim end) only grows.
-void fExpectTrimGrows(const tExprDt& x) {
-  const lnfix::tTrimTables s = lnfix::fParseTrim(fAscii(x.trimStart));
-  const lnfix::tTrimTables e = lnfix::fParseTrim(fAscii(x.trimEnd));
-  EXPECT_EQ(lnfix::fEvalTrim(s, 0), lnfix::fEvalTrim(e, 0));
-  EXPECT_EQ(lnfix::fEvalTrim(s, 100), 100.0);
-  EXPECT_EQ(lnfix::fEvalTrim(e, 100), 0.0);
-  double lastS = lnfix::fEvalTrim(s, 0), lastE = lnfix::fEvalTrim(e, 0);
-  for (int k = 1; k <= 1000; ++k) {
-    const double par = k * 0.1;
-    const double vs = lnfix::fEvalTrim(s, par), ve = lnfix::fEvalTrim(e, par);
-    EXPECT_GE(vs, lastS - 1e-9) << par;
-    EXPECT_LE(ve, lastE + 1e-9) << par;
-    EXPECT_GE(vs, ve) << par;
-    lastS = vs;
-    lastE = ve;
-  }
-}
-
 }  // namespace
 
 // One-vertex ends: the start end sits half-way round the loop (w = 50); side
@@ -115,7 +95,7 @@ TEST(LnExpr, BarWithOneVertexEndsByteForByte) {
   EXPECT_EQ(fAscii(r.expr.trimEnd),
             fTrimText("50.000000", "0.000000", kBarMid, "50.000000,29.166667,-0.000000", kBarTable));
   fExpectTipTexts(r.expr);
-  fExpectTrimGrows(r.expr);
+  lnfix::fExpectTrimGrows(r.expr);
 }
 
 // Flat two-vertex ends: each cap (half an end edge, 10 of 240) is inside the
@@ -127,7 +107,7 @@ TEST(LnExpr, BarWithFlatTwoVertexEndsByteForByte) {
   EXPECT_EQ(fAscii(r.expr.trimEnd),
             fTrimText("50.000000", "0.000000", kBarMid, "45.833333,25.000000,4.166667", kBarTable));
   fExpectTipTexts(r.expr);
-  fExpectTrimGrows(r.expr);
+  lnfix::fExpectTrimGrows(r.expr);
   // The same bar with its short edge across the end of the vertex list.
   const lnfix::tRun wrapped =
       lnfix::fRun(fPolygon({{0, 20}, {100, 20}, {100, 0}, {0, 0}}), kBarRect, fCond(true, false, true, true, true));
@@ -145,7 +125,7 @@ TEST(LnExpr, NoInteriorRung) {
   const std::string w = "41.666667";
   EXPECT_EQ(fAscii(r.expr.trimStart), fTrimText(w, "100.000000", "0.000000,100.000000", w + ",100.000000", tail));
   EXPECT_EQ(fAscii(r.expr.trimEnd), fTrimText(w, "0.000000", "0.000000,100.000000", w + ",0.000000", tail));
-  fExpectTrimGrows(r.expr);
+  lnfix::fExpectTrimGrows(r.expr);
 }
 
 TEST(LnExpr, BucketTable) {
