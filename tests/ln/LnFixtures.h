@@ -33,6 +33,24 @@ inline std::vector<tVioEx> fPolygon(const std::vector<tPt>& pts) {
   return out;
 }
 
+// In tangent of each vertex of fCircle (the out tangent is its opposite).
+inline std::vector<tPt> fCircleIns() {
+  const double k = 50 * 0.5522847498;
+  return {{k, 0}, {0, -k}, {-k, 0}, {0, k}};
+}
+
+// A circle of radius 50 around (50, 50), one cubic per quarter,
+// counter-clockwise on screen from the top.
+inline std::vector<tVioEx> fCircle() {
+  std::vector<tVioEx> out = fPolygon({{50, 0}, {0, 50}, {50, 100}, {100, 50}});
+  const std::vector<tPt> ins = fCircleIns();
+  for (int i = 0; i < 4; ++i) {
+    out[i].tanIn = out[i].orgTanIn = ins[i];
+    out[i].tanOut = out[i].orgTanOut = tPt{-ins[i].x, -ins[i].y};
+  }
+  return out;
+}
+
 // Shoelace sum over the vertex points and handle ends, as the make command
 // measures orientation (not positive: counter-clockwise on screen).
 inline bool fIsCcw(const std::vector<tVioEx>& outline) {

@@ -131,13 +131,7 @@ TEST(LnEnd, WrapAroundPair) {
 // A circle has no rung, so no cap: the ends are its extreme vertices along
 // the reading axis.
 TEST(LnEnd, NoEarsGivesExtremeVertices) {
-  const double k = 50 * 0.5522847498;
-  std::vector<tVioEx> circle = fPolygon({{50, 0}, {0, 50}, {50, 100}, {100, 50}});
-  const tPt ins[4] = {{k, 0}, {0, -k}, {-k, 0}, {0, k}};
-  for (int i = 0; i < 4; ++i) {
-    circle[i].tanIn = circle[i].orgTanIn = ins[i];
-    circle[i].tanOut = circle[i].orgTanOut = tPt{-ins[i].x, -ins[i].y};
-  }
+  const std::vector<tVioEx> circle = lnfix::fCircle();
   const tRect rect{0, 0, 100, 100};
   struct Case {
     tAnCond cond;

@@ -84,35 +84,34 @@ void fExpectTipTexts(const tExprDt& x) {
 
 }  // namespace
 
-// One-vertex ends: the start end sits half-way round the loop (w = 50); side
-// A climbs to 100 through 79.166667, side B falls to 0 through 29.166667.
-TEST(LnExpr, BarWithOneVertexEndsByteForByte) {
-  const lnfix::tRun r = fBarRun(false);
-  EXPECT_EQ(fAscii(r.expr.trimStart),
-            fTrimText("50.000000", "100.000000", kBarMid, "50.000000,79.166667,100.000000", kBarTable));
-  // The sampled side lengths differ in their last bits, so side B's last
-  // value lands a rounding error below 0 and prints with its sign.
-  EXPECT_EQ(fAscii(r.expr.trimEnd),
-            fTrimText("50.000000", "0.000000", kBarMid, "50.000000,29.166667,-0.000000", kBarTable));
-  fExpectTipTexts(r.expr);
-  lnfix::fExpectTrimGrows(r.expr);
-}
-
-// Flat two-vertex ends: each cap (half an end edge, 10 of 240) is inside the
-// trim from the first step on.
-TEST(LnExpr, BarWithFlatTwoVertexEndsByteForByte) {
-  const lnfix::tRun r = fBarRun(true);
-  EXPECT_EQ(fAscii(r.expr.trimStart),
-            fTrimText("50.000000", "100.000000", kBarMid, "54.166667,75.000000,95.833333", kBarTable));
-  EXPECT_EQ(fAscii(r.expr.trimEnd),
-            fTrimText("50.000000", "0.000000", kBarMid, "45.833333,25.000000,4.166667", kBarTable));
-  fExpectTipTexts(r.expr);
-  lnfix::fExpectTrimGrows(r.expr);
+// The bar's trim texts. One-vertex ends: the start end sits half-way round
+// the loop (w = 50); side A climbs to 100 through 79.166667, side B falls to
+// 0 through 29.166667. The sampled side lengths differ in their last bits, so
+// side B's last value lands a rounding error below 0 and prints with its
+// sign. Flat two-vertex ends: each cap (half an end edge, 10 of 240) is
+// inside the trim from the first step on.
+TEST(LnExpr, BarByteForByte) {
+  struct Case {
+    bool twoPointEnds;
+    std::string sideA, sideB;
+  };
+  const Case cases[] = {
+      {false, "50.000000,79.166667,100.000000", "50.000000,29.166667,-0.000000"},
+      {true, "54.166667,75.000000,95.833333", "45.833333,25.000000,4.166667"},
+  };
+  for (const Case& c : cases) {
+    const lnfix::tRun r = fBarRun(c.twoPointEnds);
+    EXPECT_EQ(fAscii(r.expr.trimStart), fTrimText("50.000000", "100.000000", kBarMid, c.sideA, kBarTable));
+    EXPECT_EQ(fAscii(r.expr.trimEnd), fTrimText("50.000000", "0.000000", kBarMid, c.sideB, kBarTable));
+    fExpectTipTexts(r.expr);
+    lnfix::fExpectTrimGrows(r.expr);
+  }
   // The same bar with its short edge across the end of the vertex list.
+  const lnfix::tRun flat = fBarRun(true);
   const lnfix::tRun wrapped =
       lnfix::fRun(fPolygon({{0, 20}, {100, 20}, {100, 0}, {0, 0}}), kBarRect, fCond(true, false, true, true, true));
-  EXPECT_EQ(wrapped.expr.trimStart, r.expr.trimStart);
-  EXPECT_EQ(wrapped.expr.trimEnd, r.expr.trimEnd);
+  EXPECT_EQ(wrapped.expr.trimStart, flat.expr.trimStart);
+  EXPECT_EQ(wrapped.expr.trimEnd, flat.expr.trimEnd);
 }
 
 TEST(LnExpr, NoInteriorRung) {

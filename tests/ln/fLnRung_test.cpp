@@ -72,14 +72,8 @@ TEST(LnRung, EmptyAndOneVertexOutlines) {
 }
 
 TEST(LnRung, VertexHandlesAreHalvedAndTheOriginalsKept) {
-  // One cubic segment per quarter of a circle of radius 50.
-  const double k = 50 * 0.5522847498;
-  std::vector<tVioEx> outline = fPolygon({{50, 0}, {0, 50}, {50, 100}, {100, 50}});
-  const tPt ins[4] = {{k, 0}, {0, -k}, {-k, 0}, {0, k}};
-  for (int i = 0; i < 4; ++i) {
-    outline[i].tanIn = outline[i].orgTanIn = ins[i];
-    outline[i].tanOut = outline[i].orgTanOut = tPt{-ins[i].x, -ins[i].y};
-  }
+  std::vector<tVioEx> outline = lnfix::fCircle();
+  const std::vector<tPt> ins = lnfix::fCircleIns();
   ASSERT_TRUE(lnfix::fIsCcw(outline));
   std::vector<tVioEx> ring;
   fGetHzLns(outline, nullptr, tRect{0, 0, 100, 100}, 1, tPinDt{}, ring);
