@@ -118,3 +118,33 @@ TEST(HostScene, EverySampleLoadsAndRoundTrips) {
   }
   EXPECT_GE(samples, 1);
 }
+
+TEST(HostScene, LayersOfEveryKindWithSourcesAndParents) {
+  // Items by position: 0 root, 1 folder, 2 inner composition, 3 solid, 4 main composition.
+  const Project p = projectFromText(R"({"items": [
+    {"kind": "folder", "name": "Parts", "items": [{"kind": "composition", "name": "Inner", "width": 50, "height": 40}]},
+    {"kind": "solid", "name": "Red", "width": 10, "height": 10, "color": [1, 1, 0, 0]},
+    {"kind": "composition", "name": "Main", "layers": [
+      {"kind": "av", "source": 2, "parent": 3, "offset": 1.5, "threeD": true, "label": 4},
+      {"kind": "solid", "source": 3},
+      {"kind": "solid", "name": "Blue", "color": [1, 0, 0, 1]},
+      {"kind": "null", "name": "Rig"},
+      {"kind": "text", "text": "T"}]}]})");
+  const Id main = itemWalk(p).at(4);
+  const std::vector<LayerKind> kinds = {LayerKind::AV, LayerKind::Solid, LayerKind::Solid, LayerKind::Null,
+                                        LayerKind::Text};
+  for (size_t i = 0; i < kinds.size(); ++i) EXPECT_EQ(findLayer(p, layerAt(p, main, int(i)))->kind, kinds[i]);
+  const Layer& av = *findLayer(p, layerAt(p, main, 0));
+  EXPECT_EQ(layerName(p, av.id), u"Inner");
+  EXPECT_EQ(av.parent, layerAt(p, main, 3));
+  EXPECT_EQ(av.offset, (Time{45, 30}));
+  EXPECT_TRUE(av.flags & LayerFlag::ThreeD);
+  EXPECT_EQ(av.label, 4);
+  EXPECT_EQ(layerName(p, layerAt(p, main, 1)), u"Red");
+  EXPECT_EQ(layerName(p, layerAt(p, main, 4)), u"T");
+  EXPECT_TRUE(findLayer(p, layerAt(p, main, 3))->flags & LayerFlag::Null);
+  for (bool ids : {true, false}) {
+    const std::string first = dumpProject(p, DumpOptions{ids});
+    EXPECT_EQ(dumpProject(projectFromText(first), DumpOptions{ids}), first);
+  }
+}
