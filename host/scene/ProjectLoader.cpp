@@ -17,6 +17,13 @@ namespace {
 
 [[noreturn]] void fail(const std::string& what) { throw std::runtime_error("scene: " + what); }
 
+// A member of the scene itself (never a copy), or null when it is missing.
+const Json& member(const Json& j, const char* key) {
+  static const Json none;
+  const auto it = j.find(key);
+  return it == j.end() ? none : *it;
+}
+
 void maxId(const Json& j, Id& best) {
   if (j.is_object()) {
     for (const char* key : {"id", "nextId", "rootFolder"}) {
@@ -46,9 +53,9 @@ class Loader {
     if (p.bitDepth != 8 && p.bitDepth != 16 && p.bitDepth != 32) fail("bitDepth must be 8, 16 or 32");
     order_.push_back(p.rootFolder);
     p.items.at(p.rootFolder).selected = j_.value("rootSelected", false);
-    for (const Json& item : j_.value("items", Json::array())) loadItem(item, p.rootFolder);
-    for (const auto& [comp, json] : comps_) loadLayers(comp, json);
-    for (const auto& [comp, json] : comps_) loadSelection(comp, json);
+    for (const Json& item : member(j_, "items")) loadItem(item, p.rootFolder);
+    for (const auto& [comp, json] : comps_) loadLayers(comp, *json);
+    for (const auto& [comp, json] : comps_) loadSelection(comp, *json);
     if (j_.contains("viewerItem") && !j_.at("viewerItem").is_null()) {
       p.viewerItem = itemRef(j_.at("viewerItem"));
       if (!findComp(p, p.viewerItem)) fail("the viewer item is not a composition");
@@ -179,20 +186,20 @@ class Loader {
       if (j.contains("currentTime")) c.currentTime = timeFromJson(j.at("currentTime"), scale);
       if (j.contains("workAreaStart")) c.workAreaStart = timeFromJson(j.at("workAreaStart"), scale);
       if (j.contains("workAreaDuration")) c.workAreaDuration = timeFromJson(j.at("workAreaDuration"), scale);
-      comps_.emplace_back(id, j);
+      comps_.emplace_back(id, &j);
     }
-    for (const Json& child : j.value("items", Json::array())) loadItem(child, id);
+    for (const Json& child : member(j, "items")) loadItem(child, id);
   }
 
   // ---- layers
 
   void loadLayers(Id comp, const Json& j) {
     std::vector<Id> layers;
-    for (const Json& lj : j.value("layers", Json::array())) layers.push_back(loadLayer(comp, lj));
+    for (const Json& lj : member(j, "layers")) layers.push_back(loadLayer(comp, lj));
     findComp(p_, comp)->layers = layers;
-    const auto& lj = j.value("layers", Json::array());
+    const auto& lj = member(j, "layers");
     for (size_t i = 0; i < layers.size(); ++i) {
-      const Json& parent = lj.at(i).value("parent", Json());
+      const Json& parent = member(lj.at(i), "parent");
       if (!parent.is_null() && !setLayerParent(p_, layers[i], layerRef(comp, parent))) {
         fail("layer " + std::to_string(i) + " cannot have that parent");
       }
@@ -202,7 +209,7 @@ class Loader {
   Id loadLayer(Id comp, const Json& j) {
     const std::string kind = j.value("kind", std::string("shape"));
     const std::u16string name = toUtf16(j.value("name", std::string()));
-    const Json& source = j.value("source", Json());
+    const Json& source = member(j, "source");
     Id id = kNoId;
     if (!source.is_null()) {
       id = addAVLayer(p_, comp, itemRef(source));
@@ -366,7 +373,7 @@ class Loader {
 
   void loadSelection(Id comp, const Json& j) {
     std::vector<SelectionEntry> entries;
-    for (const Json& s : j.value("selection", Json::array())) {
+    for (const Json& s : member(j, "selection")) {
       SelectionEntry e;
       if (s.contains("property")) {
         e.property = propRef(comp, s.at("property"));
@@ -386,7 +393,7 @@ class Loader {
   bool ids_;
   Project p_;
   std::vector<Id> order_;
-  std::vector<std::pair<Id, Json>> comps_;
+  std::vector<std::pair<Id, const Json*>> comps_;  // into j_, which outlives the load
 };
 
 }  // namespace
