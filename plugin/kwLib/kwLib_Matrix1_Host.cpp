@@ -149,76 +149,75 @@ A_Err fGetAllTfms(AEGP_SuiteHandler& suites, AEGP_PluginID id, A_Time& time, tSt
   return A_Err_NONE;
 }
 
-A_Err fGetToWldMtx(AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_CompH comp, AEGP_LayerH layer,
-                   A_Matrix4& mtx) {
+namespace {
+
+// Reads the chain of `src` at the composition's current time and pre-multiplies
+// `mtx` by it; inverse chains are read self first, as reciprocal records.
+template <class Src>
+A_Err fGetChainMtx(AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_CompH comp, Src& src, bool inverse,
+                   void (*preMul)(const std::vector<tTfm>&, A_Matrix4&), A_Matrix4& mtx) {
   A_Time time{0, 1};
   A_Err err = fGetTime(suites, comp, time);
   if (err) return err;
   std::vector<tTfm> tfms;
-  err = fGetAllTfms(suites, id, time, layer, false, tfms);
-  fPreMulToWldChain(tfms, mtx);
+  err = fGetAllTfms(suites, id, time, src, inverse, tfms);
+  if (inverse) fConvertToRecipro(tfms);
+  preMul(tfms, mtx);
   return err;
+}
+
+}  // namespace
+
+A_Err fGetToWldMtx(AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_CompH comp, AEGP_LayerH layer,
+                   A_Matrix4& mtx) {
+  return fGetChainMtx(suites, id, comp, layer, false, fPreMulToWldChain, mtx);
 }
 
 A_Err fGetFromWldMtx(AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_CompH comp, AEGP_LayerH layer,
                      A_Matrix4& mtx) {
-  A_Time time{0, 1};
-  A_Err err = fGetTime(suites, comp, time);
-  if (err) return err;
-  std::vector<tTfm> tfms;
-  err = fGetAllTfms(suites, id, time, layer, true, tfms);
-  fConvertToRecipro(tfms);
-  fPreMulFromWldChain(tfms, mtx);
-  return err;
+  return fGetChainMtx(suites, id, comp, layer, true, fPreMulFromWldChain, mtx);
 }
 
 A_Err fGetFromGpMtx(AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_CompH comp, tSt& group, A_Matrix4& mtx) {
-  A_Time time{0, 1};
-  A_Err err = fGetTime(suites, comp, time);
-  if (err) return err;
-  std::vector<tTfm> tfms;
-  err = fGetAllTfms(suites, id, time, group, false, tfms);
-  fPreMulFromGpChain(tfms, mtx);
-  return err;
+  return fGetChainMtx(suites, id, comp, group, false, fPreMulFromGpChain, mtx);
 }
 
 A_Err fGetToGpMtx(AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_CompH comp, tSt& group, A_Matrix4& mtx) {
-  A_Time time{0, 1};
-  A_Err err = fGetTime(suites, comp, time);
-  if (err) return err;
-  std::vector<tTfm> tfms;
-  err = fGetAllTfms(suites, id, time, group, true, tfms);
-  fConvertToRecipro(tfms);
-  fPreMulToGpChain(tfms, mtx);
+  return fGetChainMtx(suites, id, comp, group, true, fPreMulToGpChain, mtx);
+}
+
+namespace {
+
+using tChainFn = A_Err (*)(AEGP_SuiteHandler&, AEGP_PluginID, AEGP_CompH, AEGP_LayerH, A_Matrix4&);
+using tGpChainFn = A_Err (*)(AEGP_SuiteHandler&, AEGP_PluginID, AEGP_CompH, tSt&, A_Matrix4&);
+
+// The point through the chain built on the identity; written even when the
+// chain read failed.
+template <class Fn, class Src>
+A_Err fConvertPt(Fn chain, AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_CompH comp, Src& src, const tPt3& in,
+                 tPt3& out) {
+  A_Matrix4 mtx = fGetIdtMtx();
+  const A_Err err = chain(suites, id, comp, src, mtx);
+  out = fGetPt3FromMtx(mtx, in);
   return err;
 }
 
+}  // namespace
+
 A_Err fToWorld(AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_CompH comp, AEGP_LayerH layer, const tPt3& in,
                tPt3& out) {
-  A_Matrix4 mtx = fGetIdtMtx();
-  A_Err err = fGetToWldMtx(suites, id, comp, layer, mtx);
-  out = fGetPt3FromMtx(mtx, in);
-  return err;
+  return fConvertPt<tChainFn>(fGetToWldMtx, suites, id, comp, layer, in, out);
 }
 
 A_Err fFromWorld(AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_CompH comp, AEGP_LayerH layer, const tPt3& in,
                  tPt3& out) {
-  A_Matrix4 mtx = fGetIdtMtx();
-  A_Err err = fGetFromWldMtx(suites, id, comp, layer, mtx);
-  out = fGetPt3FromMtx(mtx, in);
-  return err;
+  return fConvertPt<tChainFn>(fGetFromWldMtx, suites, id, comp, layer, in, out);
 }
 
 A_Err fToShp(AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_CompH comp, tSt& group, const tPt3& in, tPt3& out) {
-  A_Matrix4 mtx = fGetIdtMtx();
-  A_Err err = fGetFromGpMtx(suites, id, comp, group, mtx);
-  out = fGetPt3FromMtx(mtx, in);
-  return err;
+  return fConvertPt<tGpChainFn>(fGetFromGpMtx, suites, id, comp, group, in, out);
 }
 
 A_Err fToGp(AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_CompH comp, tSt& group, const tPt3& in, tPt3& out) {
-  A_Matrix4 mtx = fGetIdtMtx();
-  A_Err err = fGetToGpMtx(suites, id, comp, group, mtx);
-  out = fGetPt3FromMtx(mtx, in);
-  return err;
+  return fConvertPt<tGpChainFn>(fGetToGpMtx, suites, id, comp, group, in, out);
 }

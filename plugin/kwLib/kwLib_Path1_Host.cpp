@@ -64,6 +64,18 @@ A_Err fApplyNewMvsToCtt(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& conten
   return err;
 }
 
+// One list per owner, in order; after the first error no host call is made
+// but an empty list is still appended, so that list k belongs to owner k.
+template <class L, class F>
+A_Err fReadPerOwner(std::vector<tSt>& owners, std::vector<L>& lists, F read) {
+  A_Err err = A_Err_NONE;
+  for (tSt& owner : owners) {
+    lists.emplace_back();
+    if (!err) err = read(owner, lists.back());
+  }
+  return err;
+}
+
 }  // namespace
 
 A_Err fGetMvNumFromMsk(AEGP_SuiteHandler& suites, AEGP_PluginID, AEGP_MaskOutlineValH mask, int& count) {
@@ -100,12 +112,9 @@ A_Err fGetMvs(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& owner, A_Time& t
 
 A_Err fGetMvss(AEGP_SuiteHandler& suites, AEGP_PluginID id, std::vector<tSt>& owners, A_Time& time,
                std::vector<std::vector<PF_PathVertex>>& vertexLists) {
-  A_Err err = A_Err_NONE;
-  for (tSt& owner : owners) {
-    vertexLists.emplace_back();
-    if (!err) err = fGetMvs(suites, id, owner, time, vertexLists.back());
-  }
-  return err;
+  return fReadPerOwner(owners, vertexLists, [&](tSt& owner, std::vector<PF_PathVertex>& list) {
+    return fGetMvs(suites, id, owner, time, list);
+  });
 }
 
 A_Err fGetMvNum(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& owner, A_Time& time, int& count) {
@@ -149,12 +158,9 @@ A_Err fGetVios(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& owner, A_Time& 
 
 A_Err fGetVioss(AEGP_SuiteHandler& suites, AEGP_PluginID id, std::vector<tSt>& owners, A_Time& time,
                 std::vector<std::vector<tVio>>& vioss) {
-  A_Err err = A_Err_NONE;
-  for (tSt& owner : owners) {
-    vioss.emplace_back();
-    if (!err) err = fGetVios(suites, id, owner, time, vioss.back());
-  }
-  return err;
+  return fReadPerOwner(owners, vioss, [&](tSt& owner, std::vector<tVio>& list) {
+    return fGetVios(suites, id, owner, time, list);
+  });
 }
 
 A_Err fSetPathVal(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& pathGroup, AEGP_CompH comp, A_Time& time,
@@ -259,12 +265,9 @@ A_Err fGetVioExs(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& owner, A_Time
 
 A_Err fGetVioExss(AEGP_SuiteHandler& suites, AEGP_PluginID id, std::vector<tSt>& owners, A_Time& time,
                   std::vector<std::vector<tVioEx>>& out) {
-  A_Err err = A_Err_NONE;
-  for (tSt& owner : owners) {
-    out.emplace_back();
-    if (!err) err = fGetVioExs(suites, id, owner, time, out.back());
-  }
-  return err;
+  return fReadPerOwner(owners, out, [&](tSt& owner, std::vector<tVioEx>& list) {
+    return fGetVioExs(suites, id, owner, time, list);
+  });
 }
 
 A_Err fApplyNewPathToCtt(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& contents, AEGP_CompH comp, A_Time& time,

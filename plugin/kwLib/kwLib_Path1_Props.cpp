@@ -81,6 +81,19 @@ A_Err fSearchByTest(AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_LayerH lay
                        [&](tSt& top) { return fGetPropsRec(suites, id, top.stream, test, props); });
 }
 
+A_Err fSearchByDisplayName(AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_LayerH layer,
+                           const std::function<bool(const std::u16string&)>& fits, std::vector<tSt>& props) {
+  return fSearchByTest(
+      suites, id, layer,
+      [&](tSt& child, bool& take) {
+        std::u16string name;
+        const A_Err err = fGetStrmNm(suites, id, child, name);
+        take = !err && fits(name);
+        return err;
+      },
+      props);
+}
+
 }  // namespace
 
 A_Err fGetIsShpLyr(AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_LayerH layer, bool& isShape) {
@@ -108,28 +121,14 @@ A_Err fGetPathProps(AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_LayerH lay
 A_Err fGetPropsByRegex(AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_LayerH layer, const std::u16string& pattern,
                        std::vector<tSt>& props) {
   const std::regex re = fRegex(f16To8(pattern));
-  return fSearchByTest(
-      suites, id, layer,
-      [&](tSt& child, bool& take) {
-        std::u16string name;
-        A_Err err = fGetStrmNm(suites, id, child, name);
-        take = !err && std::regex_match(f16To8(name), re);
-        return err;
-      },
-      props);
+  return fSearchByDisplayName(suites, id, layer,
+                              [&](const std::u16string& name) { return std::regex_match(f16To8(name), re); }, props);
 }
 
 A_Err fGetPropsByName(AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_LayerH layer, const std::u16string& name,
                       std::vector<tSt>& props) {
-  return fSearchByTest(
-      suites, id, layer,
-      [&](tSt& child, bool& take) {
-        std::u16string own;
-        A_Err err = fGetStrmNm(suites, id, child, own);
-        take = !err && own == name;
-        return err;
-      },
-      props);
+  return fSearchByDisplayName(
+      suites, id, layer, [&](const std::u16string& own) { return own == name; }, props);
 }
 
 A_Err fGetPropsByMn(AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_LayerH layer, const std::string& matchName,
