@@ -158,7 +158,12 @@ struct PathsFixture : ::testing::Test {
     return t;
   }
 
-  void TearDown() override { handler_.reset(); }
+  // Every stream, value, memory handle and collection the plug-in was given
+  // has been given back.
+  void TearDown() override {
+    handler_.reset();
+    EXPECT_EQ(host::theHost().handlesStillHeld(), 0);
+  }
 
  private:
   std::unique_ptr<AEGP_SuiteHandler> handler_;

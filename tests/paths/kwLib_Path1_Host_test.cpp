@@ -115,6 +115,10 @@ TEST_F(PathsHostTest, KeyedPathGetsAKeyAtTheCurrentTime) {
   EXPECT_EQ(host::keyAt(project(), ps, 0)->value.path.vertices.size(), 3u);
   EXPECT_TRUE(host::keyAt(project(), ps, 1)->time == (host::Time{15, 30}));
   EXPECT_EQ(host::keyAt(project(), ps, 1)->value.path.vertices.size(), 2u);
+
+  std::vector<PF_PathVertex> first;
+  ASSERT_EQ(fGetKeyMvs(suites(), pluginId(), st, 0, first), A_Err_NONE);
+  EXPECT_EQ(first.size(), 3u);
 }
 
 TEST_F(PathsHostTest, NewPathGroupsGoLastOrWhereAsked) {

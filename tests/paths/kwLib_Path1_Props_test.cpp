@@ -165,4 +165,24 @@ TEST_F(PathsPropsTest, SelectPathPropsSelectsEveryPathGroup) {
   EXPECT_EQ(sel.at(1).property, b);
 }
 
+TEST_F(PathsPropsTest, SourceRectIsTheBoxOfTheVisiblePaths) {
+  const host::Id layer = host::addShapeLayer(project(), comp, u"Shape");
+  addPath(contentsOf(layer), shapeOf({{10, 20}, {40, 20}, {40, 60}, {10, 60}}));
+  host::addShapeLayer(project(), comp, u"Above");  // the layer is no longer the first
+  A_Time t{1, 30};
+  tRect r{};
+  ASSERT_EQ(fGetSourceRect(suites(), pluginId(), layerH(layer), t, true, r), A_Err_NONE);
+  EXPECT_DOUBLE_EQ(r.l, 10);
+  EXPECT_DOUBLE_EQ(r.t, 20);
+  EXPECT_DOUBLE_EQ(r.r, 40);
+  EXPECT_DOUBLE_EQ(r.b, 60);
+
+  // Without the layer's index the script is not run and the box is empty.
+  host::failCall("AEGP_GetLayerIndex", 1, 5);
+  r = tRect{1, 2, 3, 4};
+  EXPECT_EQ(fGetSourceRect(suites(), pluginId(), layerH(layer), t, false, r), 5);
+  EXPECT_DOUBLE_EQ(r.r, 0);
+  EXPECT_DOUBLE_EQ(r.b, 0);
+}
+
 }  // namespace

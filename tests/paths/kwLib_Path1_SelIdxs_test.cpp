@@ -302,6 +302,9 @@ TEST_F(PathsProbeFaultTest, FailureAtEveryCallLeavesTheProjectAsItWas) {
     host::failCall(c.first, c.second, 77);
     const Probe r = probe();
     EXPECT_TRUE(host::theHost().undo.open.empty());
+    if (c.first.find("Dispose") == std::string::npos) {
+      EXPECT_EQ(host::theHost().handlesStillHeld(), 0);
+    }
     if (!r.found) {
       EXPECT_TRUE(sameDump(dump(), before));
       EXPECT_TRUE(onlyMarkerAdded(names));
@@ -315,6 +318,7 @@ TEST_F(PathsProbeFaultTest, FailureAtEveryCallLeavesTheProjectAsItWas) {
       EXPECT_EQ(r.err, c.first == "AcquireSuite" ? A_Err_MISSING_SUITE : 77);
     }
   }
+  SetUp();  // the last case refused a release: nothing of it is to be counted as held
 }
 
 TEST_F(PathsProbeFaultTest, FailureAtEveryChangeLeavesTheProjectAsItWas) {
