@@ -240,3 +240,14 @@ TEST(LnRung, NextEntryWithPartner) {
   std::vector<tVioEx> one(1);
   EXPECT_EQ(fGetNexHzP(one, 0), -1);
 }
+
+// The mid point of the top edge is the nearest partner for three entries of
+// the split bottom edge, but chooses only the one straight below it.
+TEST(LnRung, OnlyPairsThatChoseEachOther) {
+  const std::vector<tVioEx> ring =
+      fRing(fPolygon({{0, 0}, {0, 20}, {100, 20}, {100, 0}, {60, 0}, {40, 0}}), kBarRect);
+  ASSERT_EQ(ring[3].pt.x, 50.0);
+  ASSERT_EQ(ring[9].pt.x, 50.0);
+  EXPECT_EQ(fRungs(ring), (tRungList{{3, 9}}));
+  fExpectMutual(ring);
+}
