@@ -11,7 +11,7 @@ namespace {
 
 constexpr int SV_MAX_PARENTS = 100;  // ancestors beyond are ignored
 
-A_Err fReadLyrStream(AEGP_SuiteHandler& suites, AEGP_LayerH layer, AEGP_LayerStream which, A_Time& time,
+A_Err fReadLyrStream(AEGP_SuiteHandler& suites, AEGP_LayerH layer, AEGP_LayerStream which, const A_Time& time,
                      AEGP_StreamVal2& val) {
   try {
     tStVal v(suites);
@@ -23,7 +23,7 @@ A_Err fReadLyrStream(AEGP_SuiteHandler& suites, AEGP_LayerH layer, AEGP_LayerStr
   return A_Err_NONE;
 }
 
-A_Err fReadChildVal(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& group, int index, A_Time& time,
+A_Err fReadChildVal(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& group, int index, const A_Time& time,
                     AEGP_StreamVal2& val) {
   tSt child(suites);
   A_Err err = suites.Get<AEGP_DynamicStreamSuite5>()->AEGP_GetNewStreamRefByIndex(id, group.stream, index,
@@ -41,7 +41,7 @@ A_Err fReadChildVal(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& group, int
 
 }  // namespace
 
-A_Err fGetTfm(AEGP_SuiteHandler& suites, AEGP_PluginID, A_Time& time, AEGP_LayerH layer, tTfm& out) {
+A_Err fGetTfm(AEGP_SuiteHandler& suites, AEGP_PluginID, const A_Time& time, AEGP_LayerH layer, tTfm& out) {
   out = tTfm{};
   AEGP_StreamVal2 v{};
   A_Err err = fReadLyrStream(suites, layer, AEGP_LayerStream_ANCHORPOINT, time, v);
@@ -62,7 +62,7 @@ A_Err fGetTfm(AEGP_SuiteHandler& suites, AEGP_PluginID, A_Time& time, AEGP_Layer
   return A_Err_NONE;
 }
 
-A_Err fGetTfm(AEGP_SuiteHandler& suites, AEGP_PluginID id, A_Time& time, tSt& tfmGroup, tTfm& out) {
+A_Err fGetTfm(AEGP_SuiteHandler& suites, AEGP_PluginID id, const A_Time& time, tSt& tfmGroup, tTfm& out) {
   out = tTfm{};
   AEGP_StreamVal2 v{};
   A_Err err = fReadChildVal(suites, id, tfmGroup, 0, time, v);
@@ -81,7 +81,7 @@ A_Err fGetTfm(AEGP_SuiteHandler& suites, AEGP_PluginID id, A_Time& time, tSt& tf
   return A_Err_NONE;
 }
 
-A_Err fGetAllTfms(AEGP_SuiteHandler& suites, AEGP_PluginID id, A_Time& time, AEGP_LayerH layer, bool selfFirst,
+A_Err fGetAllTfms(AEGP_SuiteHandler& suites, AEGP_PluginID id, const A_Time& time, AEGP_LayerH layer, bool selfFirst,
                   std::vector<tTfm>& out) {
   auto* lyrSuite = suites.Get<AEGP_LayerSuite15>();
   std::vector<AEGP_LayerH> chain{layer};
@@ -113,7 +113,7 @@ A_Err fGetAllTfms(AEGP_SuiteHandler& suites, AEGP_PluginID id, A_Time& time, AEG
   return A_Err_NONE;
 }
 
-A_Err fGetAllTfms(AEGP_SuiteHandler& suites, AEGP_PluginID id, A_Time& time, tSt& group, bool selfFirst,
+A_Err fGetAllTfms(AEGP_SuiteHandler& suites, AEGP_PluginID id, const A_Time& time, tSt& group, bool selfFirst,
                   std::vector<tTfm>& out) {
   std::string mn;
   A_Err err = fGetMatchName(suites, id, group, mn);

@@ -12,16 +12,16 @@
 #include "kwLib/kwLib_Pt1.h"
 
 // A layer's own record, read at a composition time.
-A_Err fGetTfm(AEGP_SuiteHandler& suites, AEGP_PluginID id, A_Time& time, AEGP_LayerH layer, tTfm& out);
+A_Err fGetTfm(AEGP_SuiteHandler& suites, AEGP_PluginID id, const A_Time& time, AEGP_LayerH layer, tTfm& out);
 // A shape group's record, from its transform group ("ADBE Vector Transform Group").
-A_Err fGetTfm(AEGP_SuiteHandler& suites, AEGP_PluginID id, A_Time& time, tSt& tfmGroup, tTfm& out);
+A_Err fGetTfm(AEGP_SuiteHandler& suites, AEGP_PluginID id, const A_Time& time, tSt& tfmGroup, tTfm& out);
 
 // The layer and its parents (at most 100), 3D ancestors above the first 2D
 // member flattened; selfFirst false gives the topmost parent first.
-A_Err fGetAllTfms(AEGP_SuiteHandler& suites, AEGP_PluginID id, A_Time& time, AEGP_LayerH layer,
+A_Err fGetAllTfms(AEGP_SuiteHandler& suites, AEGP_PluginID id, const A_Time& time, AEGP_LayerH layer,
                   bool selfFirst, std::vector<tTfm>& out);
 // The group and every group enclosing it; empty when the stream is no "ADBE Vector Group".
-A_Err fGetAllTfms(AEGP_SuiteHandler& suites, AEGP_PluginID id, A_Time& time, tSt& group, bool selfFirst,
+A_Err fGetAllTfms(AEGP_SuiteHandler& suites, AEGP_PluginID id, const A_Time& time, tSt& group, bool selfFirst,
                   std::vector<tTfm>& out);
 
 // Chain matrices: each pre-multiplies `mtx` by the chain, so that `mtx` acts

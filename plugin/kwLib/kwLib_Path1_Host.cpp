@@ -10,7 +10,7 @@
 namespace {
 
 // The owner's path value at the time, after expressions; held by `val`.
-A_Err fGetPathVal(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& owner, A_Time& time, tStVal& val) {
+A_Err fGetPathVal(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& owner, const A_Time& time, tStVal& val) {
   tSt path(suites);
   A_Err err = fGetPathPrm(suites, id, owner, path);
   if (err) return err;
@@ -42,7 +42,7 @@ A_Err fFillMask(AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_MaskOutlineVal
   return err;
 }
 
-A_Err fApplyNewMvsToCtt(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& contents, AEGP_CompH comp, A_Time& time,
+A_Err fApplyNewMvsToCtt(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& contents, AEGP_CompH comp, const A_Time& time,
                         const std::vector<PF_PathVertex>& mvs, bool isOpen, const std::u16string& name, int index) {
   auto* dyn = suites.Get<AEGP_DynamicStreamSuite5>();
   tSt group(suites);
@@ -102,7 +102,7 @@ A_Err fGetMvsFromMsk(AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_MaskOutli
   return err;
 }
 
-A_Err fGetMvs(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& owner, A_Time& time,
+A_Err fGetMvs(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& owner, const A_Time& time,
               std::vector<PF_PathVertex>& vertices) {
   tStVal val(suites);
   A_Err err = fGetPathVal(suites, id, owner, time, val);
@@ -110,14 +110,14 @@ A_Err fGetMvs(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& owner, A_Time& t
   return fGetMvsFromMsk(suites, id, val.value.val.mask, vertices);
 }
 
-A_Err fGetMvss(AEGP_SuiteHandler& suites, AEGP_PluginID id, std::vector<tSt>& owners, A_Time& time,
+A_Err fGetMvss(AEGP_SuiteHandler& suites, AEGP_PluginID id, std::vector<tSt>& owners, const A_Time& time,
                std::vector<std::vector<PF_PathVertex>>& vertexLists) {
   return fReadPerOwner(owners, vertexLists, [&](tSt& owner, std::vector<PF_PathVertex>& list) {
     return fGetMvs(suites, id, owner, time, list);
   });
 }
 
-A_Err fGetMvNum(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& owner, A_Time& time, int& count) {
+A_Err fGetMvNum(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& owner, const A_Time& time, int& count) {
   count = 0;
   tStVal val(suites);
   A_Err err = fGetPathVal(suites, id, owner, time, val);
@@ -139,7 +139,7 @@ A_Err fGetKeyMvs(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& owner, int ke
   return fGetMvsFromMsk(suites, id, val.value.val.mask, vertices);
 }
 
-A_Err fGetIsOpenPath(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& owner, A_Time& time, bool& isOpen) {
+A_Err fGetIsOpenPath(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& owner, const A_Time& time, bool& isOpen) {
   tStVal val(suites);
   A_Err err = fGetPathVal(suites, id, owner, time, val);
   if (err) return err;
@@ -149,21 +149,21 @@ A_Err fGetIsOpenPath(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& owner, A_
   return err;
 }
 
-A_Err fGetVios(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& owner, A_Time& time, std::vector<tVio>& vios) {
+A_Err fGetVios(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& owner, const A_Time& time, std::vector<tVio>& vios) {
   std::vector<PF_PathVertex> mvs;
   A_Err err = fGetMvs(suites, id, owner, time, mvs);
   if (err) return err;
   return fGetViosFromMvs(mvs, vios);
 }
 
-A_Err fGetVioss(AEGP_SuiteHandler& suites, AEGP_PluginID id, std::vector<tSt>& owners, A_Time& time,
+A_Err fGetVioss(AEGP_SuiteHandler& suites, AEGP_PluginID id, std::vector<tSt>& owners, const A_Time& time,
                 std::vector<std::vector<tVio>>& vioss) {
   return fReadPerOwner(owners, vioss, [&](tSt& owner, std::vector<tVio>& list) {
     return fGetVios(suites, id, owner, time, list);
   });
 }
 
-A_Err fSetPathVal(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& pathGroup, AEGP_CompH comp, A_Time& time,
+A_Err fSetPathVal(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& pathGroup, AEGP_CompH comp, const A_Time& time,
                   const std::vector<tVio>& vios, const bool* isOpen, const int* direction, const std::u16string* name) {
   const std::vector<PF_PathVertex> mvs = fViosToMvs(vios);
   auto* dyn = suites.Get<AEGP_DynamicStreamSuite5>();
@@ -194,14 +194,14 @@ A_Err fSetPathVal(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& pathGroup, A
   return err;
 }
 
-A_Err fApplyNewPathToCtt(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& contents, AEGP_CompH comp, A_Time& time,
+A_Err fApplyNewPathToCtt(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& contents, AEGP_CompH comp, const A_Time& time,
                          const std::vector<tVio>& vios, bool isOpen, const std::u16string& name, int index) {
   return fApplyNewMvsToCtt(suites, id, contents, comp, time, fViosToMvs(vios), isOpen, name, index);
 }
 
 A_Err fMakeDeleteMoveSelectPathProps(AEGP_SuiteHandler& suites, AEGP_PluginID id, std::vector<tSt*>& paths,
                                      const std::vector<std::vector<tVio>>& newPaths, AEGP_CompH comp,
-                                     A_Time& time) {
+                                     const A_Time& time) {
   tSt& first = *paths.at(0);
   auto* dyn = suites.Get<AEGP_DynamicStreamSuite5>();
   std::u16string name;
@@ -235,7 +235,7 @@ A_Err fMakeDeleteMoveSelectPathProps(AEGP_SuiteHandler& suites, AEGP_PluginID id
   return fSelectProps(suites, id, comp, made);
 }
 
-A_Err fGetIsCcwMain(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt* path, A_Time& time, bool& isCcw) {
+A_Err fGetIsCcwMain(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt* path, const A_Time& time, bool& isCcw) {
   tSt contents(suites);
   A_Err err = suites.Get<AEGP_DynamicStreamSuite5>()->AEGP_GetNewParentStreamRef(id, path->stream, &contents.stream);
   if (err) return err;
@@ -256,21 +256,21 @@ A_Err fGetIsCcwMain(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt* path, A_Ti
   return err;
 }
 
-A_Err fGetVioExs(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& owner, A_Time& time, std::vector<tVioEx>& out) {
+A_Err fGetVioExs(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& owner, const A_Time& time, std::vector<tVioEx>& out) {
   std::vector<PF_PathVertex> mvs;
   A_Err err = fGetMvs(suites, id, owner, time, mvs);
   if (err) return err;
   return fGetVioExsFromMvs(mvs, out);
 }
 
-A_Err fGetVioExss(AEGP_SuiteHandler& suites, AEGP_PluginID id, std::vector<tSt>& owners, A_Time& time,
+A_Err fGetVioExss(AEGP_SuiteHandler& suites, AEGP_PluginID id, std::vector<tSt>& owners, const A_Time& time,
                   std::vector<std::vector<tVioEx>>& out) {
   return fReadPerOwner(owners, out, [&](tSt& owner, std::vector<tVioEx>& list) {
     return fGetVioExs(suites, id, owner, time, list);
   });
 }
 
-A_Err fApplyNewPathToCtt(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& contents, AEGP_CompH comp, A_Time& time,
+A_Err fApplyNewPathToCtt(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& contents, AEGP_CompH comp, const A_Time& time,
                          const std::vector<tVioEx>& vios, const std::u16string& name) {
   return fApplyNewMvsToCtt(suites, id, contents, comp, time, fViosToMvs(vios), true, name, 0);
 }

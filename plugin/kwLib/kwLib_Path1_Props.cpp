@@ -277,7 +277,7 @@ A_Err fGetMakeShpLyrAndGp(AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_Comp
   return A_Err_NONE;
 }
 
-A_Err fCopyPath(AEGP_SuiteHandler& suites, AEGP_PluginID id, A_Time& time, tSt& from, tSt& to) {
+A_Err fCopyPath(AEGP_SuiteHandler& suites, AEGP_PluginID id, const A_Time& time, tSt& from, tSt& to) {
   tSt fromPath(suites);
   tSt toPath(suites);
   A_Err err = fGetPathPrm(suites, id, from, fromPath);
@@ -292,7 +292,7 @@ A_Err fCopyPath(AEGP_SuiteHandler& suites, AEGP_PluginID id, A_Time& time, tSt& 
   }
 }
 
-A_Err fGetSourceRect(AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_LayerH layer, A_Time& time,
+A_Err fGetSourceRect(AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_LayerH layer, const A_Time& time,
                      bool includeExtents, tRect& rect) {
   A_long index = 0;
   A_Err err = suites.Get<AEGP_LayerSuite15>()->AEGP_GetLayerIndex(layer, &index);

@@ -60,7 +60,7 @@ A_Err fGetMakeShpLyrAndGp(AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_Comp
                           tSt& groupContents);
 
 // The path value of one owner (path group or mask) at the time set on the other.
-A_Err fCopyPath(AEGP_SuiteHandler& suites, AEGP_PluginID id, A_Time& time, tSt& from, tSt& to);
+A_Err fCopyPath(AEGP_SuiteHandler& suites, AEGP_PluginID id, const A_Time& time, tSt& from, tSt& to);
 // The layer's source rectangle at the time, from the host's script engine.
-A_Err fGetSourceRect(AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_LayerH layer, A_Time& time,
+A_Err fGetSourceRect(AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_LayerH layer, const A_Time& time,
                      bool includeExtents, tRect& rect);

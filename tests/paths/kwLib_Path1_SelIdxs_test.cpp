@@ -153,12 +153,15 @@ TEST_F(PathsProbeTest, ExpressionAndKeyedPositionComeBack) {
   e.vertices = {2};
   select({e});
   const std::string want = dumpWithPathsSelected();
+  std::vector<std::string> names = history();
+  names.push_back("GetSelectedIndexes");
 
   const Probe r = probe();
   EXPECT_EQ(r.err, A_Err_NONE);
   EXPECT_TRUE(r.found);
   EXPECT_EQ(r.idxs, (std::vector<std::vector<int>>{{2}}));
   EXPECT_TRUE(sameDump(dump(), want));
+  EXPECT_EQ(history(), names);
   EXPECT_EQ(host::findProp(project(), pathStream(pg))->expression, u"content(\"x\").path");
   EXPECT_EQ(host::keyCount(project(), pos), 2);
 }
