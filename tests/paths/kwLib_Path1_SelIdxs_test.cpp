@@ -325,7 +325,10 @@ TEST_F(PathsProbeFaultTest, FailureAtEveryCallLeavesTheProjectAsItWas) {
 }
 
 TEST_F(PathsProbeFaultTest, FailureAtEveryChangeLeavesTheProjectAsItWas) {
-  for (int k = 1; k <= 12; ++k) {
+  // Until the k-th change is past the probe's last one.
+  bool fired = true;
+  int k = 1;
+  for (; fired && k < 60; ++k) {
     SCOPED_TRACE(k);
     SetUp();
     scene();
@@ -333,7 +336,11 @@ TEST_F(PathsProbeFaultTest, FailureAtEveryChangeLeavesTheProjectAsItWas) {
     const auto names = history();
     host::failChange(k, 78);
     const Probe r = probe();
+    fired = host::theHost().faults.at(0).fired;
     EXPECT_TRUE(host::theHost().undo.open.empty());
+    if (!fired) {
+      EXPECT_TRUE(r.found);
+    }
     if (r.err) {
       EXPECT_EQ(r.err, 78);
       EXPECT_TRUE(sameDump(dump(), before));
@@ -342,6 +349,8 @@ TEST_F(PathsProbeFaultTest, FailureAtEveryChangeLeavesTheProjectAsItWas) {
       EXPECT_TRUE(onlyMarkerAdded(names));
     }
   }
+  EXPECT_FALSE(fired);
+  EXPECT_GT(k, 6);
 }
 
 // A basic suite that refuses, or throws on, one suite, to show what the probe
