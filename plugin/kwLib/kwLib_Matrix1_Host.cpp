@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "kwLib/kwLib_Path1_Props.h"
 #include "suites/DynamicStream.h"
 #include "suites/Layer.h"
 #include "suites/Stream.h"
@@ -117,7 +118,7 @@ A_Err fGetAllTfms(AEGP_SuiteHandler& suites, AEGP_PluginID id, const A_Time& tim
                   std::vector<tTfm>& out) {
   std::string mn;
   A_Err err = fGetMatchName(suites, id, group, mn);
-  if (err || mn != "ADBE Vector Group") return err;
+  if (err || mn != SV_MN_VECTOR_GROUP) return err;
   auto* dyn = suites.Get<AEGP_DynamicStreamSuite5>();
   A_long depth = 0;
   if ((err = dyn->AEGP_GetStreamDepth(group.stream, &depth))) return err;
