@@ -166,6 +166,27 @@ A_Err GetLayerParent(AEGP_LayerH layerH, AEGP_LayerH* parentPH) {
   });
 }
 
+A_Err DeleteLayer(AEGP_LayerH layerH) {
+  return hostCall("AEGP_DeleteLayer", idText(layerH), [&]() -> A_Err {
+    const Id id = layerId(layerH);
+    if (A_Err err = markChange("AEGP_DeleteLayer")) return err;
+    need(deleteLayer(proj(), id), kRefused);
+    return A_Err_NONE;
+  });
+}
+
+A_Err DuplicateLayer(AEGP_LayerH layerH, AEGP_LayerH* dupPH) {
+  return hostCall("AEGP_DuplicateLayer", idText(layerH), [&]() -> A_Err {
+    *out(dupPH) = nullptr;
+    const Id id = layerId(layerH);
+    if (A_Err err = markChange("AEGP_DuplicateLayer")) return err;
+    const Id dup = duplicateLayer(proj(), id);
+    need(dup != kNoId, kRefused);
+    *dupPH = toHandle<AEGP_LayerH>(dup);
+    return A_Err_NONE;
+  });
+}
+
 template <class S>
 S makeSuite() {
   S s{};
@@ -186,6 +207,8 @@ S makeSuite() {
   s.AEGP_GetLayerDuration = GetLayerDuration;
   s.AEGP_GetLayerOffset = GetLayerOffset;
   s.AEGP_GetLayerParent = GetLayerParent;
+  s.AEGP_DeleteLayer = DeleteLayer;
+  s.AEGP_DuplicateLayer = DuplicateLayer;
   return s;
 }
 

@@ -49,6 +49,10 @@ struct AEGP_LayerSuiteT {
   A_Err (*AEGP_GetLayerOffset)(AEGP_LayerH layerH, A_Time* offsetP);
   // The parent layer, or null.
   A_Err (*AEGP_GetLayerParent)(AEGP_LayerH layerH, AEGP_LayerH* parentPH);
+  // Deletes the layer; its handle then names nothing. Layers it parented lose their parent.
+  A_Err (*AEGP_DeleteLayer)(AEGP_LayerH layerH);
+  // A copy of everything the layer holds, placed directly below it (index + 1).
+  A_Err (*AEGP_DuplicateLayer)(AEGP_LayerH layerH, AEGP_LayerH* dupPH);
 };
 
 using AEGP_LayerSuite14 = AEGP_LayerSuiteT<14>;

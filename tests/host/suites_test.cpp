@@ -107,6 +107,13 @@ TEST_F(HostSuites, UndoRestoresTheExactProjectAndHandlesStillResolve) {
   ASSERT_EQ(str()->AEGP_SetExpression(kId, opRef, empty), 0);
   const A_UTF16Char name[] = {'N', 0};
   ASSERT_EQ(dyn()->AEGP_SetStreamName(groupRef, name), 0);
+  const AEGP_LayerSuite15* ls = suites().Get<AEGP_LayerSuite15>();
+  AEGP_LayerH dup = nullptr;
+  ASSERT_EQ(ls->AEGP_DuplicateLayer(toHandle<AEGP_LayerH>(layer), &dup), 0);
+  A_long dupIndex = -1;
+  ASSERT_EQ(ls->AEGP_GetLayerIndex(dup, &dupIndex), 0);
+  EXPECT_EQ(dupIndex, 2) << "right below its source";
+  ASSERT_EQ(ls->AEGP_DeleteLayer(toHandle<AEGP_LayerH>(layer)), 0);
   ASSERT_EQ(util->AEGP_EndUndoGroup(), 0);
   ASSERT_NE(host::dumpProject(p), before);
 
@@ -118,7 +125,10 @@ TEST_F(HostSuites, UndoRestoresTheExactProjectAndHandlesStillResolve) {
   A_long n = 0;
   EXPECT_NE(dyn()->AEGP_GetNumStreamsInGroup(newGroup, &n), 0) << "the undone group is gone";
   A_long index = 0;
-  EXPECT_NE(suites().Get<AEGP_LayerSuite15>()->AEGP_GetLayerIndex(added, &index), 0);
+  EXPECT_NE(ls->AEGP_GetLayerIndex(added, &index), 0);
+  EXPECT_NE(ls->AEGP_GetLayerIndex(dup, &index), 0);
+  EXPECT_EQ(ls->AEGP_GetLayerIndex(toHandle<AEGP_LayerH>(layer), &index), 0) << "the deleted layer is back";
+  EXPECT_EQ(index, 0);
   for (AEGP_StreamRefH r : {pathRef, opRef, groupRef, contents, ctt, newGroup}) EXPECT_EQ(str()->AEGP_DisposeStream(r), 0);
   EXPECT_EQ(h().handlesStillHeld(), 0);
 }
