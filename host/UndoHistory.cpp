@@ -1,5 +1,7 @@
 #include "host/UndoHistory.h"
 
+#include <algorithm>
+
 namespace host {
 
 void UndoHistory::startGroup(const std::string& name, const Project& now) {
@@ -29,7 +31,11 @@ void UndoHistory::recordChange(const std::string& callName, const Project& now) 
 
 bool UndoHistory::undo(Project& project) {
   if (entries.empty()) return false;
+  // Ids are never given twice: a handle to an object the undo took away must
+  // not come to name a later object.
+  const Id nextId = project.nextId;
   project = entries.back().before;
+  project.nextId = std::max(project.nextId, nextId);
   entries.pop_back();
   // A group opened after the entry now starts from the restored project, so
   // that its own rollback does not bring the undone changes back.

@@ -41,10 +41,9 @@ class Dumper {
   Json project() {
     Json j;
     j["bitDepth"] = p_.bitDepth;
-    if (o_.ids) {
-      j["nextId"] = p_.nextId;
-      j["rootFolder"] = p_.rootFolder;
-    }
+    // The id counter is left out: it is no object's state, and Undo keeps it
+    // running (ids are never reused) while restoring everything else.
+    if (o_.ids) j["rootFolder"] = p_.rootFolder;
     j["viewerItem"] = p_.viewerItem == kNoId ? Json(nullptr) : itemRef(p_.viewerItem);
     j["viewerActive"] = p_.viewerActive;
     Json items = Json::array();

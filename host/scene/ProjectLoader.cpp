@@ -38,7 +38,7 @@ void maxId(const Json& j, Id& best) {
 
 class Loader {
  public:
-  explicit Loader(const Json& j) : j_(j), ids_(j.contains("nextId")) {}
+  explicit Loader(const Json& j) : j_(j), ids_(j.contains("rootFolder") || j.contains("nextId")) {}
 
   Project load() {
     if (!j_.is_object()) fail("the top level must be an object");
@@ -66,7 +66,7 @@ class Loader {
       for (const auto& m : {keysOf(p.items), keysOf(p.layers), keysOf(p.props)}) {
         if (!m.empty()) used = std::max(used, m.back());
       }
-      p.nextId = std::max<Id>(used + 1, j_.at("nextId").get<Id>());
+      p.nextId = std::max<Id>(used + 1, j_.value("nextId", Id{0}));
     }
     return std::move(p_);
   }

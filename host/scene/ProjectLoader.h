@@ -1,7 +1,7 @@
 // A project from JSON: the project dump's form (host/model/Json.h, Dump.cpp)
 // with everything optional, so a dump loads back into the same project and a
-// hand-written scene says only what matters. With "nextId" present every
-// reference is an id; without it references are positions: items by their
+// hand-written scene says only what matters. With "rootFolder" (or "nextId")
+// present every reference is an id; without it references are positions: items by their
 // place in the depth-first item order (root 0, hidden null sources
 // included), layers by index, properties by index path ([layer index, child
 // index, ...]).

@@ -3,6 +3,7 @@
 
 #include <functional>
 
+#include "host/UndoHistory.h"
 #include "host/model/Catalog.h"
 #include "host/model/Edit.h"
 #include "host/model/Json.h"
@@ -421,4 +422,29 @@ TEST(HostModelFlags, NamesAndNumberedBitsRoundTrip) {
   for (const char* bad : {"bit:", "bit:32", "bit:123", "bit:x", "bit:99999999999", "videoactive"}) {
     EXPECT_THROW(layerFlagsFromJson(Json::array({bad})), std::runtime_error) << bad;
   }
+}
+
+// Undo restores the project exactly, but an id it took away is never given
+// to a later object, so a stale handle stays dead.
+TEST_F(HostModel, UndoRestoresTheDumpAndNeverReusesIds) {
+  const Id kept = addShapeLayer(p, comp);
+  const std::string before = dumpProject(p);
+  UndoHistory history;
+  history.startGroup("Make", p);
+  history.recordChange("AEGP_CreateVectorLayerInComp", p);
+  const Id made = addShapeLayer(p, comp);
+  const Id group = addProperty(p, contents(made), "ADBE Vector Group");
+  setExpression(p, layerStream(kept, "ADBE Opacity"), u"50");
+  deleteLayer(p, kept);
+  ASSERT_TRUE(history.endGroup());
+  ASSERT_TRUE(history.undo(p));
+  EXPECT_EQ(dumpProject(p), before);
+  EXPECT_NE(findLayer(p, kept), nullptr);
+  EXPECT_EQ(findLayer(p, made), nullptr);
+  const Id later = addShapeLayer(p, comp);
+  const Id laterGroup = addProperty(p, contents(later), "ADBE Vector Group");
+  EXPECT_GT(later, group);
+  EXPECT_EQ(findLayer(p, made), nullptr);
+  EXPECT_EQ(findProp(p, group), nullptr);
+  EXPECT_NE(laterGroup, group);
 }

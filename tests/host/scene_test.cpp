@@ -75,7 +75,7 @@ TEST(HostScene, BadScenesAreRefusedWithAReason) {
       {R"({"items": [{"layers": [{"kind": "shape"}], "selection": [{"layer": 3}]}]})", "no layer"},
       {R"({"items": [{"layers": [{"kind": "shape"}], "selection": [{"property": [0, 9]}]}]})", "no property"},
       {R"({"items": [{"layers": [{"kind": "shape", "parent": 0}]}]})", "parent"},
-      {R"({"nextId": 9, "items": [{"id": 5, "kind": "folder"}, {"id": 5, "kind": "folder"}]})", "used twice"},
+      {R"({"rootFolder": 1, "items": [{"id": 5, "kind": "folder"}, {"id": 5, "kind": "folder"}]})", "used twice"},
       {R"({"items": [{"layers": [{"kind": "shape", "transform": {"ADBE Opacity": {"keys": [
           {"time": 1, "value": 0}, {"time": [30, 30], "value": 1}]}}}]}]})", "two keys"},
   };
