@@ -9,12 +9,6 @@ namespace host {
 
 namespace {
 
-std::u16string text16(const A_UTF16Char* z) {
-  std::u16string s;
-  for (const A_UTF16Char* p = z; p && *p; ++p) s.push_back(static_cast<char16_t>(*p));
-  return s;
-}
-
 AEGP_CollectionItemType entryType(const Property& pr) {
   if (pr.matchName == "ADBE Mask Atom") return AEGP_CollectionItemType_MASK;
   const Property* parent = findProp(proj(), pr.parent);

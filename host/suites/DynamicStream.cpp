@@ -12,12 +12,6 @@ namespace host {
 
 namespace {
 
-std::u16string text16(const A_UTF16Char* z) {
-  std::u16string s;
-  for (const A_UTF16Char* p = z; p && *p; ++p) s.push_back(static_cast<char16_t>(*p));
-  return s;
-}
-
 A_Err GetNewStreamRefForLayer(AEGP_PluginID, AEGP_LayerH layerH, AEGP_StreamRefH* streamPH) {
   return hostCall("AEGP_GetNewStreamRefForLayer", idText(layerH), [&]() -> A_Err {
     *out(streamPH) = nullptr;

@@ -9,12 +9,6 @@ namespace host {
 
 namespace {
 
-std::u16string text16(const A_UTF16Char* z) {
-  std::u16string s;
-  for (const A_UTF16Char* p = z; p && *p; ++p) s.push_back(static_cast<char16_t>(*p));
-  return s;
-}
-
 A_Err GetActiveLayer(AEGP_LayerH* layerPH) {
   return hostCall("AEGP_GetActiveLayer", [&]() -> A_Err {
     *out(layerPH) = toHandle<AEGP_LayerH>(activeLayer(proj()));

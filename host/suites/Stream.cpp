@@ -164,8 +164,7 @@ A_Err GetExpression(AEGP_PluginID, AEGP_StreamRefH streamH, AEGP_MemHandle* utf1
 }
 
 A_Err SetExpression(AEGP_PluginID, AEGP_StreamRefH streamH, const A_UTF16Char* expressionZ) {
-  std::u16string text;
-  for (const A_UTF16Char* p = expressionZ; p && *p; ++p) text.push_back(static_cast<char16_t>(*p));
+  const std::u16string text = text16(expressionZ);
   return hostCall("AEGP_SetExpression", idText(streamH), [&]() -> A_Err {
     need(expressionZ != nullptr, kBadArg);
     const Id id = propId(streamH);

@@ -56,6 +56,13 @@ inline Id compId(AEGP_CompH comp) {
 }
 inline Composition& comp(AEGP_CompH h) { return *findComp(proj(), compId(h)); }
 
+// A zero-terminated host UTF-16 text; null reads as empty.
+inline std::u16string text16(const A_UTF16Char* z) {
+  std::u16string s;
+  for (const A_UTF16Char* p = z; p && *p; ++p) s.push_back(static_cast<char16_t>(*p));
+  return s;
+}
+
 inline std::string idText(const void* handle) {
   return std::to_string(static_cast<unsigned long long>(handleId(handle)));
 }
