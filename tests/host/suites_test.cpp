@@ -184,6 +184,23 @@ TEST_F(HostSuites, TransformDimensionsFollowTheLayersThreeDFlag) {
   EXPECT_EQ(str()->AEGP_DisposeStream(pos), 0);
 }
 
+TEST_F(HostSuites, ReadsOfExpressionDrivenValuesAreMarkedInTheLog) {
+  AEGP_StreamRefH op = nullptr;
+  ASSERT_EQ(str()->AEGP_GetNewLayerStream(kId, toHandle<AEGP_LayerH>(layer), AEGP_LayerStream_OPACITY, &op), 0);
+  const A_UTF16Char expr[] = {'5', '0', 0};
+  ASSERT_EQ(str()->AEGP_SetExpression(kId, op, expr), 0);
+  const A_Time t{0, 30};
+  for (A_Boolean pre : {A_Boolean(0), A_Boolean(1)}) {
+    AEGP_StreamValue2 v{};
+    ASSERT_EQ(str()->AEGP_GetNewStreamValue(kId, op, AEGP_LTimeMode_CompTime, &t, pre, &v), 0);
+    EXPECT_DOUBLE_EQ(v.val.one_d, 100) << "the stored value";
+    const std::string& detail = h().calls.back().detail;
+    EXPECT_EQ(detail.find("expression-not-evaluated") != std::string::npos, pre == 0) << detail;
+    EXPECT_EQ(str()->AEGP_DisposeStreamValue(&v), 0);
+  }
+  EXPECT_EQ(str()->AEGP_DisposeStream(op), 0);
+}
+
 TEST_F(HostSuites, InfoPanelKeepsTheLastText) {
   const PF_AdvAppSuite2* adv = suites().Get<PF_AdvAppSuite2>();
   ASSERT_EQ(adv->PF_InfoDrawText("Processing... ", "0/3"), 0);
