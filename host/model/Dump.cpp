@@ -3,7 +3,13 @@
 // Without ids, references name objects by position instead: items by their
 // place in the folder tree's depth-first order (root 0, hidden null sources
 // included), layers by index, properties by index path.
+//
+// The text is written straight out (no JSON tree of the whole project), since
+// tests dump after every step of a command; leaf values go through the JSON
+// forms of Json.h so that the loader reads exactly what is written.
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "host/model/Json.h"
 #include "host/model/Project.h"
@@ -32,27 +38,100 @@ const char* layerKindName(LayerKind k) {
   }
 }
 
-class Dumper {
+// Like nlohmann's dump(1), but an array of plain values (a point, a time, a
+// colour, a vertex) stays on one line, so dumps read and diff well.
+class Writer {
  public:
-  Dumper(const Project& p, const DumpOptions& o) : p_(p), o_(o) {
-    order(p.rootFolder);
+  explicit Writer(std::string& out)
+      : out_(out), ser_(nlohmann::detail::output_adapter<char, std::string>(out), ' ') {}
+
+  void beginObject() { open('{'); }
+  void endObject() { close('}'); }
+  void beginList() { open('['); }
+  void endList() { close(']'); }
+  void key(const char* name) {
+    next();
+    out_ += '"';
+    out_ += name;
+    out_ += "\": ";
+  }
+  void item() { next(); }
+  // Any JSON value, in the same layout, at the current depth.
+  void json(const Json& j) {
+    if (j.is_object() && !j.empty()) {
+      beginObject();
+      for (const auto& [k, v] : j.items()) {
+        key(k.c_str());
+        json(v);
+      }
+      endObject();
+    } else if (j.is_array() && !j.empty() &&
+               std::any_of(j.begin(), j.end(), [](const Json& e) { return e.is_structured(); })) {
+      beginList();
+      for (const Json& e : j) {
+        item();
+        json(e);
+      }
+      endList();
+    } else if (j.is_array() && !j.empty()) {
+      out_ += '[';
+      for (size_t i = 0; i < j.size(); ++i) {
+        if (i) out_ += ", ";
+        ser_.dump(j[i], false, false, 0);
+      }
+      out_ += ']';
+    } else {
+      ser_.dump(j, false, false, 0);
+    }
+  }
+  template <class T>
+  void field(const char* name, const T& value) {
+    key(name);
+    json(Json(value));
   }
 
-  Json project() {
-    Json j;
-    j["bitDepth"] = p_.bitDepth;
+ private:
+  void open(char c) {
+    out_ += c;
+    counts_.push_back(0);
+  }
+  void close(char c) {
+    if (counts_.back() > 0) {
+      out_ += '\n';
+      out_.append(counts_.size() - 1, ' ');
+    }
+    counts_.pop_back();
+    out_ += c;
+  }
+  void next() {
+    if (counts_.back()++ > 0) out_ += ',';
+    out_ += '\n';
+    out_.append(counts_.size(), ' ');
+  }
+
+  std::string& out_;
+  nlohmann::detail::serializer<Json> ser_;
+  std::vector<int> counts_;
+};
+
+class Dumper {
+ public:
+  Dumper(const Project& p, const DumpOptions& o, std::string& out) : p_(p), o_(o), w_(out) { order(p.rootFolder); }
+
+  void project() {
+    w_.beginObject();
+    w_.field("bitDepth", p_.bitDepth);
     // The id counter is left out: it is no object's state, and Undo keeps it
     // running (ids are never reused) while restoring everything else.
-    if (o_.ids) j["rootFolder"] = p_.rootFolder;
-    j["viewerItem"] = p_.viewerItem == kNoId ? Json(nullptr) : itemRef(p_.viewerItem);
-    j["viewerActive"] = p_.viewerActive;
-    Json items = Json::array();
-    if (const Item* root = findItem(p_, p_.rootFolder)) {
-      j["rootSelected"] = root->selected;
-      for (Id child : root->children) items.push_back(item(child));
-    }
-    j["items"] = items;
-    return j;
+    if (o_.ids) w_.field("rootFolder", p_.rootFolder);
+    w_.key("viewerItem");
+    w_.json(p_.viewerItem == kNoId ? Json(nullptr) : itemRef(p_.viewerItem));
+    w_.field("viewerActive", p_.viewerActive);
+    const Item* root = findItem(p_, p_.rootFolder);
+    if (root) w_.field("rootSelected", root->selected);
+    w_.key("items");
+    list(root ? root->children : std::vector<Id>{}, &Dumper::item);
+    w_.endObject();
   }
 
  private:
@@ -81,46 +160,59 @@ class Dumper {
     return indexPath(p_, id);
   }
 
-  Json item(Id id) const {
-    const Item& it = p_.items.at(id);
-    Json j;
-    if (o_.ids) j["id"] = id;
-    j["kind"] = itemKindName(it.kind);
-    j["name"] = toUtf8(it.name);
-    j["selected"] = it.selected;
-    switch (it.kind) {
-      case ItemKind::Folder: {
-        Json items = Json::array();
-        for (Id c : it.children) items.push_back(item(c));
-        j["items"] = items;
-        break;
-      }
-      case ItemKind::Composition: comp(it.comp, j); break;
-      case ItemKind::Solid:
-        j["width"] = it.width;
-        j["height"] = it.height;
-        j["color"] = colorToJson(it.color);
-        break;
-      case ItemKind::NullSource:
-        j["width"] = it.width;
-        j["height"] = it.height;
-        break;
+  void list(const std::vector<Id>& ids, void (Dumper::*each)(Id)) {
+    w_.beginList();
+    for (Id id : ids) {
+      w_.item();
+      (this->*each)(id);
     }
-    return j;
+    w_.endList();
   }
 
-  void comp(const Composition& c, Json& j) const {
-    j["width"] = c.width;
-    j["height"] = c.height;
-    j["pixelAspect"] = Json::array({c.pixelAspect.num, c.pixelAspect.den});
-    j["frameDuration"] = timeToJson(c.frameDuration);
-    j["duration"] = timeToJson(c.duration);
-    j["currentTime"] = timeToJson(c.currentTime);
-    j["workAreaStart"] = timeToJson(c.workAreaStart);
-    j["workAreaDuration"] = timeToJson(c.workAreaDuration);
-    Json layers = Json::array();
-    for (Id l : c.layers) layers.push_back(layer(l));
-    j["layers"] = layers;
+  void item(Id id) {
+    const Item& it = p_.items.at(id);
+    w_.beginObject();
+    if (o_.ids) w_.field("id", id);
+    w_.field("kind", itemKindName(it.kind));
+    w_.field("name", toUtf8(it.name));
+    w_.field("selected", it.selected);
+    switch (it.kind) {
+      case ItemKind::Folder:
+        w_.key("items");
+        list(it.children, &Dumper::item);
+        break;
+      case ItemKind::Composition: comp(it.comp); break;
+      case ItemKind::Solid:
+        w_.field("width", it.width);
+        w_.field("height", it.height);
+        w_.key("color");
+        w_.json(colorToJson(it.color));
+        break;
+      case ItemKind::NullSource:
+        w_.field("width", it.width);
+        w_.field("height", it.height);
+        break;
+    }
+    w_.endObject();
+  }
+
+  void time(const char* name, const Time& t) {
+    w_.key(name);
+    w_.json(timeToJson(t));
+  }
+
+  void comp(const Composition& c) {
+    w_.field("width", c.width);
+    w_.field("height", c.height);
+    w_.key("pixelAspect");
+    w_.json(Json::array({c.pixelAspect.num, c.pixelAspect.den}));
+    time("frameDuration", c.frameDuration);
+    time("duration", c.duration);
+    time("currentTime", c.currentTime);
+    time("workAreaStart", c.workAreaStart);
+    time("workAreaDuration", c.workAreaDuration);
+    w_.key("layers");
+    list(c.layers, &Dumper::layer);
     Json sel = Json::array();
     for (const SelectionEntry& e : c.selection) {
       Json s;
@@ -132,96 +224,72 @@ class Dumper {
       }
       sel.push_back(s);
     }
-    j["selection"] = sel;
+    w_.key("selection");
+    w_.json(sel);
   }
 
-  Json layer(Id id) const {
+  void layer(Id id) {
     const Layer& l = p_.layers.at(id);
-    Json j;
-    if (o_.ids) j["id"] = id;
-    j["kind"] = layerKindName(l.kind);
-    j["name"] = toUtf8(l.name);
-    j["source"] = l.source == kNoId ? Json(nullptr) : itemRef(l.source);
-    j["flags"] = layerFlagsToJson(l.flags);
-    j["label"] = l.label;
-    j["transferMode"] = Json{{"mode", l.transferMode.mode}, {"flags", l.transferMode.flags},
-                             {"trackMatte", l.transferMode.trackMatte}};
-    j["parent"] = l.parent == kNoId ? Json(nullptr) : layerRef(l.parent);
-    j["offset"] = timeToJson(l.offset);
-    j["inPoint"] = timeToJson(l.inPoint);
-    j["duration"] = timeToJson(l.duration);
-    j["properties"] = prop(l.root);
-    return j;
+    w_.beginObject();
+    if (o_.ids) w_.field("id", id);
+    w_.field("kind", layerKindName(l.kind));
+    w_.field("name", toUtf8(l.name));
+    w_.key("source");
+    w_.json(l.source == kNoId ? Json(nullptr) : itemRef(l.source));
+    w_.key("flags");
+    w_.json(layerFlagsToJson(l.flags));
+    w_.field("label", l.label);
+    w_.key("transferMode");
+    w_.json(Json{{"mode", l.transferMode.mode}, {"flags", l.transferMode.flags},
+                 {"trackMatte", l.transferMode.trackMatte}});
+    w_.key("parent");
+    w_.json(l.parent == kNoId ? Json(nullptr) : layerRef(l.parent));
+    time("offset", l.offset);
+    time("inPoint", l.inPoint);
+    time("duration", l.duration);
+    w_.key("properties");
+    prop(l.root);
+    w_.endObject();
   }
 
-  Json prop(Id id) const {
+  void prop(Id id) {
     const Property& pr = p_.props.at(id);
-    Json j;
-    if (o_.ids) j["id"] = id;
-    j["matchName"] = pr.matchName;
-    j["name"] = toUtf8(pr.name);
-    j["eyeball"] = pr.eyeball;
+    w_.beginObject();
+    if (o_.ids) w_.field("id", id);
+    w_.field("matchName", pr.matchName);
+    w_.field("name", toUtf8(pr.name));
+    w_.field("eyeball", pr.eyeball);
     if (pr.grouping != Grouping::Leaf) {
-      Json children = Json::array();
-      for (Id c : pr.children) children.push_back(prop(c));
-      j["children"] = children;
-      return j;
+      w_.key("children");
+      list(pr.children, &Dumper::prop);
+    } else if (pr.type != ValueType::NoData && pr.type != ValueType::Marker) {
+      w_.key("value");
+      w_.json(valueToJson(pr.type, pr.value));
+      w_.key("keys");
+      w_.beginList();
+      for (const Keyframe& k : pr.keys) {
+        w_.item();
+        w_.json(keyToJson(pr.type, k));
+      }
+      w_.endList();
+      w_.field("expression", toUtf8(pr.expression));
+      w_.field("expressionEnabled", pr.expressionEnabled);
+      if (!pr.followers.empty()) w_.field("separated", pr.separated);
     }
-    if (pr.type == ValueType::NoData || pr.type == ValueType::Marker) return j;
-    j["value"] = valueToJson(pr.type, pr.value);
-    Json keys = Json::array();
-    for (const Keyframe& k : pr.keys) keys.push_back(keyToJson(pr.type, k));
-    j["keys"] = keys;
-    j["expression"] = toUtf8(pr.expression);
-    j["expressionEnabled"] = pr.expressionEnabled;
-    if (!pr.followers.empty()) j["separated"] = pr.separated;
-    return j;
+    w_.endObject();
   }
 
   const Project& p_;
   const DumpOptions& o_;
+  Writer w_;
   std::vector<Id> positions_;
 };
-
-// Like nlohmann's dump(1), but an array of plain values (a point, a time, a
-// colour, a vertex) stays on one line, so dumps read and diff well.
-void write(const Json& j, int indent, std::string& out) {
-  const std::string pad(static_cast<size_t>(indent) + 1, ' ');
-  const std::string close(static_cast<size_t>(indent), ' ');
-  if (j.is_object() && !j.empty()) {
-    out += "{\n";
-    size_t i = 0;
-    for (const auto& [key, value] : j.items()) {
-      out += pad + Json(key).dump() + ": ";
-      write(value, indent + 1, out);
-      out += ++i < j.size() ? ",\n" : "\n";
-    }
-    out += close + "}";
-  } else if (j.is_array() && !j.empty()) {
-    const bool flat = std::none_of(j.begin(), j.end(), [](const Json& e) { return e.is_structured(); });
-    if (flat) {
-      out += "[";
-      for (size_t i = 0; i < j.size(); ++i) out += (i ? ", " : "") + j[i].dump();
-      out += "]";
-      return;
-    }
-    out += "[\n";
-    for (size_t i = 0; i < j.size(); ++i) {
-      out += pad;
-      write(j[i], indent + 1, out);
-      out += i + 1 < j.size() ? ",\n" : "\n";
-    }
-    out += close + "]";
-  } else {
-    out += j.dump();
-  }
-}
 
 }  // namespace
 
 std::string dumpProject(const Project& project, const DumpOptions& options) {
   std::string out;
-  write(Dumper(project, options).project(), 0, out);
+  Dumper(project, options, out).project();
   return out;
 }
 
