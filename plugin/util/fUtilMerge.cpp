@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "kwLib/kwLib_Math1.h"
+#include "kwLib/kwLib_Matrix1_Host.h"
 
 namespace {
 
@@ -115,4 +116,18 @@ int fUtilMergeBySel(std::vector<tVio>& path, std::vector<int>& selection) {
   }
   selection.swap(newSel);
   return 0;
+}
+
+int fUtilMerge(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<tVio>& path, AEGP_CompH comp,
+               AEGP_LayerH layer, double distance, bool inComposition, std::vector<int>* selection) {
+  if (selection) return fUtilMergeBySel(path, *selection);
+  std::vector<tPt> measured = fGetVtxs(path);
+  if (inComposition) {
+    for (tPt& p : measured) {
+      tPt3 world;
+      if (A_Err err = fToWorld(suites, pluginId, comp, layer, tPt3{p.x, p.y, 0.0}, world)) throw err;
+      p = tPt{world.x, world.y};
+    }
+  }
+  return fUtilMergeByDist(path, measured, distance);
 }

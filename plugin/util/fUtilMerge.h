@@ -7,7 +7,17 @@
 #pragma once
 #include <vector>
 
+#include "AEGP_SuiteHandler.h"
+#include "AE_Types.h"
 #include "kwLib/kwLib_Path1.h"
+
+// The merge as the path commands call it: by distance when `selection` is
+// null (edge lengths measured in composition space when inComposition is
+// set, else in the path's own space), otherwise by selection (distance and
+// inComposition unused). A failing space conversion throws its host code as
+// an integer and leaves the path unchanged. Returns 0.
+int fUtilMerge(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<tVio>& path, AEGP_CompH comp,
+               AEGP_LayerH layer, double distance, bool inComposition, std::vector<int>* selection);
 
 // Distance mode. A run is a chain of consecutive edges (the closing edge
 // included) each shorter than `distance`, measured between the points of
