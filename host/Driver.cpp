@@ -16,6 +16,11 @@ void registerHostCommand(AEGP_Command id, HostCommand fn) { hostCommands()[id] =
 
 bool isHostCommand(AEGP_Command id) { return hostCommands().count(id) > 0; }
 
+void resetHostCommands() {
+  hostCommands().clear();
+  installHostCommands();
+}
+
 // Runs a call into the plug-in. No exception may cross back into the host,
 // and when the outermost call returns the plug-in must hold no suite and no
 // handle any more; both are counted for the tests.
@@ -83,6 +88,18 @@ AEGP_Command findMenuCommand(const std::string& name) {
     if (item.name == name) return item.command;
   }
   return 0;
+}
+
+A_Err runPanelCommand(const std::string& command) {
+  theHost().preferences["Settings_Scriveline"]["CommandType"] = command;
+  A_Err err = updateMenus();
+  if (err) return err;
+  const AEGP_Command item = findMenuCommand("Scriveline");
+  bool enabled = false;
+  for (const MenuItem& m : theHost().menu) enabled |= m.command == item && m.enabled;
+  if (item == 0 || !enabled) return A_Err_PARAMETER;
+  err = invokeCommand(item);
+  return err ? err : runIdle();
 }
 
 }  // namespace host

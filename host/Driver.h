@@ -23,6 +23,12 @@ A_Err updateMenus();
 // The command id of the menu item named `name`, 0 when there is none.
 AEGP_Command findMenuCommand(const std::string& name);
 
+// What the script panel does: writes `command` into "CommandType" of
+// "Settings_Scriveline", updates the menus, chooses the menu item
+// "Scriveline" and lets the host go idle. Returns the first non-zero code;
+// a missing or disabled menu item gives A_Err_PARAMETER.
+A_Err runPanelCommand(const std::string& command);
+
 // The host's own menu commands (Undo 16, ...), by id. A command reads and
 // changes theHost() and returns its error code.
 using HostCommand = std::function<A_Err()>;
@@ -30,5 +36,7 @@ void registerHostCommand(AEGP_Command id, HostCommand fn);
 bool isHostCommand(AEGP_Command id);
 // Installs every command the stand-in knows (host/commands/HostCommands.cpp).
 void installHostCommands();
+// Forgets commands registered since and installs the stand-in's own again.
+void resetHostCommands();
 
 }  // namespace host

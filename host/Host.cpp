@@ -29,7 +29,7 @@ void resetHost() {
   resetHandleTables();
   resetScripts();
   unloadPlugin();
-  installHostCommands();
+  resetHostCommands();
 }
 
 void failCall(const std::string& call, int nth, A_Err code, const std::string& detail) {

@@ -63,15 +63,10 @@ bool printShown(std::size_t dialogsFrom, std::size_t errorsFrom) {
   return any;
 }
 
-// As the panel does it: write the command's name, choose the menu item, let
-// the host go idle.
-bool runCommand(const std::string& name, AEGP_Command item) {
+bool runCommand(const std::string& name) {
   host::Host& h = host::theHost();
   const std::size_t dialogs = h.dialogs.size(), errors = h.hostErrors.size();
-  h.preferences["Settings_Scriveline"]["CommandType"] = name;
-  A_Err err = host::updateMenus();
-  if (!err) err = host::invokeCommand(item);
-  if (!err) err = host::runIdle();
+  const A_Err err = host::runPanelCommand(name);
   const bool shown = printShown(dialogs, errors);
   std::cout << "command " << name << ": " << (err || shown ? "failed" : "done");
   if (err) std::cout << " (code " << err << ")";
@@ -124,7 +119,7 @@ int main(int argc, char** argv) {
     std::cerr << "scriveline-host: the plug-in registered no menu item \"Scriveline\"\n";
     return 1;
   }
-  for (const std::string& name : commands) ok = runCommand(name, item) && ok;
+  for (const std::string& name : commands) ok = runCommand(name) && ok;
   if (!o.out.empty() && !writeFile(o.out, dump().dump(1) + "\n")) {
     std::cerr << "scriveline-host: cannot write " << o.out << "\n";
     return 2;

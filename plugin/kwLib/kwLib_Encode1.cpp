@@ -56,11 +56,15 @@ std::vector<std::int32_t> f16ToInts(const std::u16string& text) {
   return out;
 }
 
+// Surrogate values are skipped as in UTF-16: written as three bytes they
+// would make malformed UTF-8.
+static bool fIsEncodable(std::int32_t c) { return c > 0 && (c < 0xD800 || c > 0xDFFF) && c <= 0x10FFFF; }
+
 std::string fIntsTo8(const std::vector<std::int32_t>& codePoints) {
   std::string out;
   for (const std::int32_t c : codePoints) {
     if (c == 0) break;
-    if (c < 0) continue;
+    if (!fIsEncodable(c)) continue;
     if (c < 0x80) {
       out += static_cast<char>(c);
     } else if (c < 0x800) {
@@ -70,7 +74,7 @@ std::string fIntsTo8(const std::vector<std::int32_t>& codePoints) {
       out += static_cast<char>(0xE0 | c >> 12);
       out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
       out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c <= 0x10FFFF) {
+    } else {
       out += static_cast<char>(0xF0 | c >> 18);
       out += static_cast<char>(0x80 | (c >> 12 & 0x3F));
       out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
@@ -84,7 +88,7 @@ std::u16string fIntsTo16(const std::vector<std::int32_t>& codePoints) {
   std::u16string out;
   for (const std::int32_t c : codePoints) {
     if (c == 0) break;
-    if (c < 0 || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) continue;
+    if (!fIsEncodable(c)) continue;
     if (c < 0x10000) {
       out += static_cast<char16_t>(c);
     } else {

@@ -1,0 +1,18 @@
+// Layer-name keys: all stroke layers of one character occurrence share the
+// beginning of their names ("A (3)"), which is their key.
+#pragma once
+#include <string>
+
+#include "AE_Types.h"
+
+// The key of a UTF-8 layer name: its leading one-byte character, blank and
+// bracketed number when it begins so, else the whole name.
+std::string fGetNameKey(const std::string& name);
+// True when the name begins with a one-byte character, a blank and a bracketed number.
+bool fGetIsNameRepPrn(const std::string& name);
+// The first run of digits as a number; -1 when there is none or it is too large.
+A_long fGetFstNmNum(const std::string& name);
+// Replaces the first run of digits by `replacement`, taken literally.
+void fRepFstNmNum(std::string& name, const std::string& replacement);
+// Removes a white-space character and digits at the very end of the name.
+void fDelEndNumStr(std::string& name);

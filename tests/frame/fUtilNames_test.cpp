@@ -1,0 +1,65 @@
+// Layer-name keys and the name edits used to renumber occurrences.
+#include <gtest/gtest.h>
+
+#include "util/fUtilNames.h"
+
+namespace {
+
+TEST(FrameNames, NameKey) {
+  struct Case {
+    std::string name;
+    std::string key;
+  };
+  const Case cases[] = {
+      {"A (12) extra", "A (12)"},
+      {"A (12)", "A (12)"},
+      {"A (12)x", "A (12)"},
+      {"AB (1)", "AB (1)"},
+      {"A(1)", "A(1)"},
+      {"A (x)", "A (x)"},
+      {"\xC3\xA9 (3)", "\xC3\xA9 (3)"},  // a two-byte character
+      {"\n (3)", "\n (3)"},
+      {"A", "A"},
+      {"", ""},
+      {"1 (3) b", "1 (3)"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(fGetNameKey(c.name), c.key) << c.name;
+    EXPECT_EQ(fGetIsNameRepPrn(c.name), c.key != c.name || c.name == "A (12)") << c.name;
+  }
+}
+
+TEST(FrameNames, FirstNumber) {
+  struct Case {
+    std::string name;
+    A_long number;
+  };
+  const Case cases[] = {{"A (7)", 7}, {"1 (3)", 1}, {"ABC", -1}, {"x99999999999y", -1}, {"", -1}};
+  for (const Case& c : cases) EXPECT_EQ(fGetFstNmNum(c.name), c.number) << c.name;
+}
+
+TEST(FrameNames, NameEdits) {
+  struct Case {
+    std::string name;
+    std::string replacement;
+    std::string replaced;
+    std::string withoutEndNumber;
+  };
+  const Case cases[] = {
+      {"A (1)", "4", "A (4)", "A (1)"},
+      {"A (1) 2", "4", "A (4) 2", "A (1)"},
+      {"A (1)2", "$1", "A ($1)2", "A (1)2"},
+      {"B", "4", "B", "B"},
+      {"C 12 34", "5", "C 5 34", "C 12"},
+  };
+  for (const Case& c : cases) {
+    std::string replaced = c.name;
+    fRepFstNmNum(replaced, c.replacement);
+    EXPECT_EQ(replaced, c.replaced) << c.name;
+    std::string trimmed = c.name;
+    fDelEndNumStr(trimmed);
+    EXPECT_EQ(trimmed, c.withoutEndNumber) << c.name;
+  }
+}
+
+}  // namespace
