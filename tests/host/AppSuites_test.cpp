@@ -12,7 +12,7 @@
 
 namespace {
 
-class HostSuites : public HostTest {
+class HostAppSuites : public HostTest {
  protected:
   const AEGP_CommandSuite1* cmd() { return suites().Get<AEGP_CommandSuite1>(); }
   const AEGP_PersistentDataSuite4* pd() { return suites().Get<AEGP_PersistentDataSuite4>(); }
@@ -24,7 +24,7 @@ class HostSuites : public HostTest {
   }
 };
 
-TEST_F(HostSuites, CommandIdsAreUniqueAndMenuItemsKept) {
+TEST_F(HostAppSuites, CommandIdsAreUniqueAndMenuItemsKept) {
   AEGP_Command a = 0, b = 0;
   ASSERT_EQ(cmd()->AEGP_GetUniqueCommand(&a), A_Err_NONE);
   ASSERT_EQ(cmd()->AEGP_GetUniqueCommand(&b), A_Err_NONE);
@@ -54,7 +54,7 @@ A_Err fRecordingHook(AEGP_GlobalRefcon, AEGP_CommandRefcon, AEGP_Command command
   return A_Err_NONE;
 }
 
-TEST_F(HostSuites, DoCommandPassesThroughTheCommandHookFirst) {
+TEST_F(HostAppSuites, DoCommandPassesThroughTheCommandHookFirst) {
   gSeen.clear();
   const AEGP_RegisterSuite6* reg = suites().Get<AEGP_RegisterSuite6>();
   ASSERT_EQ(reg->AEGP_RegisterCommandHook(host::kPluginId, AEGP_HP_AfterAE, 0, fRecordingHook,
@@ -71,14 +71,14 @@ TEST_F(HostSuites, DoCommandPassesThroughTheCommandHookFirst) {
   EXPECT_EQ(gSeen, (std::vector<AEGP_Command>{9001, 9001}));
 }
 
-TEST_F(HostSuites, HooksNeedAFunction) {
+TEST_F(HostAppSuites, HooksNeedAFunction) {
   const AEGP_RegisterSuite6* reg = suites().Get<AEGP_RegisterSuite6>();
   EXPECT_NE(reg->AEGP_RegisterCommandHook(1, AEGP_HP_AfterAE, 0, nullptr, nullptr), A_Err_NONE);
   EXPECT_NE(reg->AEGP_RegisterIdleHook(1, nullptr, nullptr), A_Err_NONE);
   EXPECT_NE(reg->AEGP_RegisterUpdateMenuHook(1, nullptr, nullptr), A_Err_NONE);
 }
 
-TEST_F(HostSuites, ReportInfoAndQuietErrors) {
+TEST_F(HostAppSuites, ReportInfoAndQuietErrors) {
   EXPECT_EQ(util()->AEGP_ReportInfo(3, "hello"), A_Err_NONE);
   ASSERT_EQ(h().dialogs.size(), 1u);
   EXPECT_EQ(h().dialogs[0].plugin, 3);
@@ -100,7 +100,7 @@ TEST_F(HostSuites, ReportInfoAndQuietErrors) {
   EXPECT_NE(util()->AEGP_EndQuietErrors(0, &state), A_Err_NONE) << "not started";
 }
 
-TEST_F(HostSuites, PersistentDataStrings) {
+TEST_F(HostAppSuites, PersistentDataStrings) {
   const AEGP_PersistentBlobH b = blob();
   AEGP_PersistentBlobH other = nullptr;
   EXPECT_NE(pd()->AEGP_GetApplicationBlob(1, &other), A_Err_NONE) << "only the machine-specific blob";
@@ -131,7 +131,7 @@ TEST_F(HostSuites, PersistentDataStrings) {
   EXPECT_TRUE(h().preferences.empty());
 }
 
-TEST_F(HostSuites, ProjectBitDepth) {
+TEST_F(HostAppSuites, ProjectBitDepth) {
   const AEGP_ProjSuite9* proj = suites().Get<AEGP_ProjSuite9>();
   AEGP_ProjectH p = nullptr;
   EXPECT_NE(proj->AEGP_GetProjectByIndex(1, &p), A_Err_NONE);
