@@ -5,6 +5,7 @@
 
 #include "kwLib/kwLib_AEGP1_Settings.h"
 #include "kwLib/kwLib_String1.h"
+#include "ln/fLnMake.h"
 #include "suites/Command.h"
 #include "suites/Register.h"
 #include "suites/Utility.h"
@@ -116,6 +117,7 @@ A_Err fRegister(AEGP_SuiteHandler& suites) {
 std::vector<tSvCmd>& fSvCmds() {
   static std::vector<tSvCmd> table = {
       // {"Gl_Writeon", fUiWriteOn}, ... one row per command as it is built
+      {"An_Make", fLnMake},
   };
   return table;
 }

@@ -142,6 +142,22 @@ A_Err SetKeyframeTemporalEase(AEGP_StreamRefH streamH, AEGP_KeyframeIndex index,
                   });
 }
 
+A_Err SetKeyframeInterpolation(AEGP_StreamRefH streamH, AEGP_KeyframeIndex index,
+                               AEGP_KeyframeInterpolationType inInterp, AEGP_KeyframeInterpolationType outInterp) {
+  return hostCall("AEGP_SetKeyframeInterpolation",
+                  keyText(streamH, index) + " " + std::to_string(inInterp) + " " + std::to_string(outInterp),
+                  [&]() -> A_Err {
+                    auto known = [](A_long i) { return i >= AEGP_KeyInterp_LINEAR && i <= AEGP_KeyInterp_HOLD; };
+                    need(known(inInterp) && known(outInterp), kBadArg);
+                    (void)key(streamH, index);
+                    if (A_Err err = markChange("AEGP_SetKeyframeInterpolation")) return err;
+                    need(setKeyInterp(proj(), propId(streamH), index, static_cast<Interp>(inInterp),
+                                      static_cast<Interp>(outInterp)),
+                         kRefused);
+                    return A_Err_NONE;
+                  });
+}
+
 template <class S>
 S makeSuite() {
   S s{};
@@ -154,6 +170,7 @@ S makeSuite() {
   s.AEGP_GetStreamValueDimensionality = GetStreamValueDimensionality;
   s.AEGP_GetKeyframeTemporalEase = GetKeyframeTemporalEase;
   s.AEGP_SetKeyframeTemporalEase = SetKeyframeTemporalEase;
+  s.AEGP_SetKeyframeInterpolation = SetKeyframeInterpolation;
   return s;
 }
 

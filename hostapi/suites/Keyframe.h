@@ -6,6 +6,12 @@
 
 typedef A_long AEGP_KeyframeIndex;
 
+enum AEGP_KeyframeInterpolationType : A_long {
+  AEGP_KeyInterp_LINEAR = 1,
+  AEGP_KeyInterp_BEZIER = 2,
+  AEGP_KeyInterp_HOLD = 3,
+};
+
 // The temporal ease of one dimension on one side of a keyframe.
 struct AEGP_KeyframeEase {
   A_FpLong speedF;
@@ -42,6 +48,10 @@ struct AEGP_KeyframeSuiteT {
   A_Err (*AEGP_SetKeyframeTemporalEase)(AEGP_StreamRefH streamH, AEGP_KeyframeIndex index,
                                         A_long dimension, const AEGP_KeyframeEase* inP,
                                         const AEGP_KeyframeEase* outP);
+  // How the value travels into and out of the keyframe.
+  A_Err (*AEGP_SetKeyframeInterpolation)(AEGP_StreamRefH streamH, AEGP_KeyframeIndex index,
+                                         AEGP_KeyframeInterpolationType inInterp,
+                                         AEGP_KeyframeInterpolationType outInterp);
 };
 
 using AEGP_KeyframeSuite4 = AEGP_KeyframeSuiteT<4>;

@@ -1,11 +1,129 @@
 #include "ln/fLnMake.h"
 
+#include <exception>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "kwLib/kwLib_AEGP1.h"
+#include "kwLib/kwLib_AEGP1_Runner.h"
 #include "kwLib/kwLib_AEGP1_Settings.h"
+#include "kwLib/kwLib_Math1.h"
+#include "kwLib/kwLib_Matrix1.h"
+#include "kwLib/kwLib_Matrix1_Host.h"
+#include "kwLib/kwLib_Path1.h"
+#include "kwLib/kwLib_Path1_Host.h"
+#include "kwLib/kwLib_Path1_Props.h"
+#include "kwLib/kwLib_String1.h"
+#include "ln/fLnBone.h"
+#include "ln/fLnContent.h"
+#include "ln/fLnEnd.h"
+#include "ln/fLnExpr.h"
+#include "ln/fLnNames.h"
+#include "ln/fLnRung.h"
+#include "ln/fLnxPin.h"
+#include "suites/AdvApp.h"
+#include "suites/DynamicStream.h"
+#include "suites/Utility.h"
+#include "util/fUtilGetGpSrcRect.h"
+#include "util/fUtilMerge.h"
 
 namespace {
 
 void fThrowIf(A_Err err) {
   if (err != A_Err_NONE) throw err;
+}
+
+// Coincident neighbours closer than this are one vertex.
+constexpr double SV_MAKE_MERGE_DIST = 0.0001;
+
+void fInfoText(AEGP_SuiteHandler& suites, const char* line1) {
+  fThrowIf(suites.Get<PF_AdvAppSuite2>()->PF_InfoDrawText(line1, nullptr));
+}
+
+// Makes the one layer; returns without animation where the layer is skipped.
+void fLnMakeLyr(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, AEGP_LayerH layer,
+                A_Time& time, std::vector<tSt>& paths, tAnCond& options) {
+  const AEGP_DynamicStreamSuite5* ds = suites.Get<AEGP_DynamicStreamSuite5>();
+  if (paths.size() > 2) return;
+  std::size_t oglAt = 0;
+  if (paths.size() == 2) {
+    std::u16string a, b;
+    fThrowIf(fGetStrmNm(suites, pluginId, paths.at(0), a));
+    fThrowIf(fGetStrmNm(suites, pluginId, paths.at(1), b));
+    const std::u16string ogl = SV_NAME_OGL, info = SV_NAME_INFO;
+    if (a == ogl && b == info) {
+      oglAt = 0;
+    } else if (a == info && b == ogl) {
+      oglAt = 1;
+    } else {
+      return;
+    }
+    tSt& backup = paths.at(1 - oglAt);
+    fThrowIf(fCopyPath(suites, pluginId, time, backup, paths.at(oglAt)));
+    fThrowIf(ds->AEGP_DeleteStream(backup.stream));
+  } else {
+    // No path at all fails here, as a standard out-of-range error.
+    fThrowIf(ds->AEGP_SetStreamName(paths.at(0).stream, fToHost16(SV_NAME_OGL).data()));
+  }
+  tSt& path = paths.at(oglAt);
+  fThrowIf(ds->AEGP_SetDynamicStreamFlag(path.stream, AEGP_DynStreamFlag_ACTIVE_EYEBALL, 1, 1));
+  fThrowIf(fEyeOffFilterMergeProps(suites, pluginId, layer));
+
+  std::vector<tVio> vios;
+  fThrowIf(fGetVios(suites, pluginId, path, time, vios));
+  const int m0 = static_cast<int>(vios.size());
+  if (m0 < 2) return;
+  fUtilMergeByDist(vios, fGetVtxs(vios), SV_MAKE_MERGE_DIST);
+
+  tGpSrcRectDt rectDt;
+  fThrowIf(fGetGpSrcRectDt(suites, pluginId, path, layer, time, comp, rectDt));
+  if (options.direction.automatic) {
+    options.direction.horizontal = (rectDt.rect.r - rectDt.rect.l) > (rectDt.rect.b - rectDt.rect.t);
+  }
+
+  tPinDt pins;
+  fThrowIf(fGetManualPinDts(suites, pluginId, path, m0, pins));
+
+  double area = 0.0;
+  bool isCcw = true;
+  fGetAreaAndIsCcw(fGetVioPts(vios), area, isCcw);
+  if (!isCcw) {
+    fRevVios(vios);
+    fThrowIf(fSetPathVal(suites, pluginId, path, comp, time, vios, nullptr, nullptr, nullptr));
+    fThrowIf(fRevPinDts(suites, pluginId, m0, path, pins));
+  }
+  // Fresh ring records: every saved tangent equals the tangent it starts with.
+  std::vector<tVioEx> outline;
+  fGetVioExsFromMvs(fViosToMvs(vios), outline);
+
+  std::vector<tVioEx> ring;
+  fGetHzLns(outline, layer, rectDt.rect, 1, pins, ring);
+  tFLsDt ends;
+  if (pins.valid) {
+    fGetFLManual(ring, pins, ends);
+  } else {
+    fGetFLAuto(ring, options, ends);
+  }
+  if (!ends.found) return;
+  std::vector<tSelDt> sels;
+  fGetSelDts(ends, ring, sels);
+  fLnAdjustHzLns(sels, pins, ring);
+  tVtLnDt vtLn;
+  fLnGetVtLn(sels, ring, vtLn);
+  {
+    tSt group(suites);
+    fThrowIf(fGetPathPrtGp(suites, pluginId, path, group));
+    A_Matrix4 toLayer = fGetIdtMtx();
+    fThrowIf(fGetFromGpMtx(suites, pluginId, comp, group, toLayer));
+    fLnGetBone(ring, rectDt.rect, toLayer, vtLn);
+  }
+  tGeoDt geo;
+  fLnGetGeoLn(ring, sels, geo);
+  tExprDt texts;
+  fLnGetExpr(sels, vtLn, geo, texts);
+  if (!pins.valid) fThrowIf(fApplyAutoFLPin(suites, pluginId, path, comp, rectDt.pinSize, ends));
+  fLnApplyGeoLn(suites, pluginId, path, layer, comp, time, vtLn, geo, texts, options);
 }
 
 }  // namespace
@@ -22,5 +140,64 @@ A_Err fGetAnCond(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tAnCond& out
   fGetDirCond(suites, pluginId, SV_NAME_SETTINGS, "Gl_AutoHorizontalVerticalExEx", "Gl_LeftRightExEx",
               "Gl_TopBottomExEx", dir);
   fCopyDirCond(dir, out);
+  return A_Err_NONE;
+}
+
+A_Err fLnMakeAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
+  tAnCond options;
+  fGetAnCond(suites, pluginId, options);
+  AEGP_CompH comp = nullptr;
+  fThrowIf(fGetActCmp(suites, comp));
+  if (!comp) return A_Err_NONE;
+  std::vector<AEGP_LayerH> selected;
+  fThrowIf(fGetSelLyrs(suites, pluginId, comp, selected));
+  std::vector<AEGP_LayerH> layers;
+  for (AEGP_LayerH l : selected) {
+    bool isShape = false;
+    fThrowIf(fGetIsShpLyr(suites, pluginId, l, isShape));
+    if (isShape) layers.push_back(l);
+  }
+  if (layers.empty()) return A_Err_NONE;
+  A_Time time{0, 1};
+  fThrowIf(fGetTime(suites, comp, time));
+  std::vector<std::vector<tSt>> pathss;
+  for (AEGP_LayerH l : layers) {
+    pathss.emplace_back();
+    fThrowIf(fGetPathProps(suites, pluginId, l, pathss.back()));
+  }
+
+  const AEGP_UtilitySuite13* util = suites.Get<AEGP_UtilitySuite13>();
+  AEGP_ErrReportState quiet{};
+  fThrowIf(util->AEGP_StartQuietErrors(&quiet));
+  A_Err result = A_Err_NONE;
+  std::string codeMsg, exMsg;
+  const std::size_t n = layers.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    try {
+      const std::string progress = "Processing... " + fItoS(static_cast<long long>(i)) + " / " +
+                                   fItoS(static_cast<long long>(n));
+      fInfoText(suites, progress.c_str());
+      fLnMakeLyr(suites, pluginId, comp, layers.at(i), time, pathss.at(i), options);
+    } catch (A_Err code) {
+      codeMsg = "AEGP Error No" + fItoS(code) + "\n";
+      result = code;
+    } catch (const std::exception& e) {
+      exMsg = "\n" + std::string(e.what()) + "\n" + typeid(e).name() + "\n";
+      result = A_Err_GENERIC;
+    }
+  }
+  const AEGP_UtilitySuite7* report = suites.Get<AEGP_UtilitySuite7>();
+  if (!exMsg.empty()) fThrowIf(report->AEGP_ReportInfo(pluginId, exMsg.c_str()));
+  if (!codeMsg.empty()) fThrowIf(report->AEGP_ReportInfo(pluginId, codeMsg.c_str()));
+  fThrowIf(util->AEGP_EndQuietErrors(1, &quiet));
+  if (result == A_Err_NONE) {
+    fThrowIf(suites.Get<PF_AdvAppSuite2>()->PF_InfoDrawText(nullptr, nullptr));
+    fThrowIf(fSelectLyrs(suites, pluginId, comp, layers));
+  }
+  return result;
+}
+
+A_Err fLnMake(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
+  fThrowIf(fTryCatch(suites, pluginId, "SV_Animation_Make", fLnMakeAc));
   return A_Err_NONE;
 }

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "ln/fLnNames.h"
+
 enum tPinType : int32_t {
   SV_PIN_GP = 0,  // the pins root group
   SV_PIN_STT = 1,
@@ -23,8 +25,6 @@ constexpr const char16_t* SV_NAME_PIN_LOCK = u"Lock";
 constexpr const char16_t* SV_NAME_PIN_MUTE = u"Mute";
 constexpr const char16_t* SV_PINNAME[5] = {SV_NAME_PIN_GP, SV_NAME_PIN_STT, SV_NAME_PIN_END, SV_NAME_PIN_LOCK,
                                            SV_NAME_PIN_MUTE};
-// The glyph outline path that pins sit beside.
-constexpr const char16_t* SV_NAME_OGL = u"SV_Original";
 
 // A host colour: alpha, red, green, blue, each 0..1.
 struct tPinColor {

@@ -1,6 +1,9 @@
 // The make options as the panel leaves them in the preferences.
 #include <gtest/gtest.h>
 
+#include <functional>
+
+#include "ln/LnMakeFixture.h"
 #include "ln/fLnMake.h"
 #include "support/HostTest.h"
 
@@ -85,6 +88,197 @@ TEST_F(LnMakeOptions, AFailedReadIsThrown) {
   EXPECT_EQ(c.durationFrames, 30.0);
   EXPECT_FALSE(c.twoPointEnds);
   EXPECT_TRUE(c.direction.automatic);  // not reached
+}
+
+// ---- the command, run from the panel on glyph layers of DejaVu Sans
+
+class LnMakeRun : public lnmake::LnMakeFixture {
+ protected:
+  void SetUp() override {
+    lnmake::LnMakeFixture::SetUp();
+    for (const char16_t* ch : {u"l", u"S", u"C"}) layers.push_back(addGlyph(ch));
+    select(layers);
+  }
+  std::vector<host::Id> layers;
+};
+
+TEST_F(LnMakeRun, EveryLayerGetsItsWriteOn) {
+  const std::vector<std::string> historyBefore = host::theHost().undo.names();
+  run();
+  EXPECT_TRUE(dialogs().empty()) << (dialogs().empty() ? "" : dialogs().front());
+
+  for (host::Id layer : layers) {
+    SCOPED_TRACE(ascii(host::layerName(project(), layer)));
+    // The sliders, SV_Value keyed from the in point over the duration option.
+    const host::Id fx = effectsOf(layer);
+    EXPECT_EQ(names(fx), (std::vector<std::u16string>{u"SV_Value", u"SV_Offset", u"SV_Tip_Scale",
+                                                       u"SV_Tip_Decay_Start", u"SV_Tip_Decay_End"}));
+    std::vector<double> statics;
+    for (host::Id e : children(fx)) {
+      EXPECT_EQ(prop(e).matchName, "ADBE Slider Control");
+      EXPECT_TRUE(prop(e).eyeball);
+      statics.push_back(prop(children(e).at(0)).value.num[0]);
+    }
+    const host::Property& value = prop(children(children(fx).at(0)).at(0));
+    ASSERT_EQ(value.keys.size(), 2u);
+    EXPECT_EQ(host::seconds(value.keys[0].time), 0.0);
+    EXPECT_EQ(value.keys[1].time.value, 30);  // 30 frames, in the frame duration's scale
+    EXPECT_EQ(value.keys[1].time.scale, 30);
+    EXPECT_EQ(value.keys[0].value.num[0], 0.0);
+    EXPECT_EQ(value.keys[1].value.num[0], 100.0);
+    EXPECT_EQ(statics.at(1), 0.0);
+    EXPECT_EQ(statics.at(2), 100.0);
+    EXPECT_GT(statics.at(3), 0.0);
+    EXPECT_EQ(statics.at(3), statics.at(4));
+
+    // The glyph's contents, top down, its fill kept below.
+    const host::Id glyph = glyphContents(layer);
+    EXPECT_EQ(names(glyph), (std::vector<std::u16string>{u"SV_Stroke", u"SV_Trim", u"SV_TipGp", u"SV_MergeAdd",
+                                                          u"SV_Original", u"SV_MergeInt", u"SV_Pins", u"Fill 1"}));
+    std::vector<std::string> mns;
+    for (host::Id c : children(glyph)) mns.push_back(prop(c).matchName);
+    EXPECT_EQ(mns, (std::vector<std::string>{"ADBE Vector Shape - Group", "ADBE Vector Filter - Trim",
+                                             "ADBE Vector Group", "ADBE Vector Filter - Merge",
+                                             "ADBE Vector Shape - Group", "ADBE Vector Filter - Merge",
+                                             "ADBE Vector Group", "ADBE Vector Graphic - Fill"}));
+    EXPECT_EQ(prop(children(child(glyph, u"SV_MergeAdd")).at(0)).value.num[0], 2.0);
+    EXPECT_EQ(prop(children(child(glyph, u"SV_MergeInt")).at(0)).value.num[0], 4.0);
+    const host::PathShape stroke = pathAt(child(glyph, u"SV_Stroke"));
+    EXPECT_TRUE(stroke.open);
+    EXPECT_GE(stroke.vertices.size(), 4u);
+    EXPECT_FALSE(pathAt(child(glyph, u"SV_Original")).open);
+    EXPECT_FALSE(prop(child(glyph, u"SV_Pins")).eyeball);  // the automatic ends, hidden
+
+    // The tip: a half circle driven by six expressions.
+    const host::Id tipGp = child(glyph, u"SV_TipGp");
+    EXPECT_TRUE(prop(tipGp).eyeball);
+    EXPECT_EQ(names(groupContents(tipGp)), std::vector<std::u16string>{u"SV_Tip"});
+    const host::Id tip = children(groupContents(tipGp)).at(0);
+    EXPECT_EQ(pathAt(tip).vertices.size(), 3u);
+    EXPECT_TRUE(pathAt(tip).open);
+    const host::Property& tipPath = prop(pathStream(tip));
+    EXPECT_TRUE(tipPath.expressionEnabled);
+    EXPECT_EQ(ascii(tipPath.expression), "value;");
+    for (const char* mn : {"ADBE Vector Position", "ADBE Vector Scale", "ADBE Vector Skew", "ADBE Vector Rotation",
+                           "ADBE Vector Group Opacity"}) {
+      const host::Property& p = prop(host::childByMatchName(project(), groupTransform(tipGp), mn));
+      EXPECT_TRUE(p.expressionEnabled && !p.expression.empty()) << mn;
+      EXPECT_EQ(ascii(p.expression).find('\n'), std::string::npos) << mn;
+    }
+    // The trim: start and end are table look-ups of SV_Value.
+    const host::Id trim = child(glyph, u"SV_Trim");
+    for (const char* mn : {"ADBE Vector Trim Start", "ADBE Vector Trim End"}) {
+      const std::string text = ascii(prop(host::childByMatchName(project(), trim, mn)).expression);
+      EXPECT_NE(text.find("var vTrmPars = ["), std::string::npos) << mn;
+      EXPECT_NE(text.find("effect(\"SV_Value\")"), std::string::npos) << mn;
+    }
+    EXPECT_FALSE(prop(host::childByMatchName(project(), trim, "ADBE Vector Trim Offset")).expression.empty());
+
+    // The bone: last in the root contents, an open path.
+    const host::Id root = contentsOf(layer);
+    const host::Id boneGp = children(root).back();
+    EXPECT_EQ(prop(boneGp).name, u"SV_BoneGp");
+    EXPECT_EQ(names(groupContents(boneGp)), std::vector<std::u16string>{u"SV_Bone"});
+    const host::PathShape bone = pathAt(children(groupContents(boneGp)).at(0));
+    EXPECT_TRUE(bone.open);
+    EXPECT_GE(bone.vertices.size(), 2u);
+  }
+
+  // One undo entry; the layers selected again, the Info panel cleared.
+  std::vector<std::string> history = host::theHost().undo.names();
+  ASSERT_EQ(history.size(), historyBefore.size() + 1);
+  EXPECT_EQ(history.back(), "SV_Animation_Make");
+  EXPECT_EQ(infoTexts(), (std::vector<std::string>{"Processing... 0 / 3|", "Processing... 1 / 3|",
+                                                   "Processing... 2 / 3|", "|"}));
+  std::vector<host::Id> selected;
+  for (const host::SelectionEntry& e : host::findComp(project(), comp)->selection) selected.push_back(e.layer);
+  EXPECT_EQ(selected, layers);
+}
+
+TEST_F(LnMakeRun, UndoTakesAllOfItBack) {
+  const std::string before = dump();
+  run();
+  ASSERT_NE(dump(), before);
+  ASSERT_EQ(host::invokeCommand(16), A_Err_NONE);
+  EXPECT_TRUE(sameDump(dump(), before));
+}
+
+// Made layers hold more than two paths: a second run leaves them alone.
+TEST_F(LnMakeRun, ASecondRunSkipsMadeLayers) {
+  run();
+  const std::string made = dump();
+  const std::size_t entries = host::theHost().undo.names().size();
+  run();
+  EXPECT_TRUE(sameDump(dump(), made));
+  EXPECT_TRUE(dialogs().empty());
+  EXPECT_EQ(host::theHost().undo.names().size(), entries);
+}
+
+// A failure after every layer was made (reselecting them) takes the whole
+// command back; the idle hook reports the code.
+TEST_F(LnMakeRun, AFailureAfterTheLayersLeavesNoTrace) {
+  const std::string before = dump();
+  const std::vector<std::string> historyBefore = host::theHost().undo.names();
+  host::failCall("AEGP_SetSelection", 1, 41);
+  run();
+  EXPECT_TRUE(sameDump(dump(), before));
+  EXPECT_EQ(host::theHost().undo.names(), historyBefore);
+  EXPECT_EQ(dialogs(), std::vector<std::string>{"AEGP Error No41"});
+}
+
+// A failure inside one layer is that layer's: reported once at the end, the
+// others made, the command's result reported by the idle hook.
+TEST_F(LnMakeRun, AFailingLayerDoesNotStopTheOthers) {
+  host::failCall("AEGP_SetExpression", 12, 23);  // within the second layer's nine
+  run();
+  EXPECT_EQ(dialogs(), (std::vector<std::string>{"AEGP Error No23\n", "AEGP Error No23"}));
+  EXPECT_EQ(names(effectsOf(layers.at(0))).size(), 5u);
+  EXPECT_EQ(names(effectsOf(layers.at(2))).size(), 5u);
+  EXPECT_EQ(names(glyphContents(layers.at(2))).at(0), u"SV_Stroke");
+  // The progress text of the last layer stays; the selection is not reset.
+  EXPECT_EQ(host::theHost().info.at(0), "Processing... 2 / 3");
+  EXPECT_EQ(host::theHost().undo.names().back(), "SV_Animation_Make");
+}
+
+// A layer without any path fails with the standard out-of-range error.
+TEST_F(LnMakeRun, ALayerWithoutPathsIsReportedAsAnException) {
+  const host::Id empty = host::addShapeLayer(project(), comp, u"empty");
+  std::vector<host::Id> all = layers;
+  all.insert(all.begin() + 1, empty);
+  select(all);
+  run();
+  const std::vector<std::string> shown = dialogs();
+  ASSERT_EQ(shown.size(), 2u);
+  EXPECT_EQ(shown.at(0).front(), '\n');
+  EXPECT_NE(shown.at(0).find("out_of_range"), std::string::npos) << shown.at(0);
+  EXPECT_EQ(shown.at(1), "AEGP Error No1");
+  for (host::Id l : layers) EXPECT_EQ(names(effectsOf(l)).size(), 5u);
+}
+
+TEST_F(LnMakeRun, NothingToWorkOn) {
+  struct Case {
+    const char* what;
+    std::function<void(LnMakeRun&)> set;
+  };
+  const Case cases[] = {
+      {"no layer selected", [](LnMakeRun& t) { t.select({}); }},
+      {"only a text layer", [](LnMakeRun& t) {
+         host::TextDocument doc;
+         doc.text = u"l";
+         t.select({host::addTextLayer(project(), t.comp, doc, u"text")});
+       }},
+      {"no active composition", [](LnMakeRun&) { project().viewerActive = false; project().viewerItem = host::kNoId; }},
+  };
+  for (const Case& c : cases) {
+    c.set(*this);
+    const std::string before = dump();
+    const std::size_t entries = host::theHost().undo.names().size();
+    run();
+    EXPECT_TRUE(sameDump(dump(), before)) << c.what;
+    EXPECT_EQ(host::theHost().undo.names().size(), entries) << c.what;
+    EXPECT_TRUE(dialogs().empty()) << c.what;
+    EXPECT_TRUE(infoTexts().empty()) << c.what;
+  }
 }
 
 }  // namespace

@@ -1,0 +1,269 @@
+#include "ln/fLnxPin.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
+#include "kwLib/kwLib_Encode1.h"
+#include "kwLib/kwLib_Path1_Props.h"
+#include "kwLib/kwLib_String1.h"
+#include "suites/DynamicStream.h"
+
+namespace {
+
+void fThrowIf(A_Err err) {
+  if (err != A_Err_NONE) throw err;
+}
+
+constexpr const char* SV_MN_RECT = "ADBE Vector Shape - Rect";
+constexpr const char* SV_MN_FILL = "ADBE Vector Graphic - Fill";
+
+const AEGP_DynamicStreamSuite5* fDs(AEGP_SuiteHandler& suites) { return suites.Get<AEGP_DynamicStreamSuite5>(); }
+
+const char16_t* fPinName(tPinType type) {
+  if (type < SV_PIN_GP || type > SV_PIN_MUTE) throw std::out_of_range("pin type");
+  return SV_PINNAME[type];
+}
+
+tPinColor fPinColor(tPinType type) {
+  switch (type) {
+    case SV_PIN_STT: return COL_STT;
+    case SV_PIN_END: return COL_END;
+    case SV_PIN_LOCK: return COL_LOCK;
+    case SV_PIN_MUTE: return COL_MUTE;
+    default: throw std::out_of_range("pin colour");
+  }
+}
+
+// SV_Pins among the children of the outline's contents; empty when there is none.
+void fFindPinsGp(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& path, tSt& pinsGp) {
+  tSt contents(suites);
+  fThrowIf(fDs(suites)->AEGP_GetNewParentStreamRef(pluginId, path.stream, &contents.stream));
+  fThrowIf(fGetPropByName(suites, pluginId, contents, SV_NAME_PIN_GP, pinsGp));
+}
+
+void fGetCtt(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& group, tSt& contents) {
+  tSt c(suites);
+  fThrowIf(fDs(suites)->AEGP_GetNewStreamRefByMatchname(pluginId, group.stream, SV_MN_VECTORS_GROUP, &c.stream));
+  contents.fMove(std::move(c));
+}
+
+// Only entries of the ring of n vertices stay, in their order.
+std::vector<int32_t> fInRing(const std::vector<int>& vertexIdxs, int n) {
+  std::vector<int32_t> out;
+  for (int k : vertexIdxs) {
+    const long long r = 2LL * k;
+    if (r >= 0 && r < 2LL * n) out.push_back(static_cast<int32_t>(r));
+  }
+  return out;
+}
+
+// A Start or End list: one vertex, or two neighbours ascending, the pair of
+// the last and first vertex as [2(n-1), 0]. False when not usable.
+bool fGetFLPinOk(std::vector<int32_t>& list, int n) {
+  if (list.empty() || list.size() > 2) return false;
+  std::sort(list.begin(), list.end());
+  if (list.size() == 1) return true;
+  const int a = list.at(0) / 2, b = list.at(1) / 2;
+  if (a == b) return false;
+  if (a == 0 && b == n - 1) {
+    list = {2 * (n - 1), 0};
+    return true;
+  }
+  return b == a + 1;
+}
+
+void fRevRing(std::vector<int32_t>& list, int n) {
+  for (int32_t& r : list) r = 2 * (n - 1 - r / 2);
+}
+
+void fSortFLPin(std::vector<int32_t>& list, int n) {
+  std::sort(list.begin(), list.end());
+  if (list.size() == 2 && list.at(0) == 0 && list.at(1) == 2 * (n - 1)) std::swap(list.at(0), list.at(1));
+}
+
+}  // namespace
+
+A_Err fGetOrMakePinGpCtt(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& parent, tPinType type, tSt& out) {
+  const std::u16string name = fPinName(type);
+  tSt group(suites);
+  fThrowIf(fGetPropByName(suites, pluginId, parent, name, group));
+  if (!group.stream) {
+    fThrowIf(fDs(suites)->AEGP_AddStream(pluginId, parent.stream, SV_MN_VECTOR_GROUP, &group.stream));
+    fThrowIf(fDs(suites)->AEGP_SetStreamName(group.stream, fToHost16(name).data()));
+  }
+  fGetCtt(suites, pluginId, group, out);
+  return A_Err_NONE;
+}
+
+A_Err fReOrderGpCtt(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& contents, int index) {
+  tSt group(suites);
+  fThrowIf(fDs(suites)->AEGP_GetNewParentStreamRef(pluginId, contents.stream, &group.stream));
+  fThrowIf(fDs(suites)->AEGP_ReorderStream(group.stream, index));
+  fGetCtt(suites, pluginId, group, contents);
+  return A_Err_NONE;
+}
+
+A_Err fGetOrMakeRefGpCtt(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& path, tSt& pinsCtt) {
+  const AEGP_DynamicStreamSuite5* ds = fDs(suites);
+  fThrowIf(ds->AEGP_SetStreamName(path.stream, fToHost16(SV_NAME_OGL).data()));
+  tSt contents(suites);
+  fThrowIf(ds->AEGP_GetNewParentStreamRef(pluginId, path.stream, &contents.stream));
+  fThrowIf(fGetOrMakePinGpCtt(suites, pluginId, contents, SV_PIN_GP, pinsCtt));
+  A_long pathIdx = 0, pinsIdx = 0;
+  fThrowIf(ds->AEGP_GetStreamIndexInParent(path.stream, &pathIdx));
+  {
+    tSt pinsGp(suites);
+    fThrowIf(ds->AEGP_GetNewParentStreamRef(pluginId, pinsCtt.stream, &pinsGp.stream));
+    fThrowIf(ds->AEGP_GetStreamIndexInParent(pinsGp.stream, &pinsIdx));
+  }
+  // Right after the outline: from above it, that is the outline's own index.
+  fThrowIf(fReOrderGpCtt(suites, pluginId, pinsCtt, pinsIdx < pathIdx ? pathIdx : pathIdx + 1));
+  for (tPinType type : {SV_PIN_MUTE, SV_PIN_LOCK, SV_PIN_END, SV_PIN_STT}) {
+    tSt typeCtt(suites);
+    fThrowIf(fGetOrMakePinGpCtt(suites, pluginId, pinsCtt, type, typeCtt));
+    fThrowIf(fReOrderGpCtt(suites, pluginId, typeCtt, 0));
+  }
+  return A_Err_NONE;
+}
+
+A_Err fGetTypePins(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& pinsCtt, tPinType type,
+                   std::vector<tSt>& pins) {
+  tSt typeCtt(suites);
+  fThrowIf(fGetOrMakePinGpCtt(suites, pluginId, pinsCtt, type, typeCtt));
+  fThrowIf(fGetPropsFromGpCttByMn(suites, pluginId, &typeCtt, SV_MN_RECT, pins));
+  return A_Err_NONE;
+}
+
+A_Err fGetPinIdxs(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& pinsCtt, tPinType type,
+                  std::vector<int>& idxs) {
+  std::vector<tSt> pins;
+  fThrowIf(fGetTypePins(suites, pluginId, pinsCtt, type, pins));
+  for (tSt& pin : pins) {
+    std::u16string name;
+    fThrowIf(fGetStrmNm(suites, pluginId, pin, name));
+    const A_long k = fStoI(f16To8(name), -1);
+    if (k != -1) idxs.push_back(k);
+  }
+  return A_Err_NONE;
+}
+
+A_Err fDeleteAllPin(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& pinsCtt, tPinType type) {
+  std::vector<tSt> pins;
+  fThrowIf(fGetTypePins(suites, pluginId, pinsCtt, type, pins));
+  for (std::size_t i = pins.size(); i-- > 0;) fThrowIf(fDs(suites)->AEGP_DeleteStream(pins.at(i).stream));
+  return A_Err_NONE;
+}
+
+A_Err fApplyPin(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& pinsCtt, const std::vector<int>& idxs,
+                AEGP_CompH comp, double size, tPinType type) {
+  const AEGP_DynamicStreamSuite5* ds = fDs(suites);
+  const tPinColor colour = fPinColor(type);
+  tSt typeCtt(suites);
+  fThrowIf(fGetOrMakePinGpCtt(suites, pluginId, pinsCtt, type, typeCtt));
+  const std::u16string expr = f8To16(std::string("var vPath = thisProperty.propertyGroup(6)(\"") +
+                                     f16To8(SV_NAME_OGL) +
+                                     "\").path; vPath.points()[thisProperty.propertyGroup(1).name];");
+  for (int k : idxs) {
+    tSt rect(suites);
+    fThrowIf(ds->AEGP_AddStream(pluginId, typeCtt.stream, SV_MN_RECT, &rect.stream));
+    fThrowIf(ds->AEGP_SetStreamName(rect.stream, fToHost16(f8To16(fItoS(k))).data()));
+    fThrowIf(fApplyFxPropExpr(suites, pluginId, comp, rect, "ADBE Vector Rect Position", expr));
+    tStVal v(suites);
+    v.value.val.two_d = AEGP_TwoDVal{size, size};
+    fThrowIf(fApplyFxPropVal(suites, pluginId, comp, rect, "ADBE Vector Rect Size", v));
+  }
+  tSt fill(suites);
+  fThrowIf(fGetPropByMn(suites, pluginId, typeCtt, SV_MN_FILL, fill));
+  if (!fill.stream) fThrowIf(ds->AEGP_AddStream(pluginId, typeCtt.stream, SV_MN_FILL, &fill.stream));
+  A_long count = 0;
+  fThrowIf(ds->AEGP_GetNumStreamsInGroup(typeCtt.stream, &count));
+  fThrowIf(ds->AEGP_ReorderStream(fill.stream, count - 1));
+  tStVal v(suites);
+  v.value.val.color = AEGP_ColorVal{colour.alpha, colour.red, colour.green, colour.blue};
+  fThrowIf(fApplyFxPropVal(suites, pluginId, comp, fill, "ADBE Vector Fill Color", v));
+  return A_Err_NONE;
+}
+
+A_Err fGetManualPinDts(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& path, int n, tPinDt& out) {
+  out.valid = 0;
+  tSt pinsGp(suites);
+  fFindPinsGp(suites, pluginId, path, pinsGp);
+  if (!pinsGp.stream) return A_Err_NONE;
+  fThrowIf(fDs(suites)->AEGP_SetDynamicStreamFlag(pinsGp.stream, AEGP_DynStreamFlag_ACTIVE_EYEBALL, 1, 0));
+  tSt pinsCtt(suites);
+  fGetCtt(suites, pluginId, pinsGp, pinsCtt);
+  std::vector<int> stt, end, lock, mute;
+  fThrowIf(fGetPinIdxs(suites, pluginId, pinsCtt, SV_PIN_STT, stt));
+  fThrowIf(fGetPinIdxs(suites, pluginId, pinsCtt, SV_PIN_END, end));
+  fThrowIf(fGetPinIdxs(suites, pluginId, pinsCtt, SV_PIN_LOCK, lock));
+  fThrowIf(fGetPinIdxs(suites, pluginId, pinsCtt, SV_PIN_MUTE, mute));
+  out.mute = fInRing(mute, n);
+  const std::vector<int32_t> locks = fInRing(lock, n);
+  for (std::size_t i = 0; i + 1 < locks.size(); i += 2) out.lockPairs.push_back({locks.at(i), locks.at(i + 1)});
+  std::vector<int32_t> s = fInRing(stt, n), e = fInRing(end, n);
+  if (!fGetFLPinOk(s, n) || !fGetFLPinOk(e, n)) return A_Err_NONE;
+  for (int32_t a : s) {
+    if (std::find(e.begin(), e.end(), a) != e.end()) return A_Err_NONE;
+  }
+  out.start = s;
+  out.end = e;
+  out.valid = 1;
+  return A_Err_NONE;
+}
+
+A_Err fRevPinNm(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tPinType type, const std::vector<int32_t>& ringIdxs,
+                tSt& pinsCtt) {
+  std::vector<tSt> pins;
+  fThrowIf(fGetTypePins(suites, pluginId, pinsCtt, type, pins));
+  if (pins.empty() || pins.size() != ringIdxs.size()) return A_Err_NONE;
+  for (std::size_t i = 0; i < pins.size(); ++i) {
+    const std::u16string name = f8To16(fItoS(ringIdxs.at(i) / 2));
+    fThrowIf(fDs(suites)->AEGP_SetStreamName(pins.at(i).stream, fToHost16(name).data()));
+  }
+  return A_Err_NONE;
+}
+
+A_Err fRevPinDts(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, int n, tSt& path, tPinDt& pins) {
+  fRevRing(pins.start, n);
+  fRevRing(pins.end, n);
+  fRevRing(pins.mute, n);
+  for (std::vector<int32_t>& pair : pins.lockPairs) fRevRing(pair, n);
+  fSortFLPin(pins.start, n);
+  fSortFLPin(pins.end, n);
+  tSt pinsGp(suites);
+  fFindPinsGp(suites, pluginId, path, pinsGp);
+  if (!pinsGp.stream) return A_Err_NONE;
+  tSt pinsCtt(suites);
+  fGetCtt(suites, pluginId, pinsGp, pinsCtt);
+  fThrowIf(fRevPinNm(suites, pluginId, SV_PIN_STT, pins.start, pinsCtt));
+  fThrowIf(fRevPinNm(suites, pluginId, SV_PIN_END, pins.end, pinsCtt));
+  fThrowIf(fRevPinNm(suites, pluginId, SV_PIN_MUTE, pins.mute, pinsCtt));
+  std::vector<int32_t> locks;
+  for (const std::vector<int32_t>& pair : pins.lockPairs) locks.insert(locks.end(), pair.begin(), pair.end());
+  fThrowIf(fRevPinNm(suites, pluginId, SV_PIN_LOCK, locks, pinsCtt));
+  return A_Err_NONE;
+}
+
+A_Err fApplyAutoFLPin(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& path, AEGP_CompH comp, double pinSize,
+                      const tFLsDt& ends) {
+  tSt pinsCtt(suites);
+  fThrowIf(fGetOrMakeRefGpCtt(suites, pluginId, path, pinsCtt));
+  {
+    tSt pinsGp(suites);
+    fThrowIf(fDs(suites)->AEGP_GetNewParentStreamRef(pluginId, pinsCtt.stream, &pinsGp.stream));
+    fThrowIf(fDs(suites)->AEGP_SetDynamicStreamFlag(pinsGp.stream, AEGP_DynStreamFlag_ACTIVE_EYEBALL, 1, 0));
+  }
+  std::vector<int> stt, end;
+  for (int32_t r : {ends.first, ends.first2}) {
+    if (r >= 0) stt.push_back(r / 2);
+  }
+  for (int32_t r : {ends.last, ends.last2}) {
+    if (r >= 0) end.push_back(r / 2);
+  }
+  fThrowIf(fDeleteAllPin(suites, pluginId, pinsCtt, SV_PIN_STT));
+  fThrowIf(fDeleteAllPin(suites, pluginId, pinsCtt, SV_PIN_END));
+  fThrowIf(fApplyPin(suites, pluginId, pinsCtt, stt, comp, pinSize, SV_PIN_STT));
+  fThrowIf(fApplyPin(suites, pluginId, pinsCtt, end, comp, pinSize, SV_PIN_END));
+  return A_Err_NONE;
+}

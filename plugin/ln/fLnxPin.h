@@ -1,0 +1,46 @@
+// Pins in the project: the group SV_Pins beside a glyph outline, holding the
+// groups Start, End, Lock and Mute, each a list of small squares named by
+// the vertex index they sit on, then one fill of the type's colour.
+//
+// Every function returns 0 and throws host failures as integer codes.
+#pragma once
+#include <vector>
+
+#include "AEGP_SuiteHandler.h"
+#include "AE_Types.h"
+#include "kwLib/kwLib_AEGP1.h"
+#include "ln/fLnEnd.h"
+#include "ln/fLnPin.h"
+
+// The contents of the child of `parent` named for the type, made when missing.
+// A type outside 0..4 is std::out_of_range.
+A_Err fGetOrMakePinGpCtt(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& parent, tPinType type, tSt& out);
+// Moves the group owning `contents` to `index`; `contents` then names the moved group's contents.
+A_Err fReOrderGpCtt(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& contents, int index);
+// Names the outline SV_Original and makes or finds SV_Pins right after it,
+// holding Start, End, Lock, Mute first; gives SV_Pins' contents.
+A_Err fGetOrMakeRefGpCtt(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& path, tSt& pinsCtt);
+// The squares of one type, in group order.
+A_Err fGetTypePins(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& pinsCtt, tPinType type,
+                   std::vector<tSt>& pins);
+// The vertex indices the squares of one type name; names not read as a number are skipped.
+A_Err fGetPinIdxs(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& pinsCtt, tPinType type,
+                  std::vector<int>& idxs);
+A_Err fDeleteAllPin(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& pinsCtt, tPinType type);
+// One square per vertex index, then the type's fill placed last and coloured.
+A_Err fApplyPin(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& pinsCtt, const std::vector<int>& idxs,
+                AEGP_CompH comp, double size, tPinType type);
+
+// The pins of an outline of n vertices as ring indices, for the make command;
+// switches SV_Pins off. Without SV_Pins the record stays empty and not valid.
+A_Err fGetManualPinDts(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& path, int n, tPinDt& out);
+// Renumbers the record and the squares in the project after the outline of n
+// vertices was reversed (vertex k becomes n - 1 - k).
+A_Err fRevPinDts(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, int n, tSt& path, tPinDt& pins);
+// New names for the squares of one type from ring indices; left alone unless
+// the counts match.
+A_Err fRevPinNm(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tPinType type, const std::vector<int32_t>& ringIdxs,
+                tSt& pinsCtt);
+// Writes automatically found stroke ends as the Start and End pins.
+A_Err fApplyAutoFLPin(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& path, AEGP_CompH comp, double pinSize,
+                      const tFLsDt& ends);

@@ -1,0 +1,67 @@
+#include "util/fUtilGetGpSrcRect.h"
+
+#include <cmath>
+
+#include "kwLib/kwLib_Matrix1.h"
+#include "kwLib/kwLib_Matrix1_Host.h"
+#include "kwLib/kwLib_Path1_Props.h"
+#include "ln/fLnPin.h"
+#include "suites/DynamicStream.h"
+
+namespace {
+
+void fThrowIf(A_Err err) {
+  if (err != A_Err_NONE) throw err;
+}
+
+// The first child of `contents` that is a named group called `name`.
+bool fFindNamedGp(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& contents, const std::u16string& name,
+                  tSt& found) {
+  const AEGP_DynamicStreamSuite5* ds = suites.Get<AEGP_DynamicStreamSuite5>();
+  A_long n = 0;
+  fThrowIf(ds->AEGP_GetNumStreamsInGroup(contents.stream, &n));
+  for (A_long i = 0; i < n; ++i) {
+    tSt child(suites);
+    fThrowIf(ds->AEGP_GetNewStreamRefByIndex(pluginId, contents.stream, i, &child.stream));
+    AEGP_StreamGroupingType type = AEGP_StreamGroupingType_NONE;
+    fThrowIf(ds->AEGP_GetStreamGroupingType(child.stream, &type));
+    if (type != AEGP_StreamGroupingType_NAMED_GROUP) continue;
+    std::u16string own;
+    fThrowIf(fGetStrmNm(suites, pluginId, child, own));
+    if (own != name) continue;
+    found.fMove(std::move(child));
+    return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+A_Err fGetGpSrcRect(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer, AEGP_CompH comp,
+                    const A_Time& time, tSt& path, tRect& out) {
+  A_Time at = time;
+  tRect src;
+  fThrowIf(fGetSourceRect(suites, pluginId, layer, at, false, src));
+  tSt group(suites);
+  fThrowIf(fGetPathPrtGp(suites, pluginId, path, group));
+  A_Matrix4 toGp = fGetIdtMtx();
+  fThrowIf(fGetToGpMtx(suites, pluginId, comp, group, toGp));
+  const tPt3 lt = fGetPt3FromMtx(toGp, tPt3{src.l, src.t, 0.0});
+  const tPt3 rb = fGetPt3FromMtx(toGp, tPt3{src.r, src.b, 0.0});
+  out = tRect{lt.x, lt.y, rb.x, rb.y};
+  return A_Err_NONE;
+}
+
+A_Err fGetGpSrcRectDt(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& path, AEGP_LayerH layer,
+                      const A_Time& time, AEGP_CompH comp, tGpSrcRectDt& out) {
+  const AEGP_DynamicStreamSuite5* ds = suites.Get<AEGP_DynamicStreamSuite5>();
+  tSt contents(suites);
+  fThrowIf(ds->AEGP_GetNewParentStreamRef(pluginId, path.stream, &contents.stream));
+  tSt pins(suites);
+  const bool hasPins = fFindNamedGp(suites, pluginId, contents, SV_NAME_PIN_GP, pins);
+  if (hasPins) fThrowIf(ds->AEGP_SetDynamicStreamFlag(pins.stream, AEGP_DynStreamFlag_ACTIVE_EYEBALL, 1, 0));
+  fThrowIf(fGetGpSrcRect(suites, pluginId, layer, comp, time, path, out.rect));
+  if (hasPins) fThrowIf(ds->AEGP_SetDynamicStreamFlag(pins.stream, AEGP_DynStreamFlag_ACTIVE_EYEBALL, 1, 1));
+  out.pinSize = 0.03 * std::hypot(out.rect.r - out.rect.l, out.rect.b - out.rect.t);
+  return A_Err_NONE;
+}

@@ -1,0 +1,21 @@
+// The rectangle of a glyph outline's group and the pin size derived from it.
+#pragma once
+#include "AEGP_SuiteHandler.h"
+#include "AE_Types.h"
+#include "kwLib/kwLib_AEGP1.h"
+#include "kwLib/kwLib_Pt1.h"
+
+struct tGpSrcRectDt {
+  tRect rect;            // the layer's source rectangle in the outline group's space
+  double pinSize = 0.0;  // edge of a pin square: 0.03 x the rectangle's diagonal
+};
+
+// The layer's source rectangle at `time` (without stroke extents), its two
+// corners (l, t) and (r, b) mapped into the space of the group enclosing
+// `path`; the corners are not sorted again. Host failures are thrown.
+A_Err fGetGpSrcRect(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer, AEGP_CompH comp,
+                    const A_Time& time, tSt& path, tRect& out);
+// The same with the pin size. A group SV_Pins beside the path is switched off
+// while measuring, so the pins never widen the rectangle, and is left on.
+A_Err fGetGpSrcRectDt(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& path, AEGP_LayerH layer,
+                      const A_Time& time, AEGP_CompH comp, tGpSrcRectDt& out);
