@@ -3,7 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
-jobs=$(nproc)
+jobs=${SV_JOBS:-$(nproc)}  # SV_JOBS limits the build on a shared machine
 cmake -S . -B build/test -DCMAKE_BUILD_TYPE=Debug -DSV_SANITIZE=ON -DSV_WERROR=ON >/dev/null
 cmake --build build/test -j"$jobs"
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=0

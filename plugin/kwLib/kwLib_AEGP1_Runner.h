@@ -8,6 +8,8 @@
 #include "AEGP_SuiteHandler.h"
 #include "AE_Types.h"
 
+struct tSt;
+
 using tAc = std::function<A_Err(AEGP_SuiteHandler&, AEGP_PluginID)>;
 
 // Opens the group, runs the action, closes the group. Returns the first
@@ -18,11 +20,11 @@ A_Err fTryCatch(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const char* u
                 const tAc& action);
 
 // The selection form: the action also gets the vertex selection read by the
-// wrapper (indices per path, the paths as a list of tSt, optional per-path
-// numbers, two flags) and one number, all passed on unchanged.
-template <class Ac, class Paths>
+// wrapper (indices per path, the paths, optional per-path numbers, two
+// flags) and one number, all passed on unchanged.
+template <class Ac>
 A_Err fTryCatch(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const char* undoName,
-                Ac&& action, std::vector<std::vector<int>>& indexLists, Paths& paths,
+                Ac&& action, std::vector<std::vector<int>>& indexLists, std::vector<tSt>& paths,
                 std::vector<int>* counts, A_Boolean flag1, A_Boolean flag2, double number) {
   return fTryCatch(suites, pluginId, undoName,
                    [&](AEGP_SuiteHandler& s, AEGP_PluginID id) -> A_Err {

@@ -2,6 +2,8 @@
 
 #include <regex>
 
+#include "kwLib/kwLib_AEGP1.h"
+#include "kwLib/kwLib_Encode1.h"
 #include "kwLib/kwLib_String1.h"
 
 namespace {
@@ -18,6 +20,14 @@ std::string fGetNameKey(const std::string& name) {
   std::smatch m;
   if (name.size() >= 2 && std::regex_search(name, m, fRegex(SV_RE_NAME_REP))) return m.str(0);
   return name;
+}
+
+A_Err fGetNameRep(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH& layer,
+                  std::string& key) {
+  std::u16string name;
+  if (A_Err err = fGetLyrNm(suites, pluginId, layer, name)) throw err;
+  key = fGetNameKey(f16To8(name));
+  return A_Err_NONE;
 }
 
 bool fGetIsNameRepPrn(const std::string& name) {

@@ -1,6 +1,7 @@
 // Layer-name keys and the name edits used to renumber occurrences.
 #include <gtest/gtest.h>
 
+#include "kwLib/AegpFixture.h"
 #include "util/fUtilNames.h"
 
 namespace {
@@ -60,6 +61,38 @@ TEST(FrameNames, NameEdits) {
     fDelEndNumStr(trimmed);
     EXPECT_EQ(trimmed, c.withoutEndNumber) << c.name;
   }
+}
+
+}  // namespace
+
+namespace {
+
+class FrameNamesOfLayers : public AegpTest {};
+
+TEST_F(FrameNamesOfLayers, KeyOfALayersName) {
+  const host::Id comp = makeComp();
+  struct Case {
+    std::u16string name;
+    std::string key;
+  };
+  const Case cases[] = {{u"A (12) extra", "A (12)"}, {u"\u00E9 (3)", "\xC3\xA9 (3)"}, {u"B", "B"}};
+  for (const Case& c : cases) {
+    const host::Id layer = host::addShapeLayer(p(), comp, c.name);
+    hook([&](AEGP_SuiteHandler& s) {
+      AEGP_LayerH l = layerH(layer);
+      std::string key;
+      EXPECT_EQ(fGetNameRep(s, kId, l, key), A_Err_NONE);
+      EXPECT_EQ(key, c.key);
+    });
+  }
+  const host::Id gone = host::addShapeLayer(p(), comp, u"C (1)");
+  host::deleteLayer(p(), gone);
+  hook([&](AEGP_SuiteHandler& s) {
+    AEGP_LayerH l = layerH(gone);
+    std::string key = "untouched";
+    EXPECT_THROW(fGetNameRep(s, kId, l, key), A_Err);
+    EXPECT_EQ(key, "untouched");
+  });
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "host/model/Edit.h"
+#include "kwLib/kwLib_AEGP1.h"
 #include "kwLib/kwLib_AEGP1_Runner.h"
 #include "suites/Project.h"
 #include "support/HostTest.h"
@@ -201,11 +202,11 @@ TEST_F(FrameRunner, OuterKeepsItsChangesWhenItHandlesTheInnerFailure) {
 
 TEST_F(FrameRunner, SelectionFormPassesItsArgumentsOn) {
   std::vector<std::vector<int>> indices = {{1, 3}};
-  std::vector<int> paths = {4};  // stands for the paths: the runner only passes them on
+  std::vector<tSt> paths(2);
   std::vector<int> counts = {5};
   bool called = false;
   auto action = [&](AEGP_SuiteHandler&, AEGP_PluginID id, std::vector<std::vector<int>>& i,
-                    std::vector<int>& p, std::vector<int>* n, A_Boolean f1, A_Boolean f2,
+                    std::vector<tSt>& p, std::vector<int>* n, A_Boolean f1, A_Boolean f2,
                     double number) -> A_Err {
     called = true;
     EXPECT_EQ(id, host::kPluginId);
