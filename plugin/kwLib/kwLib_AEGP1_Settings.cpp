@@ -5,44 +5,55 @@
 
 namespace {
 
-// The preferences blob is fetched anew on every call: nothing is cached.
-A_Err fGetBlob(AEGP_SuiteHandler& suites, AEGP_PersistentBlobH& blob) {
-  return suites.Get<AEGP_PersistentDataSuite4>()->AEGP_GetApplicationBlob(
-      AEGP_PersistentType_MACHINE_SPECIFIC, &blob);
-}
-
 // Room for a 255-byte value and its zero byte.
 constexpr A_u_long kReadBufferSize = 256;
+
+// Runs `use` on the preferences blob, which is fetched anew on every call:
+// nothing is cached. Never throws: a missing suite gives its code.
+template <class F>
+A_Err fWithBlob(AEGP_SuiteHandler& suites, F&& use) noexcept {
+  try {
+    const AEGP_PersistentDataSuite4* pd = suites.Get<AEGP_PersistentDataSuite4>();
+    AEGP_PersistentBlobH blob = nullptr;
+    A_Err err = pd->AEGP_GetApplicationBlob(AEGP_PersistentType_MACHINE_SPECIFIC, &blob);
+    return err ? err : use(pd, blob);
+  } catch (A_Err e) {
+    return e;
+  } catch (...) {
+    return A_Err_ALLOC;
+  }
+}
+
+// Reads the key's text and turns it into the out value, also when the read failed.
+template <class T, class F>
+A_Err fReadOption(AEGP_SuiteHandler& suites, const std::string& section, const std::string& key,
+                  T& value, F&& convert) {
+  std::string text;
+  const A_Err err = fGetSetting(suites, section, key, text);
+  value = convert(text);
+  return err;
+}
 
 }  // namespace
 
 A_Err fMakeSetting(AEGP_SuiteHandler& suites, const std::string& section, const std::string& key,
                    const std::string& value, A_Boolean overwrite) {
-  try {
-    const AEGP_PersistentDataSuite4* pd = suites.Get<AEGP_PersistentDataSuite4>();
-    AEGP_PersistentBlobH blob = nullptr;
-    A_Err err = fGetBlob(suites, blob);
-    if (!err && !overwrite) {
+  return fWithBlob(suites, [&](const AEGP_PersistentDataSuite4* pd, AEGP_PersistentBlobH blob) {
+    if (!overwrite) {
       A_Boolean exists = 0;
-      err = pd->AEGP_DoesKeyExist(blob, section.c_str(), key.c_str(), &exists);
-      if (!err && exists) return A_Err_NONE;
+      A_Err err = pd->AEGP_DoesKeyExist(blob, section.c_str(), key.c_str(), &exists);
+      if (err || exists) return err;
     }
-    if (!err) err = pd->AEGP_SetString(blob, section.c_str(), key.c_str(), value.c_str());
-    return err;
-  } catch (A_Err e) {
-    return e;
-  }
+    return pd->AEGP_SetString(blob, section.c_str(), key.c_str(), value.c_str());
+  });
 }
 
 A_Err fGetSetting(AEGP_SuiteHandler& suites, const std::string& section, const std::string& key,
                   std::string& value) {
   value.clear();
-  try {
-    const AEGP_PersistentDataSuite4* pd = suites.Get<AEGP_PersistentDataSuite4>();
-    AEGP_PersistentBlobH blob = nullptr;
-    A_Err err = fGetBlob(suites, blob);
+  return fWithBlob(suites, [&](const AEGP_PersistentDataSuite4* pd, AEGP_PersistentBlobH blob) {
     A_Boolean exists = 0;
-    if (!err) err = pd->AEGP_DoesKeyExist(blob, section.c_str(), key.c_str(), &exists);
+    A_Err err = pd->AEGP_DoesKeyExist(blob, section.c_str(), key.c_str(), &exists);
     if (err || !exists) return err;
     char buffer[kReadBufferSize] = {};
     A_u_long size = 0;
@@ -53,63 +64,38 @@ A_Err fGetSetting(AEGP_SuiteHandler& suites, const std::string& section, const s
       value = buffer;
     }
     return err;
-  } catch (A_Err e) {
-    return e;
-  }
+  });
 }
 
 A_Err fSetSetting(AEGP_SuiteHandler& suites, const std::string& section, const std::string& key,
                   const std::string& value) {
-  try {
-    AEGP_PersistentBlobH blob = nullptr;
-    A_Err err = fGetBlob(suites, blob);
-    if (!err) {
-      err = suites.Get<AEGP_PersistentDataSuite4>()->AEGP_SetString(blob, section.c_str(),
-                                                                     key.c_str(), value.c_str());
-    }
-    return err;
-  } catch (A_Err e) {
-    return e;
-  }
+  return fWithBlob(suites, [&](const AEGP_PersistentDataSuite4* pd, AEGP_PersistentBlobH blob) {
+    return pd->AEGP_SetString(blob, section.c_str(), key.c_str(), value.c_str());
+  });
 }
 
 A_Err fDelKeySetting(AEGP_SuiteHandler& suites, const std::string& section,
                      const std::string& key) {
-  try {
-    AEGP_PersistentBlobH blob = nullptr;
-    A_Err err = fGetBlob(suites, blob);
-    if (!err) {
-      err = suites.Get<AEGP_PersistentDataSuite4>()->AEGP_DeleteEntry(blob, section.c_str(),
-                                                                      key.c_str());
-    }
-    return err;
-  } catch (A_Err e) {
-    return e;
-  }
+  return fWithBlob(suites, [&](const AEGP_PersistentDataSuite4* pd, AEGP_PersistentBlobH blob) {
+    return pd->AEGP_DeleteEntry(blob, section.c_str(), key.c_str());
+  });
 }
 
 A_Err fGetUiCheckBool(AEGP_SuiteHandler& suites, AEGP_PluginID, const std::string& section,
                       const std::string& key, A_Boolean& value) {
-  std::string text;
-  A_Err err = fGetSetting(suites, section, key, text);
-  value = text == "true";
-  return err;
+  return fReadOption(suites, section, key, value,
+                     [](const std::string& t) -> A_Boolean { return t == "true"; });
 }
 
 A_Err fGetUiTextNumber(AEGP_SuiteHandler& suites, AEGP_PluginID, const std::string& section,
                        const std::string& key, double& value) {
-  std::string text;
-  A_Err err = fGetSetting(suites, section, key, text);
-  value = fStoD(text, 0.0);
-  return err;
+  return fReadOption(suites, section, key, value,
+                     [](const std::string& t) { return fStoD(t, 0.0); });
 }
 
 A_Err fGetUiTextNumber(AEGP_SuiteHandler& suites, AEGP_PluginID, const std::string& section,
                        const std::string& key, A_long& value) {
-  std::string text;
-  A_Err err = fGetSetting(suites, section, key, text);
-  value = fStoI(text, 0);
-  return err;
+  return fReadOption(suites, section, key, value, [](const std::string& t) { return fStoI(t, 0); });
 }
 
 A_Err fGetUiTextRbIdx(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const std::string& section,
