@@ -1,0 +1,88 @@
+// The keyed slider SV_Value (and SV_Value_Out) on a shape layer.
+#include <gtest/gtest.h>
+
+#include "ln/LnMakeFixture.h"
+#include "util/fUtilApplySVSlider.h"
+
+namespace {
+
+class LnSlider : public lnmake::LnMakeFixture {};
+
+TEST_F(LnSlider, KeysStartAndRunAsAsked) {
+  struct Case {
+    const char* what;
+    bool atIndicator, outMode;
+    double startFrames, durationFrames;
+    std::int64_t key1, key2;  // layer-time values in 1/30 s
+    const char16_t* name;
+    double first, second;
+  };
+  // The layer starts at 10 frames; the composition stands at frame 40.
+  const Case cases[] = {
+      {"in point", false, false, 0, 30, 10, 40, u"SV_Value", 0, 100},
+      {"indicator", true, false, 0, 30, 40, 70, u"SV_Value", 0, 100},
+      {"later start", false, false, 5, 12, 15, 27, u"SV_Value", 0, 100},
+      {"out mode", true, true, 2, 20, 42, 62, u"SV_Value_Out", 100, 0},
+  };
+  for (const Case& c : cases) {
+    const host::Id layer = addGlyph(u"l");
+    host::findLayer(project(), layer)->inPoint = host::Time{10, 30};
+    host::findComp(project(), comp)->currentTime = host::Time{40, 30};
+    EXPECT_EQ(fApplySVSlider(suites(), pluginId(), layerH(layer), compH(), nowTime(), c.atIndicator, c.startFrames,
+                             c.durationFrames, 0, -1, c.outMode),
+              A_Err_NONE);
+    const host::Id fx = children(effectsOf(layer)).back();
+    EXPECT_EQ(prop(fx).name, c.name) << c.what;
+    const host::Property& slider = prop(children(fx).at(0));
+    ASSERT_EQ(slider.keys.size(), 2u) << c.what;
+    EXPECT_EQ(slider.keys[0].time.value, c.key1) << c.what;
+    EXPECT_EQ(slider.keys[1].time.value, c.key2) << c.what;
+    EXPECT_EQ(slider.keys[0].value.num[0], c.first) << c.what;
+    EXPECT_EQ(slider.keys[1].value.num[0], c.second) << c.what;
+    EXPECT_EQ(slider.keys[0].outInterp, host::Interp::Linear) << c.what;
+  }
+}
+
+// Keys stay on frames of a drop-frame rate: stored in its own scale.
+TEST_F(LnSlider, KeyTimesInTheFrameDurationsScale) {
+  host::findComp(project(), comp)->frameDuration = host::Time{1001, 30000};
+  const host::Id layer = addGlyph(u"l");
+  ASSERT_EQ(fApplySVSlider(suites(), pluginId(), layerH(layer), compH(), nowTime(), 0, 0, 30, 0, -1, 0), A_Err_NONE);
+  const host::Property& slider = prop(children(children(effectsOf(layer)).at(0)).at(0));
+  ASSERT_EQ(slider.keys.size(), 2u);
+  EXPECT_EQ(slider.keys[1].time.value, 30 * 1001);
+  EXPECT_EQ(slider.keys[1].time.scale, 30000);
+}
+
+TEST_F(LnSlider, EasedKeysAndTheirPlace) {
+  const host::Id layer = addGlyph(u"l");
+  host::addProperty(project(), effectsOf(layer), "ADBE Slider Control");
+  host::addProperty(project(), effectsOf(layer), "ADBE Slider Control");
+  ASSERT_EQ(fApplySVSlider(suites(), pluginId(), layerH(layer), compH(), nowTime(), 0, 0, 30, 1, 0, 0), A_Err_NONE);
+  const host::Id fx = children(effectsOf(layer)).at(0);
+  EXPECT_EQ(prop(fx).name, u"SV_Value");
+  const host::Property& slider = prop(children(fx).at(0));
+  ASSERT_EQ(slider.keys.size(), 2u);
+  for (const host::Keyframe& k : slider.keys) {
+    EXPECT_EQ(k.inInterp, host::Interp::Bezier);
+    EXPECT_EQ(k.outInterp, host::Interp::Bezier);
+  }
+  EXPECT_EQ(slider.keys[0].inEase.at(0).influence, 0.0);
+  EXPECT_EQ(slider.keys[0].outEase.at(0).influence, 0.333333);
+  EXPECT_EQ(slider.keys[1].inEase.at(0).influence, 1.0);
+  EXPECT_EQ(slider.keys[1].outEase.at(0).influence, 0.0);
+  EXPECT_EQ(slider.keys[1].inEase.at(0).speed, 0.0);
+}
+
+TEST_F(LnSlider, AHostFailureIsThrown) {
+  const host::Id layer = addGlyph(u"l");
+  host::failCall("AEGP_InsertKeyframe", 2, 29);
+  try {
+    fApplySVSlider(suites(), pluginId(), layerH(layer), compH(), nowTime(), 0, 0, 30, 0, -1, 0);
+    FAIL() << "expected a thrown code";
+  } catch (A_Err err) {
+    EXPECT_EQ(err, 29);
+  }
+}
+
+}  // namespace
