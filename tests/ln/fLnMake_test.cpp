@@ -281,4 +281,146 @@ TEST_F(LnMakeRun, NothingToWorkOn) {
   }
 }
 
+// ---- a bar 20 wide and 200 tall, its caps the top and bottom edges
+
+class LnMakeBar : public lnmake::LnMakeFixture {
+ protected:
+  // Counter-clockwise on screen (y down); the top cap is vertices 3 and 0,
+  // the bottom cap 1 and 2.
+  static std::vector<std::vector<double>> ccwBar() { return {{0, 0}, {0, 200}, {20, 200}, {20, 0}}; }
+  static std::vector<std::vector<double>> cwBar() { return {{20, 0}, {20, 200}, {0, 200}, {0, 0}}; }
+
+  host::Id addBar(const std::vector<std::vector<double>>& pts, host::Id& path) {
+    const host::Id layer = host::addShapeLayer(project(), comp, u"bar");
+    const host::Id group = addGroup(contentsOf(layer), u"I");
+    path = addPath(groupContents(group), shapeOf(pts));
+    host::addProperty(project(), groupContents(group), "ADBE Vector Graphic - Fill");
+    select({layer});
+    return layer;
+  }
+
+  // SV_Pins beside the path with squares named by vertex index.
+  void addPins(host::Id path, const std::vector<std::vector<int>>& byType) {
+    const host::Id contents = prop(path).parent;
+    const host::Id pins = addGroup(contents, u"SV_Pins");
+    const char16_t* types[] = {u"Start", u"End", u"Lock", u"Mute"};
+    for (std::size_t t = 0; t < 4; ++t) {
+      const host::Id typeCtt = groupContents(addGroup(groupContents(pins), types[t]));
+      for (int k : byType.at(t)) {
+        const host::Id r = host::addProperty(project(), typeCtt, "ADBE Vector Shape - Rect");
+        const std::string text = std::to_string(k);
+        host::renameProperty(project(), r, std::u16string(text.begin(), text.end()));
+      }
+    }
+  }
+
+  std::vector<std::u16string> pinNames(host::Id path, const std::u16string& type) {
+    const host::Id pins = child(prop(path).parent, u"SV_Pins");
+    std::vector<std::u16string> out;
+    for (host::Id c : children(groupContents(child(groupContents(pins), type)))) {
+      if (prop(c).matchName == "ADBE Vector Shape - Rect") out.push_back(prop(c).name);
+    }
+    return out;
+  }
+
+  host::PathShape bone(host::Id layer) {
+    return pathAt(children(groupContents(children(contentsOf(layer)).back())).at(0));
+  }
+};
+
+// Usable Start and End pins choose where the stroke begins; a clockwise
+// outline is stored reversed and its pins renumbered (vertex k to 3 - k).
+TEST_F(LnMakeBar, PinsChooseTheEndsAndFollowAReversal) {
+  struct Case {
+    const char* what;
+    bool clockwise;
+    std::vector<int> start, end;
+    std::vector<std::u16string> startAfter, endAfter;
+    double firstY, lastY;  // where the bone begins and finishes
+  };
+  const Case cases[] = {
+      {"top to bottom", false, {0, 3}, {1, 2}, {u"0", u"3"}, {u"1", u"2"}, 0, 200},
+      {"bottom to top", false, {1, 2}, {3, 0}, {u"1", u"2"}, {u"3", u"0"}, 200, 0},
+      {"clockwise, bottom to top", true, {1, 2}, {0, 3}, {u"1", u"2"}, {u"3", u"0"}, 200, 0},
+  };
+  for (const Case& c : cases) {
+    host::Id path = host::kNoId;
+    const host::Id layer = addBar(c.clockwise ? cwBar() : ccwBar(), path);
+    addPins(path, {c.start, c.end, {}, {}});
+    run();
+    ASSERT_TRUE(dialogs().empty()) << c.what << ": " << dialogs().front();
+    EXPECT_EQ(pinNames(path, u"Start"), c.startAfter) << c.what;
+    EXPECT_EQ(pinNames(path, u"End"), c.endAfter) << c.what;
+    std::vector<std::vector<double>> stored;
+    for (const host::Vertex& v : pathAt(path).vertices) stored.push_back({v.x, v.y});
+    EXPECT_EQ(stored, ccwBar()) << c.what;
+    const host::PathShape b = bone(layer);
+    ASSERT_GE(b.vertices.size(), 2u) << c.what;
+    EXPECT_NEAR(b.vertices.front().x, 10, 1e-6) << c.what;
+    EXPECT_NEAR(b.vertices.front().y, c.firstY, 1e-6) << c.what;
+    EXPECT_NEAR(b.vertices.back().y, c.lastY, 1e-6) << c.what;
+    EXPECT_FALSE(prop(child(prop(path).parent, u"SV_Pins")).eyeball) << c.what;
+    host::deleteLayer(project(), layer);
+  }
+}
+
+// Pins that cannot be used give way to the automatic ends, written as new
+// Start and End pins; the Mute pin stays.
+TEST_F(LnMakeBar, UnusablePinsAreReplaced) {
+  host::Id path = host::kNoId;
+  addBar(ccwBar(), path);
+  addPins(path, {{0, 2}, {1}, {}, {1}});
+  setOption("Gl_AutoHorizontalVerticalExEx", "2");  // vertical, top to bottom
+  setOption("Gl_TopBottomExEx", "1");
+  run();
+  ASSERT_TRUE(dialogs().empty());
+  EXPECT_EQ(pinNames(path, u"Start").size(), 1u);
+  EXPECT_EQ(pinNames(path, u"End").size(), 1u);
+  EXPECT_EQ(pinNames(path, u"Mute"), std::vector<std::u16string>{u"1"});
+  EXPECT_NE(pinNames(path, u"Start"), pinNames(path, u"End"));
+}
+
+// The backup the separate command keeps brings the outline back first.
+TEST_F(LnMakeBar, TheBackupOutlineIsRestored) {
+  host::Id path = host::kNoId;
+  const host::Id layer = addBar({{0, 0}, {0, 200}, {25, 200}, {25, 0}}, path);
+  host::renameProperty(project(), path, u"SV_Original");
+  addPath(prop(path).parent, shapeOf(ccwBar()), u"SV_Information");
+  host::reorderProperty(project(), child(prop(path).parent, u"SV_Information"), 0);
+  run();
+  ASSERT_TRUE(dialogs().empty());
+  EXPECT_EQ(child(prop(path).parent, u"SV_Information"), host::kNoId);
+  std::vector<std::vector<double>> stored;
+  for (const host::Vertex& v : pathAt(path).vertices) stored.push_back({v.x, v.y});
+  EXPECT_EQ(stored, ccwBar());
+  EXPECT_EQ(names(effectsOf(layer)).size(), 5u);
+  for (const host::Vertex& v : bone(layer).vertices) EXPECT_LE(v.x, 20 + 1e-6);  // inside the restored bar
+}
+
+// Two paths of any other names, or fewer than two vertices: left unmade.
+TEST_F(LnMakeBar, LayersThatAreSkipped) {
+  struct Case {
+    const char* what;
+    std::function<void(LnMakeBar&, host::Id)> set;
+  };
+  const Case cases[] = {
+      {"two paths", [](LnMakeBar& t, host::Id path) { t.addPath(t.prop(path).parent, t.shapeOf(ccwBar()), u"x"); }},
+      {"one vertex", [](LnMakeBar& t, host::Id path) {
+         host::Value v;
+         v.path = t.shapeOf({{0, 0}});
+         host::setValue(project(), t.pathStream(path), v);
+       }},
+  };
+  for (const Case& c : cases) {
+    host::Id path = host::kNoId;
+    const host::Id layer = addBar(ccwBar(), path);
+    c.set(*this, path);
+    run();
+    EXPECT_TRUE(dialogs().empty()) << c.what;
+    EXPECT_TRUE(children(effectsOf(layer)).empty()) << c.what;
+    EXPECT_EQ(child(prop(path).parent, u"SV_Stroke"), host::kNoId) << c.what;
+    host::deleteLayer(project(), layer);
+  }
+}
+
 }  // namespace
