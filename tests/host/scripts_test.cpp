@@ -24,10 +24,7 @@ class HostScripts : public HostTest {
  protected:
   void SetUp() override {
     HostTest::SetUp();
-    host::Project& p = h().project;
-    comp = host::addComposition(p, p.rootFolder, u"C", 200, 100, host::Time{1, 30}, host::Time{300, 30});
-    p.viewerItem = comp;
-    p.viewerActive = true;
+    comp = openComp(200, 100, u"C");
   }
   host::Project& p() { return h().project; }
   Id ctt(Id layer) { return host::childByMatchName(p(), host::findLayer(p(), layer)->root, "ADBE Root Vectors Group"); }

@@ -28,10 +28,8 @@ class HostSuites : public HostTest {
  protected:
   void SetUp() override {
     HostTest::SetUp();
+    comp = openComp(200, 100, u"C");
     host::Project& p = h().project;
-    comp = host::addComposition(p, p.rootFolder, u"C", 200, 100, host::Time{1, 30}, host::Time{300, 30});
-    p.viewerItem = comp;
-    p.viewerActive = true;
     layer = host::addShapeLayer(p, comp, u"S");
     const Id ctt = host::childByMatchName(p, host::findLayer(p, layer)->root, "ADBE Root Vectors Group");
     group = host::addProperty(p, ctt, "ADBE Vector Group");

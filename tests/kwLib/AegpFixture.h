@@ -16,15 +16,15 @@
 #include "host/suites/HandleTables.h"
 #include "host/suites/Registry.h"
 #include "kwLib/kwLib_AEGP1.h"
+#include "support/HostTest.h"
 
-class AegpTest : public ::testing::Test {
+class AegpTest : public HostTest {
  protected:
   static constexpr AEGP_PluginID kId = host::kPluginId;
 
-  void SetUp() override { host::resetHost(); }
   void TearDown() override {
     expectNothingHeld("end of test");
-    host::resetHost();
+    HostTest::TearDown();
   }
 
   template <class F>
@@ -46,14 +46,7 @@ class AegpTest : public ::testing::Test {
 
   host::Project& p() { return host::theHost().project; }
 
-  // A 1920x1080, 30 fps, 10 s composition open in the active viewer.
-  host::Id makeComp(const std::u16string& name = u"Comp 1") {
-    const host::Id c = host::addComposition(p(), p().rootFolder, name, 1920, 1080, host::Time{1, 30},
-                                            host::Time{300, 30});
-    p().viewerItem = c;
-    p().viewerActive = true;
-    return c;
-  }
+  host::Id makeComp(const std::u16string& name = u"Comp 1") { return openComp(1920, 1080, name); }
 
   static AEGP_CompH compH(host::Id c) { return host::toHandle<AEGP_CompH>(c); }
   static AEGP_LayerH layerH(host::Id l) { return host::toHandle<AEGP_LayerH>(l); }

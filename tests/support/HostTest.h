@@ -7,6 +7,7 @@
 
 #include "AEGP_SuiteHandler.h"
 #include "host/Host.h"
+#include "host/model/Edit.h"
 #include "host/suites/Registry.h"
 
 class HostTest : public ::testing::Test {
@@ -21,6 +22,15 @@ class HostTest : public ::testing::Test {
   }
   AEGP_SuiteHandler& suites() { return *handler_; }
   host::Host& h() { return host::theHost(); }
+
+  // A 30 fps, 10 s composition in the root folder, open in the active viewer.
+  static host::Id openComp(int width, int height, const std::u16string& name = u"Comp 1") {
+    host::Project& p = host::theHost().project;
+    const host::Id c = host::addComposition(p, p.rootFolder, name, width, height, host::Time{1, 30}, host::Time{300, 30});
+    p.viewerItem = c;
+    p.viewerActive = true;
+    return c;
+  }
 
  private:
   std::optional<AEGP_SuiteHandler> handler_;
