@@ -26,6 +26,11 @@
 #include "suites/Stream.h"
 #include "suites/TextDocument.h"
 
+// Throws a non-zero host code at once, as an integer.
+inline void fThrowIf(A_Err err) {
+  if (err != A_Err_NONE) throw err;
+}
+
 // ---------------------------------------------------------------- records
 
 // Owning, move-only reference to one host stream. Empty when stream is null.

@@ -9,10 +9,6 @@
 
 namespace {
 
-void fThrowIf(A_Err err) {
-  if (err != A_Err_NONE) throw err;
-}
-
 void fEyeOff(AEGP_SuiteHandler& suites, tSt& prop) {
   fThrowIf(suites.Get<AEGP_DynamicStreamSuite5>()->AEGP_SetDynamicStreamFlag(
       prop.stream, AEGP_DynStreamFlag_ACTIVE_EYEBALL, 1, 0));

@@ -30,10 +30,6 @@
 
 namespace {
 
-void fThrowIf(A_Err err) {
-  if (err != A_Err_NONE) throw err;
-}
-
 // Coincident neighbours closer than this are one vertex.
 constexpr double SV_MAKE_MERGE_DIST = 0.0001;
 

@@ -11,10 +11,6 @@
 
 namespace {
 
-void fThrowIf(A_Err err) {
-  if (err != A_Err_NONE) throw err;
-}
-
 constexpr const char* SV_MN_RECT = "ADBE Vector Shape - Rect";
 constexpr const char* SV_MN_FILL = "ADBE Vector Graphic - Fill";
 

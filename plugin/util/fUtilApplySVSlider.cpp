@@ -8,10 +8,6 @@
 
 namespace {
 
-void fThrowIf(A_Err err) {
-  if (err != A_Err_NONE) throw err;
-}
-
 // The index of the key at a composition time; -1 when none is there.
 int fGetKeyIdxAt(AEGP_SuiteHandler& suites, tSt& prop, const A_Time& at) {
   const AEGP_KeyframeSuite5* ks = suites.Get<AEGP_KeyframeSuite5>();

@@ -10,10 +10,6 @@
 
 namespace {
 
-void fThrowIf(A_Err err) {
-  if (err != A_Err_NONE) throw err;
-}
-
 // The first child of `contents` that is a named group called `name`.
 bool fFindNamedGp(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& contents, const std::u16string& name,
                   tSt& found) {

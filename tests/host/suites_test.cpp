@@ -168,6 +168,31 @@ TEST_F(HostSuites, CollectionsOwnTheirStreamReferences) {
   EXPECT_EQ(h().handlesStillHeld(), 0);
 }
 
+// Interpolation of a key: set on both sides, an undoable change; unknown
+// kinds and missing keys are refused without a change.
+TEST_F(HostSuites, KeyframeInterpolation) {
+  AEGP_StreamRefH op = nullptr;
+  ASSERT_EQ(str()->AEGP_GetNewLayerStream(kId, toHandle<AEGP_LayerH>(layer), AEGP_LayerStream_OPACITY, &op), 0);
+  const AEGP_KeyframeSuite5* ks = suites().Get<AEGP_KeyframeSuite5>();
+  const A_Time at{3, 30};
+  AEGP_KeyframeIndex idx = -1;
+  ASSERT_EQ(ks->AEGP_InsertKeyframe(op, AEGP_LTimeMode_CompTime, &at, &idx), 0);
+  const std::string before = host::dumpProject(h().project);
+  EXPECT_NE(ks->AEGP_SetKeyframeInterpolation(op, idx, static_cast<AEGP_KeyframeInterpolationType>(7),
+                                              AEGP_KeyInterp_BEZIER),
+            0);
+  EXPECT_NE(ks->AEGP_SetKeyframeInterpolation(op, idx + 1, AEGP_KeyInterp_BEZIER, AEGP_KeyInterp_BEZIER), 0);
+  EXPECT_EQ(host::dumpProject(h().project), before);
+  ASSERT_EQ(ks->AEGP_SetKeyframeInterpolation(op, idx, AEGP_KeyInterp_HOLD, AEGP_KeyInterp_BEZIER), 0);
+  const Id tfm = host::childByMatchName(h().project, host::findLayer(h().project, layer)->root, "ADBE Transform Group");
+  const host::Property* pr = host::findProp(h().project, host::childByMatchName(h().project, tfm, "ADBE Opacity"));
+  ASSERT_NE(pr, nullptr);
+  EXPECT_EQ(pr->keys.at(0).inInterp, host::Interp::Hold);
+  EXPECT_EQ(pr->keys.at(0).outInterp, host::Interp::Bezier);
+  EXPECT_EQ(h().undo.names().back(), "AEGP_SetKeyframeInterpolation");
+  EXPECT_EQ(str()->AEGP_DisposeStream(op), 0);
+}
+
 TEST_F(HostSuites, TransformDimensionsFollowTheLayersThreeDFlag) {
   AEGP_StreamRefH pos = nullptr;
   ASSERT_EQ(str()->AEGP_GetNewLayerStream(kId, toHandle<AEGP_LayerH>(layer), AEGP_LayerStream_POSITION, &pos), 0);
