@@ -423,4 +423,34 @@ TEST_F(LnMakeBar, LayersThatAreSkipped) {
   }
 }
 
+// SV_Pins made above the outline still ends up right after it.
+TEST_F(LnMakeBar, NewPinsFollowTheOutline) {
+  host::Id path = host::kNoId;
+  addBar(ccwBar(), path);
+  addPins(path, {{}, {}, {}, {}});
+  host::reorderProperty(project(), child(prop(path).parent, u"SV_Pins"), 0);
+  run();
+  ASSERT_TRUE(dialogs().empty());
+  const std::vector<std::u16string> got = names(prop(path).parent);
+  ASSERT_EQ(got.size(), 8u);
+  EXPECT_EQ(got.at(5), u"SV_MergeInt");
+  EXPECT_EQ(got.at(6), u"SV_Pins");
+  EXPECT_EQ(pinNames(path, u"Start").size(), 1u);
+}
+
+// With the automatic reading order each layer is measured on its own: a
+// tall bar starts at its top, a wide one at its left.
+TEST_F(LnMakeBar, AutomaticOrderPerLayer) {
+  host::Id tallPath = host::kNoId, widePath = host::kNoId;
+  const host::Id tall = addBar(ccwBar(), tallPath);
+  const host::Id wide = addBar({{0, 0}, {0, 20}, {200, 20}, {200, 0}}, widePath);
+  select({wide, tall});
+  run();
+  ASSERT_TRUE(dialogs().empty());
+  EXPECT_NEAR(bone(tall).vertices.front().y, 0, 1e-6);
+  EXPECT_NEAR(bone(tall).vertices.back().y, 200, 1e-6);
+  EXPECT_NEAR(bone(wide).vertices.front().x, 0, 1e-6);
+  EXPECT_NEAR(bone(wide).vertices.back().x, 200, 1e-6);
+}
+
 }  // namespace
