@@ -453,4 +453,30 @@ TEST_F(LnMakeBar, AutomaticOrderPerLayer) {
   EXPECT_NEAR(bone(wide).vertices.back().x, 200, 1e-6);
 }
 
+// A vertex repeated in place is merged before the rungs are searched; the
+// stored outline is rewritten only when it also had to be reversed.
+TEST_F(LnMakeBar, RepeatedVertexMergedInMemory) {
+  struct Case {
+    const char* what;
+    std::vector<std::vector<double>> pts;
+    std::vector<std::vector<double>> stored;
+  };
+  const Case cases[] = {
+      {"counter-clockwise", {{0, 0}, {0, 200}, {0, 200}, {20, 200}, {20, 0}},
+       {{0, 0}, {0, 200}, {0, 200}, {20, 200}, {20, 0}}},
+      {"clockwise", {{20, 0}, {20, 200}, {0, 200}, {0, 200}, {0, 0}}, ccwBar()},
+  };
+  for (const Case& c : cases) {
+    host::Id path = host::kNoId;
+    const host::Id layer = addBar(c.pts, path);
+    run();
+    ASSERT_TRUE(dialogs().empty()) << c.what;
+    std::vector<std::vector<double>> stored;
+    for (const host::Vertex& v : pathAt(path).vertices) stored.push_back({v.x, v.y});
+    EXPECT_EQ(stored, c.stored) << c.what;
+    EXPECT_EQ(names(effectsOf(layer)).size(), 5u) << c.what;
+    host::deleteLayer(project(), layer);
+  }
+}
+
 }  // namespace
