@@ -3,6 +3,7 @@
 
 #include <functional>
 
+#include "host/scene/Scene.h"
 #include "ln/LnMakeFixture.h"
 #include "ln/fLnMake.h"
 #include "support/HostTest.h"
@@ -477,6 +478,43 @@ TEST_F(LnMakeBar, RepeatedVertexMergedInMemory) {
     EXPECT_EQ(names(effectsOf(layer)).size(), 5u) << c.what;
     host::deleteLayer(project(), layer);
   }
+}
+
+// A scene file's glyph layers (one outline each), made as the runner makes them.
+class LnMakeScene : public HostTest {};
+
+TEST_F(LnMakeScene, GlyphLayersOfASceneFile) {
+  const char* scene = R"({
+    "preferences": { "Settings_Scriveline": { "An_EtDuration": "12", "An_Easeout": "true" } },
+    "items": [ { "kind": "composition", "name": "Write on", "width": 600, "height": 300, "frameRate": 30,
+      "duration": [300, 30],
+      "layers": [
+        { "kind": "shape", "name": "l", "glyphsOf": { "text": "l", "size": 150 } },
+        { "kind": "shape", "name": "S", "glyphsOf": { "text": "S", "size": 150 } },
+        { "kind": "shape", "name": "C", "glyphsOf": { "text": "C", "size": 150 } } ],
+      "selection": [ { "layer": 0 }, { "layer": 1 }, { "layer": 2 } ] } ],
+    "viewerItem": 1, "viewerActive": true, "commands": ["An_Make"] })";
+  const host::Scene sc = host::applyScene(nlohmann::json::parse(scene), h());
+  ASSERT_EQ(host::startPlugin(EntryPointFunc), A_Err_NONE);
+  const std::string before = host::dumpProject(h().project);
+  for (const std::string& command : sc.commands) lnmake::LnMakeFixture::run(command);
+  EXPECT_TRUE(h().dialogs.empty());
+  const host::Id comp = h().project.viewerItem;
+  for (host::Id layer : host::findComp(h().project, comp)->layers) {
+    const host::Layer& l = *host::findLayer(h().project, layer);
+    const host::Id fx = host::childByMatchName(h().project, l.root, "ADBE Effect Parade");
+    const host::Id slider = host::childAt(h().project, host::childAt(h().project, fx, 0), 0);
+    const host::Property& value = *host::findProp(h().project, slider);
+    ASSERT_EQ(value.keys.size(), 2u);
+    EXPECT_EQ(value.keys[1].time.value, 12);
+    EXPECT_EQ(value.keys[1].outInterp, host::Interp::Bezier);
+    const host::Id root = host::childAt(h().project, l.root, 1);
+    const host::Id glyph = host::childAt(h().project, host::childAt(h().project, root, 0), 1);
+    EXPECT_EQ(host::findProp(h().project, host::childAt(h().project, glyph, 4))->name, u"SV_Original");
+    EXPECT_EQ(host::findProp(h().project, host::findProp(h().project, root)->children.back())->name, u"SV_BoneGp");
+  }
+  ASSERT_EQ(host::invokeCommand(16), A_Err_NONE);
+  EXPECT_EQ(host::dumpProject(h().project), before);
 }
 
 }  // namespace
