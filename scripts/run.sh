@@ -4,7 +4,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh
 cmake -S . -B build/release -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSV_BUILD_TESTS=OFF >/dev/null
-cmake --build build/release -j"$(nproc)"
+cmake --build build/release -j"${SV_JOBS:-$(nproc)}"
 mkdir -p out
 for scene in samples/*.json; do
   name=$(basename "$scene" .json)

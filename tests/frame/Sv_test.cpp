@@ -35,6 +35,10 @@ A_Err fThrowsOutOfRange(AEGP_SuiteHandler&, AEGP_PluginID) {
   throw std::out_of_range("vector");
 }
 
+// Nothing of the plug-in throws anything but codes and standard exceptions;
+// should something else come up, it still must not reach the host.
+A_Err fThrowsOther(AEGP_SuiteHandler&, AEGP_PluginID) { throw 2.5; }
+
 // A command that adds a layer and then fails half-way.
 A_Err fAddsLayerThenThrows(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
   return fTryCatch(suites, pluginId, "SV_Test", [](AEGP_SuiteHandler&, AEGP_PluginID) -> A_Err {
@@ -57,7 +61,8 @@ class FrameSv : public HostTest {
                  {"La_Divide", fRecord<2>},
                  {"Fails_With_Code", fReturnsFive},
                  {"Fails_With_Exception", fThrowsOutOfRange},
-                 {"Rolls_Back", fAddsLayerThenThrows}};
+                 {"Rolls_Back", fAddsLayerThenThrows},
+                 {"Fails_Otherwise", fThrowsOther}};
     ASSERT_EQ(host::startPlugin(EntryPointFunc), A_Err_NONE);
     item_ = host::findMenuCommand("Scriveline");
     ASSERT_NE(item_, 0);
@@ -139,6 +144,12 @@ TEST_F(FrameSv, FailuresAreReportedByTheIdleHook) {
     ASSERT_EQ(h().dialogs.size(), 1u);
     EXPECT_EQ(h().dialogs[0].plugin, host::kPluginId);
   }
+}
+
+TEST_F(FrameSv, NothingElseEscapesTheIdleHook) {
+  EXPECT_EQ(host::runPanelCommand("Fails_Otherwise"), A_Err_GENERIC);
+  EXPECT_TRUE(h().dialogs.empty());
+  EXPECT_EQ(h().hookEscapes, 0);
 }
 
 TEST_F(FrameSv, FailedCommandIsRolledBackBeforeTheReport) {
