@@ -61,4 +61,20 @@ TEST(HostCli, FailsOnBadInput) {
   EXPECT_NE(runHost("--scene '" + scene + "'").exitCode, 0) << "no plug-in given";
 }
 
+// A command that shows a failure makes the runner exit non-zero, so a script
+// driving it can tell; a layer without paths fails the make command.
+TEST(HostCli, ExitsNonZeroWhenACommandReportsAFailure) {
+  const std::string scene = tempPath("failing.json"), out = tempPath("failing-out.json");
+  std::ofstream(scene) << R"({
+    "items": [ { "kind": "composition", "name": "C", "width": 100, "height": 100,
+                 "frameRate": 30, "duration": [30, 30],
+                 "layers": [ { "kind": "shape", "name": "empty" } ],
+                 "selection": [ { "layer": 0 } ] } ],
+    "viewerItem": 1, "viewerActive": true })";
+  const HostRun r = runHost(std::string("--plugin '") + SV_MODULE_PATH + "' --scene '" + scene +
+                            "' --out '" + out + "' --run An_Make");
+  EXPECT_NE(r.exitCode, 0) << r.output;
+  EXPECT_NE(r.output.find("AEGP Error No"), std::string::npos) << r.output;
+}
+
 }  // namespace
