@@ -6,6 +6,8 @@
 #include "kwLib/kwLib_AEGP1_Settings.h"
 #include "kwLib/kwLib_String1.h"
 #include "ln/fLnMake.h"
+#include "sq/fSqKeys.h"
+#include "sq/fSqSeq.h"
 #include "suites/Command.h"
 #include "suites/Register.h"
 #include "suites/Utility.h"
@@ -118,6 +120,8 @@ std::vector<tSvCmd>& fSvCmds() {
   static std::vector<tSvCmd> table = {
       // {"Gl_Writeon", fUiWriteOn}, ... one row per command as it is built
       {"An_Make", fLnMake},
+      {"Se_Sequence", fSqSeq},
+      {"Se_AdjustKeys", fSqKeys},
   };
   return table;
 }

@@ -46,6 +46,13 @@ A_Err GetNumStreamsInGroup(AEGP_StreamRefH streamH, A_long* numP) {
   });
 }
 
+A_Err GetDynamicStreamFlags(AEGP_StreamRefH streamH, AEGP_DynStreamFlags* flagsP) {
+  return hostCall("AEGP_GetDynamicStreamFlags", idText(streamH), [&]() -> A_Err {
+    *out(flagsP) = prop(streamH).eyeball ? AEGP_DynStreamFlag_ACTIVE_EYEBALL : 0;
+    return A_Err_NONE;
+  });
+}
+
 A_Err SetDynamicStreamFlag(AEGP_StreamRefH streamH, AEGP_DynStreamFlags flag, A_Boolean undoable, A_Boolean set) {
   const std::string detail = idText(streamH) + " " + std::to_string(flag) + " " + std::to_string(set);
   return hostCall("AEGP_SetDynamicStreamFlag", detail, [&]() -> A_Err {
@@ -196,6 +203,7 @@ void addDynamicStreamSuites(SuiteList& out) {
     t.AEGP_GetStreamDepth = GetStreamDepth;
     t.AEGP_GetStreamGroupingType = GetStreamGroupingType;
     t.AEGP_GetNumStreamsInGroup = GetNumStreamsInGroup;
+    t.AEGP_GetDynamicStreamFlags = GetDynamicStreamFlags;
     t.AEGP_SetDynamicStreamFlag = SetDynamicStreamFlag;
     t.AEGP_GetNewStreamRefByIndex = GetNewStreamRefByIndex;
     t.AEGP_GetNewStreamRefByMatchname = GetNewStreamRefByMatchname;

@@ -152,6 +152,16 @@ A_Err GetLayerOffset(AEGP_LayerH layerH, A_Time* offsetP) {
   });
 }
 
+A_Err SetLayerOffset(AEGP_LayerH layerH, const A_Time* offsetP) {
+  return hostCall("AEGP_SetLayerOffset", idText(layerH), [&]() -> A_Err {
+    need(offsetP != nullptr && offsetP->scale != 0, kBadArg);
+    Layer& l = layer(layerH);
+    if (A_Err err = markChange("AEGP_SetLayerOffset")) return err;
+    l.offset = fromATime(*offsetP);
+    return A_Err_NONE;
+  });
+}
+
 A_Err GetLayerParent(AEGP_LayerH layerH, AEGP_LayerH* parentPH) {
   return hostCall("AEGP_GetLayerParent", idText(layerH), [&]() -> A_Err {
     const Layer& l = layer(layerH);
@@ -200,6 +210,7 @@ S makeSuite() {
   s.AEGP_GetLayerInPoint = GetLayerInPoint;
   s.AEGP_GetLayerDuration = GetLayerDuration;
   s.AEGP_GetLayerOffset = GetLayerOffset;
+  s.AEGP_SetLayerOffset = SetLayerOffset;
   s.AEGP_GetLayerParent = GetLayerParent;
   s.AEGP_DeleteLayer = DeleteLayer;
   s.AEGP_DuplicateLayer = DuplicateLayer;

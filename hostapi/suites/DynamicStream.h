@@ -31,6 +31,8 @@ struct AEGP_DynamicStreamSuite5 {
   A_Err (*AEGP_GetStreamGroupingType)(AEGP_StreamRefH streamH, AEGP_StreamGroupingType* typeP);
   // Number of children; 0 for a leaf.
   A_Err (*AEGP_GetNumStreamsInGroup)(AEGP_StreamRefH streamH, A_long* numP);
+  // The node's flags (AEGP_DynStreamFlag_ACTIVE_EYEBALL when its eyeball is on).
+  A_Err (*AEGP_GetDynamicStreamFlags)(AEGP_StreamRefH streamH, AEGP_DynStreamFlags* flagsP);
   // Switches one flag of a node; undoable records it in the undo history.
   A_Err (*AEGP_SetDynamicStreamFlag)(AEGP_StreamRefH streamH, AEGP_DynStreamFlags flag,
                                      A_Boolean undoable, A_Boolean set);

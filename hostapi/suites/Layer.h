@@ -47,6 +47,8 @@ struct AEGP_LayerSuiteT {
   A_Err (*AEGP_GetLayerDuration)(AEGP_LayerH layerH, AEGP_LTimeMode timeMode, A_Time* durP);
   // Start time: where the layer's time 0 lies in composition time.
   A_Err (*AEGP_GetLayerOffset)(AEGP_LayerH layerH, A_Time* offsetP);
+  // Moves the whole layer in time, its keyframes with it (they are kept in layer time).
+  A_Err (*AEGP_SetLayerOffset)(AEGP_LayerH layerH, const A_Time* offsetP);
   // The parent layer, or null.
   A_Err (*AEGP_GetLayerParent)(AEGP_LayerH layerH, AEGP_LayerH* parentPH);
   // Deletes the layer; its handle then names nothing. Layers it parented lose their parent.

@@ -1,0 +1,78 @@
+#include "sq/fSqSeq.h"
+
+#include <string>
+#include <vector>
+
+#include "kwLib/kwLib_AEGP1.h"
+#include "kwLib/kwLib_AEGP1_Runner.h"
+#include "kwLib/kwLib_AEGP1_Settings.h"
+#include "sq/fSqUtil.h"
+#include "suites/Layer.h"
+#include "util/fUtilGetSelSVLyrDts.h"
+
+namespace {
+
+double fGetOffsetS(AEGP_SuiteHandler& suites, AEGP_LayerH layer) {
+  A_Time t{0, 1};
+  if (A_Err err = suites.Get<AEGP_LayerSuite15>()->AEGP_GetLayerOffset(layer, &t)) throw err;
+  return fToSec(t);
+}
+
+void fSetOffsetS(AEGP_SuiteHandler& suites, AEGP_LayerH layer, double seconds, const A_Time& frame) {
+  const A_Time t = fToTm(seconds, frame);
+  if (A_Err err = suites.Get<AEGP_LayerSuite15>()->AEGP_SetLayerOffset(layer, &t)) throw err;
+}
+
+}  // namespace
+
+A_Err fSqSeq(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
+  if (A_Err err = fTryCatch(suites, pluginId, "SV_Sequence_Layers", fSqSeqAc)) throw err;
+  return A_Err_NONE;
+}
+
+A_Err fSqSeqAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
+  A_long charDelay = 0, strokeDelay = 0;
+  if (A_Err err = fGetUiTextNumber(suites, pluginId, SV_NAME_SETTINGS, "Se_EtCharacterDelay", charDelay)) throw err;
+  if (A_Err err = fGetUiTextNumber(suites, pluginId, SV_NAME_SETTINGS, "Se_EtStrokeDelay", strokeDelay)) throw err;
+  if (charDelay < 0 || strokeDelay < 0) return A_Err_NONE;
+
+  AEGP_CompH comp = nullptr;
+  if (A_Err err = fGetActCmp(suites, comp)) throw err;
+  if (!comp) return A_Err_NONE;
+  A_Time frame{0, 1};
+  double f = 0.0;
+  fGetFrmDur(suites, comp, frame, f);
+
+  std::vector<AEGP_LayerH> selected;
+  if (A_Err err = fGetSelLyrs(suites, pluginId, comp, selected)) throw err;
+  if (selected.empty()) return A_Err_NONE;
+  std::vector<tSVLyrDt> dts;
+  fGetSVLyrDts(suites, pluginId, comp, selected, dts);
+  if (dts.empty()) return A_Err_NONE;
+
+  // Groups hold indices into dts; equal keys apart in layer order stay apart.
+  std::vector<std::vector<std::size_t>> groups;
+  for (std::size_t i = 0; i < dts.size(); ++i) {
+    if (i == 0 || dts.at(i).nameKey != dts.at(i - 1).nameKey) groups.emplace_back();
+    groups.back().push_back(i);
+  }
+
+  const double t0 = fGetKeyTmS(suites, dts.at(groups.at(0).at(0)).slider, 0);
+  for (std::size_t g = 0; g < groups.size(); ++g) {
+    const double begin = t0 + static_cast<double>(g) * charDelay * f;
+    for (std::size_t i : groups.at(g)) {
+      tSVLyrDt& dt = dts.at(i);
+      const double offset = fGetOffsetS(suites, dt.layer);
+      const double key = fGetKeyTmS(suites, dt.slider, 0);
+      fSetOffsetS(suites, dt.layer, offset - key + begin, frame);
+    }
+  }
+  for (const std::vector<std::size_t>& group : groups) {
+    for (std::size_t j = 0; j < group.size(); ++j) {
+      const AEGP_LayerH layer = dts.at(group.at(j)).layer;
+      const double offset = fGetOffsetS(suites, layer);
+      fSetOffsetS(suites, layer, offset + static_cast<double>(j) * strokeDelay * f, frame);
+    }
+  }
+  return A_Err_NONE;
+}

@@ -1,0 +1,50 @@
+#include "util/fUtilGetSelSVLyrDts.h"
+
+#include "kwLib/kwLib_Encode1.h"
+#include "kwLib/kwLib_Path1_Props.h"
+#include "kwLib/kwLib_Sort1.h"
+#include "ln/fLnNames.h"
+#include "suites/DynamicStream.h"
+#include "suites/Keyframe.h"
+#include "suites/Layer.h"
+#include "util/fUtilNames.h"
+
+A_Err fGetSVSlider(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer, tSt& effect) {
+  // Any name that begins so: the out slider SV_Value_Out, when above, is found first.
+  static const std::string pattern = "^" + f16To8(SV_NAME_SLD) + ".*";
+  static const std::string matchName = SV_MN_SLIDER;
+  return fGetFxPropByRgxMn(suites, pluginId, layer, &pattern, &matchName, effect);
+}
+
+A_Err fGetSVLyrDts(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH,
+                   const std::vector<AEGP_LayerH>& layers, std::vector<tSVLyrDt>& out) {
+  out.clear();
+  std::vector<tSVLyrDt> dts;
+  for (AEGP_LayerH layer : layers) {
+    bool isShape = false;
+    if (A_Err err = fGetIsShpLyr(suites, pluginId, layer, isShape)) throw err;
+    if (!isShape) continue;
+    tSt effect(suites);
+    if (A_Err err = fGetSVSlider(suites, pluginId, layer, effect)) throw err;
+    if (!effect.stream) continue;
+    tSt slider(suites);
+    if (A_Err err = suites.Get<AEGP_DynamicStreamSuite5>()->AEGP_GetNewStreamRefByMatchname(
+            pluginId, effect.stream, SV_MN_SLIDER_VAL, &slider.stream)) {
+      throw err;
+    }
+    A_long keys = 0;
+    if (A_Err err = suites.Get<AEGP_KeyframeSuite5>()->AEGP_GetStreamNumKFs(slider.stream, &keys)) throw err;
+    if (keys < 2) continue;
+    tSVLyrDt dt;
+    dt.layer = layer;
+    dt.slider = std::move(slider);
+    dts.push_back(std::move(dt));
+  }
+  for (tSVLyrDt& dt : dts) fGetNameRep(suites, pluginId, dt.layer, dt.nameKey);
+  for (tSVLyrDt& dt : dts) {
+    if (A_Err err = suites.Get<AEGP_LayerSuite15>()->AEGP_GetLayerIndex(dt.layer, &dt.layerIndex)) throw err;
+  }
+  fSortSafe(dts, [](const tSVLyrDt& a, const tSVLyrDt& b) { return a.layerIndex < b.layerIndex; });
+  out = std::move(dts);
+  return A_Err_NONE;
+}

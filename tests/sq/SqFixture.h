@@ -1,0 +1,118 @@
+// Sequencing tests run the plug-in as the panel does: options and
+// "CommandType" in the preferences, the menu item, then an idle call.
+// Scenes are shape layers carrying an "SV_Value" slider keyed 0 to 100.
+#pragma once
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "Sv.h"
+#include "host/Driver.h"
+#include "host/Host.h"
+#include "host/model/Edit.h"
+#include "host/model/Project.h"
+#include "host/scene/Scene.h"
+
+namespace sqtest {
+
+using Json = nlohmann::json;
+
+constexpr std::int64_t kFps = 25;
+
+// One layer: its name, start time and SV_Value key times (frames, layer time).
+struct tLyr {
+  std::string name;
+  std::int64_t offset = 0;
+  std::vector<std::int64_t> keys{0, 25};
+  std::string kind = "shape";
+  std::string effect = "SV_Value";
+};
+
+inline Json fLyrJson(const tLyr& l) {
+  Json keys = Json::array();
+  double value = 0.0;
+  for (std::int64_t k : l.keys) {
+    keys.push_back({{"time", {k, kFps}}, {"value", value}});
+    value = value == 0.0 ? 100.0 : value + 10.0;
+  }
+  Json slider = keys.empty() ? Json{{"value", 0}} : Json{{"keys", keys}};
+  Json j = {{"kind", l.kind}, {"name", l.name}, {"offset", {l.offset, kFps}}};
+  if (l.kind == "text") j["text"] = "A";
+  j["effects"] = Json::array({{{"matchName", "ADBE Slider Control"},
+                               {"name", l.effect},
+                               {"ADBE Slider Control-0001", slider}}});
+  return j;
+}
+
+class SqTest : public ::testing::Test {
+ protected:
+  void SetUp() override { host::resetHost(); }
+  void TearDown() override { host::resetHost(); }
+  host::Host& h() { return host::theHost(); }
+
+  // Loads the layers (index 0 on top) into a 25 fps composition open in the
+  // viewer, selects `selected` and starts the plug-in.
+  void Load(const std::vector<tLyr>& layers, const std::vector<int>& selected) {
+    host::resetHost();
+    Json ls = Json::array();
+    for (const tLyr& l : layers) ls.push_back(fLyrJson(l));
+    Json sel = Json::array();
+    for (int i : selected) sel.push_back({{"layer", i}});
+    const Json scene = {{"viewerItem", 1},
+                        {"items", Json::array({{{"kind", "composition"},
+                                                {"name", "Seq"},
+                                                {"width", 800},
+                                                {"height", 400},
+                                                {"frameRate", kFps},
+                                                {"duration", {500, kFps}},
+                                                {"layers", ls},
+                                                {"selection", sel}}})}};
+    host::applyScene(scene, h());
+    ASSERT_EQ(host::startPlugin(EntryPointFunc), A_Err_NONE);
+    comp_ = h().project.viewerItem;
+  }
+
+  void Set(const std::string& key, const std::string& value) { h().preferences["Settings_Scriveline"][key] = value; }
+
+  // Runs a command as the panel does; returns what the idle call returned.
+  A_Err Run(const std::string& command) {
+    Set("CommandType", command);
+    const AEGP_Command item = host::findMenuCommand("Scriveline");
+    EXPECT_NE(item, 0);
+    EXPECT_EQ(host::updateMenus(), A_Err_NONE);
+    EXPECT_EQ(host::invokeCommand(item), A_Err_NONE);
+    const A_Err err = host::runIdle();
+    EXPECT_EQ(h().hookLeaks, 0);
+    EXPECT_EQ(h().hookEscapes, 0);
+    return err;
+  }
+
+  A_Err Undo() { return host::invokeCommand(16); }
+  std::string Dump() { return host::dumpProject(h().project); }
+
+  host::Id LayerAt(int index) { return host::layerAt(h().project, comp_, index); }
+
+  // The layer's first-effect slider key times, in composition frames.
+  std::vector<double> KeyFrames(int index) {
+    const host::Project& p = h().project;
+    const host::Layer& l = *host::findLayer(p, LayerAt(index));
+    const host::Id fx = host::childByMatchName(p, l.root, "ADBE Effect Parade");
+    const host::Id effect = p.props.at(fx).children.at(0);
+    const host::Id slider = host::childByMatchName(p, effect, "ADBE Slider Control-0001");
+    std::vector<double> frames;
+    for (const host::Keyframe& k : p.props.at(slider).keys) {
+      // Thousandths of a frame: enough to see a rounding fault, not the sums' last bits.
+      frames.push_back(std::round((host::seconds(l.offset) + host::seconds(k.time)) * kFps * 1000.0) / 1000.0);
+    }
+    return frames;
+  }
+  double FirstKey(int index) { return KeyFrames(index).at(0); }
+  double Offset(int index) { return host::seconds(host::findLayer(h().project, LayerAt(index))->offset) * kFps; }
+
+  host::Id comp_ = host::kNoId;
+};
+
+}  // namespace sqtest

@@ -1,0 +1,122 @@
+// Sequencing through the stand-in: first SV_Value keys land character after
+// character and stroke after stroke; nothing else moves.
+#include "sq/SqFixture.h"
+
+namespace sqtest {
+namespace {
+
+class SqSeq : public SqTest {
+ protected:
+  // 0..3 are animated and selected; the others must never move.
+  void LoadWord() {
+    Load({{"H (1)", 5},                     // 0: t0 = 5
+          {"H (1) 2", 30},                  // 1: same key as 0
+          {"e (2)", 0, {12, 40}},           // 2
+          {"H (1)", 40},                    // 3: same key as 0, but not a neighbour
+          {"T", 3, {0, 25}, "text"},        // 4: not a shape layer
+          {"l", 7, {0}},                    // 5: one key only
+          {"o", 9, {}},                     // 6: slider not keyed
+          {"x", 11, {0, 25}, "shape", "Other"},  // 7: no SV_Value
+          {"y (3)", 13}},                   // 8: not selected
+         {3, 0, 2, 1, 4, 5, 6, 7});
+  }
+  std::vector<double> Untouched() { return {Offset(4), Offset(5), Offset(6), Offset(7), Offset(8)}; }
+};
+
+TEST_F(SqSeq, DelaysByCharacterAndStroke) {
+  struct Case {
+    const char* charDelay;
+    const char* strokeDelay;
+    std::vector<double> firstKeys;  // layers 0..3, frames
+  };
+  const Case cases[] = {
+      {"10", "2", {5, 7, 15, 25}},
+      {"0", "0", {5, 5, 5, 5}},
+      {nullptr, nullptr, {5, 5, 5, 5}},  // missing options read as 0
+      {"abc", "3", {5, 8, 5, 5}},
+      {"4", "1", {5, 6, 9, 13}},
+  };
+  for (const Case& c : cases) {
+    LoadWord();
+    const std::vector<double> before = Untouched();
+    const std::vector<double> span2 = KeyFrames(2);
+    if (c.charDelay) Set("Se_EtCharacterDelay", c.charDelay);
+    if (c.strokeDelay) Set("Se_EtStrokeDelay", c.strokeDelay);
+    ASSERT_EQ(Run("Se_Sequence"), A_Err_NONE);
+    for (int i = 0; i < 4; ++i) EXPECT_DOUBLE_EQ(FirstKey(i), c.firstKeys.at(i)) << c.charDelay << " layer " << i;
+    EXPECT_DOUBLE_EQ(KeyFrames(2).at(1) - KeyFrames(2).at(0), span2.at(1) - span2.at(0));
+    EXPECT_EQ(Untouched(), before);
+    EXPECT_TRUE(h().dialogs.empty());
+  }
+}
+
+TEST_F(SqSeq, NegativeDelayChangesNothing) {
+  for (const auto& [charDelay, strokeDelay] : {std::pair{"-1", "2"}, std::pair{"3", "-1"}}) {
+    LoadWord();
+    const std::string before = Dump();
+    const auto history = h().undo.names();
+    Set("Se_EtCharacterDelay", charDelay);
+    Set("Se_EtStrokeDelay", strokeDelay);
+    ASSERT_EQ(Run("Se_Sequence"), A_Err_NONE);
+    EXPECT_EQ(Dump(), before);
+    EXPECT_EQ(h().undo.names(), history);
+  }
+}
+
+TEST_F(SqSeq, NothingAnimatedSelected) {
+  LoadWord();
+  host::findComp(h().project, comp_)->selection.clear();
+  const std::string before = Dump();
+  Set("Se_EtCharacterDelay", "3");
+  ASSERT_EQ(Run("Se_Sequence"), A_Err_NONE);
+  EXPECT_EQ(Dump(), before);
+}
+
+TEST_F(SqSeq, OneUndoEntryRestoresTheProject) {
+  LoadWord();
+  const std::string before = Dump();
+  const auto history = h().undo.names();
+  Set("Se_EtCharacterDelay", "10");
+  Set("Se_EtStrokeDelay", "2");
+  ASSERT_EQ(Run("Se_Sequence"), A_Err_NONE);
+  ASSERT_NE(Dump(), before);
+  auto expected = history;
+  expected.push_back("SV_Sequence_Layers");
+  EXPECT_EQ(h().undo.names(), expected);
+  ASSERT_EQ(Undo(), A_Err_NONE);
+  EXPECT_EQ(Dump(), before);
+  EXPECT_EQ(h().undo.names(), history);
+}
+
+// A successful run makes eight changes (two passes over four layers); a
+// failure at any of them leaves no trace and is reported.
+TEST_F(SqSeq, AFailureAtAnyChangeLeavesNoTrace) {
+  for (int k = 1; k <= 8; ++k) {
+    LoadWord();
+    const std::string before = Dump();
+    const auto history = h().undo.names();
+    Set("Se_EtCharacterDelay", "10");
+    Set("Se_EtStrokeDelay", "2");
+    host::failChange(k, 77);
+    Run("Se_Sequence");
+    EXPECT_EQ(Dump(), before) << "change " << k;
+    EXPECT_EQ(h().undo.names(), history) << "change " << k;
+    ASSERT_EQ(h().dialogs.size(), 1u) << "change " << k;
+    EXPECT_EQ(h().dialogs.at(0).text, "AEGP Error No77");
+    EXPECT_TRUE(h().undo.open.empty());
+  }
+}
+
+TEST_F(SqSeq, AFailedKeyReadLeavesNoTrace) {
+  LoadWord();
+  const std::string before = Dump();
+  Set("Se_EtCharacterDelay", "10");
+  host::failCall("AEGP_GetKeyframeTime", 4, 78);
+  Run("Se_Sequence");
+  EXPECT_EQ(Dump(), before);
+  ASSERT_EQ(h().dialogs.size(), 1u);
+  EXPECT_EQ(h().dialogs.at(0).text, "AEGP Error No78");
+}
+
+}  // namespace
+}  // namespace sqtest
