@@ -6,7 +6,26 @@
 #include "kwLib/kwLib_AEGP1_Runner.h"
 #include "kwLib/kwLib_AEGP1_Settings.h"
 #include "sq/fSqUtil.h"
+#include "suites/Keyframe.h"
 #include "util/fUtilGetSelSVLyrDts.h"
+
+namespace {
+
+// Whether a keyframe other than `skip` lies exactly at `time` (composition time).
+bool fGetHasOtherKeyAt(AEGP_SuiteHandler& suites, tSt& stream, int skip, const A_Time& time) {
+  const AEGP_KeyframeSuite5* ks = suites.Get<AEGP_KeyframeSuite5>();
+  A_long n = 0;
+  if (A_Err err = ks->AEGP_GetStreamNumKFs(stream.stream, &n)) throw err;
+  for (A_long i = 0; i < n; ++i) {
+    if (i == skip) continue;
+    A_Time t{0, 1};
+    if (A_Err err = ks->AEGP_GetKeyframeTime(stream.stream, i, AEGP_LTimeMode_CompTime, &t)) throw err;
+    if (static_cast<long long>(t.value) * time.scale == static_cast<long long>(time.value) * t.scale) return true;
+  }
+  return false;
+}
+
+}  // namespace
 
 A_Err fSqKeys(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
   if (A_Err err = fTryCatch(suites, pluginId, "SV_Adjust_Keys", fSqKeysAc)) throw err;
@@ -18,22 +37,13 @@ A_Err fSqKeysAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
   if (A_Err err = fGetUiTextNumber(suites, pluginId, SV_NAME_SETTINGS, "Se_EtKeyDuration", duration)) throw err;
   if (duration < 1) return A_Err_NONE;
 
-  AEGP_CompH comp = nullptr;
-  if (A_Err err = fGetActCmp(suites, comp)) throw err;
-  if (!comp) return A_Err_NONE;
-  A_Time frame{0, 1};
-  double f = 0.0;
-  fGetFrmDur(suites, comp, frame, f);
-
-  std::vector<AEGP_LayerH> selected;
-  if (A_Err err = fGetSelLyrs(suites, pluginId, comp, selected)) throw err;
-  if (selected.empty()) return A_Err_NONE;
-  std::vector<tSVLyrDt> dts;
-  fGetSVLyrDts(suites, pluginId, comp, selected, dts);
-
-  for (tSVLyrDt& dt : dts) {
+  tSqTarget target;
+  if (!fGetSqTarget(suites, pluginId, target)) return A_Err_NONE;
+  for (tSVLyrDt& dt : target.layers) {
     const double first = fGetKeyTmS(suites, dt.slider, 0);
-    const A_Time second = fToTm(first + static_cast<double>(duration) * f, frame);
+    const A_Time second = fToTm(first + static_cast<double>(duration) * target.frameS, target.frame);
+    // Inserting there would replace that later key: its value would be lost.
+    if (fGetHasOtherKeyAt(suites, dt.slider, 1, second)) continue;
     if (A_Err err = fMoveKeyAtTime(suites, pluginId, dt.slider, 1, second)) throw err;
   }
   return A_Err_NONE;

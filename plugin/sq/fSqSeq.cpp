@@ -36,19 +36,11 @@ A_Err fSqSeqAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
   if (A_Err err = fGetUiTextNumber(suites, pluginId, SV_NAME_SETTINGS, "Se_EtStrokeDelay", strokeDelay)) throw err;
   if (charDelay < 0 || strokeDelay < 0) return A_Err_NONE;
 
-  AEGP_CompH comp = nullptr;
-  if (A_Err err = fGetActCmp(suites, comp)) throw err;
-  if (!comp) return A_Err_NONE;
-  A_Time frame{0, 1};
-  double f = 0.0;
-  fGetFrmDur(suites, comp, frame, f);
-
-  std::vector<AEGP_LayerH> selected;
-  if (A_Err err = fGetSelLyrs(suites, pluginId, comp, selected)) throw err;
-  if (selected.empty()) return A_Err_NONE;
-  std::vector<tSVLyrDt> dts;
-  fGetSVLyrDts(suites, pluginId, comp, selected, dts);
-  if (dts.empty()) return A_Err_NONE;
+  tSqTarget target;
+  if (!fGetSqTarget(suites, pluginId, target)) return A_Err_NONE;
+  std::vector<tSVLyrDt>& dts = target.layers;
+  const A_Time& frame = target.frame;
+  const double f = target.frameS;
 
   // Groups hold indices into dts; equal keys apart in layer order stay apart.
   std::vector<std::vector<std::size_t>> groups;

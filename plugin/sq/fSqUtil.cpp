@@ -17,3 +17,14 @@ double fGetKeyTmS(AEGP_SuiteHandler& suites, tSt& stream, int index) {
   }
   return fToSec(t);
 }
+
+bool fGetSqTarget(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSqTarget& target) {
+  if (A_Err err = fGetActCmp(suites, target.comp)) throw err;
+  if (!target.comp) return false;
+  fGetFrmDur(suites, target.comp, target.frame, target.frameS);
+  std::vector<AEGP_LayerH> selected;
+  if (A_Err err = fGetSelLyrs(suites, pluginId, target.comp, selected)) throw err;
+  if (selected.empty()) return false;
+  fGetSVLyrDts(suites, pluginId, target.comp, selected, target.layers);
+  return !target.layers.empty();
+}

@@ -1,8 +1,22 @@
 // Time reads shared by sequencing and key adjustment; both work in seconds.
 #pragma once
+#include <vector>
+
 #include "AEGP_SuiteHandler.h"
 #include "AE_Types.h"
 #include "kwLib/kwLib_AEGP1.h"
+#include "util/fUtilGetSelSVLyrDts.h"
+
+// What both commands work on: the active composition, its frame duration
+// (as given and in seconds) and the selected animated layers. False when
+// there is nothing to work on. Host errors are thrown as integer codes.
+struct tSqTarget {
+  AEGP_CompH comp = nullptr;
+  A_Time frame{0, 1};
+  double frameS = 0.0;
+  std::vector<tSVLyrDt> layers;
+};
+bool fGetSqTarget(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSqTarget& target);
 
 // The composition's frame duration, as the host gives it and in seconds.
 // Host errors are thrown as integer codes.

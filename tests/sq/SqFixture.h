@@ -112,6 +112,31 @@ class SqTest : public ::testing::Test {
   double FirstKey(int index) { return KeyFrames(index).at(0); }
   double Offset(int index) { return host::seconds(host::findLayer(h().project, LayerAt(index))->offset) * kFps; }
 
+  // A failure at each of the `changes` changes of a run leaves no trace and
+  // is reported; the run really makes that many (one more fails nothing).
+  template <class LoadScene>
+  void ExpectNoTraceAtEveryChange(LoadScene load, const std::vector<std::pair<std::string, std::string>>& options,
+                                  const std::string& command, int changes) {
+    for (int k = 1; k <= changes + 1; ++k) {
+      load();
+      const std::string before = Dump();
+      const auto history = h().undo.names();
+      for (const auto& [key, value] : options) Set(key, value);
+      host::failChange(k, 77);
+      Run(command);
+      if (k > changes) {
+        EXPECT_NE(Dump(), before) << command << ": a run without failure changes the project";
+        EXPECT_TRUE(h().dialogs.empty());
+        continue;
+      }
+      EXPECT_EQ(Dump(), before) << command << ", change " << k;
+      EXPECT_EQ(h().undo.names(), history) << command << ", change " << k;
+      EXPECT_TRUE(h().undo.open.empty());
+      ASSERT_EQ(h().dialogs.size(), 1u) << command << ", change " << k;
+      EXPECT_EQ(h().dialogs.at(0).text, "AEGP Error No77");
+    }
+  }
+
   host::Id comp_ = host::kNoId;
 };
 

@@ -62,19 +62,28 @@ TEST_F(SqKeys, OneUndoEntryRestoresTheProject) {
   EXPECT_EQ(Dump(), before);
 }
 
+// A key moves as delete, insert, set value, set ease: four changes per layer.
 TEST_F(SqKeys, AFailureAtAnyChangeLeavesNoTrace) {
-  // Per layer: delete, insert, set value, set ease.
-  for (int k = 1; k <= 8; ++k) {
+  ExpectNoTraceAtEveryChange([&] { LoadKeys(); }, {{"Se_EtKeyDuration", "12"}}, "Se_AdjustKeys", 8);
+}
+
+// Layer 1's third key lies 50 frames after its first: moving the second key
+// there would replace it.
+TEST_F(SqKeys, ALaterKeyIsNeverReplaced) {
+  struct Case {
+    const char* duration;
+    std::vector<double> layer0, layer1;
+  };
+  const Case cases[] = {
+      {"50", {5, 55}, {40, 50, 90}},       // layer 1 left as it was
+      {"60", {5, 65}, {40, 90, 100}},      // passing the third key keeps every key
+  };
+  for (const Case& c : cases) {
     LoadKeys();
-    const std::string before = Dump();
-    const auto history = h().undo.names();
-    Set("Se_EtKeyDuration", "12");
-    host::failChange(k, 77);
-    Run("Se_AdjustKeys");
-    EXPECT_EQ(Dump(), before) << "change " << k;
-    EXPECT_EQ(h().undo.names(), history) << "change " << k;
-    ASSERT_EQ(h().dialogs.size(), 1u) << "change " << k;
-    EXPECT_EQ(h().dialogs.at(0).text, "AEGP Error No77");
+    Set("Se_EtKeyDuration", c.duration);
+    ASSERT_EQ(Run("Se_AdjustKeys"), A_Err_NONE);
+    EXPECT_EQ(KeyFrames(0), c.layer0) << c.duration;
+    EXPECT_EQ(KeyFrames(1), c.layer1) << c.duration;
   }
 }
 

@@ -88,23 +88,10 @@ TEST_F(SqSeq, OneUndoEntryRestoresTheProject) {
   EXPECT_EQ(h().undo.names(), history);
 }
 
-// A successful run makes eight changes (two passes over four layers); a
-// failure at any of them leaves no trace and is reported.
+// Two passes over four layers: eight changes.
 TEST_F(SqSeq, AFailureAtAnyChangeLeavesNoTrace) {
-  for (int k = 1; k <= 8; ++k) {
-    LoadWord();
-    const std::string before = Dump();
-    const auto history = h().undo.names();
-    Set("Se_EtCharacterDelay", "10");
-    Set("Se_EtStrokeDelay", "2");
-    host::failChange(k, 77);
-    Run("Se_Sequence");
-    EXPECT_EQ(Dump(), before) << "change " << k;
-    EXPECT_EQ(h().undo.names(), history) << "change " << k;
-    ASSERT_EQ(h().dialogs.size(), 1u) << "change " << k;
-    EXPECT_EQ(h().dialogs.at(0).text, "AEGP Error No77");
-    EXPECT_TRUE(h().undo.open.empty());
-  }
+  ExpectNoTraceAtEveryChange([&] { LoadWord(); }, {{"Se_EtCharacterDelay", "10"}, {"Se_EtStrokeDelay", "2"}},
+                             "Se_Sequence", 8);
 }
 
 TEST_F(SqSeq, AFailedKeyReadLeavesNoTrace) {
