@@ -112,6 +112,23 @@ class SqTest : public ::testing::Test {
   double FirstKey(int index) { return KeyFrames(index).at(0); }
   double Offset(int index) { return host::seconds(host::findLayer(h().project, LayerAt(index))->offset) * kFps; }
 
+  // A run that changes the project adds exactly one entry named `undoName`;
+  // Undo brings back the exact project and history.
+  void ExpectOneUndoEntry(const std::vector<std::pair<std::string, std::string>>& options, const std::string& command,
+                          const std::string& undoName) {
+    const std::string before = Dump();
+    const auto history = h().undo.names();
+    for (const auto& [key, value] : options) Set(key, value);
+    ASSERT_EQ(Run(command), A_Err_NONE);
+    ASSERT_NE(Dump(), before);
+    auto expected = history;
+    expected.push_back(undoName);
+    EXPECT_EQ(h().undo.names(), expected);
+    ASSERT_EQ(Undo(), A_Err_NONE);
+    EXPECT_EQ(Dump(), before);
+    EXPECT_EQ(h().undo.names(), history);
+  }
+
   // A failure at each of the `changes` changes of a run leaves no trace and
   // is reported; the run really makes that many (one more fails nothing).
   template <class LoadScene>

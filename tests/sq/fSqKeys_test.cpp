@@ -50,16 +50,7 @@ TEST_F(SqKeys, DurationBelowOneFrameChangesNothing) {
 
 TEST_F(SqKeys, OneUndoEntryRestoresTheProject) {
   LoadKeys();
-  const std::string before = Dump();
-  const auto history = h().undo.names();
-  Set("Se_EtKeyDuration", "30");
-  ASSERT_EQ(Run("Se_AdjustKeys"), A_Err_NONE);
-  ASSERT_NE(Dump(), before);
-  auto expected = history;
-  expected.push_back("SV_Adjust_Keys");
-  EXPECT_EQ(h().undo.names(), expected);
-  ASSERT_EQ(Undo(), A_Err_NONE);
-  EXPECT_EQ(Dump(), before);
+  ExpectOneUndoEntry({{"Se_EtKeyDuration", "30"}}, "Se_AdjustKeys", "SV_Adjust_Keys");
 }
 
 // A key moves as delete, insert, set value, set ease: four changes per layer.

@@ -74,18 +74,7 @@ TEST_F(SqSeq, NothingAnimatedSelected) {
 
 TEST_F(SqSeq, OneUndoEntryRestoresTheProject) {
   LoadWord();
-  const std::string before = Dump();
-  const auto history = h().undo.names();
-  Set("Se_EtCharacterDelay", "10");
-  Set("Se_EtStrokeDelay", "2");
-  ASSERT_EQ(Run("Se_Sequence"), A_Err_NONE);
-  ASSERT_NE(Dump(), before);
-  auto expected = history;
-  expected.push_back("SV_Sequence_Layers");
-  EXPECT_EQ(h().undo.names(), expected);
-  ASSERT_EQ(Undo(), A_Err_NONE);
-  EXPECT_EQ(Dump(), before);
-  EXPECT_EQ(h().undo.names(), history);
+  ExpectOneUndoEntry({{"Se_EtCharacterDelay", "10"}, {"Se_EtStrokeDelay", "2"}}, "Se_Sequence", "SV_Sequence_Layers");
 }
 
 // Two passes over four layers: eight changes.
