@@ -15,11 +15,11 @@ namespace {
 bool fGetHasOtherKeyAt(AEGP_SuiteHandler& suites, tSt& stream, int skip, const A_Time& time) {
   const AEGP_KeyframeSuite5* ks = suites.Get<AEGP_KeyframeSuite5>();
   A_long n = 0;
-  if (A_Err err = ks->AEGP_GetStreamNumKFs(stream.stream, &n)) throw err;
+  fThrowIf(ks->AEGP_GetStreamNumKFs(stream.stream, &n));
   for (A_long i = 0; i < n; ++i) {
     if (i == skip) continue;
     A_Time t{0, 1};
-    if (A_Err err = ks->AEGP_GetKeyframeTime(stream.stream, i, AEGP_LTimeMode_CompTime, &t)) throw err;
+    fThrowIf(ks->AEGP_GetKeyframeTime(stream.stream, i, AEGP_LTimeMode_CompTime, &t));
     if (static_cast<long long>(t.value) * time.scale == static_cast<long long>(time.value) * t.scale) return true;
   }
   return false;
@@ -28,13 +28,13 @@ bool fGetHasOtherKeyAt(AEGP_SuiteHandler& suites, tSt& stream, int skip, const A
 }  // namespace
 
 A_Err fSqKeys(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
-  if (A_Err err = fTryCatch(suites, pluginId, "SV_Adjust_Keys", fSqKeysAc)) throw err;
+  fThrowIf(fTryCatch(suites, pluginId, "SV_Adjust_Keys", fSqKeysAc));
   return A_Err_NONE;
 }
 
 A_Err fSqKeysAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
   A_long duration = 0;
-  if (A_Err err = fGetUiTextNumber(suites, pluginId, SV_NAME_SETTINGS, "Se_EtKeyDuration", duration)) throw err;
+  fThrowIf(fGetUiTextNumber(suites, pluginId, SV_NAME_SETTINGS, "Se_EtKeyDuration", duration));
   if (duration < 1) return A_Err_NONE;
 
   tSqTarget target;
@@ -44,7 +44,7 @@ A_Err fSqKeysAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
     const A_Time second = fToTm(first + static_cast<double>(duration) * target.frameS, target.frame);
     // Inserting there would replace that later key: its value would be lost.
     if (fGetHasOtherKeyAt(suites, dt.slider, 1, second)) continue;
-    if (A_Err err = fMoveKeyAtTime(suites, pluginId, dt.slider, 1, second)) throw err;
+    fThrowIf(fMoveKeyAtTime(suites, pluginId, dt.slider, 1, second));
   }
   return A_Err_NONE;
 }

@@ -14,26 +14,26 @@ namespace {
 
 double fGetOffsetS(AEGP_SuiteHandler& suites, AEGP_LayerH layer) {
   A_Time t{0, 1};
-  if (A_Err err = suites.Get<AEGP_LayerSuite15>()->AEGP_GetLayerOffset(layer, &t)) throw err;
+  fThrowIf(suites.Get<AEGP_LayerSuite15>()->AEGP_GetLayerOffset(layer, &t));
   return fToSec(t);
 }
 
 void fSetOffsetS(AEGP_SuiteHandler& suites, AEGP_LayerH layer, double seconds, const A_Time& frame) {
   const A_Time t = fToTm(seconds, frame);
-  if (A_Err err = suites.Get<AEGP_LayerSuite15>()->AEGP_SetLayerOffset(layer, &t)) throw err;
+  fThrowIf(suites.Get<AEGP_LayerSuite15>()->AEGP_SetLayerOffset(layer, &t));
 }
 
 }  // namespace
 
 A_Err fSqSeq(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
-  if (A_Err err = fTryCatch(suites, pluginId, "SV_Sequence_Layers", fSqSeqAc)) throw err;
+  fThrowIf(fTryCatch(suites, pluginId, "SV_Sequence_Layers", fSqSeqAc));
   return A_Err_NONE;
 }
 
 A_Err fSqSeqAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
   A_long charDelay = 0, strokeDelay = 0;
-  if (A_Err err = fGetUiTextNumber(suites, pluginId, SV_NAME_SETTINGS, "Se_EtCharacterDelay", charDelay)) throw err;
-  if (A_Err err = fGetUiTextNumber(suites, pluginId, SV_NAME_SETTINGS, "Se_EtStrokeDelay", strokeDelay)) throw err;
+  fThrowIf(fGetUiTextNumber(suites, pluginId, SV_NAME_SETTINGS, "Se_EtCharacterDelay", charDelay));
+  fThrowIf(fGetUiTextNumber(suites, pluginId, SV_NAME_SETTINGS, "Se_EtStrokeDelay", strokeDelay));
   if (charDelay < 0 || strokeDelay < 0) return A_Err_NONE;
 
   tSqTarget target;

@@ -22,10 +22,8 @@ struct tEyeDt {
 };
 
 void fSetEye(AEGP_SuiteHandler& suites, tSt& prop, A_Boolean on) {
-  if (A_Err err = suites.Get<AEGP_DynamicStreamSuite5>()->AEGP_SetDynamicStreamFlag(
-          prop.stream, AEGP_DynStreamFlag_ACTIVE_EYEBALL, 1, on)) {
-    throw err;
-  }
+  fThrowIf(suites.Get<AEGP_DynamicStreamSuite5>()->AEGP_SetDynamicStreamFlag(prop.stream,
+                                                                             AEGP_DynStreamFlag_ACTIVE_EYEBALL, 1, on));
 }
 
 double fMid(const std::vector<double>& values) {
@@ -45,20 +43,20 @@ A_Err fGetLyrsCtrPt(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const std
     std::vector<tEyeDt> eyes;
     for (const char16_t* name : SV_CTR_HIDDEN) {
       std::vector<tSt> found;
-      if (A_Err err = fGetPropsByName(suites, pluginId, layer, name, found)) throw err;
+      fThrowIf(fGetPropsByName(suites, pluginId, layer, name, found));
       for (tSt& prop : found) eyes.push_back(tEyeDt{std::move(prop), 0});
     }
     for (tEyeDt& eye : eyes) {
       AEGP_DynStreamFlags flags = 0;
-      if (A_Err err = ds->AEGP_GetDynamicStreamFlags(eye.prop.stream, &flags)) throw err;
+      fThrowIf(ds->AEGP_GetDynamicStreamFlags(eye.prop.stream, &flags));
       eye.on = (flags & AEGP_DynStreamFlag_ACTIVE_EYEBALL) ? 1 : 0;
       fSetEye(suites, eye.prop, 0);
     }
     tRect rect{};
-    if (A_Err err = fGetSourceRect(suites, pluginId, layer, time, false, rect)) throw err;
+    fThrowIf(fGetSourceRect(suites, pluginId, layer, time, false, rect));
     for (const tPt3& corner : {tPt3{rect.l, rect.t, 0.0}, tPt3{rect.r, rect.b, 0.0}}) {
       tPt3 world{};
-      if (A_Err err = fToWorld(suites, pluginId, comp, layer, corner, world)) throw err;
+      fThrowIf(fToWorld(suites, pluginId, comp, layer, corner, world));
       xs.push_back(world.x);
       ys.push_back(world.y);
       zs.push_back(world.z);

@@ -22,18 +22,16 @@ A_Err fGetSVLyrDts(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH
   std::vector<tSVLyrDt> dts;
   for (AEGP_LayerH layer : layers) {
     bool isShape = false;
-    if (A_Err err = fGetIsShpLyr(suites, pluginId, layer, isShape)) throw err;
+    fThrowIf(fGetIsShpLyr(suites, pluginId, layer, isShape));
     if (!isShape) continue;
     tSt effect(suites);
-    if (A_Err err = fGetSVSlider(suites, pluginId, layer, effect)) throw err;
+    fThrowIf(fGetSVSlider(suites, pluginId, layer, effect));
     if (!effect.stream) continue;
     tSt slider(suites);
-    if (A_Err err = suites.Get<AEGP_DynamicStreamSuite5>()->AEGP_GetNewStreamRefByMatchname(
-            pluginId, effect.stream, SV_MN_SLIDER_VAL, &slider.stream)) {
-      throw err;
-    }
+    fThrowIf(suites.Get<AEGP_DynamicStreamSuite5>()->AEGP_GetNewStreamRefByMatchname(pluginId, effect.stream,
+                                                                                  SV_MN_SLIDER_VAL, &slider.stream));
     A_long keys = 0;
-    if (A_Err err = suites.Get<AEGP_KeyframeSuite5>()->AEGP_GetStreamNumKFs(slider.stream, &keys)) throw err;
+    fThrowIf(suites.Get<AEGP_KeyframeSuite5>()->AEGP_GetStreamNumKFs(slider.stream, &keys));
     if (keys < 2) continue;
     tSVLyrDt dt;
     dt.layer = layer;
@@ -42,7 +40,7 @@ A_Err fGetSVLyrDts(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH
   }
   for (tSVLyrDt& dt : dts) fGetNameRep(suites, pluginId, dt.layer, dt.nameKey);
   for (tSVLyrDt& dt : dts) {
-    if (A_Err err = suites.Get<AEGP_LayerSuite15>()->AEGP_GetLayerIndex(dt.layer, &dt.layerIndex)) throw err;
+    fThrowIf(suites.Get<AEGP_LayerSuite15>()->AEGP_GetLayerIndex(dt.layer, &dt.layerIndex));
   }
   fSortSafe(dts, [](const tSVLyrDt& a, const tSVLyrDt& b) { return a.layerIndex < b.layerIndex; });
   out = std::move(dts);
