@@ -96,3 +96,45 @@ TEST_F(SqSeq, AFailedKeyReadLeavesNoTrace) {
 
 }  // namespace
 }  // namespace sqtest
+
+namespace sqtest {
+namespace {
+
+// The user's path: glyph layers made into write-ons, then staggered and timed.
+class SqAfterMake : public SqTest {};
+
+TEST_F(SqAfterMake, MadeLayersAreSequencedAndTimed) {
+  const char* scene = R"js({
+    "items": [ { "kind": "composition", "name": "Word", "width": 600, "height": 300, "frameRate": 25,
+      "duration": [500, 25],
+      "layers": [
+        { "kind": "shape", "name": "l (1)", "glyphsOf": { "text": "l", "size": 150 } },
+        { "kind": "shape", "name": "l (1)", "glyphsOf": { "text": "l", "size": 150 } },
+        { "kind": "shape", "name": "C (2)", "glyphsOf": { "text": "C", "size": 150 } } ],
+      "selection": [ { "layer": 0 }, { "layer": 1 }, { "layer": 2 } ] } ],
+    "viewerItem": 1, "viewerActive": true })js";
+  host::applyScene(Json::parse(scene), h());
+  ASSERT_EQ(host::startPlugin(EntryPointFunc), A_Err_NONE);
+  comp_ = h().project.viewerItem;
+  const std::string before = Dump();
+  Set("An_EtDuration", "20");
+  ASSERT_EQ(Run("An_Make"), A_Err_NONE);
+  ASSERT_TRUE(h().dialogs.empty());
+  const double t0 = FirstKey(0);
+
+  Set("Se_EtCharacterDelay", "10");
+  Set("Se_EtStrokeDelay", "3");
+  ASSERT_EQ(Run("Se_Sequence"), A_Err_NONE);
+  Set("Se_EtKeyDuration", "6");
+  ASSERT_EQ(Run("Se_AdjustKeys"), A_Err_NONE);
+  EXPECT_EQ(KeyFrames(0), (std::vector<double>{t0, t0 + 6}));
+  EXPECT_EQ(KeyFrames(1), (std::vector<double>{t0 + 3, t0 + 9}));
+  EXPECT_EQ(KeyFrames(2), (std::vector<double>{t0 + 10, t0 + 16}));
+  EXPECT_TRUE(h().dialogs.empty());
+
+  for (int i = 0; i < 3; ++i) ASSERT_EQ(Undo(), A_Err_NONE);
+  EXPECT_EQ(Dump(), before);
+}
+
+}  // namespace
+}  // namespace sqtest
