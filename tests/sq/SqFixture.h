@@ -29,6 +29,7 @@ struct tLyr {
   std::vector<std::int64_t> keys{0, 25};
   std::string kind = "shape";
   std::string effect = "SV_Value";
+  std::string glyph = "";  // set: the outline of this text instead of a slider, for the make command
 };
 
 inline Json fLyrJson(const tLyr& l) {
@@ -41,6 +42,10 @@ inline Json fLyrJson(const tLyr& l) {
   Json slider = keys.empty() ? Json{{"value", 0}} : Json{{"keys", keys}};
   Json j = {{"kind", l.kind}, {"name", l.name}, {"offset", {l.offset, kFps}}};
   if (l.kind == "text") j["text"] = "A";
+  if (!l.glyph.empty()) {
+    j["glyphsOf"] = {{"text", l.glyph}, {"size", 150}};
+    return j;
+  }
   j["effects"] = Json::array({{{"matchName", "ADBE Slider Control"},
                                {"name", l.effect},
                                {"ADBE Slider Control-0001", slider}}});

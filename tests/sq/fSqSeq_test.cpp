@@ -104,18 +104,8 @@ namespace {
 class SqAfterMake : public SqTest {};
 
 TEST_F(SqAfterMake, MadeLayersAreSequencedAndTimed) {
-  const char* scene = R"js({
-    "items": [ { "kind": "composition", "name": "Word", "width": 600, "height": 300, "frameRate": 25,
-      "duration": [500, 25],
-      "layers": [
-        { "kind": "shape", "name": "l (1)", "glyphsOf": { "text": "l", "size": 150 } },
-        { "kind": "shape", "name": "l (1)", "glyphsOf": { "text": "l", "size": 150 } },
-        { "kind": "shape", "name": "C (2)", "glyphsOf": { "text": "C", "size": 150 } } ],
-      "selection": [ { "layer": 0 }, { "layer": 1 }, { "layer": 2 } ] } ],
-    "viewerItem": 1, "viewerActive": true })js";
-  host::applyScene(Json::parse(scene), h());
-  ASSERT_EQ(host::startPlugin(EntryPointFunc), A_Err_NONE);
-  comp_ = h().project.viewerItem;
+  Load({{"l (1)", 0, {}, "shape", "", "l"}, {"l (1)", 0, {}, "shape", "", "l"}, {"C (2)", 0, {}, "shape", "", "C"}},
+       {0, 1, 2});
   const std::string before = Dump();
   Set("An_EtDuration", "20");
   ASSERT_EQ(Run("An_Make"), A_Err_NONE);
