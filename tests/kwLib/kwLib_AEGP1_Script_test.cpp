@@ -232,6 +232,24 @@ TEST_F(AegpScript, ScriptStringLiteralsReadBackExactly) {
     EXPECT_EQ(pos, lit.size());
     EXPECT_EQ(back, t);
   }
+  // A name cut off inside a character (a layer name from a broken file) still
+  // makes one literal that ends where it should; the script engine reads the
+  // broken bytes as replacement characters.
+  const struct {
+    std::string text, readBack;
+  } broken[] = {
+      {"a\xE2\x80", "a\xEF\xBF\xBD\xEF\xBF\xBD"},
+      {"a\xC2", "a\xEF\xBF\xBD"},
+      {"\xE2\x80\xA8\xE2\x80\");app.quit();//", "\xE2\x80\xA8\xEF\xBF\xBD\xEF\xBF\xBD\");app.quit();//"},
+  };
+  for (const auto& c : broken) {
+    const std::string lit = fGetScriptStrLit(c.text);
+    size_t pos = 0;
+    std::string back;
+    ASSERT_TRUE(host::parseScriptString(lit, pos, back)) << lit;
+    EXPECT_EQ(pos, lit.size());
+    EXPECT_EQ(back, c.readBack);
+  }
 }
 
 }  // namespace

@@ -169,4 +169,16 @@ struct PathsFixture : ::testing::Test {
   std::unique_ptr<AEGP_SuiteHandler> handler_;
 };
 
+// The same project with one empty shape layer in the composition.
+struct ShapeLayerFixture : PathsFixture {
+  host::Id layer = host::kNoId;
+  host::Id contents = host::kNoId;
+
+  void SetUp() override {
+    PathsFixture::SetUp();
+    layer = host::addShapeLayer(project(), comp, u"Shape");
+    contents = contentsOf(layer);
+  }
+};
+
 }  // namespace svtest

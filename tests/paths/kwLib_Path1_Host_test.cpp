@@ -6,18 +6,9 @@
 
 namespace {
 
-using svtest::PathsFixture;
+using svtest::ShapeLayerFixture;
 
-struct PathsHostTest : PathsFixture {
-  host::Id layer = host::kNoId;
-  host::Id contents = host::kNoId;
-
-  void SetUp() override {
-    PathsFixture::SetUp();
-    layer = host::addShapeLayer(project(), comp, u"Shape");
-    contents = contentsOf(layer);
-  }
-
+struct PathsHostTest : ShapeLayerFixture {
   std::vector<tSt> pathProps() {
     std::vector<tSt> paths;
     EXPECT_EQ(fGetPathProps(suites(), pluginId(), layerH(layer), paths), A_Err_NONE);

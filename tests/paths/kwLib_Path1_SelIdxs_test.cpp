@@ -8,7 +8,7 @@
 
 namespace {
 
-using svtest::PathsFixture;
+using svtest::ShapeLayerFixture;
 
 struct Probe {
   A_Err err = A_Err_NONE;
@@ -19,16 +19,7 @@ struct Probe {
   size_t paths = 0;
 };
 
-struct PathsProbeTest : PathsFixture {
-  host::Id layer = host::kNoId;
-  host::Id contents = host::kNoId;
-
-  void SetUp() override {
-    PathsFixture::SetUp();
-    layer = host::addShapeLayer(project(), comp, u"Shape");
-    contents = contentsOf(layer);
-  }
-
+struct PathsProbeTest : ShapeLayerFixture {
   static host::PathShape polygon(int n, double dx = 0) {
     host::PathShape s;
     for (int i = 0; i < n; ++i) {
