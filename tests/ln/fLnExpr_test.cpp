@@ -181,3 +181,30 @@ TEST(LnExpr, TableValuesOutsideTheirRange) {
   }
   EXPECT_THROW(fExpr(base.vt, base.geo, {base.sels[0]}), std::out_of_range);
 }
+
+// A triangle has no two end edges that share no vertex: with two-vertex ends
+// its centre line shrinks to one point and every table is 0 / 0. The outline
+// is refused with an out-of-range error; no "nan" reaches a text. With
+// one-vertex ends the same triangle draws on.
+TEST(LnExpr, TriangleWithTwoVertexEndsIsRefused) {
+  const std::vector<std::vector<tPt>> triangles = {
+      {{0, 0}, {0, 40}, {20, 40}},
+      {{0, 0}, {0, 100}, {10, 100}},
+  };
+  for (const std::vector<tPt>& pts : triangles) {
+    std::vector<tVioEx> outline = fPolygon(pts);
+    if (!lnfix::fIsCcw(outline)) lnfix::fReverse(outline);
+    const tRect rect = lnfix::fBox(outline);
+    EXPECT_THROW(lnfix::fRun(outline, rect, fCond(true)), std::out_of_range);
+    const lnfix::tRun one = lnfix::fRun(outline, rect, fCond(false));
+    ASSERT_TRUE(one.ends.found);
+    EXPECT_EQ(fAscii(one.expr.trimStart).find("nan"), std::string::npos);
+    lnfix::fExpectTrimGrows(one.expr);
+  }
+  // The hole of DejaVu Sans "4" is such a triangle.
+  const std::vector<host::GlyphChar> four = host::glyphOutlines(u"4");
+  ASSERT_EQ(four.at(0).outlines.size(), 2u);
+  const std::vector<tVioEx> hole = lnfix::fFromGlyph(four.at(0).outlines.at(1));
+  ASSERT_EQ(hole.size(), 3u);
+  EXPECT_THROW(lnfix::fRun(hole, lnfix::fBox(hole), fCond(true)), std::out_of_range);
+}
