@@ -1,6 +1,7 @@
 // Compositions, layers, items, time and selection.
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "kwLib/kwLib_AEGP1.h"
 #include "suites/Project.h"
@@ -284,16 +285,20 @@ A_Err fGetLyrNm(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH& 
   void* ownP = nullptr;
   void* srcP = nullptr;
   err = ms->AEGP_LockMemHandle(own, &ownP);
-  if (err) return err;
-  err = ms->AEGP_LockMemHandle(src, &srcP);
-  if (err) return err;
-  const A_UTF16Char* p = static_cast<const A_UTF16Char*>(ownP);
-  if (!p || !*p) p = static_cast<const A_UTF16Char*>(srcP);
-  for (; p && *p; ++p) name.push_back(static_cast<char16_t>(*p));
-  err = ms->AEGP_UnlockMemHandle(own);
-  if (!err) err = ms->AEGP_FreeMemHandle(own);
-  if (!err) err = ms->AEGP_UnlockMemHandle(src);
-  if (!err) err = ms->AEGP_FreeMemHandle(src);
+  if (!err) err = ms->AEGP_LockMemHandle(src, &srcP);
+  if (!err) {
+    const A_UTF16Char* p = static_cast<const A_UTF16Char*>(ownP);
+    if (!p || !*p) p = static_cast<const A_UTF16Char*>(srcP);
+    for (; p && *p; ++p) name.push_back(static_cast<char16_t>(*p));
+  }
+  // Both handles are ours whatever happened above: release them even after a
+  // failed lock, and report the first failure.
+  for (auto [mem, locked] : {std::pair{own, ownP != nullptr}, std::pair{src, srcP != nullptr}}) {
+    A_Err e = locked ? ms->AEGP_UnlockMemHandle(mem) : A_Err_NONE;
+    const A_Err freed = ms->AEGP_FreeMemHandle(mem);
+    if (!e) e = freed;
+    if (!err) err = e;
+  }
   return err;
 }
 

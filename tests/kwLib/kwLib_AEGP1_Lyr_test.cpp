@@ -245,3 +245,19 @@ TEST_F(AegpLyr, CompositionTimes) {
 }
 
 }  // namespace
+
+// The host hands out two name handles; a failed lock of either must not leave
+// them held (the fixture checks that after the hook).
+TEST_F(AegpLyr, LayerNameReleasesBothHandlesWhenALockFails) {
+  const Id c = makeComp();
+  const Id shape = host::addShapeLayer(p(), c, u"S");
+  for (int nth : {1, 2}) {
+    host::failCall("AEGP_LockMemHandle", nth, 41);
+    hook([&](AEGP_SuiteHandler& s) {
+      AEGP_LayerH l = layerH(shape);
+      std::u16string name;
+      EXPECT_EQ(fGetLyrNm(s, kId, l, name), 41) << "lock " << nth;
+    });
+    host::theHost().faults.clear();
+  }
+}
