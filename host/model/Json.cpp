@@ -102,7 +102,15 @@ Value valueFromJson(ValueType type, const Json& j) {
           cs.font = s.value("font", std::string());
           cs.size = s.value("size", 100.0);
           if (s.contains("fill")) cs.fill = colorFromJson(s.at("fill"));
-          v.text.styles.insert(v.text.styles.end(), s.value("count", std::size_t{1}), cs);
+          // A count is checked before it sizes anything: a negative one would
+          // wrap to a huge size. Styles past the text's end are dropped anyway.
+          const Json count = s.value("count", Json(1));
+          if (!count.is_number_integer() || count.get<long long>() < 0) {
+            throw std::runtime_error("text style count must be a whole number of at least 0");
+          }
+          const std::size_t room = v.text.text.size() - std::min(v.text.text.size(), v.text.styles.size());
+          const auto n = std::min<unsigned long long>(count.get<unsigned long long>(), room);
+          v.text.styles.insert(v.text.styles.end(), static_cast<std::size_t>(n), cs);
         }
       } else {
         CharStyle cs;

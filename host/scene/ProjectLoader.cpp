@@ -1,6 +1,7 @@
 #include "host/scene/ProjectLoader.h"
 
 #include <algorithm>
+#include <limits>
 #include <stdexcept>
 
 #include "host/model/Catalog.h"
@@ -22,6 +23,16 @@ const Json& member(const Json& j, const char* key) {
   static const Json none;
   const auto it = j.find(key);
   return it == j.end() ? none : *it;
+}
+
+// An id as a scene gives it: a whole number from 1 up (0 is "no id"), with
+// room above it for the counter.
+Id idFrom(const Json& v) {
+  if (!v.is_number_unsigned() || v.get<unsigned long long>() < 1 ||
+      v.get<unsigned long long>() >= std::numeric_limits<Id>::max()) {
+    fail("an id must be a whole number from 1 up, not " + v.dump());
+  }
+  return static_cast<Id>(v.get<unsigned long long>());
 }
 
 void maxId(const Json& j, Id& best) {
@@ -47,7 +58,7 @@ class Loader {
       Id top = 1;
       maxId(j_, top);
       p.nextId = top + 1;
-      rekeyItem(p.rootFolder, j_.value("rootFolder", p.rootFolder));
+      if (j_.contains("rootFolder")) rekeyItem(p.rootFolder, idFrom(j_.at("rootFolder")));
     }
     p.bitDepth = j_.value("bitDepth", 8);
     if (p.bitDepth != 8 && p.bitDepth != 16 && p.bitDepth != 32) fail("bitDepth must be 8, 16 or 32");
@@ -82,21 +93,24 @@ class Loader {
   // ---- references
 
   Id itemRef(const Json& r) const {
-    if (ids_) return r.get<Id>();
-    const int i = r.get<int>();
+    if (ids_) return idFrom(r);
+    if (!r.is_number_integer()) fail("no item " + r.dump());
+    const long long i = r.get<long long>();
     if (i < 0 || static_cast<size_t>(i) >= order_.size()) fail("no item " + std::to_string(i));
     return order_[static_cast<size_t>(i)];
   }
 
   Id layerRef(Id comp, const Json& r) const {
-    const Id id = ids_ ? r.get<Id>() : layerAt(p_, comp, r.get<int>());
+    if (!ids_ && !r.is_number_integer()) fail("no layer " + r.dump() + " in this composition");
+    const Id id =
+        ids_ ? idFrom(r) : layerAt(p_, comp, static_cast<int>(std::clamp<long long>(r.get<long long>(), -1, 1 << 30)));
     const Layer* l = findLayer(p_, id);
     if (!l || l->comp != comp) fail("no layer " + r.dump() + " in this composition");
     return id;
   }
 
   Id propRef(Id comp, const Json& r) const {
-    const Id id = ids_ ? r.get<Id>() : propFromIndexPath(p_, comp, r.get<std::vector<int>>());
+    const Id id = ids_ ? idFrom(r) : propFromIndexPath(p_, comp, r.get<std::vector<int>>());
     if (!findProp(p_, id)) fail("no property " + r.dump());
     return id;
   }
@@ -173,8 +187,8 @@ class Loader {
       fail("unknown item kind \"" + kind + "\"");
     }
     if (ids_ && j.contains("id")) {
-      rekeyItem(id, j.at("id").get<Id>());
-      id = j.at("id").get<Id>();
+      rekeyItem(id, idFrom(j.at("id")));
+      id = idFrom(j.at("id"));
     }
     order_.push_back(id);
     Item& item = p_.items.at(id);
@@ -228,8 +242,8 @@ class Loader {
       fail("unknown layer kind \"" + kind + "\" (an AV layer needs a source)");
     }
     if (ids_ && j.contains("id")) {
-      rekeyLayer(id, j.at("id").get<Id>());
-      id = j.at("id").get<Id>();
+      rekeyLayer(id, idFrom(j.at("id")));
+      id = idFrom(j.at("id"));
     }
     Layer& l = p_.layers.at(id);
     const std::int64_t scale = findComp(p_, comp)->frameDuration.scale;
@@ -302,7 +316,7 @@ class Loader {
     if (j.contains("matchName") && j.at("matchName").get<std::string>() != p_.props.at(id).matchName) {
       fail("expected \"" + p_.props.at(id).matchName + "\", found " + j.at("matchName").dump());
     }
-    if (ids_ && j.contains("id")) id = rekeyProp(id, j.at("id").get<Id>());
+    if (ids_ && j.contains("id")) id = rekeyProp(id, idFrom(j.at("id")));
     Property* pr = &p_.props.at(id);
     if (j.contains("name")) pr->name = toUtf16(j.at("name").get<std::string>());
     pr->eyeball = j.value("eyeball", pr->eyeball);
@@ -398,8 +412,26 @@ class Loader {
 
 }  // namespace
 
-Project projectFromJson(const Json& j) { return Loader(j).load(); }
+// Every refusal is a std::runtime_error that names the problem, also when a
+// field has the wrong JSON type or the text is no JSON at all.
+Project projectFromJson(const Json& j) {
+  try {
+    return Loader(j).load();
+  } catch (const std::runtime_error&) {
+    throw;
+  } catch (const std::exception& e) {
+    throw std::runtime_error(std::string("scene: ") + e.what());
+  }
+}
 
-Project projectFromText(const std::string& jsonText) { return projectFromJson(Json::parse(jsonText)); }
+Project projectFromText(const std::string& jsonText) {
+  Json j;
+  try {
+    j = Json::parse(jsonText);
+  } catch (const std::exception& e) {
+    throw std::runtime_error(std::string("scene: ") + e.what());
+  }
+  return projectFromJson(j);
+}
 
 }  // namespace host

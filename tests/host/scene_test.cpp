@@ -78,6 +78,21 @@ TEST(HostScene, BadScenesAreRefusedWithAReason) {
       {R"({"rootFolder": 1, "items": [{"id": 5, "kind": "folder"}, {"id": 5, "kind": "folder"}]})", "used twice"},
       {R"({"items": [{"layers": [{"kind": "shape", "transform": {"ADBE Opacity": {"keys": [
           {"time": 1, "value": 0}, {"time": [30, 30], "value": 1}]}}}]}]})", "two keys"},
+      // A negative count would wrap to a size no memory holds.
+      {R"({"items": [{"layers": [{"kind": "text", "text": {"text": "Hi", "styles": [{"count": -1}]}}]}]})",
+       "count"},
+      {R"({"items": [{"layers": [{"kind": "text", "text": {"text": "Hi", "styles": [{"count": 1.5}]}}]}]})",
+       "count"},
+      // Wrong JSON types and text that is no JSON are refused the same way.
+      {R"({"items": [{"kind": "composition", "width": "wide"}]})", "scene: "},
+      {R"({"items": [{"layers": [{"kind": "shape", "transform": {"ADBE Opacity": null}}]}]})", "scene: "},
+      {R"({"items": [)", "scene: "},
+      // Ids are whole numbers from 1 up that fit the counter; references too.
+      {R"({"rootFolder": 1, "items": [{"id": -0.5, "kind": "folder"}]})", "id must be"},
+      {R"({"rootFolder": 1, "items": [{"id": 1e308, "kind": "folder"}]})", "id must be"},
+      {R"({"rootFolder": 1, "items": [{"id": 99999999999, "kind": "folder"}]})", "id must be"},
+      {R"({"rootFolder": 0})", "id must be"},
+      {R"({"items": [{"layers": [{"kind": "shape"}], "selection": [{"layer": 1e308}]}]})", "no layer"},
   };
   for (const auto& [text, reason] : cases) {
     try {
