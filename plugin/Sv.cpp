@@ -6,6 +6,8 @@
 #include "kwLib/kwLib_AEGP1_Settings.h"
 #include "kwLib/kwLib_String1.h"
 #include "ln/fLnMake.h"
+#include "ln/fLnxModify.h"
+#include "ln/fLnxReverse.h"
 #include "sq/fSqKeys.h"
 #include "sq/fSqSeq.h"
 #include "suites/Command.h"
@@ -122,6 +124,8 @@ std::vector<tSvCmd>& fSvCmds() {
       {"An_Make", fLnMake},
       {"Se_Sequence", fSqSeq},
       {"Se_AdjustKeys", fSqKeys},
+      {"An_Restore", fLnxRestore},
+      {"An_Reverse", fLnxReverse},
   };
   return table;
 }

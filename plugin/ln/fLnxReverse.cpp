@@ -1,0 +1,90 @@
+#include "ln/fLnxReverse.h"
+
+#include <string>
+#include <vector>
+
+#include "kwLib/kwLib_AEGP1.h"
+#include "kwLib/kwLib_AEGP1_Runner.h"
+#include "kwLib/kwLib_Path1_Props.h"
+#include "ln/fLnMake.h"
+#include "ln/fLnPin.h"
+#include "ln/fLnxModify.h"
+#include "suites/DynamicStream.h"
+
+namespace {
+
+constexpr const char* SV_MN_GROUP_CTT = "ADBE Vectors Group";
+constexpr const char* SV_MN_FILL_GRAPHIC = "ADBE Vector Graphic - Fill";
+
+void fGetCttOf(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& group, tSt& contents) {
+  fThrowIf(suites.Get<AEGP_DynamicStreamSuite5>()->AEGP_GetNewStreamRefByMatchname(
+      pluginId, group.stream, SV_MN_GROUP_CTT, &contents.stream));
+}
+
+// Every fill among the contents' children takes the colour.
+void fSetFillsCol(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, tSt& contents,
+                  const tPinColor& colour) {
+  const AEGP_DynamicStreamSuite5* ds = suites.Get<AEGP_DynamicStreamSuite5>();
+  A_long count = 0;
+  fThrowIf(ds->AEGP_GetNumStreamsInGroup(contents.stream, &count));
+  for (A_long i = 0; i < count; ++i) {
+    tSt child(suites);
+    fThrowIf(ds->AEGP_GetNewStreamRefByIndex(pluginId, contents.stream, i, &child.stream));
+    std::string mn;
+    fThrowIf(fGetMatchName(suites, pluginId, child, mn));
+    if (mn != SV_MN_FILL_GRAPHIC) continue;
+    tStVal v(suites);
+    v.value.val.color = AEGP_ColorVal{colour.alpha, colour.red, colour.green, colour.blue};
+    fThrowIf(fApplyFxPropVal(suites, pluginId, comp, child, "ADBE Vector Fill Color", v));
+  }
+}
+
+// Swaps the Start and End groups of the layer's one pins group; false when
+// the layer has no usable pins.
+bool fSwapFLPins(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, AEGP_LayerH layer) {
+  const AEGP_DynamicStreamSuite5* ds = suites.Get<AEGP_DynamicStreamSuite5>();
+  std::vector<tSt> pinsGps;
+  fThrowIf(fGetPropsByRegex(suites, pluginId, layer, SV_NAME_PIN_GP, pinsGps));
+  if (pinsGps.size() != 1) return false;
+  tSt pinsCtt(suites);
+  fGetCttOf(suites, pluginId, pinsGps.at(0), pinsCtt);
+  tSt stt(suites), end(suites);
+  fThrowIf(fGetPropByName(suites, pluginId, pinsCtt, SV_NAME_PIN_STT, stt));
+  fThrowIf(fGetPropByName(suites, pluginId, pinsCtt, SV_NAME_PIN_END, end));
+  if (!stt.stream || !end.stream) return false;
+  tSt sttCtt(suites), endCtt(suites);
+  fGetCttOf(suites, pluginId, stt, sttCtt);
+  fGetCttOf(suites, pluginId, end, endCtt);
+  fSetFillsCol(suites, pluginId, comp, sttCtt, COL_END);
+  fSetFillsCol(suites, pluginId, comp, endCtt, COL_STT);
+  fThrowIf(ds->AEGP_SetStreamName(stt.stream, fToHost16(SV_NAME_PIN_END).data()));
+  fThrowIf(ds->AEGP_SetStreamName(end.stream, fToHost16(SV_NAME_PIN_STT).data()));
+  A_long sttAt = 0;
+  fThrowIf(ds->AEGP_GetStreamIndexInParent(stt.stream, &sttAt));
+  fThrowIf(ds->AEGP_ReorderStream(end.stream, sttAt));
+  return true;
+}
+
+}  // namespace
+
+A_Err fLnxReverseAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
+  fLnxModify(suites, pluginId);
+  AEGP_CompH comp = nullptr;
+  fThrowIf(fGetActCmp(suites, comp));
+  if (!comp) return A_Err_NONE;
+  std::vector<AEGP_LayerH> layers;
+  fGetSelShpLyrs(suites, pluginId, comp, layers);
+  if (layers.empty()) return A_Err_NONE;
+  std::vector<AEGP_LayerH> swapped;
+  for (AEGP_LayerH layer : layers) {
+    if (fSwapFLPins(suites, pluginId, comp, layer)) swapped.push_back(layer);
+  }
+  fThrowIf(fSelectLyrs(suites, pluginId, comp, swapped));
+  fLnMake(suites, pluginId);
+  return A_Err_NONE;
+}
+
+A_Err fLnxReverse(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
+  fThrowIf(fTryCatch(suites, pluginId, "SV_Animation_Reverse", fLnxReverseAc));
+  return A_Err_NONE;
+}
