@@ -21,6 +21,7 @@
 #include "ln/fLnExpr.h"
 #include "ln/fLnNames.h"
 #include "ln/fLnRung.h"
+#include "ln/fLnxModify.h"
 #include "ln/fLnxPin.h"
 #include "suites/AdvApp.h"
 #include "suites/DynamicStream.h"
@@ -145,14 +146,8 @@ A_Err fLnMakeAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
   AEGP_CompH comp = nullptr;
   fThrowIf(fGetActCmp(suites, comp));
   if (!comp) return A_Err_NONE;
-  std::vector<AEGP_LayerH> selected;
-  fThrowIf(fGetSelLyrs(suites, pluginId, comp, selected));
   std::vector<AEGP_LayerH> layers;
-  for (AEGP_LayerH l : selected) {
-    bool isShape = false;
-    fThrowIf(fGetIsShpLyr(suites, pluginId, l, isShape));
-    if (isShape) layers.push_back(l);
-  }
+  fGetSelShpLyrs(suites, pluginId, comp, layers);
   if (layers.empty()) return A_Err_NONE;
   A_Time time{0, 1};
   fThrowIf(fGetTime(suites, comp, time));

@@ -1,0 +1,138 @@
+// Reverse: a made glyph layer drawn from the other end, in one undo entry.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "ln/LnMakeFixture.h"
+#include "ln/fLnPin.h"
+
+namespace {
+
+class LnxReverse : public lnmake::LnMakeFixture {
+ protected:
+  void SetUp() override {
+    lnmake::LnMakeFixture::SetUp();
+    for (const char16_t* ch : {u"l", u"S"}) layers.push_back(addGlyph(ch));
+    select(layers);
+    run();
+    ASSERT_TRUE(dialogs().empty());
+  }
+  host::Id pinsCtt(host::Id layer) { return groupContents(child(glyphContents(layer), u"SV_Pins")); }
+  // The rectangle names of one pin type group.
+  std::vector<std::u16string> pinNames(host::Id layer, const std::u16string& type) {
+    std::vector<std::u16string> out;
+    for (host::Id c : children(groupContents(child(pinsCtt(layer), type)))) {
+      if (prop(c).matchName == "ADBE Vector Shape - Rect") out.push_back(prop(c).name);
+    }
+    return out;
+  }
+  host::Color fillOf(host::Id layer, const std::u16string& type) {
+    const host::Id ctt = groupContents(child(pinsCtt(layer), type));
+    const host::Id fill = host::childByMatchName(project(), ctt, "ADBE Vector Graphic - Fill");
+    return prop(host::childByMatchName(project(), fill, "ADBE Vector Fill Color")).value.color;
+  }
+  host::PathShape bone(host::Id layer) {
+    return pathAt(children(groupContents(children(contentsOf(layer)).back())).at(0));
+  }
+  static host::Color col(const tPinColor& c) { return host::Color{c.alpha, c.red, c.green, c.blue}; }
+  std::vector<host::Id> selection() const {
+    std::vector<host::Id> out;
+    for (const host::SelectionEntry& e : host::findComp(project(), comp)->selection) out.push_back(e.layer);
+    return out;
+  }
+  std::vector<host::Id> layers;
+};
+
+TEST_F(LnxReverse, PinsSwapAndTheStrokeRunsBack) {
+  std::vector<std::vector<std::u16string>> starts, ends;
+  std::vector<host::PathShape> strokes;
+  for (host::Id l : layers) {
+    starts.push_back(pinNames(l, u"Start"));
+    ends.push_back(pinNames(l, u"End"));
+    strokes.push_back(bone(l));
+  }
+  const std::string made = dump();
+  const std::vector<std::string> history = host::theHost().undo.names();
+  run("An_Reverse");
+  EXPECT_TRUE(dialogs().empty()) << (dialogs().empty() ? "" : dialogs().front());
+  for (std::size_t i = 0; i < layers.size(); ++i) {
+    const host::Id l = layers.at(i);
+    SCOPED_TRACE(ascii(host::layerName(project(), l)));
+    ASSERT_FALSE(starts.at(i).empty());
+    EXPECT_NE(starts.at(i), ends.at(i));
+    EXPECT_EQ(pinNames(l, u"Start"), ends.at(i));
+    EXPECT_EQ(pinNames(l, u"End"), starts.at(i));
+    EXPECT_EQ(names(pinsCtt(l)), (std::vector<std::u16string>{u"Start", u"End", u"Lock", u"Mute"}));
+    EXPECT_EQ(fillOf(l, u"Start"), col(COL_STT));
+    EXPECT_EQ(fillOf(l, u"End"), col(COL_END));
+    // Rebuilt whole, once, from the swapped pins: the centre line begins where it finished.
+    EXPECT_EQ(names(effectsOf(l)).size(), 5u);
+    const host::Id glyph = glyphContents(l);
+    EXPECT_EQ(names(glyph), (std::vector<std::u16string>{u"SV_Stroke", u"SV_Trim", u"SV_TipGp", u"SV_MergeAdd",
+                                                          u"SV_Original", u"SV_MergeInt", u"SV_Pins", u"Fill 1"}));
+    const host::PathShape stroke = bone(l);
+    const host::Vertex& a = strokes.at(i).vertices.front();
+    const host::Vertex& b = strokes.at(i).vertices.back();
+    const host::Vertex& a2 = stroke.vertices.front();
+    const host::Vertex& b2 = stroke.vertices.back();
+    EXPECT_LT(std::hypot(a2.x - b.x, a2.y - b.y), std::hypot(a2.x - a.x, a2.y - a.y));
+    EXPECT_LT(std::hypot(b2.x - a.x, b2.y - a.y), std::hypot(b2.x - b.x, b2.y - b.y));
+  }
+  EXPECT_EQ(selection(), layers);
+  std::vector<std::string> after = host::theHost().undo.names();
+  ASSERT_EQ(after.size(), history.size() + 1);
+  EXPECT_EQ(after.back(), "SV_Animation_Reverse");
+
+  ASSERT_EQ(host::invokeCommand(16), A_Err_NONE);
+  EXPECT_TRUE(sameDump(dump(), made));
+}
+
+TEST_F(LnxReverse, TwiceGivesTheFirstPinsBack) {
+  const std::vector<std::u16string> start = pinNames(layers.at(0), u"Start"), end = pinNames(layers.at(0), u"End");
+  run("An_Reverse");
+  run("An_Reverse");
+  EXPECT_TRUE(dialogs().empty());
+  EXPECT_EQ(pinNames(layers.at(0), u"Start"), start);
+  EXPECT_EQ(pinNames(layers.at(0), u"End"), end);
+  EXPECT_EQ(fillOf(layers.at(0), u"Start"), col(COL_STT));
+  EXPECT_EQ(fillOf(layers.at(0), u"End"), col(COL_END));
+}
+
+// A layer without pins stays stripped, is not made and drops out of the selection.
+TEST_F(LnxReverse, ALayerWithoutPinsIsLeftOut) {
+  host::deleteProperty(project(), child(glyphContents(layers.at(1)), u"SV_Pins"));
+  run("An_Reverse");
+  EXPECT_TRUE(dialogs().empty());
+  EXPECT_EQ(selection(), std::vector<host::Id>{layers.at(0)});
+  EXPECT_EQ(names(effectsOf(layers.at(0))).size(), 5u);
+  EXPECT_TRUE(children(effectsOf(layers.at(1))).empty());
+  EXPECT_EQ(names(glyphContents(layers.at(1))), (std::vector<std::u16string>{u"SV_Original", u"Fill 1"}));
+}
+
+// A failure in the nested make takes the whole reverse back, the stripping included.
+TEST_F(LnxReverse, AFailureInTheMakeRollsEverythingBack) {
+  struct Case {
+    const char* what;
+    const char* call;
+    int nth;
+    std::vector<std::string> shown;
+  };
+  const Case cases[] = {
+      {"a layer of the make fails", "AEGP_SetExpression", 12, {"AEGP Error No23\n", "AEGP Error No23"}},
+      {"the make's last step fails", "AEGP_SetSelection", 3, {"AEGP Error No23"}},
+      {"the swap fails", "AEGP_ReorderStream", 2, {"AEGP Error No23"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    host::theHost().dialogs.clear();
+    const std::string made = dump();
+    const std::vector<std::string> history = host::theHost().undo.names();
+    host::failCall(c.call, c.nth, 23);
+    run("An_Reverse");
+    EXPECT_EQ(dialogs(), c.shown);
+    EXPECT_TRUE(sameDump(dump(), made));
+    EXPECT_EQ(host::theHost().undo.names(), history);
+  }
+}
+
+}  // namespace
