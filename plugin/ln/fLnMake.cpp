@@ -144,8 +144,6 @@ A_Err fLnMakeAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
   tAnCond options;
   fGetAnCond(suites, pluginId, options);
   AEGP_CompH comp = nullptr;
-  fThrowIf(fGetActCmp(suites, comp));
-  if (!comp) return A_Err_NONE;
   std::vector<AEGP_LayerH> layers;
   fGetSelShpLyrs(suites, pluginId, comp, layers);
   if (layers.empty()) return A_Err_NONE;

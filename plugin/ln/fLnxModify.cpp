@@ -18,8 +18,11 @@ constexpr const char* SV_PATTERN = "^SV_.+";
 
 }  // namespace
 
-void fGetSelShpLyrs(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp,
+void fGetSelShpLyrs(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH& comp,
                     std::vector<AEGP_LayerH>& layers) {
+  comp = nullptr;
+  fThrowIf(fGetActCmp(suites, comp));
+  if (!comp) return;
   std::vector<AEGP_LayerH> selected;
   fThrowIf(fGetSelLyrs(suites, pluginId, comp, selected));
   for (AEGP_LayerH l : selected) {
@@ -31,8 +34,6 @@ void fGetSelShpLyrs(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_Comp
 
 void fDeleteSVs(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, uint8_t removePins) {
   AEGP_CompH comp = nullptr;
-  fThrowIf(fGetActCmp(suites, comp));
-  if (!comp) return;
   std::vector<AEGP_LayerH> layers;
   fGetSelShpLyrs(suites, pluginId, comp, layers);
   if (layers.empty()) return;

@@ -7,8 +7,9 @@
 
 #include "AEGP_SuiteHandler.h"
 
-// Appends the selected shape layers, in selection order; errors are thrown.
-void fGetSelShpLyrs(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp,
+// The active composition (null when there is none) and its selected shape
+// layers appended in selection order; errors are thrown.
+void fGetSelShpLyrs(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH& comp,
                     std::vector<AEGP_LayerH>& layers);
 
 // Strips the selected shape layers of the active composition and selects

@@ -70,8 +70,6 @@ bool fSwapFLPins(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH c
 A_Err fLnxReverseAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
   fLnxModify(suites, pluginId);
   AEGP_CompH comp = nullptr;
-  fThrowIf(fGetActCmp(suites, comp));
-  if (!comp) return A_Err_NONE;
   std::vector<AEGP_LayerH> layers;
   fGetSelShpLyrs(suites, pluginId, comp, layers);
   if (layers.empty()) return A_Err_NONE;
