@@ -7,6 +7,7 @@
 #include "kwLib/kwLib_String1.h"
 #include "ln/fLnMake.h"
 #include "ln/fLnxModify.h"
+#include "ln/fLnxPin.h"
 #include "ln/fLnxReverse.h"
 #include "sq/fSqKeys.h"
 #include "sq/fSqSeq.h"
@@ -122,6 +123,11 @@ std::vector<tSvCmd>& fSvCmds() {
   static std::vector<tSvCmd> table = {
       // {"Gl_Writeon", fUiWriteOn}, ... one row per command as it is built
       {"An_Make", fLnMake},
+      {"An_Start", fLnxPutPinStt},
+      {"An_Lock", fLnxPutPinLock},
+      {"An_End", fLnxPutPinEnd},
+      {"An_Mute", fLnxPutPinMute},
+      {"An_Remove", fLnxDeletePin},
       {"Se_Sequence", fSqSeq},
       {"Se_AdjustKeys", fSqKeys},
       {"An_Restore", fLnxRestore},

@@ -4,10 +4,15 @@
 #include <stdexcept>
 #include <string>
 
+#include "kwLib/kwLib_AEGP1_Runner.h"
 #include "kwLib/kwLib_Encode1.h"
 #include "kwLib/kwLib_Path1_Props.h"
+#include "kwLib/kwLib_Path1_SelIdxs.h"
 #include "kwLib/kwLib_String1.h"
+#include "ln/fLnContent.h"
 #include "suites/DynamicStream.h"
+#include "suites/Layer.h"
+#include "util/fUtilGetGpSrcRect.h"
 
 namespace {
 
@@ -151,6 +156,38 @@ A_Err fDeleteAllPin(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& pins
   return A_Err_NONE;
 }
 
+A_Err fDeleteIdxPin(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& pinsCtt, tPinType type,
+                    const std::vector<int>& idxs) {
+  std::vector<tSt> pins;
+  fThrowIf(fGetTypePins(suites, pluginId, pinsCtt, type, pins));
+  if (pins.empty()) return A_Err_NONE;
+  // Last square first: deleting never moves the squares still to be looked at.
+  std::vector<std::size_t> order;
+  std::vector<A_long> values;
+  for (std::size_t i = pins.size(); i-- > 0;) {
+    std::u16string name;
+    fThrowIf(fGetStrmNm(suites, pluginId, pins.at(i), name));
+    order.push_back(i);
+    values.push_back(fStoI(f16To8(name), -1));
+  }
+  auto hit = [&](A_long v) { return v != -1 && std::find(idxs.begin(), idxs.end(), v) != idxs.end(); };
+  const AEGP_DynamicStreamSuite5* ds = fDs(suites);
+  if (type != SV_PIN_LOCK) {
+    for (std::size_t j = 0; j < order.size(); ++j) {
+      if (hit(values.at(j))) fThrowIf(ds->AEGP_DeleteStream(pins.at(order.at(j)).stream));
+    }
+    return A_Err_NONE;
+  }
+  // Pairs are taken from the last square: with an odd count the first square is never paired.
+  for (std::size_t j = 0; j + 1 < order.size(); j += 2) {
+    const A_long a = values.at(j), b = values.at(j + 1);
+    if (a == -1 || b == -1 || !(hit(a) || hit(b))) continue;
+    fThrowIf(ds->AEGP_DeleteStream(pins.at(order.at(j)).stream));
+    fThrowIf(ds->AEGP_DeleteStream(pins.at(order.at(j + 1)).stream));
+  }
+  return A_Err_NONE;
+}
+
 A_Err fApplyPin(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& pinsCtt, const std::vector<int>& idxs,
                 AEGP_CompH comp, double size, tPinType type) {
   const AEGP_DynamicStreamSuite5* ds = fDs(suites);
@@ -261,5 +298,99 @@ A_Err fApplyAutoFLPin(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& pa
   fThrowIf(fDeleteAllPin(suites, pluginId, pinsCtt, SV_PIN_END));
   fThrowIf(fApplyPin(suites, pluginId, pinsCtt, stt, comp, pinSize, SV_PIN_STT));
   fThrowIf(fApplyPin(suites, pluginId, pinsCtt, end, comp, pinSize, SV_PIN_END));
+  return A_Err_NONE;
+}
+
+namespace {
+
+// Start and End: one vertex, or two neighbours as the selection lists them,
+// the last and first vertex counting as neighbours when listed 0 then n - 1.
+bool fIsFLPinSel(const std::vector<int>& sel, int n) {
+  if (sel.size() == 1) return true;
+  if (sel.size() != 2) return false;
+  return sel.at(1) == sel.at(0) + 1 || (sel.at(0) == 0 && sel.at(1) == n - 1);
+}
+
+A_Err fLnxPutPin(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const char* undoName, double type) {
+  std::vector<std::vector<int>> idxss;
+  std::vector<tSt> paths;
+  std::vector<int> counts;
+  bool sameParent = false, found = false;
+  fThrowIf(fGetSelIdxss(suites, pluginId, idxss, paths, &counts, sameParent, found));
+  fThrowIf(fTryCatch(suites, pluginId, undoName, fLnxPutPinAc, idxss, paths, &counts, sameParent, found, type));
+  return A_Err_NONE;
+}
+
+}  // namespace
+
+A_Err fLnxPutPinAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<std::vector<int>>& idxss,
+                   std::vector<tSt>& paths, std::vector<int>* counts, A_Boolean sameParent, A_Boolean found,
+                   double type) {
+  if (!sameParent || !found || paths.size() != 1) return A_Err_NONE;
+  const tPinType pinType = static_cast<tPinType>(static_cast<int>(type));
+  if (pinType < SV_PIN_STT || pinType > SV_PIN_MUTE) throw std::out_of_range("pin type");
+  const std::vector<int>& sel = idxss.at(0);
+  if (!counts) throw std::out_of_range("vertex counts");
+  const int n = counts->at(0);
+  AEGP_LayerH layer = nullptr;
+  fThrowIf(suites.Get<AEGP_LayerSuite14>()->AEGP_GetActiveLayer(&layer));
+  if (!layer) return A_Err_NONE;
+  AEGP_CompH comp = nullptr;
+  fThrowIf(suites.Get<AEGP_LayerSuite14>()->AEGP_GetLayerParentComp(layer, &comp));
+  if (!comp) return A_Err_NONE;
+  A_Time time{0, 1};
+  fThrowIf(fGetTime(suites, comp, time));
+  tSt& path = paths.at(0);
+  fThrowIf(fEyeOffFilterMergeProps(suites, pluginId, layer));
+  tGpSrcRectDt rectDt;
+  fThrowIf(fGetGpSrcRectDt(suites, pluginId, path, layer, time, comp, rectDt));
+  tSt pinsCtt(suites);
+  fThrowIf(fGetOrMakeRefGpCtt(suites, pluginId, path, pinsCtt));
+  if (pinType == SV_PIN_STT || pinType == SV_PIN_END) {
+    if (!fIsFLPinSel(sel, n)) return A_Err_NONE;
+    fThrowIf(fDeleteAllPin(suites, pluginId, pinsCtt, pinType));
+  } else if (pinType == SV_PIN_LOCK && sel.size() != 2) {
+    return A_Err_NONE;
+  }
+  // A vertex carries one pin at most; a vertex of a Lock pair frees the whole pair.
+  for (tPinType t : {SV_PIN_STT, SV_PIN_END, SV_PIN_LOCK, SV_PIN_MUTE}) {
+    fThrowIf(fDeleteIdxPin(suites, pluginId, pinsCtt, t, sel));
+  }
+  fThrowIf(fApplyPin(suites, pluginId, pinsCtt, sel, comp, rectDt.pinSize, pinType));
+  return A_Err_NONE;
+}
+
+A_Err fLnxPutPinStt(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
+  return fLnxPutPin(suites, pluginId, "SV_Animation_Start", 1.0);
+}
+A_Err fLnxPutPinEnd(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
+  return fLnxPutPin(suites, pluginId, "SV_Animation_End", 2.0);
+}
+A_Err fLnxPutPinLock(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
+  return fLnxPutPin(suites, pluginId, "SV_Animation_Lock", 3.0);
+}
+A_Err fLnxPutPinMute(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
+  return fLnxPutPin(suites, pluginId, "SV_Animation_Mute", 4.0);
+}
+
+A_Err fLnxDeletePinAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<std::vector<int>>& idxss,
+                      std::vector<tSt>& paths, std::vector<int>*, A_Boolean sameParent, A_Boolean found, double) {
+  if (!sameParent || !found || paths.size() != 1) return A_Err_NONE;
+  const std::vector<int>& sel = idxss.at(0);
+  tSt pinsCtt(suites);
+  fThrowIf(fGetOrMakeRefGpCtt(suites, pluginId, paths.at(0), pinsCtt));
+  for (tPinType t : {SV_PIN_STT, SV_PIN_END, SV_PIN_LOCK, SV_PIN_MUTE}) {
+    fThrowIf(fDeleteIdxPin(suites, pluginId, pinsCtt, t, sel));
+  }
+  return A_Err_NONE;
+}
+
+A_Err fLnxDeletePin(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
+  std::vector<std::vector<int>> idxss;
+  std::vector<tSt> paths;
+  bool sameParent = false, found = false;
+  fThrowIf(fGetSelIdxss(suites, pluginId, idxss, paths, nullptr, sameParent, found));
+  fThrowIf(fTryCatch(suites, pluginId, "SV_Animation_Remove", fLnxDeletePinAc, idxss, paths, nullptr, sameParent,
+                     found, -1.0));
   return A_Err_NONE;
 }

@@ -27,6 +27,10 @@ A_Err fGetTypePins(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& pinsC
 A_Err fGetPinIdxs(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& pinsCtt, tPinType type,
                   std::vector<int>& idxs);
 A_Err fDeleteAllPin(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& pinsCtt, tPinType type);
+// Deletes the squares of one type that sit on any of the vertices; Lock
+// squares go in whole pairs, paired from the last square.
+A_Err fDeleteIdxPin(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& pinsCtt, tPinType type,
+                    const std::vector<int>& idxs);
 // One square per vertex index, then the type's fill placed last and coloured.
 A_Err fApplyPin(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& pinsCtt, const std::vector<int>& idxs,
                 AEGP_CompH comp, double size, tPinType type);
@@ -44,3 +48,22 @@ A_Err fRevPinNm(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tPinType type
 // Writes automatically found stroke ends as the Start and End pins.
 A_Err fApplyAutoFLPin(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& path, AEGP_CompH comp, double pinSize,
                       const tFLsDt& ends);
+
+// The commands An_Start, An_End, An_Lock and An_Mute: the vertex selection is
+// read, then the action runs in its own undo group; non-zero results are thrown.
+A_Err fLnxPutPinStt(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
+A_Err fLnxPutPinEnd(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
+A_Err fLnxPutPinLock(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
+A_Err fLnxPutPinMute(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
+// Puts pins of the type `type` (1..4) on the vertices selected on one path of
+// the active layer. A selection the type does not accept ends it with 0 after
+// the pins were prepared.
+A_Err fLnxPutPinAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<std::vector<int>>& idxss,
+                   std::vector<tSt>& paths, std::vector<int>* counts, A_Boolean sameParent, A_Boolean found,
+                   double type);
+// The command An_Remove.
+A_Err fLnxDeletePin(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
+// Deletes every pin on the vertices selected on one path.
+A_Err fLnxDeletePinAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<std::vector<int>>& idxss,
+                      std::vector<tSt>& paths, std::vector<int>* counts, A_Boolean sameParent, A_Boolean found,
+                      double unused);

@@ -1,0 +1,187 @@
+// The pin commands run from the panel on a glyph outline with vertices
+// selected: squares named by vertex index in SV_Pins, one undo entry each.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "LnMakeFixture.h"
+
+namespace {
+
+struct LnxPinCmdTest : lnmake::LnMakeFixture {
+  host::Id layer = host::kNoId;
+  host::Id path = host::kNoId;  // the outline's path group
+  int n = 0;
+
+  void SetUp() override {
+    LnMakeFixture::SetUp();
+    layer = addGlyph(u"L");
+    path = children(glyphContents(layer)).at(0);
+    n = static_cast<int>(prop(pathStream(path)).value.path.vertices.size());
+  }
+
+  void selectVertices(const std::set<int>& vertices) {
+    host::SelectionEntry e;
+    e.property = path;
+    e.vertices = vertices;
+    ASSERT_TRUE(host::setSelection(project(), comp, {e}));
+  }
+
+  host::Id typeContents(const std::u16string& type) const {
+    const host::Id pins = child(glyphContents(layer), u"SV_Pins");
+    if (pins == host::kNoId) return host::kNoId;
+    const host::Id group = child(groupContents(pins), type);
+    return group == host::kNoId ? group : groupContents(group);
+  }
+
+  // The square names of one type, in group order.
+  std::vector<std::string> pins(const std::u16string& type) const {
+    std::vector<std::string> out;
+    const host::Id ctt = typeContents(type);
+    if (ctt == host::kNoId) return out;
+    for (host::Id c : children(ctt)) {
+      if (prop(c).matchName == "ADBE Vector Shape - Rect") out.push_back(ascii(prop(c).name));
+    }
+    return out;
+  }
+
+  // The project as Undo must bring it back: the selection probe leaves the
+  // path selected without its vertices.
+  std::string dumpWithPathsSelected() const {
+    host::Project copy = project();
+    for (auto& e : host::findComp(copy, comp)->selection) e.vertices.clear();
+    return host::dumpProject(copy);
+  }
+
+  static std::vector<std::string> history() { return host::theHost().undo.names(); }
+};
+
+TEST_F(LnxPinCmdTest, PutsEachTypeOnTheSelectedVertices) {
+  ASSERT_GE(n, 5);
+  struct Case {
+    const char* command;
+    const char16_t* type;
+    std::set<int> vertices;
+    std::vector<std::string> want;
+    const char* undo;
+  };
+  const Case cases[] = {
+      {"An_Start", u"Start", {1}, {"1"}, "SV_Animation_Start"},
+      {"An_End", u"End", {2, 3}, {"2", "3"}, "SV_Animation_End"},
+      {"An_Lock", u"Lock", {0, 3}, {"0", "3"}, "SV_Animation_Lock"},
+      {"An_Mute", u"Mute", {1, 2, 4}, {"1", "2", "4"}, "SV_Animation_Mute"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    SetUp();
+    selectVertices(c.vertices);
+    const std::string before = dumpWithPathsSelected();
+    run(c.command);
+    EXPECT_TRUE(dialogs().empty());
+    EXPECT_EQ(ascii(prop(path).name), "SV_Original");
+    const host::Id pinsGp = child(glyphContents(layer), u"SV_Pins");
+    ASSERT_NE(pinsGp, host::kNoId);
+    // Right after the outline, holding the four type groups in order.
+    const std::vector<host::Id> siblings = children(glyphContents(layer));
+    EXPECT_EQ(siblings.at(1), pinsGp);
+    const std::vector<std::u16string> types = names(groupContents(pinsGp));
+    ASSERT_GE(types.size(), 4u);
+    EXPECT_EQ(std::vector<std::u16string>(types.begin(), types.begin() + 4),
+              (std::vector<std::u16string>{u"Start", u"End", u"Lock", u"Mute"}));
+    EXPECT_EQ(pins(c.type), c.want);
+    for (const char16_t* other : {u"Start", u"End", u"Lock", u"Mute"}) {
+      if (std::u16string(other) != c.type) {
+        EXPECT_TRUE(pins(other).empty()) << ascii(other);
+      }
+    }
+    // Each square follows its vertex by expression; the fill comes last.
+    const std::vector<host::Id> items = children(typeContents(c.type));
+    EXPECT_EQ(prop(items.back()).matchName, "ADBE Vector Graphic - Fill");
+    const host::Id pos = host::childByMatchName(project(), items.front(), "ADBE Vector Rect Position");
+    EXPECT_EQ(ascii(prop(pos).expression),
+              "var vPath = thisProperty.propertyGroup(6)(\"SV_Original\").path; "
+              "vPath.points()[thisProperty.propertyGroup(1).name];");
+
+    ASSERT_FALSE(history().empty());
+    EXPECT_EQ(history().back(), c.undo);
+    ASSERT_TRUE(host::theHost().undo.undo(project()));
+    EXPECT_TRUE(sameDump(dump(), before));
+  }
+}
+
+// A vertex carries one pin: a new Start replaces the old one, a Mute on a
+// Lock vertex takes the whole pair away, Remove deletes what is selected.
+TEST_F(LnxPinCmdTest, ReplacesAndRemoves) {
+  ASSERT_GE(n, 5);
+  selectVertices({1});
+  run("An_Start");
+  selectVertices({2});
+  run("An_Start");
+  EXPECT_EQ(pins(u"Start"), std::vector<std::string>{"2"});
+
+  selectVertices({0, 3});
+  run("An_Lock");
+  selectVertices({3});
+  run("An_Mute");
+  EXPECT_TRUE(pins(u"Lock").empty());
+  EXPECT_EQ(pins(u"Mute"), std::vector<std::string>{"3"});
+
+  selectVertices({3});
+  run("An_End");
+  EXPECT_TRUE(pins(u"Mute").empty());
+  EXPECT_EQ(pins(u"End"), std::vector<std::string>{"3"});
+
+  selectVertices({2, 3});
+  const std::string before = dumpWithPathsSelected();
+  run("An_Remove");
+  EXPECT_TRUE(pins(u"Start").empty());
+  EXPECT_TRUE(pins(u"End").empty());
+  EXPECT_EQ(history().back(), "SV_Animation_Remove");
+  ASSERT_TRUE(host::theHost().undo.undo(project()));
+  EXPECT_TRUE(sameDump(dump(), before));
+}
+
+// Selections a type does not take put no pin (the preparation stays).
+TEST_F(LnxPinCmdTest, RejectedSelectionsPutNothing) {
+  ASSERT_GE(n, 5);
+  struct Case {
+    const char* command;
+    const char16_t* type;
+    std::set<int> vertices;
+    std::vector<std::string> want;
+  };
+  const Case cases[] = {
+      {"An_Start", u"Start", {0, 1, 2}, {}},
+      {"An_End", u"End", {1, 3}, {}},
+      {"An_Lock", u"Lock", {2}, {}},
+      {"An_Lock", u"Lock", {1, 2, 3}, {}},
+      {"An_Start", u"Start", {0, n - 1}, {"0", std::to_string(n - 1)}},  // around the closing segment
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.command) + " " + std::to_string(c.vertices.size()));
+    SetUp();
+    selectVertices(c.vertices);
+    run(c.command);
+    EXPECT_TRUE(dialogs().empty());
+    EXPECT_NE(child(glyphContents(layer), u"SV_Pins"), host::kNoId);
+    EXPECT_EQ(pins(c.type), c.want);
+  }
+}
+
+// Nothing selected: no command changes the project.
+TEST_F(LnxPinCmdTest, NothingSelectedDoesNothing) {
+  for (const char* command : {"An_Start", "An_End", "An_Lock", "An_Mute", "An_Remove"}) {
+    SCOPED_TRACE(command);
+    SetUp();
+    ASSERT_TRUE(host::setSelection(project(), comp, {}));
+    const std::string before = dump();
+    run(command);
+    EXPECT_TRUE(dialogs().empty());
+    EXPECT_TRUE(sameDump(dump(), before));
+    EXPECT_EQ(child(glyphContents(layer), u"SV_Pins"), host::kNoId);
+  }
+}
+
+}  // namespace
