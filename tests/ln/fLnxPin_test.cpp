@@ -58,15 +58,17 @@ struct LnxPinCmdTest : lnmake::LnMakeFixture {
   static std::vector<std::string> history() { return host::theHost().undo.names(); }
 };
 
+// A command on selected vertices and the squares of its type afterwards.
+struct Case {
+  const char* command;
+  const char16_t* type;
+  std::set<int> vertices;
+  std::vector<std::string> want;
+  const char* undo = "";
+};
+
 TEST_F(LnxPinCmdTest, PutsEachTypeOnTheSelectedVertices) {
   ASSERT_GE(n, 5);
-  struct Case {
-    const char* command;
-    const char16_t* type;
-    std::set<int> vertices;
-    std::vector<std::string> want;
-    const char* undo;
-  };
   const Case cases[] = {
       {"An_Start", u"Start", {1}, {"1"}, "SV_Animation_Start"},
       {"An_End", u"End", {2, 3}, {"2", "3"}, "SV_Animation_End"},
@@ -103,6 +105,11 @@ TEST_F(LnxPinCmdTest, PutsEachTypeOnTheSelectedVertices) {
     EXPECT_EQ(ascii(prop(pos).expression),
               "var vPath = thisProperty.propertyGroup(6)(\"SV_Original\").path; "
               "vPath.points()[thisProperty.propertyGroup(1).name];");
+    // A square sized from the glyph, far smaller than it.
+    const host::Value size = prop(host::childByMatchName(project(), items.front(), "ADBE Vector Rect Size")).value;
+    EXPECT_GT(size.num.at(0), 0.5);
+    EXPECT_LT(size.num.at(0), 100.0);
+    EXPECT_EQ(size.num.at(0), size.num.at(1));
 
     ASSERT_FALSE(history().empty());
     EXPECT_EQ(history().back(), c.undo);
@@ -146,12 +153,6 @@ TEST_F(LnxPinCmdTest, ReplacesAndRemoves) {
 // Selections a type does not take put no pin (the preparation stays).
 TEST_F(LnxPinCmdTest, RejectedSelectionsPutNothing) {
   ASSERT_GE(n, 5);
-  struct Case {
-    const char* command;
-    const char16_t* type;
-    std::set<int> vertices;
-    std::vector<std::string> want;
-  };
   const Case cases[] = {
       {"An_Start", u"Start", {0, 1, 2}, {}},
       {"An_End", u"End", {1, 3}, {}},
