@@ -186,3 +186,26 @@ TEST_F(LnxPinCmdTest, NothingSelectedDoesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// Squares edited by hand: a name that is no number is never removed, and an
+// odd Lock count pairs from the last square, leaving the first alone.
+TEST_F(LnxPinCmdTest, RemoveKeepsUnreadNamesAndTheUnpairedLock) {
+  ASSERT_GE(n, 5);
+  selectVertices({0, 1, 2, 3, 4});
+  run("An_Remove");  // prepares an empty SV_Pins
+  const auto addSquare = [&](const std::u16string& type, const std::u16string& name) {
+    const host::Id ctt = typeContents(type);
+    const host::Id r = host::addProperty(project(), ctt, "ADBE Vector Shape - Rect");
+    host::renameProperty(project(), r, name);
+  };
+  for (const char16_t* name : {u"x", u"1"}) addSquare(u"Mute", name);
+  for (const char16_t* name : {u"1", u"2", u"3"}) addSquare(u"Lock", name);
+  selectVertices({1, 2});
+  run("An_Remove");
+  EXPECT_EQ(pins(u"Mute"), std::vector<std::string>{"x"});
+  EXPECT_EQ(pins(u"Lock"), std::vector<std::string>{"1"});
+}
+
+}  // namespace
