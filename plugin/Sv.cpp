@@ -11,6 +11,7 @@
 #include "ln/fLnxReverse.h"
 #include "sq/fSqKeys.h"
 #include "sq/fSqSeq.h"
+#include "sq/fSqTip.h"
 #include "suites/Command.h"
 #include "suites/Register.h"
 #include "suites/Utility.h"
@@ -132,6 +133,10 @@ std::vector<tSvCmd>& fSvCmds() {
       {"Se_AdjustKeys", fSqKeys},
       {"An_Restore", fLnxRestore},
       {"An_Reverse", fLnxReverse},
+      {"Se_TipsOn", fSqTipOn},
+      {"Se_Off", fSqTipOff},
+      {"Se_FxCopy", fSqPrmCopy},
+      {"Se_Paste", fSqPrmPaste},
   };
   return table;
 }

@@ -1,0 +1,194 @@
+#include "sq/fSqTip.h"
+
+#include <limits>
+#include <string>
+
+#include "kwLib/kwLib_AEGP1.h"
+#include "kwLib/kwLib_AEGP1_Runner.h"
+#include "kwLib/kwLib_Path1_Props.h"
+#include "ln/fLnNames.h"
+#include "suites/DynamicStream.h"
+#include "suites/Layer.h"
+
+namespace {
+
+constexpr const char* SV_MN_FXGP = "ADBE Effect Parade";
+constexpr const char* SV_MN_GROUP = "ADBE Vector Group";
+
+// The store's field for a tip slider's name; null for any other name.
+double* fTipVal(tTipStore& store, const std::u16string& name) {
+  if (name == SV_NAME_TIPSC) return &store.vTipH;
+  if (name == SV_NAME_TIPDSTT) return &store.vTipF;
+  if (name == SV_NAME_TIPDEND) return &store.vTipL;
+  return nullptr;
+}
+
+// The selected layers of the active composition that are shape layers, in
+// selection order; comp is null when no composition is active.
+void fGetSelShpLyrs(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH& comp,
+                    std::vector<AEGP_LayerH>& layers) {
+  comp = nullptr;
+  fThrowIf(fGetActCmp(suites, comp));
+  if (!comp) return;
+  std::vector<AEGP_LayerH> selected;
+  fThrowIf(fGetSelLyrs(suites, pluginId, comp, selected));
+  for (AEGP_LayerH layer : selected) {
+    bool isShape = false;
+    fThrowIf(fGetIsShpLyr(suites, pluginId, layer, isShape));
+    if (isShape) layers.push_back(layer);
+  }
+}
+
+// The slider's value stream; left empty when the effect has none.
+void fGetSliderVal(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& effect, tSt& value) {
+  fThrowIf(fGetPropByMn(suites, pluginId, effect, SV_MN_SLIDER_VAL, value));
+}
+
+}  // namespace
+
+tTipStore& fGetSetTipStrage() {
+  static tTipStore store{std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity(),
+                         std::numeric_limits<double>::infinity()};
+  return store;
+}
+
+A_Err fSqTipOnOffAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::uint8_t on) {
+  AEGP_CompH comp = nullptr;
+  std::vector<AEGP_LayerH> layers;
+  fGetSelShpLyrs(suites, pluginId, comp, layers);
+  const AEGP_DynamicStreamSuite5* ds = suites.Get<AEGP_DynamicStreamSuite5>();
+  for (AEGP_LayerH layer : layers) {
+    std::vector<tSt> groups;
+    fThrowIf(fGetPropsByName(suites, pluginId, layer, SV_NAME_TIPGP, groups));
+    for (tSt& group : groups) {
+      std::string mn;
+      fThrowIf(fGetMatchName(suites, pluginId, group, mn));
+      if (mn != SV_MN_GROUP) continue;
+      fThrowIf(ds->AEGP_SetDynamicStreamFlag(group.stream, AEGP_DynStreamFlag_ACTIVE_EYEBALL, 1, on ? 1 : 0));
+    }
+  }
+  return A_Err_NONE;
+}
+
+A_Err fSqTipOnAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
+  fSqTipOnOffAc(suites, pluginId, 1);
+  return A_Err_NONE;
+}
+
+A_Err fSqTipOffAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
+  fSqTipOnOffAc(suites, pluginId, 0);
+  return A_Err_NONE;
+}
+
+A_Err fGetTipFxs(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<tSt>& props,
+                 std::vector<tSt>& tipFxs) {
+  tTipStore names{};
+  for (tSt& prop : props) {
+    std::u16string name;
+    fThrowIf(fGetStrmNm(suites, pluginId, prop, name));
+    if (!fTipVal(names, name)) continue;
+    // A property without a parent (a layer's own root) is no effect.
+    tSt parent(suites);
+    if (suites.Get<AEGP_DynamicStreamSuite5>()->AEGP_GetNewParentStreamRef(pluginId, prop.stream, &parent.stream) ||
+        !parent.stream) {
+      continue;
+    }
+    std::string parentMn, ownMn;
+    fThrowIf(fGetMatchName(suites, pluginId, parent, parentMn));
+    fThrowIf(fGetMatchName(suites, pluginId, prop, ownMn));
+    if (parentMn != SV_MN_FXGP || ownMn != SV_MN_SLIDER) continue;
+    tipFxs.push_back(std::move(prop));
+  }
+  return A_Err_NONE;
+}
+
+A_Err fSaveTipVals(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const A_Time& time,
+                   std::vector<tSt>& tipFxs) {
+  tTipStore& store = fGetSetTipStrage();
+  for (tSt& effect : tipFxs) {
+    tSt slider(suites);
+    fGetSliderVal(suites, pluginId, effect, slider);
+    if (!slider.stream) continue;
+    std::u16string name;
+    fThrowIf(fGetStrmNm(suites, pluginId, effect, name));
+    double* kept = fTipVal(store, name);
+    if (!kept) continue;
+    tStVal value(suites);
+    value.fGetVal(pluginId, &slider, time, 0);
+    *kept = value.value.val.one_d;
+  }
+  return A_Err_NONE;
+}
+
+A_Err fSqPrmCopyAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
+  AEGP_LayerH layer = nullptr;
+  fThrowIf(suites.Get<AEGP_LayerSuite14>()->AEGP_GetActiveLayer(&layer));
+  if (!layer) return A_Err_NONE;
+  AEGP_CompH comp = nullptr;
+  fThrowIf(suites.Get<AEGP_LayerSuite14>()->AEGP_GetLayerParentComp(layer, &comp));
+  if (!comp) return A_Err_NONE;
+  A_Time now{0, 1};
+  fThrowIf(fGetTime(suites, comp, now));
+  bool isShape = false;
+  fThrowIf(fGetIsShpLyr(suites, pluginId, layer, isShape));
+  if (!isShape) return A_Err_NONE;
+
+  std::vector<tSt> selected, tipFxs;
+  fThrowIf(fGetSelProps(suites, pluginId, comp, selected));
+  fThrowIf(fGetTipFxs(suites, pluginId, selected, tipFxs));
+  if (tipFxs.empty()) {
+    std::vector<tSt> effects;
+    fThrowIf(fGetFxProps(suites, pluginId, layer, effects));
+    fThrowIf(fGetTipFxs(suites, pluginId, effects, tipFxs));
+  }
+  fThrowIf(fSaveTipVals(suites, pluginId, now, tipFxs));
+  return A_Err_NONE;
+}
+
+A_Err fSqPrmPasteAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
+  AEGP_CompH comp = nullptr;
+  std::vector<AEGP_LayerH> layers;
+  fGetSelShpLyrs(suites, pluginId, comp, layers);
+  tTipStore& store = fGetSetTipStrage();
+  for (AEGP_LayerH layer : layers) {
+    std::vector<tSt> effects, tipFxs;
+    fThrowIf(fGetFxProps(suites, pluginId, layer, effects));
+    fThrowIf(fGetTipFxs(suites, pluginId, effects, tipFxs));
+    for (tSt& effect : tipFxs) {
+      tSt slider(suites);
+      fGetSliderVal(suites, pluginId, effect, slider);
+      if (!slider.stream) continue;
+      std::u16string name;
+      fThrowIf(fGetStrmNm(suites, pluginId, effect, name));
+      const double* kept = fTipVal(store, name);
+      if (!kept || !(*kept < std::numeric_limits<double>::infinity())) continue;
+      bool keyed = false;
+      fThrowIf(fGetHasKey(suites, slider, keyed));
+      if (keyed) continue;
+      AEGP_StreamValue2 value{};
+      value.val.one_d = *kept;
+      fThrowIf(fSetValue(suites, pluginId, slider, comp, &value));
+    }
+  }
+  return A_Err_NONE;
+}
+
+A_Err fSqTipOn(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
+  fThrowIf(fTryCatch(suites, pluginId, "SV_Sequence_TipOn", fSqTipOnAc));
+  return A_Err_NONE;
+}
+
+A_Err fSqTipOff(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
+  fThrowIf(fTryCatch(suites, pluginId, "SV_Sequence_TipOff", fSqTipOffAc));
+  return A_Err_NONE;
+}
+
+A_Err fSqPrmCopy(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
+  fThrowIf(fTryCatch(suites, pluginId, "SV_Sequence_Copy", fSqPrmCopyAc));
+  return A_Err_NONE;
+}
+
+A_Err fSqPrmPaste(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
+  fThrowIf(fTryCatch(suites, pluginId, "SV_Sequence_Paste", fSqPrmPasteAc));
+  return A_Err_NONE;
+}
