@@ -39,9 +39,19 @@ void fGetSelShpLyrs(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_Comp
   }
 }
 
-// The slider's value stream; left empty when the effect has none.
-void fGetSliderVal(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& effect, tSt& value) {
-  fThrowIf(fGetPropByMn(suites, pluginId, effect, SV_MN_SLIDER_VAL, value));
+// A tip slider's value stream (left empty when the effect has none) and its
+// field in the store.
+double* fGetTipSlider(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& effect, tSt& slider) {
+  fThrowIf(fGetPropByMn(suites, pluginId, effect, SV_MN_SLIDER_VAL, slider));
+  if (!slider.stream) return nullptr;
+  std::u16string name;
+  fThrowIf(fGetStrmNm(suites, pluginId, effect, name));
+  return fTipVal(fGetSetTipStrage(), name);
+}
+
+A_Err fRunThrowing(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const char* undoName, const tAc& action) {
+  fThrowIf(fTryCatch(suites, pluginId, undoName, action));
+  return A_Err_NONE;
 }
 
 }  // namespace
@@ -104,14 +114,9 @@ A_Err fGetTipFxs(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<
 
 A_Err fSaveTipVals(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const A_Time& time,
                    std::vector<tSt>& tipFxs) {
-  tTipStore& store = fGetSetTipStrage();
   for (tSt& effect : tipFxs) {
     tSt slider(suites);
-    fGetSliderVal(suites, pluginId, effect, slider);
-    if (!slider.stream) continue;
-    std::u16string name;
-    fThrowIf(fGetStrmNm(suites, pluginId, effect, name));
-    double* kept = fTipVal(store, name);
+    double* kept = fGetTipSlider(suites, pluginId, effect, slider);
     if (!kept) continue;
     tStVal value(suites);
     value.fGetVal(pluginId, &slider, time, 0);
@@ -149,18 +154,13 @@ A_Err fSqPrmPasteAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
   AEGP_CompH comp = nullptr;
   std::vector<AEGP_LayerH> layers;
   fGetSelShpLyrs(suites, pluginId, comp, layers);
-  tTipStore& store = fGetSetTipStrage();
   for (AEGP_LayerH layer : layers) {
     std::vector<tSt> effects, tipFxs;
     fThrowIf(fGetFxProps(suites, pluginId, layer, effects));
     fThrowIf(fGetTipFxs(suites, pluginId, effects, tipFxs));
     for (tSt& effect : tipFxs) {
       tSt slider(suites);
-      fGetSliderVal(suites, pluginId, effect, slider);
-      if (!slider.stream) continue;
-      std::u16string name;
-      fThrowIf(fGetStrmNm(suites, pluginId, effect, name));
-      const double* kept = fTipVal(store, name);
+      const double* kept = fGetTipSlider(suites, pluginId, effect, slider);
       if (!kept || !(*kept < std::numeric_limits<double>::infinity())) continue;
       bool keyed = false;
       fThrowIf(fGetHasKey(suites, slider, keyed));
@@ -174,21 +174,17 @@ A_Err fSqPrmPasteAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
 }
 
 A_Err fSqTipOn(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
-  fThrowIf(fTryCatch(suites, pluginId, "SV_Sequence_TipOn", fSqTipOnAc));
-  return A_Err_NONE;
+  return fRunThrowing(suites, pluginId, "SV_Sequence_TipOn", fSqTipOnAc);
 }
 
 A_Err fSqTipOff(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
-  fThrowIf(fTryCatch(suites, pluginId, "SV_Sequence_TipOff", fSqTipOffAc));
-  return A_Err_NONE;
+  return fRunThrowing(suites, pluginId, "SV_Sequence_TipOff", fSqTipOffAc);
 }
 
 A_Err fSqPrmCopy(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
-  fThrowIf(fTryCatch(suites, pluginId, "SV_Sequence_Copy", fSqPrmCopyAc));
-  return A_Err_NONE;
+  return fRunThrowing(suites, pluginId, "SV_Sequence_Copy", fSqPrmCopyAc);
 }
 
 A_Err fSqPrmPaste(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
-  fThrowIf(fTryCatch(suites, pluginId, "SV_Sequence_Paste", fSqPrmPasteAc));
-  return A_Err_NONE;
+  return fRunThrowing(suites, pluginId, "SV_Sequence_Paste", fSqPrmPasteAc);
 }
