@@ -7,6 +7,7 @@
 #include "kwLib/kwLib_AEGP1_Runner.h"
 #include "kwLib/kwLib_Path1_Props.h"
 #include "ln/fLnNames.h"
+#include "ln/fLnxModify.h"
 #include "suites/DynamicStream.h"
 #include "suites/Layer.h"
 
@@ -21,22 +22,6 @@ double* fTipVal(tTipStore& store, const std::u16string& name) {
   if (name == SV_NAME_TIPDSTT) return &store.vTipF;
   if (name == SV_NAME_TIPDEND) return &store.vTipL;
   return nullptr;
-}
-
-// The selected layers of the active composition that are shape layers, in
-// selection order; comp is null when no composition is active.
-void fGetSelShpLyrs(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH& comp,
-                    std::vector<AEGP_LayerH>& layers) {
-  comp = nullptr;
-  fThrowIf(fGetActCmp(suites, comp));
-  if (!comp) return;
-  std::vector<AEGP_LayerH> selected;
-  fThrowIf(fGetSelLyrs(suites, pluginId, comp, selected));
-  for (AEGP_LayerH layer : selected) {
-    bool isShape = false;
-    fThrowIf(fGetIsShpLyr(suites, pluginId, layer, isShape));
-    if (isShape) layers.push_back(layer);
-  }
 }
 
 // A tip slider's value stream (left empty when the effect has none) and its
