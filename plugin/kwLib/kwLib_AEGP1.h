@@ -136,6 +136,9 @@ double fToSec(const A_Time& t);
 A_Time fToTm(double seconds, const A_Time& model);
 
 A_Err fGetTime(AEGP_SuiteHandler& suites, AEGP_CompH& comp, A_Time& time);
+// The active layer, its composition and that composition's current time;
+// layer (or comp) stays null when there is none, and nothing further is read.
+A_Err fGetActLyrCmpTime(AEGP_SuiteHandler& suites, AEGP_LayerH& layer, AEGP_CompH& comp, A_Time& time);
 A_Err fSetTime(AEGP_SuiteHandler& suites, AEGP_CompH& comp, A_Time& time);
 A_Err fGetCmpDur(AEGP_SuiteHandler& suites, AEGP_CompH& comp, A_Time& duration);
 

@@ -202,6 +202,16 @@ A_Err fGetSelLyrsSize(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_Co
   });
 }
 
+A_Err fGetActLyrCmpTime(AEGP_SuiteHandler& suites, AEGP_LayerH& layer, AEGP_CompH& comp, A_Time& time) {
+  layer = nullptr;
+  comp = nullptr;
+  const AEGP_LayerSuite14* ls = suites.Get<AEGP_LayerSuite14>();
+  A_Err err = ls->AEGP_GetActiveLayer(&layer);
+  if (err || !layer) return err;
+  if ((err = ls->AEGP_GetLayerParentComp(layer, &comp)) || !comp) return err;
+  return fGetTime(suites, comp, time);
+}
+
 A_Err fGetSelProps(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH& comp, std::vector<tSt>& props) {
   AEGP_LayerH active = nullptr;
   A_Err err = suites.Get<AEGP_LayerSuite14>()->AEGP_GetActiveLayer(&active);

@@ -333,13 +333,10 @@ A_Err fLnxPutPinAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vecto
   if (!counts) throw std::out_of_range("vertex counts");
   const int n = counts->at(0);
   AEGP_LayerH layer = nullptr;
-  fThrowIf(suites.Get<AEGP_LayerSuite14>()->AEGP_GetActiveLayer(&layer));
-  if (!layer) return A_Err_NONE;
   AEGP_CompH comp = nullptr;
-  fThrowIf(suites.Get<AEGP_LayerSuite14>()->AEGP_GetLayerParentComp(layer, &comp));
-  if (!comp) return A_Err_NONE;
   A_Time time{0, 1};
-  fThrowIf(fGetTime(suites, comp, time));
+  fThrowIf(fGetActLyrCmpTime(suites, layer, comp, time));
+  if (!layer || !comp) return A_Err_NONE;
   tSt& path = paths.at(0);
   fThrowIf(fEyeOffFilterMergeProps(suites, pluginId, layer));
   tGpSrcRectDt rectDt;

@@ -112,13 +112,10 @@ A_Err fSaveTipVals(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const A_Ti
 
 A_Err fSqPrmCopyAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
   AEGP_LayerH layer = nullptr;
-  fThrowIf(suites.Get<AEGP_LayerSuite14>()->AEGP_GetActiveLayer(&layer));
-  if (!layer) return A_Err_NONE;
   AEGP_CompH comp = nullptr;
-  fThrowIf(suites.Get<AEGP_LayerSuite14>()->AEGP_GetLayerParentComp(layer, &comp));
-  if (!comp) return A_Err_NONE;
   A_Time now{0, 1};
-  fThrowIf(fGetTime(suites, comp, now));
+  fThrowIf(fGetActLyrCmpTime(suites, layer, comp, now));
+  if (!layer || !comp) return A_Err_NONE;
   bool isShape = false;
   fThrowIf(fGetIsShpLyr(suites, pluginId, layer, isShape));
   if (!isShape) return A_Err_NONE;
