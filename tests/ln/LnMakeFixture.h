@@ -46,11 +46,15 @@ struct LnMakeFixture : svtest::PathsFixture {
     return layer;
   }
 
-  void select(const std::vector<host::Id>& layers) {
+  void select(const std::vector<host::Id>& layers) { selectEntries(layers, &host::SelectionEntry::layer); }
+  void selectProps(const std::vector<host::Id>& props) {
+    selectEntries(props, &host::SelectionEntry::property);
+  }
+  void selectEntries(const std::vector<host::Id>& ids, host::Id host::SelectionEntry::*field) {
     std::vector<host::SelectionEntry> entries;
-    for (host::Id l : layers) {
+    for (host::Id id : ids) {
       host::SelectionEntry e;
-      e.layer = l;
+      e.*field = id;
       entries.push_back(e);
     }
     ASSERT_TRUE(host::setSelection(project(), comp, entries));

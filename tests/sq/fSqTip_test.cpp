@@ -41,15 +41,6 @@ class SqTip : public lnmake::LnMakeFixture {
     val.num.at(0) = v;
     ASSERT_TRUE(host::setValue(project(), slider(layer, name), val));
   }
-  void selectProps(const std::vector<host::Id>& props) {
-    std::vector<host::SelectionEntry> entries;
-    for (host::Id p : props) {
-      host::SelectionEntry e;
-      e.property = p;
-      entries.push_back(e);
-    }
-    ASSERT_TRUE(host::setSelection(project(), comp, entries));
-  }
   // The command leaves one undo entry of its name, and Undo brings back the project as it was.
   void runAndUndo(const std::string& command, const std::string& undoName, const std::string& before) {
     const std::size_t entries = host::theHost().undo.names().size();
