@@ -9,6 +9,7 @@
 #include "ln/fLnxModify.h"
 #include "ln/fLnxPin.h"
 #include "ln/fLnxReverse.h"
+#include "path/fPathHide.h"
 #include "sq/fSqKeys.h"
 #include "sq/fSqSeq.h"
 #include "sq/fSqTip.h"
@@ -137,6 +138,8 @@ std::vector<tSvCmd>& fSvCmds() {
       {"Se_Off", fSqTipOff},
       {"Se_FxCopy", fSqPrmCopy},
       {"Se_Paste", fSqPrmPaste},
+      {"Pa_Hide", fPathHide},
+      {"Pa_Reveal", fPathReveal},
   };
   return table;
 }
