@@ -10,6 +10,7 @@
 #include "ln/fLnxPin.h"
 #include "ln/fLnxReverse.h"
 #include "path/fPathHide.h"
+#include "path/fPathMerge.h"
 #include "sq/fSqKeys.h"
 #include "sq/fSqSeq.h"
 #include "sq/fSqTip.h"
@@ -140,6 +141,7 @@ std::vector<tSvCmd>& fSvCmds() {
       {"Se_Paste", fSqPrmPaste},
       {"Pa_Hide", fPathHide},
       {"Pa_Reveal", fPathReveal},
+      {"Pa_Merge", fPathMerge},
   };
   return table;
 }
