@@ -15,6 +15,7 @@
 #include "suites/Command.h"
 #include "suites/Register.h"
 #include "suites/Utility.h"
+#include "txt/fTxtSplit.h"
 
 namespace {
 
@@ -137,6 +138,7 @@ std::vector<tSvCmd>& fSvCmds() {
       {"Se_Off", fSqTipOff},
       {"Se_FxCopy", fSqPrmCopy},
       {"Se_Paste", fSqPrmPaste},
+      {"Te_Split", fTxtSplit},
   };
   return table;
 }
