@@ -3,6 +3,7 @@
 // in composition space, to compare with the glyphs the stand-in lays out.
 #pragma once
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
