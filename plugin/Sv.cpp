@@ -9,6 +9,8 @@
 #include "ln/fLnxModify.h"
 #include "ln/fLnxPin.h"
 #include "ln/fLnxReverse.h"
+#include "path/fPathHide.h"
+#include "path/fPathMerge.h"
 #include "sq/fSqKeys.h"
 #include "sq/fSqSeq.h"
 #include "sq/fSqTip.h"
@@ -138,6 +140,9 @@ std::vector<tSvCmd>& fSvCmds() {
       {"Se_Off", fSqTipOff},
       {"Se_FxCopy", fSqPrmCopy},
       {"Se_Paste", fSqPrmPaste},
+      {"Pa_Hide", fPathHide},
+      {"Pa_Reveal", fPathReveal},
+      {"Pa_Merge", fPathMerge},
       {"Te_Split", fTxtSplit},
   };
   return table;
