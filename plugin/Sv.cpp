@@ -3,6 +3,9 @@
 #include <exception>
 #include <typeinfo>
 
+#include "ex/fExTrail.h"
+#include "ex/fExTrailDel.h"
+#include "ex/fExTrailRefresh.h"
 #include "kwLib/kwLib_AEGP1_Settings.h"
 #include "kwLib/kwLib_String1.h"
 #include "ln/fLnMake.h"
@@ -137,6 +140,9 @@ std::vector<tSvCmd>& fSvCmds() {
       {"Se_Off", fSqTipOff},
       {"Se_FxCopy", fSqPrmCopy},
       {"Se_Paste", fSqPrmPaste},
+      {"Ex_MakeTrail", fExTrail},
+      {"Ex_RemoveEx", fExTrailDel},
+      {"Ex_Refresh", fExTrailRefreshMotion},
   };
   return table;
 }
