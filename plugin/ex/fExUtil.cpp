@@ -116,11 +116,14 @@ std::vector<tFLPar> fGetFLPars(const std::vector<double>& shares, bool lead, boo
 std::string fGetExprStrLit(const std::string& name) { return fGetScriptStrLit(name); }
 
 std::u16string fGetTrailExpr(const tFLPar& par, const std::string& trackerName) {
-  const std::string literal = fGetExprStrLit(trackerName);
+  // The name goes in after flattening: flattening would also cut it at a
+  // "//" it holds.
+  const char kName = '\x01';
   std::string text = std::string(vTrailExprSttPar) + fDtoS(par.start) + vTrailExprSC + vTrailExprEndPar +
-                     fDtoS(par.end) + vTrailExprSC + vTrailExprNmF +
-                     literal.substr(1, literal.size() - 2) + vTrailExprNmL + vTrailExprL;
+                     fDtoS(par.end) + vTrailExprSC + vTrailExprNmF + kName + vTrailExprNmL + vTrailExprL;
   fDeleteExprComment(text);
+  const std::string literal = fGetExprStrLit(trackerName);
+  text.replace(text.find(kName), 1, literal.substr(1, literal.size() - 2));
   return f8To16(text);
 }
 
