@@ -12,6 +12,8 @@
 #include "ln/fLnxModify.h"
 #include "ln/fLnxPin.h"
 #include "ln/fLnxReverse.h"
+#include "path/fPathHide.h"
+#include "path/fPathMerge.h"
 #include "sq/fSqKeys.h"
 #include "sq/fSqSeq.h"
 #include "sq/fSqTip.h"
@@ -143,6 +145,9 @@ std::vector<tSvCmd>& fSvCmds() {
       {"Ex_MakeTrail", fExTrail},
       {"Ex_RemoveEx", fExTrailDel},
       {"Ex_Refresh", fExTrailRefreshMotion},
+      {"Pa_Hide", fPathHide},
+      {"Pa_Reveal", fPathReveal},
+      {"Pa_Merge", fPathMerge},
   };
   return table;
 }
