@@ -304,7 +304,8 @@ A_Err fGetSourceRect(AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_LayerH la
                                (includeExtents ? "true" : "false") +
                                ");\n\t\t\treturn [ vRct.left, vRct.top, vRct.width, vRct.height ];\n\t\t})();\n\t";
     err = fDoScriptAndGetVal(suites, id, script, result);
-  } else {
+  }
+  if (err) {
     rect = tRect{0, 0, 0, 0};
     return err;
   }

@@ -31,6 +31,11 @@ std::size_t fCheckedIdx(const std::vector<tVio>& v, int i) {
 
 }  // namespace
 
+void fAppendRingRun(const std::vector<tVio>& v, int from, int to, bool wholeRing, std::vector<tVio>& out) {
+  const std::size_t a = fCheckedIdx(v, from), b = fCheckedIdx(v, to);
+  fAppendWalk(v, a, b, wholeRing, out);
+}
+
 void fDivideVios(const std::vector<tVio>& v, int i, int j, std::vector<tVio>& first, std::vector<tVio>& second) {
   const std::size_t a = fCheckedIdx(v, i), b = fCheckedIdx(v, j);
   first.reserve(first.size() + v.size());

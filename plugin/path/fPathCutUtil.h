@@ -22,6 +22,10 @@ constexpr double SV_SMOOTH_HANDLE = 0.3333;
 // the one vertex and second the whole ring from v[i] back to v[i] (n + 1).
 // An index outside v is std::out_of_range.
 void fDivideVios(const std::vector<tVio>& v, int i, int j, std::vector<tVio>& first, std::vector<tVio>& second);
+// v[from] forward to v[to], both included; from == to gives the one vertex,
+// or the whole ring back to it when wholeRing is set. Index outside v:
+// std::out_of_range, nothing appended.
+void fAppendRingRun(const std::vector<tVio>& v, int from, int to, bool wholeRing, std::vector<tVio>& out);
 // v[k], ... v[n-1], v[0], ... v[k]: the ring from k round to k (n + 1 vertices).
 void fRearrangeVios(const std::vector<tVio>& v, int k, std::vector<tVio>& r);
 // The closing edge (last vertex to first) becomes straight. Empty: std::out_of_range.
