@@ -3,6 +3,9 @@
 #include <exception>
 #include <typeinfo>
 
+#include "ex/fExTrail.h"
+#include "ex/fExTrailDel.h"
+#include "ex/fExTrailRefresh.h"
 #include "kwLib/kwLib_AEGP1_Settings.h"
 #include "kwLib/kwLib_String1.h"
 #include "ln/fLnMake.h"
@@ -140,6 +143,9 @@ std::vector<tSvCmd>& fSvCmds() {
       {"Se_Off", fSqTipOff},
       {"Se_FxCopy", fSqPrmCopy},
       {"Se_Paste", fSqPrmPaste},
+      {"Ex_MakeTrail", fExTrail},
+      {"Ex_RemoveEx", fExTrailDel},
+      {"Ex_Refresh", fExTrailRefreshMotion},
       {"Pa_Hide", fPathHide},
       {"Pa_Reveal", fPathReveal},
       {"Pa_Merge", fPathMerge},
