@@ -21,6 +21,7 @@
 #include "suites/Command.h"
 #include "suites/Register.h"
 #include "suites/Utility.h"
+#include "txt/fTxtSplit.h"
 
 namespace {
 
@@ -150,6 +151,7 @@ std::vector<tSvCmd>& fSvCmds() {
       {"Pa_Reveal", fPathReveal},
       {"Pa_Merge", fPathMerge},
       {"La_Divide", fShpDivide},
+      {"Te_Split", fTxtSplit},
   };
   return table;
 }
