@@ -21,6 +21,7 @@
 #include "suites/Register.h"
 #include "suites/Utility.h"
 #include "txt/fTxtSplit.h"
+#include "txt/fTxtTxtToChars.h"
 
 namespace {
 
@@ -150,6 +151,7 @@ std::vector<tSvCmd>& fSvCmds() {
       {"Pa_Reveal", fPathReveal},
       {"Pa_Merge", fPathMerge},
       {"Te_Split", fTxtSplit},
+      {"Te_TexttoCharacters", fTxtTxtToChars},
   };
   return table;
 }
