@@ -22,6 +22,7 @@
 #include "suites/Register.h"
 #include "suites/Utility.h"
 #include "txt/fTxtSplit.h"
+#include "txt/fTxtTxtToChars.h"
 
 namespace {
 
@@ -152,6 +153,7 @@ std::vector<tSvCmd>& fSvCmds() {
       {"Pa_Merge", fPathMerge},
       {"La_Divide", fShpDivide},
       {"Te_Split", fTxtSplit},
+      {"Te_TexttoCharacters", fTxtTxtToChars},
   };
   return table;
 }
