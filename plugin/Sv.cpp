@@ -14,6 +14,7 @@
 #include "ln/fLnxReverse.h"
 #include "path/fPathHide.h"
 #include "path/fPathMerge.h"
+#include "shp/fShpDivide.h"
 #include "sq/fSqKeys.h"
 #include "sq/fSqSeq.h"
 #include "sq/fSqTip.h"
@@ -21,6 +22,7 @@
 #include "suites/Register.h"
 #include "suites/Utility.h"
 #include "txt/fTxtSplit.h"
+#include "txt/fTxtTxtToChars.h"
 
 namespace {
 
@@ -149,7 +151,9 @@ std::vector<tSvCmd>& fSvCmds() {
       {"Pa_Hide", fPathHide},
       {"Pa_Reveal", fPathReveal},
       {"Pa_Merge", fPathMerge},
+      {"La_Divide", fShpDivide},
       {"Te_Split", fTxtSplit},
+      {"Te_TexttoCharacters", fTxtTxtToChars},
   };
   return table;
 }
