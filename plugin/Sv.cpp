@@ -20,6 +20,7 @@
 #include "suites/Command.h"
 #include "suites/Register.h"
 #include "suites/Utility.h"
+#include "txt/fTxtRename.h"
 #include "txt/fTxtSplit.h"
 #include "txt/fTxtTxtToChars.h"
 
@@ -152,6 +153,7 @@ std::vector<tSvCmd>& fSvCmds() {
       {"Pa_Merge", fPathMerge},
       {"Te_Split", fTxtSplit},
       {"Te_TexttoCharacters", fTxtTxtToChars},
+      {"Te_Rename", fTxtRename},
   };
   return table;
 }
