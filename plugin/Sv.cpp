@@ -14,6 +14,7 @@
 #include "ln/fLnxReverse.h"
 #include "path/fPathHide.h"
 #include "path/fPathMerge.h"
+#include "shp/fShpDivide.h"
 #include "sq/fSqKeys.h"
 #include "sq/fSqSeq.h"
 #include "sq/fSqTip.h"
@@ -151,6 +152,7 @@ std::vector<tSvCmd>& fSvCmds() {
       {"Pa_Hide", fPathHide},
       {"Pa_Reveal", fPathReveal},
       {"Pa_Merge", fPathMerge},
+      {"La_Divide", fShpDivide},
       {"Te_Split", fTxtSplit},
       {"Te_TexttoCharacters", fTxtTxtToChars},
       {"Te_Rename", fTxtRename},
