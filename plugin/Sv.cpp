@@ -11,6 +11,7 @@
 #include "ln/fLnxReverse.h"
 #include "path/fPathHide.h"
 #include "path/fPathMerge.h"
+#include "path/fPathPatch.h"
 #include "sq/fSqKeys.h"
 #include "sq/fSqSeq.h"
 #include "sq/fSqTip.h"
@@ -142,6 +143,7 @@ std::vector<tSvCmd>& fSvCmds() {
       {"Pa_Hide", fPathHide},
       {"Pa_Reveal", fPathReveal},
       {"Pa_Merge", fPathMerge},
+      {"Pa_Patch", fPathPatch},
   };
   return table;
 }

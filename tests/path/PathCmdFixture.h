@@ -90,7 +90,7 @@ struct PathCmdFixture : lnmake::LnMakeFixture {
     want.push_back(undoName);
     run(command);
     EXPECT_TRUE(dialogs().empty());
-    EXPECT_NE(dump(), before) << command << " changed nothing";
+    EXPECT_TRUE(dump() != before) << command << " changed nothing";
     EXPECT_EQ(history(), want);
     ASSERT_TRUE(host::theHost().undo.undo(project()));
     EXPECT_TRUE(sameDump(dump(), before));
