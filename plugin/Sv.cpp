@@ -3,6 +3,9 @@
 #include <exception>
 #include <typeinfo>
 
+#include "ex/fExTrail.h"
+#include "ex/fExTrailDel.h"
+#include "ex/fExTrailRefresh.h"
 #include "kwLib/kwLib_AEGP1_Settings.h"
 #include "kwLib/kwLib_String1.h"
 #include "ln/fLnMake.h"
@@ -18,6 +21,8 @@
 #include "suites/Command.h"
 #include "suites/Register.h"
 #include "suites/Utility.h"
+#include "txt/fTxtSplit.h"
+#include "txt/fTxtTxtToChars.h"
 
 namespace {
 
@@ -140,10 +145,15 @@ std::vector<tSvCmd>& fSvCmds() {
       {"Se_Off", fSqTipOff},
       {"Se_FxCopy", fSqPrmCopy},
       {"Se_Paste", fSqPrmPaste},
+      {"Ex_MakeTrail", fExTrail},
+      {"Ex_RemoveEx", fExTrailDel},
+      {"Ex_Refresh", fExTrailRefreshMotion},
       {"Pa_Hide", fPathHide},
       {"Pa_Reveal", fPathReveal},
       {"Pa_Merge", fPathMerge},
       {"Pa_Patch", fPathPatch},
+      {"Te_Split", fTxtSplit},
+      {"Te_TexttoCharacters", fTxtTxtToChars},
   };
   return table;
 }
