@@ -13,6 +13,7 @@
 #include "ln/fLnxPin.h"
 #include "ln/fLnxReverse.h"
 #include "path/fPathHide.h"
+#include "path/fPathSlice.h"
 #include "path/fPathMerge.h"
 #include "sq/fSqKeys.h"
 #include "sq/fSqSeq.h"
@@ -148,6 +149,10 @@ std::vector<tSvCmd>& fSvCmds() {
       {"Ex_Refresh", fExTrailRefreshMotion},
       {"Pa_Hide", fPathHide},
       {"Pa_Reveal", fPathReveal},
+      {"Pa_T", fPathSliceT},
+      {"Pa_R", fPathSliceR},
+      {"Pa_B", fPathSliceB},
+      {"Pa_L", fPathSliceL},
       {"Pa_Merge", fPathMerge},
       {"Te_Split", fTxtSplit},
   };
