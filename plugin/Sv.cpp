@@ -15,13 +15,16 @@
 #include "path/fPathHide.h"
 #include "path/fPathSlice.h"
 #include "path/fPathMerge.h"
+#include "shp/fShpDivide.h"
 #include "sq/fSqKeys.h"
 #include "sq/fSqSeq.h"
 #include "sq/fSqTip.h"
 #include "suites/Command.h"
 #include "suites/Register.h"
 #include "suites/Utility.h"
+#include "txt/fTxtRename.h"
 #include "txt/fTxtSplit.h"
+#include "txt/fTxtTxtToChars.h"
 
 namespace {
 
@@ -154,7 +157,10 @@ std::vector<tSvCmd>& fSvCmds() {
       {"Pa_B", fPathSliceB},
       {"Pa_L", fPathSliceL},
       {"Pa_Merge", fPathMerge},
+      {"La_Divide", fShpDivide},
       {"Te_Split", fTxtSplit},
+      {"Te_TexttoCharacters", fTxtTxtToChars},
+      {"Te_Rename", fTxtRename},
   };
   return table;
 }
