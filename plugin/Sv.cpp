@@ -12,6 +12,7 @@
 #include "ln/fLnxModify.h"
 #include "ln/fLnxPin.h"
 #include "ln/fLnxReverse.h"
+#include "path/fPathCut.h"
 #include "path/fPathHide.h"
 #include "path/fPathSlice.h"
 #include "path/fPathMerge.h"
@@ -153,6 +154,7 @@ std::vector<tSvCmd>& fSvCmds() {
       {"Ex_Refresh", fExTrailRefreshMotion},
       {"Pa_Hide", fPathHide},
       {"Pa_Reveal", fPathReveal},
+      {"Pa_Cut", fPathCut},
       {"Pa_T", fPathSliceT},
       {"Pa_R", fPathSliceR},
       {"Pa_B", fPathSliceB},
