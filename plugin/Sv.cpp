@@ -15,6 +15,7 @@
 #include "path/fPathHide.h"
 #include "path/fPathMerge.h"
 #include "shp/fShpDivide.h"
+#include "shp/fShpUnite.h"
 #include "sq/fSqKeys.h"
 #include "sq/fSqSeq.h"
 #include "sq/fSqTip.h"
@@ -152,6 +153,7 @@ std::vector<tSvCmd>& fSvCmds() {
       {"Pa_Reveal", fPathReveal},
       {"Pa_Merge", fPathMerge},
       {"La_Divide", fShpDivide},
+      {"La_Unify", fShpUnite},
       {"Te_Split", fTxtSplit},
       {"Te_TexttoCharacters", fTxtTxtToChars},
   };
