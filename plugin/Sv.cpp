@@ -17,6 +17,7 @@
 #include "path/fPathMerge.h"
 #include "path/fPathPatch.h"
 #include "shp/fShpDivide.h"
+#include "shp/fShpExtract.h"
 #include "shp/fShpUnite.h"
 #include "sq/fSqKeys.h"
 #include "sq/fSqSeq.h"
@@ -162,6 +163,7 @@ std::vector<tSvCmd>& fSvCmds() {
       {"Pa_Patch", fPathPatch},
       {"La_Divide", fShpDivide},
       {"La_Unify", fShpUnite},
+      {"La_Extract", fShpExtract},
       {"Te_Split", fTxtSplit},
       {"Te_TexttoCharacters", fTxtTxtToChars},
       {"Te_Rename", fTxtRename},
