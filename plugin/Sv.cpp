@@ -13,6 +13,7 @@
 #include "ln/fLnxPin.h"
 #include "ln/fLnxReverse.h"
 #include "path/fPathHide.h"
+#include "path/fPathReap.h"
 #include "path/fPathSlice.h"
 #include "path/fPathMerge.h"
 #include "shp/fShpDivide.h"
@@ -156,6 +157,7 @@ std::vector<tSvCmd>& fSvCmds() {
       {"Pa_R", fPathSliceR},
       {"Pa_B", fPathSliceB},
       {"Pa_L", fPathSliceL},
+      {"Pa_Reap", fPathReap},
       {"Pa_Merge", fPathMerge},
       {"La_Divide", fShpDivide},
       {"Te_Split", fTxtSplit},
