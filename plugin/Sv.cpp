@@ -16,7 +16,9 @@
 #include "path/fPathReap.h"
 #include "path/fPathSlice.h"
 #include "path/fPathMerge.h"
+#include "path/fPathPatch.h"
 #include "shp/fShpDivide.h"
+#include "shp/fShpUnite.h"
 #include "sq/fSqKeys.h"
 #include "sq/fSqSeq.h"
 #include "sq/fSqTip.h"
@@ -159,7 +161,9 @@ std::vector<tSvCmd>& fSvCmds() {
       {"Pa_L", fPathSliceL},
       {"Pa_Reap", fPathReap},
       {"Pa_Merge", fPathMerge},
+      {"Pa_Patch", fPathPatch},
       {"La_Divide", fShpDivide},
+      {"La_Unify", fShpUnite},
       {"Te_Split", fTxtSplit},
       {"Te_TexttoCharacters", fTxtTxtToChars},
       {"Te_Rename", fTxtRename},
