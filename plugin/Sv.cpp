@@ -13,6 +13,7 @@
 #include "ln/fLnxPin.h"
 #include "ln/fLnxReverse.h"
 #include "path/fPathHide.h"
+#include "path/fPathReap.h"
 #include "path/fPathSlice.h"
 #include "path/fPathMerge.h"
 #include "path/fPathPatch.h"
@@ -159,6 +160,7 @@ std::vector<tSvCmd>& fSvCmds() {
       {"Pa_R", fPathSliceR},
       {"Pa_B", fPathSliceB},
       {"Pa_L", fPathSliceL},
+      {"Pa_Reap", fPathReap},
       {"Pa_Merge", fPathMerge},
       {"Pa_Patch", fPathPatch},
       {"La_Divide", fShpDivide},
