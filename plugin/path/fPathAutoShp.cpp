@@ -8,10 +8,7 @@
 #include "kwLib/kwLib_Math1.h"
 #include "kwLib/kwLib_Sort1.h"
 #include "path/fPathCutUtil.h"
-#if __has_include("path/fPathReap.h")
 #include "path/fPathReap.h"
-#define SV_HAVE_REAP 1
-#endif
 #include "path/fPathSlice.h"
 
 namespace {
@@ -217,11 +214,7 @@ tVioss fGetNewShps(tSqrs& sqrs, const std::vector<tPdv>& group, const std::vecto
       const tPt corner = sq.reapPts[k + 2];
       fCutStep(work, fGetIdxIdxDt(work, {sq.reapPts[k], sq.reapPts[k + 1]}),
                [&](const tVioss& taken, const std::vector<std::vector<int>>&, const tVioss& sel, tVioss& r) {
-#ifdef SV_HAVE_REAP
                  fThrowIf(fPathReapGet(taken, sel, sm, ccwMain ? 1 : 0, &corner, r));
-#else
-                 (void)taken, (void)sel, (void)r, (void)corner;
-#endif
                });
     }
     fCutStep(work, fGetIdxIdxDtReapSqr(work, sq.sqrPts, ccwMain),
