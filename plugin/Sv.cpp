@@ -28,6 +28,7 @@
 #include "txt/fTxtRename.h"
 #include "txt/fTxtSplit.h"
 #include "txt/fTxtTxtToChars.h"
+#include "ui/fUiRepair.h"
 
 namespace {
 
@@ -167,6 +168,7 @@ std::vector<tSvCmd>& fSvCmds() {
       {"Te_Split", fTxtSplit},
       {"Te_TexttoCharacters", fTxtTxtToChars},
       {"Te_Rename", fTxtRename},
+      {"Gl_Repair", fUiRepair},
   };
   return table;
 }
