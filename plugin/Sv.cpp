@@ -12,6 +12,7 @@
 #include "ln/fLnxModify.h"
 #include "ln/fLnxPin.h"
 #include "ln/fLnxReverse.h"
+#include "path/fPathConnect.h"
 #include "path/fPathHide.h"
 #include "path/fPathSlice.h"
 #include "path/fPathMerge.h"
@@ -159,6 +160,7 @@ std::vector<tSvCmd>& fSvCmds() {
       {"Pa_L", fPathSliceL},
       {"Pa_Merge", fPathMerge},
       {"Pa_Patch", fPathPatch},
+      {"Pa_Connect", fPathConnect},
       {"La_Divide", fShpDivide},
       {"Te_Split", fTxtSplit},
       {"Te_TexttoCharacters", fTxtTxtToChars},
