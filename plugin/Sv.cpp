@@ -20,6 +20,7 @@
 #include "suites/Command.h"
 #include "suites/Register.h"
 #include "suites/Utility.h"
+#include "txt/fTxtSplit.h"
 
 namespace {
 
@@ -148,6 +149,7 @@ std::vector<tSvCmd>& fSvCmds() {
       {"Pa_Hide", fPathHide},
       {"Pa_Reveal", fPathReveal},
       {"Pa_Merge", fPathMerge},
+      {"Te_Split", fTxtSplit},
   };
   return table;
 }
