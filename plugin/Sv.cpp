@@ -3,6 +3,8 @@
 #include <exception>
 #include <typeinfo>
 
+#include "ex/fExAnmOut.h"
+#include "ex/fExPreComp.h"
 #include "ex/fExTrail.h"
 #include "ex/fExTrailDel.h"
 #include "ex/fExTrailRefresh.h"
@@ -146,6 +148,12 @@ std::vector<tSvCmd>& fSvCmds() {
       {"Ex_MakeTrail", fExTrail},
       {"Ex_RemoveEx", fExTrailDel},
       {"Ex_Refresh", fExTrailRefreshMotion},
+      {"Ex_AnimateOut", fExAnmOut},
+      {"Ex_Remove", fExAnmOutDel},
+      {"Ex_AdjustDelay", fExAnmOutAdjustDelay},
+      {"Ex_AdjustDuration", fExAnmOutAdjustDur},
+      {"Ex_Precomp", fExPreComp},
+      {"Ex_Decomp", fExDeComp},
       {"Pa_Hide", fPathHide},
       {"Pa_Reveal", fPathReveal},
       {"Pa_Merge", fPathMerge},

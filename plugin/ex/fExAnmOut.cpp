@@ -12,6 +12,7 @@
 #include "kwLib/kwLib_Encode1.h"
 #include "kwLib/kwLib_Path1_Props.h"
 #include "kwLib/kwLib_String1.h"
+#include "ln/fLnNames.h"
 #include "ln/fLnxReverse.h"
 #include "sq/fSqUtil.h"
 #include "suites/Command.h"
@@ -25,8 +26,6 @@
 
 namespace {
 
-constexpr const char16_t* SV_NAME_TIPGP = u"SV_TipGp";
-constexpr const char16_t* SV_NAME_TRIM = u"SV_Trim";
 constexpr const char* SV_PATTERN_OUT = "^SV_.+_Out.*";
 
 // A layer whose write-on content cannot carry an out-animation; its layer's
@@ -108,13 +107,12 @@ void fFixExpr(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& prop) {
 }
 
 // A copy of the glyph's stroke (or fill) settings at `index` of the root
-// contents. A glyph without one gets none.
-void fCopyPasteStrkFill(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, tSt& contents,
-                        int baseIndex, tSt& root, bool stroke) {
+// contents. A glyph without one gets none; false then.
+bool fCopyPasteStrkFill(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, tSt& contents,
+                        int index, tSt& root, bool stroke) {
   const char* const kinds[2] = {stroke ? "ADBE Vector Graphic - Stroke" : "ADBE Vector Graphic - Fill",
                                 stroke ? "ADBE Vector Graphic - G-Stroke" : "ADBE Vector Graphic - G-Fill"};
   const std::u16string name = stroke ? SV_NAME_STRKOUT : SV_NAME_FILLOUT;
-  const int index = baseIndex + (stroke ? 2 : 3);
   tSt source(suites);
   std::string matchName;
   for (const char* kind : kinds) {
@@ -124,7 +122,7 @@ void fCopyPasteStrkFill(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_
       break;
     }
   }
-  if (!source.stream) return;
+  if (!source.stream) return false;
   fSelectOne(suites, pluginId, comp, source);
   fDoCmd(suites, SV_HOST_CMD_COPY);
   fThrowIf(fApplyPropAndPrm(suites, pluginId, comp, root, matchName, &name, nullptr, nullptr, nullptr,
@@ -132,6 +130,7 @@ void fCopyPasteStrkFill(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_
   tSt added = fChildAt(suites, pluginId, root, index);
   fSelectOne(suites, pluginId, comp, added);
   fDoCmd(suites, SV_HOST_CMD_PASTE);
+  return true;
 }
 
 struct tOutOpts {
@@ -208,8 +207,9 @@ void fAnmOutOne(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH co
   fThrowIf(fGetPropByName(suites, pluginId, root, SV_NAME_ANMOUT, anmOut));
   if (!anmOut.stream) throw tSkip();
   tSt contents = fChildByMn(suites, pluginId, anmOut, "ADBE Vectors Group");
-  fCopyPasteStrkFill(suites, pluginId, comp, contents, static_cast<int>(gi) + 1, root, true);
-  fCopyPasteStrkFill(suites, pluginId, comp, contents, static_cast<int>(gi) + 1, root, false);
+  // The fill follows the stroke, or takes its place when the glyph has none.
+  const bool stroked = fCopyPasteStrkFill(suites, pluginId, comp, contents, static_cast<int>(gi) + 3, root, true);
+  fCopyPasteStrkFill(suites, pluginId, comp, contents, static_cast<int>(gi) + (stroked ? 4 : 3), root, false);
   fThrowIf(fDeselectAll(suites, pluginId, comp));
 }
 
@@ -315,7 +315,7 @@ void fExAnmOutAdjustAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, bool d
   double frameS = 0.0;
   fGetFrmDur(suites, comp, frame, frameS);
 
-  const std::string pattern = "^" + f16To8(u"SV_Value_Out") + ".*";
+  const std::string pattern = "^" + f16To8(SV_NAME_SLDOUT) + ".*";
   const std::string slider = "ADBE Slider Control";
   for (tSVLyrDt& dt : dts) {
     const double t0 = fGetKeyTmS(suites, dt.slider, 0);
