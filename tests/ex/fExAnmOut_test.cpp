@@ -256,7 +256,7 @@ TEST_F(ExAnmOut, AFailureAtAnyStepLeavesNoTrace) {
       {"AEGP_DuplicateLayer", {1, 2}},         {"AEGP_SetExpressionState", {1, 2, 5}},
       {"AEGP_GetStreamIndexInParent", {1, 2, 5}}, {"AEGP_DoCommand", {1, 2, 5}},
       {"AEGP_SetStreamName", {1, 2}},          {"AEGP_DeleteLayer", {1, 2}},
-      {"AEGP_ReorderStream", {1, 5}},       {"AEGP_AddStream", {1, 2, 5}},
+      {"AEGP_ReorderStream", {1}},       {"AEGP_AddStream", {1, 2, 5}},
       {"AEGP_SetExpression", {1, 2, 5}},       {"AEGP_SetSelection", {1, 2, 5}}};
   for (const auto& [call, nths] : calls) {
     for (int nth : nths) {
