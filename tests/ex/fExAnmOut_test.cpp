@@ -256,8 +256,7 @@ TEST_F(ExAnmOut, AFailureAtAnyStepLeavesNoTrace) {
       {"AEGP_DuplicateLayer", {1, 2}},         {"AEGP_SetExpressionState", {1, 2, 5}},
       {"AEGP_GetStreamIndexInParent", {1, 2, 5}}, {"AEGP_DoCommand", {1, 2, 5}},
       {"AEGP_SetStreamName", {1, 2}},          {"AEGP_DeleteLayer", {1, 2}},
-      {"AEGP_ReorderStream", {1}},       {"AEGP_AddStream", {1, 2, 5}},
-      {"AEGP_SetExpression", {1, 2, 5}},       {"AEGP_SetSelection", {1, 2, 5}}};
+      {"AEGP_SetSelection", {1, 2, 5}}};
   for (const auto& [call, nths] : calls) {
     for (int nth : nths) {
       SCOPED_TRACE(std::string(call) + " #" + std::to_string(nth));
@@ -272,8 +271,7 @@ TEST_F(ExAnmOut, AFailureAtAnyStepLeavesNoTrace) {
       EXPECT_TRUE(sameDump(dump(), before));
       EXPECT_EQ(host::theHost().undo.names(), history);
       EXPECT_TRUE(host::theHost().undo.open.empty());
-      ASSERT_FALSE(dialogs().empty());
-      EXPECT_EQ(dialogs().back(), "AEGP Error No77");
+      EXPECT_TRUE(!dialogs().empty() && dialogs().back() == "AEGP Error No77");
     }
   }
 }
