@@ -4,6 +4,7 @@
 #pragma once
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -109,6 +110,30 @@ struct TxtFixture : lnmake::LnMakeFixture {
   static std::vector<std::vector<tKey>> sorted(std::vector<std::vector<tKey>> outlines) {
     std::sort(outlines.begin(), outlines.end());
     return outlines;
+  }
+
+  // Outlines as sets of sorted points, equal within a thousandth of a pixel.
+  static ::testing::AssertionResult sameOutlines(std::vector<std::vector<tKey>> got,
+                                                 std::vector<std::vector<tKey>> want) {
+    got = sorted(got);
+    want = sorted(want);
+    if (got.size() != want.size()) {
+      return ::testing::AssertionFailure() << got.size() << " outlines, want " << want.size();
+    }
+    for (std::size_t i = 0; i < got.size(); ++i) {
+      if (got[i].size() != want[i].size()) {
+        return ::testing::AssertionFailure() << "outline " << i << ": " << got[i].size() << " points, want "
+                                             << want[i].size();
+      }
+      for (std::size_t j = 0; j < got[i].size(); ++j) {
+        if (std::llabs(got[i][j].first - want[i][j].first) > 1 || std::llabs(got[i][j].second - want[i][j].second) > 1) {
+          return ::testing::AssertionFailure() << "outline " << i << " point " << j << ": (" << got[i][j].first
+                                               << ", " << got[i][j].second << ") want (" << want[i][j].first << ", "
+                                               << want[i][j].second << ") thousandths";
+        }
+      }
+    }
+    return ::testing::AssertionSuccess();
   }
 
   // The panel's run that changes the project: one entry `undoName`, and

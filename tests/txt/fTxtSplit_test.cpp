@@ -85,7 +85,7 @@ TEST_F(TxtSplit, OneLayerPerVisibleCharacterInPlace) {
       const host::Id top = contentsOf(made.at(k));
       ASSERT_EQ(children(top).size(), 1u);
       EXPECT_EQ(prop(children(top).at(0)).name, c.text.substr(c.units.at(k), 1));
-      EXPECT_EQ(sorted(shapeOutlines(made.at(k))), sorted(glyphOutlines(text, c.units.at(k))));
+      EXPECT_TRUE(sameOutlines(shapeOutlines(made.at(k)), glyphOutlines(text, c.units.at(k))));
       EXPECT_TRUE(largestIsCcw(made.at(k)));
       // Anchor at the layer's origin, position on the content's centre.
       const host::Value anchor = *host::valueAt(project(), lyrTfm(made.at(k), "ADBE Anchor Point"), now());
@@ -110,7 +110,7 @@ TEST_F(TxtSplit, TransformedTextKeepsItsPlace) {
   const std::vector<host::Id> made = selectedLayers();
   ASSERT_EQ(namesOf(made), (std::vector<std::u16string>{u"A", u"b"}));
   for (std::size_t k = 0; k < made.size(); ++k) {
-    EXPECT_EQ(sorted(shapeOutlines(made.at(k))), sorted(glyphOutlines(text, k)));
+    EXPECT_TRUE(sameOutlines(shapeOutlines(made.at(k)), glyphOutlines(text, k)));
     EXPECT_EQ(host::findLayer(project(), made.at(k))->parent, parent);
   }
 }
@@ -133,12 +133,12 @@ TEST_F(TxtSplit, MergePointsMergesTheFirstPathsNearPoints) {
     return r;
   };
   const Run off = split("false");
-  EXPECT_EQ(sorted(off.outlines), sorted(glyphOutlines(off.text, 0))) << "closer than 0.0001 only: nothing merges";
+  EXPECT_TRUE(sameOutlines(off.outlines, glyphOutlines(off.text, 0))) << "closer than 0.0001 only: nothing merges";
   const Run on = split("true");
   const std::vector<std::vector<txtest::tKey>> glyph = glyphOutlines(on.text, 0);
   ASSERT_EQ(on.outlines.size(), 2u);
   EXPECT_EQ(on.outlines.at(0).size() + 1, glyph.at(0).size());
-  EXPECT_EQ(on.outlines.at(1), glyph.at(1)) << "the hole keeps every vertex";
+  EXPECT_TRUE(sameOutlines({on.outlines.at(1)}, {glyph.at(1)})) << "the hole keeps every vertex";
 }
 
 TEST_F(TxtSplit, SplitIntoPartsGivesEachPieceALayerInReadingOrder) {
@@ -160,8 +160,8 @@ TEST_F(TxtSplit, SplitIntoPartsGivesEachPieceALayerInReadingOrder) {
   EXPECT_LT(top(made.at(3)), top(made.at(4)));
   EXPECT_EQ(shapeOutlines(made.at(2)).size(), 2u) << "o keeps its hole";
   const std::vector<std::vector<txtest::tKey>> i = glyphOutlines(text, 0), j = glyphOutlines(text, 2);
-  EXPECT_EQ(sorted({shapeOutlines(made.at(0)).at(0), shapeOutlines(made.at(1)).at(0)}), sorted(i));
-  EXPECT_EQ(sorted({shapeOutlines(made.at(3)).at(0), shapeOutlines(made.at(4)).at(0)}), sorted(j));
+  EXPECT_TRUE(sameOutlines({shapeOutlines(made.at(0)).at(0), shapeOutlines(made.at(1)).at(0)}, i));
+  EXPECT_TRUE(sameOutlines({shapeOutlines(made.at(3)).at(0), shapeOutlines(made.at(4)).at(0)}, j));
   for (host::Id l : made) EXPECT_EQ(children(contentsOf(l)).size(), 1u);
 }
 
