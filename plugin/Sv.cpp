@@ -3,6 +3,8 @@
 #include <exception>
 #include <typeinfo>
 
+#include "ex/fExAnmOut.h"
+#include "ex/fExPreComp.h"
 #include "ex/fExTrail.h"
 #include "ex/fExTrailDel.h"
 #include "ex/fExTrailRefresh.h"
@@ -19,6 +21,7 @@
 #include "path/fPathMerge.h"
 #include "path/fPathPatch.h"
 #include "shp/fShpDivide.h"
+#include "shp/fShpExtract.h"
 #include "shp/fShpUnite.h"
 #include "sq/fSqKeys.h"
 #include "sq/fSqSeq.h"
@@ -154,6 +157,12 @@ std::vector<tSvCmd>& fSvCmds() {
       {"Ex_MakeTrail", fExTrail},
       {"Ex_RemoveEx", fExTrailDel},
       {"Ex_Refresh", fExTrailRefreshMotion},
+      {"Ex_AnimateOut", fExAnmOut},
+      {"Ex_Remove", fExAnmOutDel},
+      {"Ex_AdjustDelay", fExAnmOutAdjustDelay},
+      {"Ex_AdjustDuration", fExAnmOutAdjustDur},
+      {"Ex_Precomp", fExPreComp},
+      {"Ex_Decomp", fExDeComp},
       {"Pa_Hide", fPathHide},
       {"Pa_Reveal", fPathReveal},
       {"Pa_T", fPathSliceT},
@@ -166,6 +175,7 @@ std::vector<tSvCmd>& fSvCmds() {
       {"Pa_Connect", fPathConnect},
       {"La_Divide", fShpDivide},
       {"La_Unify", fShpUnite},
+      {"La_Extract", fShpExtract},
       {"Te_Split", fTxtSplit},
       {"Te_TexttoCharacters", fTxtTxtToChars},
       {"Te_Rename", fTxtRename},
