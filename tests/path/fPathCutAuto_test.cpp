@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -233,6 +234,63 @@ TEST_F(PathCutAuto, StrayHoleMovesLast) {
   EXPECT_TRUE(dialogs().empty());
   EXPECT_EQ(pathAt(ps.at(0)), l);
   EXPECT_EQ(pathAt(ps.at(1)), hole);
+}
+
+}  // namespace
+
+namespace {
+
+// A host failure at any call of a good run, each on a fresh scene: the layer
+// (here the only one) is left exactly as before, no group or quiet-error mode
+// stays open, no handle is held, and the code is what the user is shown.
+TEST_F(PathCutAuto, HostFailureAtEveryCallLeavesTheLayerAsItWas) {
+  const auto scene = [&] { select({addGlyph(u"H")}); };
+  SetUp();
+  scene();
+  setOption("CommandType", "Pa_Cut");
+  ASSERT_EQ(host::invokeCommand(host::findMenuCommand("Scriveline")), A_Err_NONE);
+  const std::size_t from = host::theHost().calls.size();
+  host::runIdle();
+  ASSERT_TRUE(dialogs().empty());
+  const std::string good = dump();
+  std::vector<std::pair<std::string, int>> calls;
+  std::map<std::string, int> seen;
+  for (std::size_t i = from; i < host::theHost().calls.size(); ++i) {
+    const std::string& name = host::theHost().calls.at(i).name;
+    const int nth = ++seen[name];
+    if (name.find("Dispose") != std::string::npos || name == "AEGP_FreeMemHandle" || name == "ReleaseSuite") continue;
+    if (pathcmd::kNotYetOwned.count(name)) continue;
+    calls.emplace_back(name, nth);
+  }
+  ASSERT_GT(calls.size(), 20u);
+  for (const auto& [name, nth] : calls) {
+    SCOPED_TRACE(name + " #" + std::to_string(nth));
+    SetUp();
+    scene();
+    const std::string before = dump();
+    const std::vector<std::string> names = history();
+    setOption("CommandType", "Pa_Cut");
+    ASSERT_EQ(host::invokeCommand(host::findMenuCommand("Scriveline")), A_Err_NONE);
+    host::failCall(name, nth, 77);
+    host::runIdle();
+    EXPECT_TRUE(host::theHost().undo.open.empty());
+    EXPECT_EQ(host::theHost().quietDepth, 0);
+    EXPECT_EQ(host::theHost().handlesStillHeld(), 0);
+    EXPECT_EQ(host::theHost().hookLeaks, 0);
+    EXPECT_EQ(host::theHost().hookEscapes, 0);
+    if (dialogs().empty()) {
+      EXPECT_TRUE(sameDump(dump(), good));
+      continue;
+    }
+    const std::string code = name == "AcquireSuite" ? "516" : "77";
+    for (const std::string& d : dialogs()) EXPECT_EQ(d.rfind("AEGP Error No" + code, 0), 0u) << d;
+    EXPECT_TRUE(sameDump(dump(), before));
+    // A layer taken back inside the command leaves the command's own entry,
+    // whose Undo changes nothing.
+    std::vector<std::string> after = history();
+    if (after.size() == names.size() + 1 && after.back() == "SV_Path_Cut") after.pop_back();
+    EXPECT_EQ(after, names);
+  }
 }
 
 }  // namespace
