@@ -317,3 +317,97 @@ TEST_F(PathPatchTest, OneUndoEntryAndNoTraceOnFailure) {
 }
 
 }  // namespace
+
+#include "PathCutRow.h"
+
+namespace {
+
+using namespace pathcmd;
+
+// The manual cut run from the panel, then the patch: the glyph comes back.
+struct PathPatchAfterCutTest : PathCmdFixture {
+  PathCutRow row;
+  host::Id layer = host::kNoId;
+
+  std::vector<host::Id> paths() const { return pathGroups(glyphContents(layer)); }
+  tOutlines outlines() const {
+    tOutlines out;
+    for (host::Id p : paths()) out.push_back(toVios(pathAt(p)));
+    return out;
+  }
+  // Chooses the vertices at these points, on whichever paths hold them, and cuts.
+  void cut(const std::vector<tPt>& at) {
+    std::vector<std::pair<host::Id, std::set<int>>> sel;
+    for (host::Id p : paths()) {
+      std::set<int> vs;
+      for (const tPt& q : at) {
+        const int i = indexOf(toVios(pathAt(p)), q);
+        if (i >= 0) vs.insert(i);
+      }
+      if (!vs.empty()) sel.emplace_back(p, vs);
+    }
+    selectVertices(sel);
+    run("Pa_Cut");
+    ASSERT_TRUE(dialogs().empty());
+  }
+};
+
+TEST_F(PathPatchAfterCutTest, GlyphsCutByHandArePatchedBack) {
+  struct Case {
+    const char* name;
+    char16_t ch;
+    std::function<std::vector<std::vector<tPt>>(const tOutlines&)> cuts;
+    std::size_t pieces;
+  };
+  const std::vector<Case> cases = {
+      {"O keyhole", u'O', [](const tOutlines& o) { return std::vector<std::vector<tPt>>{{o[0][6].pt, o[1][2].pt}}; }, 1},
+      {"H cut into three", u'H',
+       [](const tOutlines& o) {
+         return std::vector<std::vector<tPt>>{innerCorners(o[0], true, 1), innerCorners(o[0], true, 2)};
+       },
+       3},
+      {"T into two", u'T', [](const tOutlines& o) { return std::vector<std::vector<tPt>>{innerCorners(o[0], false, 1)}; },
+       2},
+  };
+  for (const bool manual : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (manual ? ", manual patch" : ", automatic patch"));
+      SetUp();
+      layer = addGlyph(std::u16string(1, c.ch));
+      const tOutlines original = outlines();
+      for (const std::vector<tPt>& at : c.cuts(original)) cut(at);
+      ASSERT_EQ(paths().size(), c.pieces);
+      if (manual) {
+        // Every vertex of every piece that lies on another piece, or twice on its own.
+        const tOutlines pieces = outlines();
+        std::vector<std::pair<host::Id, std::set<int>>> sel;
+        for (std::size_t k = 0; k < pieces.size(); ++k) {
+          std::set<int> vs;
+          for (std::size_t i = 0; i < pieces[k].size(); ++i) {
+            for (std::size_t m = 0; m < pieces.size(); ++m) {
+              for (std::size_t j = 0; j < pieces[m].size(); ++j) {
+                if ((m != k || j != i) && fGetIsAlmostEqualPt(pieces[k][i].pt, pieces[m][j].pt)) {
+                  vs.insert(static_cast<int>(i));
+                }
+              }
+            }
+          }
+          sel.emplace_back(paths().at(k), vs);
+        }
+        selectVertices(sel);
+      } else {
+        select({layer});
+      }
+      run("Pa_Patch");
+      EXPECT_TRUE(dialogs().empty());
+      const tOutlines got = outlines();
+      ASSERT_EQ(got.size(), original.size());
+      for (std::size_t k = 0; k < got.size(); ++k) {
+        EXPECT_TRUE(sameRing(got[k], original[k])) << k;
+        EXPECT_NEAR(area(got[k]), area(original[k]), 1e-6 * area(original[k]));
+      }
+    }
+  }
+}
+
+}  // namespace
