@@ -4,6 +4,9 @@
 #include <typeinfo>
 
 #include "kwLib/kwLib_AEGP1.h"
+#include "ex/fExTrail.h"
+#include "ex/fExTrailDel.h"
+#include "ex/fExTrailRefresh.h"
 #include "kwLib/kwLib_AEGP1_Settings.h"
 #include "kwLib/kwLib_String1.h"
 #include "ln/fLnMake.h"
@@ -11,12 +14,18 @@
 #include "ln/fLnxPin.h"
 #include "ln/fLnxReverse.h"
 #include "path/fPathHide.h"
+#include "path/fPathSlice.h"
+#include "path/fPathMerge.h"
+#include "shp/fShpDivide.h"
 #include "sq/fSqKeys.h"
 #include "sq/fSqSeq.h"
 #include "sq/fSqTip.h"
 #include "suites/Command.h"
 #include "suites/Register.h"
 #include "suites/Utility.h"
+#include "txt/fTxtRename.h"
+#include "txt/fTxtSplit.h"
+#include "txt/fTxtTxtToChars.h"
 
 namespace {
 
@@ -139,8 +148,20 @@ std::vector<tSvCmd>& fSvCmds() {
       {"Se_Off", fSqTipOff},
       {"Se_FxCopy", fSqPrmCopy},
       {"Se_Paste", fSqPrmPaste},
+      {"Ex_MakeTrail", fExTrail},
+      {"Ex_RemoveEx", fExTrailDel},
+      {"Ex_Refresh", fExTrailRefreshMotion},
       {"Pa_Hide", fPathHide},
       {"Pa_Reveal", fPathReveal},
+      {"Pa_T", fPathSliceT},
+      {"Pa_R", fPathSliceR},
+      {"Pa_B", fPathSliceB},
+      {"Pa_L", fPathSliceL},
+      {"Pa_Merge", fPathMerge},
+      {"La_Divide", fShpDivide},
+      {"Te_Split", fTxtSplit},
+      {"Te_TexttoCharacters", fTxtTxtToChars},
+      {"Te_Rename", fTxtRename},
   };
   return table;
 }

@@ -14,9 +14,9 @@
 namespace pathcmd {
 
 // Calls whose failure the runner and the name readers do not yet recover from
-// (an undo group left open, a memory handle held); their owning scope types
+// (an undo group or quiet-error mode left open, a memory handle held); their owning scope types
 // are on the way, and these calls join the sweep once they are in.
-inline const std::set<std::string> kNotYetOwned = {"AcquireSuite", "AEGP_EndUndoGroup", "AEGP_LockMemHandle",
+inline const std::set<std::string> kNotYetOwned = {"AcquireSuite", "AEGP_EndUndoGroup", "AEGP_EndQuietErrors", "AEGP_LockMemHandle",
                                                    "AEGP_UnlockMemHandle"};
 
 struct PathCmdFixture : lnmake::LnMakeFixture {
