@@ -14,9 +14,12 @@
 #include "ln/fLnxPin.h"
 #include "ln/fLnxReverse.h"
 #include "path/fPathHide.h"
+#include "path/fPathReap.h"
 #include "path/fPathSlice.h"
 #include "path/fPathMerge.h"
+#include "path/fPathPatch.h"
 #include "shp/fShpDivide.h"
+#include "shp/fShpUnite.h"
 #include "sq/fSqKeys.h"
 #include "sq/fSqSeq.h"
 #include "sq/fSqTip.h"
@@ -157,8 +160,11 @@ std::vector<tSvCmd>& fSvCmds() {
       {"Pa_R", fPathSliceR},
       {"Pa_B", fPathSliceB},
       {"Pa_L", fPathSliceL},
+      {"Pa_Reap", fPathReap},
       {"Pa_Merge", fPathMerge},
+      {"Pa_Patch", fPathPatch},
       {"La_Divide", fShpDivide},
+      {"La_Unify", fShpUnite},
       {"Te_Split", fTxtSplit},
       {"Te_TexttoCharacters", fTxtTxtToChars},
       {"Te_Rename", fTxtRename},

@@ -23,6 +23,11 @@
 [[nodiscard]] A_Err fGetMvNum(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& owner, const A_Time& time, int& count);
 [[nodiscard]] A_Err fGetKeyMvs(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& owner, int keyIndex,
                  std::vector<PF_PathVertex>& vertices);
+// Keyframes of the owner's path (0: not keyed).
+[[nodiscard]] A_Err fGetPathKeyNum(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& owner, int& count);
+// Replaces the vertices of keyframe keyIndex of the owner's path; its open flag stays.
+[[nodiscard]] A_Err fSetKeyMvs(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& owner, int keyIndex,
+                 const std::vector<PF_PathVertex>& vertices);
 [[nodiscard]] A_Err fGetIsOpenPath(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& owner, const A_Time& time, bool& isOpen);
 
 [[nodiscard]] A_Err fGetVios(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& owner, const A_Time& time, std::vector<tVio>& vios);
