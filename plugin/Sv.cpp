@@ -4,6 +4,8 @@
 #include <typeinfo>
 
 #include "kwLib/kwLib_AEGP1.h"
+#include "ex/fExAnmOut.h"
+#include "ex/fExPreComp.h"
 #include "ex/fExTrail.h"
 #include "ex/fExTrailDel.h"
 #include "ex/fExTrailRefresh.h"
@@ -13,12 +15,14 @@
 #include "ln/fLnxModify.h"
 #include "ln/fLnxPin.h"
 #include "ln/fLnxReverse.h"
+#include "path/fPathConnect.h"
 #include "path/fPathHide.h"
 #include "path/fPathReap.h"
 #include "path/fPathSlice.h"
 #include "path/fPathMerge.h"
 #include "path/fPathPatch.h"
 #include "shp/fShpDivide.h"
+#include "shp/fShpExtract.h"
 #include "shp/fShpUnite.h"
 #include "sq/fSqKeys.h"
 #include "sq/fSqSeq.h"
@@ -154,6 +158,12 @@ std::vector<tSvCmd>& fSvCmds() {
       {"Ex_MakeTrail", fExTrail},
       {"Ex_RemoveEx", fExTrailDel},
       {"Ex_Refresh", fExTrailRefreshMotion},
+      {"Ex_AnimateOut", fExAnmOut},
+      {"Ex_Remove", fExAnmOutDel},
+      {"Ex_AdjustDelay", fExAnmOutAdjustDelay},
+      {"Ex_AdjustDuration", fExAnmOutAdjustDur},
+      {"Ex_Precomp", fExPreComp},
+      {"Ex_Decomp", fExDeComp},
       {"Pa_Hide", fPathHide},
       {"Pa_Reveal", fPathReveal},
       {"Pa_T", fPathSliceT},
@@ -163,8 +173,10 @@ std::vector<tSvCmd>& fSvCmds() {
       {"Pa_Reap", fPathReap},
       {"Pa_Merge", fPathMerge},
       {"Pa_Patch", fPathPatch},
+      {"Pa_Connect", fPathConnect},
       {"La_Divide", fShpDivide},
       {"La_Unify", fShpUnite},
+      {"La_Extract", fShpExtract},
       {"Te_Split", fTxtSplit},
       {"Te_TexttoCharacters", fTxtTxtToChars},
       {"Te_Rename", fTxtRename},
