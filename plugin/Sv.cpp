@@ -14,6 +14,7 @@
 #include "ln/fLnxModify.h"
 #include "ln/fLnxPin.h"
 #include "ln/fLnxReverse.h"
+#include "path/fPathConnect.h"
 #include "path/fPathHide.h"
 #include "path/fPathReap.h"
 #include "path/fPathSlice.h"
@@ -171,6 +172,7 @@ std::vector<tSvCmd>& fSvCmds() {
       {"Pa_Reap", fPathReap},
       {"Pa_Merge", fPathMerge},
       {"Pa_Patch", fPathPatch},
+      {"Pa_Connect", fPathConnect},
       {"La_Divide", fShpDivide},
       {"La_Unify", fShpUnite},
       {"La_Extract", fShpExtract},
