@@ -126,8 +126,8 @@ A_Err fPathCutAuto(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
   A_Boolean smooth = 0;
   fThrowIf(fGetUiCheckBool(suites, pluginId, SV_NAME_SETTINGS, "Pa_SmoothEdges", smooth));
   opts.smooth = smooth != 0;
-  fThrowIf(fGetDirCond(suites, pluginId, SV_NAME_SETTINGS, "Gl_AutoHorizontalVertical", "Gl_LeftRight",
-                       "Gl_TopBottom", opts.dir));
+  fGetDirCond(suites, pluginId, SV_NAME_SETTINGS, "Gl_AutoHorizontalVertical", "Gl_LeftRight", "Gl_TopBottom",
+              opts.dir);
   AEGP_CompH comp = nullptr;
   fThrowIf(fGetActCmp(suites, comp));
   if (!comp) return A_Err_NONE;

@@ -258,8 +258,11 @@ TEST_F(PathCutAuto, HostFailureAtEveryCallLeavesTheLayerAsItWas) {
   for (std::size_t i = from; i < host::theHost().calls.size(); ++i) {
     const std::string& name = host::theHost().calls.at(i).name;
     const int nth = ++seen[name];
-    if (name.find("Dispose") != std::string::npos || name == "AEGP_FreeMemHandle" || name == "ReleaseSuite") continue;
-    if (pathcmd::kNotYetOwned.count(name)) continue;
+    // Like a release, an end of quiet errors the host refuses cannot be made good.
+    if (name.find("Dispose") != std::string::npos || name == "AEGP_FreeMemHandle" || name == "ReleaseSuite" ||
+        name == "AEGP_EndQuietErrors") {
+      continue;
+    }
     calls.emplace_back(name, nth);
   }
   ASSERT_GT(calls.size(), 20u);
