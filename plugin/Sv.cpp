@@ -36,6 +36,7 @@
 #include "txt/fTxtSplit.h"
 #include "txt/fTxtTxtToChars.h"
 #include "ui/fUiRepair.h"
+#include "ui/fUiWriteOn.h"
 
 namespace {
 
@@ -185,6 +186,7 @@ std::vector<tSvCmd>& fSvCmds() {
       {"Te_Split", fTxtSplit},
       {"Te_TexttoCharacters", fTxtTxtToChars},
       {"Te_Rename", fTxtRename},
+      {"Gl_Writeon", fUiWriteOn},
       {"Gl_Repair", fUiRepair},
   };
   return table;

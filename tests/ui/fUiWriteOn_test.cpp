@@ -1,0 +1,200 @@
+// The one-click write-on: a text layer split, cut, divided, made and
+// sequenced in one undo entry; repair gives the glyph layers back.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "host/model/Values.h"
+#include "kwLib/kwLib_Encode1.h"
+#include "kwLib/kwLib_String1.h"
+#include "txt/TxtFixture.h"
+#include "util/fUtilNames.h"
+
+namespace {
+
+constexpr int kFps = 30;
+
+class UiWriteOn : public txtest::TxtFixture {
+ protected:
+  void SetUp() override {
+    txtest::TxtFixture::SetUp();
+    setOption("An_EtDuration", "15");
+    setOption("Se_EtCharacterDelay", "10");
+    setOption("Se_EtStrokeDelay", "4");
+  }
+  // The layer's SV_Value keys: composition frames and values.
+  std::vector<std::pair<double, double>> keys(host::Id layer) {
+    std::vector<std::pair<double, double>> out;
+    for (host::Id fx : children(effectsOf(layer))) {
+      if (prop(fx).name != u"SV_Value") continue;
+      const host::Id slider = host::childByMatchName(project(), fx, "ADBE Slider Control-0001");
+      const double offset = host::seconds(host::findLayer(project(), layer)->offset);
+      for (const host::Keyframe& k : prop(slider).keys) {
+        out.emplace_back(std::round((offset + host::seconds(k.time)) * kFps * 1000) / 1000, k.value.num[0]);
+      }
+    }
+    return out;
+  }
+  // A stroke layer as the make command leaves it: one outline, kept as
+  // SV_Original, the stroke drawn by the trim, and SV_Value keyed 0 to 100.
+  ::testing::AssertionResult made(host::Id layer) {
+    const std::vector<host::Id> groups = children(contentsOf(layer));
+    if (groups.empty()) return ::testing::AssertionFailure() << "no content";
+    const std::vector<std::u16string> inner = names(groupContents(groups.at(0)));
+    if (std::count(inner.begin(), inner.end(), u"SV_Original") != 1 ||
+        std::count(inner.begin(), inner.end(), u"SV_Trim") != 1) {
+      return ::testing::AssertionFailure() << "no write-on content";
+    }
+    const auto k = keys(layer);
+    if (k.size() != 2 || k.at(0).second != 0 || k.at(1).second != 100 || k.at(1).first - k.at(0).first != 15) {
+      return ::testing::AssertionFailure() << "SV_Value not keyed 0 to 100 over 15 frames";
+    }
+    return ::testing::AssertionSuccess();
+  }
+  std::string key(host::Id layer) { return fGetNameKey(f16To8(nameOf(layer))); }
+};
+
+TEST_F(UiWriteOn, AWordAndASentenceBecomeSequencedStrokeLayers) {
+  struct Case {
+    std::u16string text;
+    std::vector<std::string> keys;  // the characters' name keys in reading order
+  };
+  const Case cases[] = {
+      {u"Hello", {"H", "e", "l (1)", "l (2)", "o"}},
+      {u"Write it, now.", {"W", "r", "i (1)", "t (1)", "e", "i (2)", "t (2)", ",", "n", "o", "w", "."}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(ascii(c.text));
+    SetUp();
+    const host::Id text = addText(c.text, 40, 250, 100);
+    const std::string before = dump();
+    const std::vector<std::string> history = host::theHost().undo.names();
+    run("Gl_Writeon");
+    ASSERT_TRUE(dialogs().empty()) << dialogs().front();
+
+    const std::vector<host::Id> all = layers();
+    ASSERT_EQ(all.back(), text);
+    EXPECT_FALSE(visible(text));
+    const std::vector<host::Id> strokes(all.begin(), all.end() - 1);
+    EXPECT_EQ(selectedLayers(), strokes);
+    EXPECT_GT(strokes.size(), c.keys.size()) << "some characters have several strokes";
+    std::vector<std::string> seen;
+    double charStart = 0, last = -1;
+    for (host::Id l : strokes) {
+      SCOPED_TRACE(ascii(nameOf(l)));
+      EXPECT_TRUE(made(l));
+      const double start = keys(l).at(0).first;
+      if (seen.empty() || seen.back() != key(l)) {
+        if (!seen.empty()) {
+          EXPECT_EQ(start, charStart + 10) << "the next character after the character delay";
+        }
+        seen.push_back(key(l));
+        charStart = start;
+      } else {
+        EXPECT_EQ(start, last + 4) << "the next stroke after the stroke delay";
+      }
+      last = start;
+    }
+    EXPECT_EQ(seen, c.keys) << "one block of stroke layers per character, in reading order";
+    EXPECT_EQ(keys(strokes.at(0)).at(0).first, 0);
+    expectOneUndoEntry(before, history, "SV_WriteOn");
+
+    // Repair after it: one glyph layer per character, the strokes joined
+    // where the cut had parted them.
+    run("Gl_Writeon");
+    run("Gl_Repair");
+    ASSERT_TRUE(dialogs().empty()) << dialogs().front();
+    const std::vector<host::Id> after = layers();
+    ASSERT_EQ(after.back(), text);
+    const std::vector<host::Id> glyphs(after.begin(), after.end() - 1);
+    std::vector<std::string> glyphKeys;
+    for (host::Id g : glyphs) glyphKeys.push_back(key(g));
+    EXPECT_EQ(glyphKeys, c.keys);
+    for (std::size_t k = 0; k < glyphs.size(); ++k) {
+      EXPECT_TRUE(keys(glyphs.at(k)).empty());
+      EXPECT_EQ(children(effectsOf(glyphs.at(k))).size(), 0u);
+    }
+  }
+}
+
+TEST_F(UiWriteOn, ShapeLayersAreDividedMadeAndSequencedWithoutSplit) {
+  const host::Id i = addGlyph(u"i");
+  const host::Id colon = addGlyph(u":");
+  setNum(lyrTfm(colon, "ADBE Position"), 300, 200, 0);
+  select({colon, i});
+  run("Gl_Writeon");
+  ASSERT_TRUE(dialogs().empty()) << dialogs().front();
+  ASSERT_EQ(layers().size(), 4u);
+  for (host::Id l : layers()) EXPECT_TRUE(made(l));
+  EXPECT_EQ(host::theHost().undo.names().back(), "SV_WriteOn");
+}
+
+TEST_F(UiWriteOn, NothingToDo) {
+  struct Case {
+    const char* what;
+    std::function<void()> load;
+  };
+  const Case cases[] = {
+      {"nothing selected", [&] { addText(u"ab"); select({}); }},
+      {"two text layers: neither is split", [&] { select({addText(u"ab"), addText(u"cd")}); }},
+      {"a blank text", [&] { addText(u"  "); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    c.load();
+    expectNothingDone("Gl_Writeon");
+  }
+}
+
+// A host failure anywhere in the chain takes the whole command back,
+// the split and the cut included.
+TEST_F(UiWriteOn, AFailureHalfWayLeavesNoTrace) {
+  struct Case {
+    const char* what;
+    std::function<void()> arm;
+    std::vector<std::string> shown;
+  };
+  const Case cases[] = {
+      {"the split's host command", [] { host::failCall("AEGP_DoCommand", 1, 77); }, {"AEGP Error No77"}},
+      {"the split", [] { host::failChange(40, 77); }, {"AEGP Error No77"}},
+      {"the cut", [] { host::failCall("AEGP_ReorderStream", 1, 77); }, {"AEGP Error No77\n", "AEGP Error No77"}},
+      {"the divide", [] { host::failCall("AEGP_DuplicateLayer", 4, 77); }, {"AEGP Error No77"}},
+      {"a key of the make", [] { host::failCall("AEGP_InsertKeyframe", 3, 77); },
+       {"AEGP Error No77\n", "AEGP Error No77"}},
+      {"the sequencing", [] { host::failCall("AEGP_SetLayerOffset", 2, 77); }, {"AEGP Error No77"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    addText(u"Hi", 40, 250, 100);
+    const std::string before = dump();
+    c.arm();
+    run("Gl_Writeon");
+    EXPECT_TRUE(host::theHost().faults.back().fired);
+    EXPECT_TRUE(sameDump(dump(), before));
+    EXPECT_TRUE(host::theHost().undo.names().empty());
+    EXPECT_EQ(dialogs(), c.shown);
+  }
+}
+
+// Every letter and digit of DejaVu Sans, one per run: no failure is shown
+// and every stroke layer the cut and divide make is made into a write-on.
+TEST_F(UiWriteOn, EveryLetterAndDigit) {
+  std::u16string chars;
+  for (char16_t c = u'A'; c <= u'Z'; ++c) chars += c;
+  for (char16_t c = u'a'; c <= u'z'; ++c) chars += c;
+  for (char16_t c = u'0'; c <= u'9'; ++c) chars += c;
+  for (char16_t ch : chars) {
+    SCOPED_TRACE(std::string(1, static_cast<char>(ch)));
+    SetUp();
+    addText(std::u16string(1, ch), 100, 300, 200);
+    run("Gl_Writeon");
+    EXPECT_TRUE(dialogs().empty()) << dialogs().front();
+    const std::vector<host::Id> all = layers();
+    EXPECT_GE(all.size(), 2u);
+    for (std::size_t i = 0; i + 1 < all.size(); ++i) EXPECT_TRUE(made(all.at(i))) << "stroke " << i;
+  }
+}
+
+}  // namespace
