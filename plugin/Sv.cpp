@@ -16,6 +16,7 @@
 #include "ln/fLnxPin.h"
 #include "ln/fLnxReverse.h"
 #include "path/fPathConnect.h"
+#include "path/fPathCut.h"
 #include "path/fPathHide.h"
 #include "path/fPathReap.h"
 #include "path/fPathSlice.h"
@@ -168,6 +169,7 @@ std::vector<tSvCmd>& fSvCmds() {
       {"Ex_Decomp", fExDeComp},
       {"Pa_Hide", fPathHide},
       {"Pa_Reveal", fPathReveal},
+      {"Pa_Cut", fPathCut},
       {"Pa_T", fPathSliceT},
       {"Pa_R", fPathSliceR},
       {"Pa_B", fPathSliceB},
