@@ -28,6 +28,7 @@
 #include "txt/fTxtRename.h"
 #include "txt/fTxtSplit.h"
 #include "txt/fTxtTxtToChars.h"
+#include "ui/fUiSelectPaths.h"
 
 namespace {
 
@@ -136,6 +137,7 @@ A_Err fRegister(AEGP_SuiteHandler& suites) {
 std::vector<tSvCmd>& fSvCmds() {
   static std::vector<tSvCmd> table = {
       // {"Gl_Writeon", fUiWriteOn}, ... one row per command as it is built
+      {"Gl_SelectPaths", fUiSelectPaths},
       {"An_Make", fLnMake},
       {"An_Start", fLnxPutPinStt},
       {"An_Lock", fLnxPutPinLock},
