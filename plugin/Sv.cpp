@@ -14,6 +14,7 @@
 #include "ln/fLnxModify.h"
 #include "ln/fLnxPin.h"
 #include "ln/fLnxReverse.h"
+#include "ln/fLnxSeparate.h"
 #include "path/fPathConnect.h"
 #include "path/fPathHide.h"
 #include "path/fPathReap.h"
@@ -153,6 +154,7 @@ std::vector<tSvCmd>& fSvCmds() {
       {"Se_AdjustKeys", fSqKeys},
       {"An_Restore", fLnxRestore},
       {"An_Reverse", fLnxReverse},
+      {"An_SeparateOverlappingPoints", fLnxSeparate},
       {"Se_TipsOn", fSqTipOn},
       {"Se_Off", fSqTipOff},
       {"Se_FxCopy", fSqPrmCopy},
