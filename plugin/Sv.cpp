@@ -34,6 +34,7 @@
 #include "txt/fTxtSplit.h"
 #include "txt/fTxtTxtToChars.h"
 #include "ui/fUiRepair.h"
+#include "ui/fUiReplace.h"
 #include "ui/fUiSelectPaths.h"
 
 namespace {
@@ -144,6 +145,7 @@ std::vector<tSvCmd>& fSvCmds() {
   static std::vector<tSvCmd> table = {
       // {"Gl_Writeon", fUiWriteOn}, ... one row per command as it is built
       {"Gl_SelectPaths", fUiSelectPaths},
+      {"Gl_Replace", fUiReplace},
       {"An_Make", fLnMake},
       {"An_Start", fLnxPutPinStt},
       {"An_Lock", fLnxPutPinLock},
