@@ -24,6 +24,7 @@
 #include "shp/fShpDivide.h"
 #include "shp/fShpExtract.h"
 #include "shp/fShpUnite.h"
+#include "txt/fTxtMaskToPath.h"
 #include "sq/fSqKeys.h"
 #include "sq/fSqSeq.h"
 #include "sq/fSqTip.h"
@@ -183,6 +184,7 @@ std::vector<tSvCmd>& fSvCmds() {
       {"La_Divide", fShpDivide},
       {"La_Unify", fShpUnite},
       {"La_Extract", fShpExtract},
+      {"Te_MaskstoShapes", fTxtMaskToPath},
       {"Te_Split", fTxtSplit},
       {"Te_TexttoCharacters", fTxtTxtToChars},
       {"Te_Rename", fTxtRename},
