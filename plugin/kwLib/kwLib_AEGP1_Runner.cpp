@@ -62,3 +62,10 @@ A_Err fTryCatch(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const char* u
   const A_Err endErr = group->fEnd();
   return endErr ? endErr : err;
 }
+
+A_Err fTryCatch(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const char* undoName, tAcV action) {
+  return fTryCatch(suites, pluginId, undoName, tAc([action](AEGP_SuiteHandler& s, AEGP_PluginID id) {
+                     action(s, id);
+                     return A_Err(A_Err_NONE);
+                   }));
+}

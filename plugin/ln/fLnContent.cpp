@@ -33,13 +33,23 @@ void fSetExpr(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp
   fThrowIf(fApplyFxPropExpr(suites, pluginId, comp, owner, matchName, text));
 }
 
+// The additions of the write-on's own items are not reported when they fail:
+// the item may then be missing, unnamed or elsewhere, and the later steps work
+// on what they find.
+void fAddUnreported(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, tSt& group,
+                    const std::string& matchName, const std::u16string* name, const std::string* prmMatchName,
+                    tStVal* value, const std::u16string* expression, A_Boolean visible, int index) {
+  static_cast<void>(fApplyPropAndPrm(suites, pluginId, comp, group, matchName, name, prmMatchName, value,
+                                     expression, visible, index));
+}
+
 // A slider effect with a static value; like every addition, unreported when it fails.
 void fAddSlider(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, tSt& effects,
                 const std::u16string& name, double value, int index) {
   const std::string prm = SV_MN_SLIDER_VAL;
   tStVal v(suites);
   v.value.val.one_d = value;
-  fApplyPropAndPrm(suites, pluginId, comp, effects, SV_MN_SLIDER, &name, &prm, &v, nullptr, 1, index);
+  fAddUnreported(suites, pluginId, comp, effects, SV_MN_SLIDER, &name, &prm, &v, nullptr, 1, index);
 }
 
 void fAddMerge(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, tSt& contents,
@@ -47,7 +57,7 @@ void fAddMerge(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH com
   const std::string prm = "ADBE Vector Merge Type";
   tStVal v(suites);
   v.value.val.one_d = mode;
-  fApplyPropAndPrm(suites, pluginId, comp, contents, SV_MN_MERGE, &name, &prm, &v, nullptr, 1, index);
+  fAddUnreported(suites, pluginId, comp, contents, SV_MN_MERGE, &name, &prm, &v, nullptr, 1, index);
 }
 
 std::vector<tVio> fToVios(const std::vector<tVioEx>& in) {
@@ -68,16 +78,15 @@ std::vector<tVio> fGetTipVios() {
   };
 }
 
-A_Err fEyeOffFilterMergeProps(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer) {
+void fEyeOffFilterMergeProps(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer) {
   std::vector<tSt> merges;
   fThrowIf(fGetPropsByMn(suites, pluginId, layer, SV_MN_MERGE, merges));
   for (tSt& m : merges) fEyeOff(suites, m);
-  return A_Err_NONE;
 }
 
-A_Err fLnApplyGeoLn(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& path, AEGP_LayerH layer,
-                    AEGP_CompH comp, const A_Time& time, const tVtLnDt& data, const tGeoDt& geo,
-                    const tExprDt& texts, const tAnCond& options) {
+void fLnApplyGeoLn(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& path, AEGP_LayerH layer,
+                   AEGP_CompH comp, const A_Time& time, const tVtLnDt& data, const tGeoDt& geo,
+                   const tExprDt& texts, const tAnCond& options) {
   const AEGP_DynamicStreamSuite5* ds = suites.Get<AEGP_DynamicStreamSuite5>();
   A_Time at = time;
 
@@ -115,7 +124,7 @@ A_Err fLnApplyGeoLn(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& path
   {
     const std::u16string name = SV_NAME_TRIM;
     const std::string prm = "ADBE Vector Trim Start";
-    fApplyPropAndPrm(suites, pluginId, comp, contents, SV_MN_TRIM, &name, &prm, nullptr, &texts.trimStart, 1, 1);
+    fAddUnreported(suites, pluginId, comp, contents, SV_MN_TRIM, &name, &prm, nullptr, &texts.trimStart, 1, 1);
     tSt trim(suites);
     fThrowIf(fGetPropByName(suites, pluginId, contents, name, trim));
     if (trim.stream) {
@@ -126,7 +135,7 @@ A_Err fLnApplyGeoLn(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& path
 
   {
     const std::u16string name = SV_NAME_TIPGP;
-    fApplyPropAndPrm(suites, pluginId, comp, contents, SV_MN_VECTOR_GROUP, &name, nullptr, nullptr, nullptr,
+    fAddUnreported(suites, pluginId, comp, contents, SV_MN_VECTOR_GROUP, &name, nullptr, nullptr, nullptr,
                      options.hideRoundedTips ? 0 : 1, 2);
     tSt tipGp = fChild(suites, pluginId, contents, 2);
     tSt tipCtt = fChild(suites, pluginId, tipGp, 1);
@@ -156,11 +165,10 @@ A_Err fLnApplyGeoLn(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& path
   tSt root(suites);
   fThrowIf(fGetRootProp(suites, pluginId, layer, root));
   const std::u16string boneGpName = SV_NAME_BONEGP;
-  fApplyPropAndPrm(suites, pluginId, comp, root, SV_MN_VECTOR_GROUP, &boneGpName, nullptr, nullptr, nullptr, 1, -1);
+  fAddUnreported(suites, pluginId, comp, root, SV_MN_VECTOR_GROUP, &boneGpName, nullptr, nullptr, nullptr, 1, -1);
   tSt boneGp = fChild(suites, pluginId, root, fCount(suites, root) - 1);
   tSt boneCtt = fChild(suites, pluginId, boneGp, 1);
   fThrowIf(fApplyNewPathToCtt(suites, pluginId, boneCtt, comp, at, fToVios(data.bone), true, SV_NAME_BONE, -1));
 
   fThrowIf(fSetViewerActive(suites, pluginId));
-  return A_Err_NONE;
 }

@@ -62,7 +62,7 @@ bool fRevStoredOutline(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_C
     std::vector<PF_PathVertex> mvs;
     fThrowIf(fGetKeyMvs(suites, pluginId, path, k, mvs));
     std::vector<tVio>& list = keyVios.at(static_cast<std::size_t>(k));
-    fThrowIf(fGetViosFromMvs(mvs, list));
+    fGetViosFromMvs(mvs, list);
     double area = 0.0;
     bool isCcw = true;
     fGetAreaAndIsCcw(fGetVioPts(list), area, isCcw);
@@ -103,7 +103,7 @@ void fLnMakeLyr(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH co
   }
   tSt& path = paths.at(oglAt);
   fThrowIf(ds->AEGP_SetDynamicStreamFlag(path.stream, AEGP_DynStreamFlag_ACTIVE_EYEBALL, 1, 1));
-  fThrowIf(fEyeOffFilterMergeProps(suites, pluginId, layer));
+  fEyeOffFilterMergeProps(suites, pluginId, layer);
 
   std::vector<tVio> vios;
   fThrowIf(fGetVios(suites, pluginId, path, time, vios));
@@ -112,13 +112,13 @@ void fLnMakeLyr(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH co
   fUtilMergeByDist(vios, fGetVtxs(vios), SV_MAKE_MERGE_DIST);
 
   tGpSrcRectDt rectDt;
-  fThrowIf(fGetGpSrcRectDt(suites, pluginId, path, layer, time, comp, rectDt));
+  fGetGpSrcRectDt(suites, pluginId, path, layer, time, comp, rectDt);
   if (options.direction.automatic) {
     options.direction.horizontal = (rectDt.rect.r - rectDt.rect.l) > (rectDt.rect.b - rectDt.rect.t);
   }
 
   tPinDt pins;
-  fThrowIf(fGetManualPinDts(suites, pluginId, path, m0, pins));
+  fGetManualPinDts(suites, pluginId, path, m0, pins);
 
   double area = 0.0;
   bool isCcw = true;
@@ -129,7 +129,7 @@ void fLnMakeLyr(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH co
       fThrowIf(suites.Get<AEGP_UtilitySuite7>()->AEGP_ReportInfo(pluginId, SV_MSG_KEYED_TWIST));
       return;
     }
-    fThrowIf(fRevPinDts(suites, pluginId, m0, path, pins));
+    fRevPinDts(suites, pluginId, m0, path, pins);
   }
   // Fresh ring records: every saved tangent equals the tangent it starts with.
   std::vector<tVioEx> outline;
@@ -160,13 +160,13 @@ void fLnMakeLyr(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH co
   fLnGetGeoLn(ring, sels, geo);
   tExprDt texts;
   fLnGetExpr(sels, vtLn, geo, texts);
-  if (!pins.valid) fThrowIf(fApplyAutoFLPin(suites, pluginId, path, comp, rectDt.pinSize, ends));
+  if (!pins.valid) fApplyAutoFLPin(suites, pluginId, path, comp, rectDt.pinSize, ends);
   fLnApplyGeoLn(suites, pluginId, path, layer, comp, time, vtLn, geo, texts, options);
 }
 
 }  // namespace
 
-A_Err fGetAnCond(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tAnCond& out) {
+void fGetAnCond(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tAnCond& out) {
   fThrowIf(fGetUiCheckBool(suites, pluginId, SV_NAME_SETTINGS, "Gl_HideRoundedTips", out.hideRoundedTips));
   fThrowIf(fGetUiCheckBool(suites, pluginId, SV_NAME_SETTINGS, "Gl_Setkeyframeatindicator", out.keyAtIndicator));
   fThrowIf(fGetUiCheckBool(suites, pluginId, SV_NAME_SETTINGS, "An_Easeout", out.easeOut));
@@ -178,7 +178,6 @@ A_Err fGetAnCond(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tAnCond& out
   fGetDirCond(suites, pluginId, SV_NAME_SETTINGS, "Gl_AutoHorizontalVerticalExEx", "Gl_LeftRightExEx",
               "Gl_TopBottomExEx", dir);
   fCopyDirCond(dir, out);
-  return A_Err_NONE;
 }
 
 A_Err fLnMakeAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
@@ -236,6 +235,5 @@ A_Err fLnMakeAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
 
 A_Err fLnMake(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
   if (!fGetIsFramesOptionOk(suites, pluginId, "An_EtDuration", 0.0)) return A_Err_NONE;
-  fThrowIf(fTryCatch(suites, pluginId, "SV_Animation_Make", fLnMakeAc));
-  return A_Err_NONE;
+  return fTryCatch(suites, pluginId, "SV_Animation_Make", fLnMakeAc);
 }

@@ -33,8 +33,8 @@ bool fFindNamedGp(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& conten
 
 }  // namespace
 
-A_Err fGetGpSrcRect(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer, AEGP_CompH comp,
-                    const A_Time& time, tSt& path, tRect& out) {
+void fGetGpSrcRect(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer, AEGP_CompH comp,
+                   const A_Time& time, tSt& path, tRect& out) {
   A_Time at = time;
   tRect src;
   fThrowIf(fGetSourceRect(suites, pluginId, layer, at, false, src));
@@ -45,19 +45,17 @@ A_Err fGetGpSrcRect(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_Laye
   const tPt3 lt = fGetPt3FromMtx(toGp, tPt3{src.l, src.t, 0.0});
   const tPt3 rb = fGetPt3FromMtx(toGp, tPt3{src.r, src.b, 0.0});
   out = tRect{lt.x, lt.y, rb.x, rb.y};
-  return A_Err_NONE;
 }
 
-A_Err fGetGpSrcRectDt(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& path, AEGP_LayerH layer,
-                      const A_Time& time, AEGP_CompH comp, tGpSrcRectDt& out) {
+void fGetGpSrcRectDt(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& path, AEGP_LayerH layer,
+                     const A_Time& time, AEGP_CompH comp, tGpSrcRectDt& out) {
   const AEGP_DynamicStreamSuite5* ds = suites.Get<AEGP_DynamicStreamSuite5>();
   tSt contents(suites);
   fThrowIf(ds->AEGP_GetNewParentStreamRef(pluginId, path.stream, &contents.stream));
   tSt pins(suites);
   const bool hasPins = fFindNamedGp(suites, pluginId, contents, SV_NAME_PIN_GP, pins);
   if (hasPins) fThrowIf(ds->AEGP_SetDynamicStreamFlag(pins.stream, AEGP_DynStreamFlag_ACTIVE_EYEBALL, 1, 0));
-  fThrowIf(fGetGpSrcRect(suites, pluginId, layer, comp, time, path, out.rect));
+  fGetGpSrcRect(suites, pluginId, layer, comp, time, path, out.rect);
   if (hasPins) fThrowIf(ds->AEGP_SetDynamicStreamFlag(pins.stream, AEGP_DynStreamFlag_ACTIVE_EYEBALL, 1, 1));
   out.pinSize = 0.03 * std::hypot(out.rect.r - out.rect.l, out.rect.b - out.rect.t);
-  return A_Err_NONE;
 }
