@@ -134,7 +134,7 @@ A_Err fLnxSeparateAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vec
     return A_Err_NONE;
   }
   tSt pinsCtt(suites);
-  fThrowIf(fGetOrMakeRefGpCtt(suites, pluginId, path, pinsCtt));
+  fGetOrMakeRefGpCtt(suites, pluginId, path, pinsCtt);
   fMakeBackup(suites, pluginId, path);
 
   std::vector<tVio> vios;

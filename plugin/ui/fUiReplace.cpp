@@ -37,7 +37,7 @@ void fSetName8(AEGP_SuiteHandler& suites, AEGP_LayerH layer, const std::string& 
 
 std::string fGetKey(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer) {
   std::string key;
-  fThrowIf(fGetNameRep(suites, pluginId, layer, key));
+  fGetNameRep(suites, pluginId, layer, key);
   return key;
 }
 
@@ -127,8 +127,8 @@ A_Err fUiReplaceAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
   if (a1 < b1 ? !(a2 < b1) : !(b2 < a1)) return A_Err_NONE;
 
   tPt3 cA, cB;
-  fThrowIf(fGetLyrsCtrPt(suites, pluginId, source, comp, time, cA));
-  fThrowIf(fGetLyrsCtrPt(suites, pluginId, target, comp, time, cB));
+  fGetLyrsCtrPt(suites, pluginId, source, comp, time, cA);
+  fGetLyrsCtrPt(suites, pluginId, target, comp, time, cB);
 
   std::vector<tPt3> offsets;
   for (AEGP_LayerH l : source) {

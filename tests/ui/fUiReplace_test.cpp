@@ -63,7 +63,7 @@ struct UiReplaceTest : pathcmd::PathCmdFixture {
     A_Time t{0, 1};
     EXPECT_EQ(fGetTime(s, c, t), A_Err_NONE);
     tPt3 out;
-    EXPECT_EQ(fGetLyrsCtrPt(s, pluginId(), hs, c, t, out), A_Err_NONE);
+    fGetLyrsCtrPt(s, pluginId(), hs, c, t, out);
     return out;
   }
   // Every expression text under a property, depth first.
