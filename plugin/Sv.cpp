@@ -17,6 +17,7 @@
 #include "ln/fLnxReverse.h"
 #include "ln/fLnxSeparate.h"
 #include "path/fPathConnect.h"
+#include "path/fPathCut.h"
 #include "path/fPathHide.h"
 #include "path/fPathReap.h"
 #include "path/fPathSlice.h"
@@ -174,6 +175,7 @@ std::vector<tSvCmd>& fSvCmds() {
       {"Ex_Decomp", fExDeComp},
       {"Pa_Hide", fPathHide},
       {"Pa_Reveal", fPathReveal},
+      {"Pa_Cut", fPathCut},
       {"Pa_T", fPathSliceT},
       {"Pa_R", fPathSliceR},
       {"Pa_B", fPathSliceB},
