@@ -33,13 +33,13 @@ void fSetExpr(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp
   fThrowIf(fApplyFxPropExpr(suites, pluginId, comp, owner, matchName, text));
 }
 
-// A slider effect with a static value; like every addition, unreported when it fails.
+// A slider effect with a static value.
 void fAddSlider(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, tSt& effects,
                 const std::u16string& name, double value, int index) {
   const std::string prm = SV_MN_SLIDER_VAL;
   tStVal v(suites);
   v.value.val.one_d = value;
-  fApplyPropAndPrm(suites, pluginId, comp, effects, SV_MN_SLIDER, &name, &prm, &v, nullptr, 1, index);
+  fThrowIf(fApplyPropAndPrm(suites, pluginId, comp, effects, SV_MN_SLIDER, &name, &prm, &v, nullptr, 1, index));
 }
 
 void fAddMerge(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, tSt& contents,
@@ -47,7 +47,7 @@ void fAddMerge(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH com
   const std::string prm = "ADBE Vector Merge Type";
   tStVal v(suites);
   v.value.val.one_d = mode;
-  fApplyPropAndPrm(suites, pluginId, comp, contents, SV_MN_MERGE, &name, &prm, &v, nullptr, 1, index);
+  fThrowIf(fApplyPropAndPrm(suites, pluginId, comp, contents, SV_MN_MERGE, &name, &prm, &v, nullptr, 1, index));
 }
 
 std::vector<tVio> fToVios(const std::vector<tVioEx>& in) {
@@ -83,8 +83,8 @@ A_Err fLnApplyGeoLn(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& path
 
   tSt effects(suites);
   fThrowIf(fGetFxGp(suites, pluginId, layer, effects));
-  fApplySVSlider(suites, pluginId, layer, comp, time, options.keyAtIndicator, 0.0, options.durationFrames,
-                 options.easeOut, 0, 0);
+  fThrowIf(fApplySVSlider(suites, pluginId, layer, comp, time, options.keyAtIndicator, 0.0, options.durationFrames,
+                          options.easeOut, 0, 0));
   fAddSlider(suites, pluginId, comp, effects, SV_NAME_OFST, 0.0, 1);
   fAddSlider(suites, pluginId, comp, effects, SV_NAME_TIPSC, 100.0, 2);
   fAddSlider(suites, pluginId, comp, effects, SV_NAME_TIPDSTT, data.decay, 3);
@@ -115,7 +115,8 @@ A_Err fLnApplyGeoLn(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& path
   {
     const std::u16string name = SV_NAME_TRIM;
     const std::string prm = "ADBE Vector Trim Start";
-    fApplyPropAndPrm(suites, pluginId, comp, contents, SV_MN_TRIM, &name, &prm, nullptr, &texts.trimStart, 1, 1);
+    fThrowIf(
+        fApplyPropAndPrm(suites, pluginId, comp, contents, SV_MN_TRIM, &name, &prm, nullptr, &texts.trimStart, 1, 1));
     tSt trim(suites);
     fThrowIf(fGetPropByName(suites, pluginId, contents, name, trim));
     if (trim.stream) {
@@ -126,8 +127,8 @@ A_Err fLnApplyGeoLn(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& path
 
   {
     const std::u16string name = SV_NAME_TIPGP;
-    fApplyPropAndPrm(suites, pluginId, comp, contents, SV_MN_VECTOR_GROUP, &name, nullptr, nullptr, nullptr,
-                     options.hideRoundedTips ? 0 : 1, 2);
+    fThrowIf(fApplyPropAndPrm(suites, pluginId, comp, contents, SV_MN_VECTOR_GROUP, &name, nullptr, nullptr, nullptr,
+                              options.hideRoundedTips ? 0 : 1, 2));
     tSt tipGp = fChild(suites, pluginId, contents, 2);
     tSt tipCtt = fChild(suites, pluginId, tipGp, 1);
     fThrowIf(fApplyNewPathToCtt(suites, pluginId, tipCtt, comp, at, fGetTipVios(), true, SV_NAME_TIP, -1));
@@ -156,7 +157,8 @@ A_Err fLnApplyGeoLn(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& path
   tSt root(suites);
   fThrowIf(fGetRootProp(suites, pluginId, layer, root));
   const std::u16string boneGpName = SV_NAME_BONEGP;
-  fApplyPropAndPrm(suites, pluginId, comp, root, SV_MN_VECTOR_GROUP, &boneGpName, nullptr, nullptr, nullptr, 1, -1);
+  fThrowIf(
+      fApplyPropAndPrm(suites, pluginId, comp, root, SV_MN_VECTOR_GROUP, &boneGpName, nullptr, nullptr, nullptr, 1, -1));
   tSt boneGp = fChild(suites, pluginId, root, fCount(suites, root) - 1);
   tSt boneCtt = fChild(suites, pluginId, boneGp, 1);
   fThrowIf(fApplyNewPathToCtt(suites, pluginId, boneCtt, comp, at, fToVios(data.bone), true, SV_NAME_BONE, -1));

@@ -24,12 +24,16 @@
 #include "ln/fLnxModify.h"
 #include "ln/fLnxPin.h"
 #include "suites/AdvApp.h"
+#include "suites/Command.h"
 #include "suites/DynamicStream.h"
+#include "suites/Project.h"
 #include "suites/Utility.h"
 #include "util/fUtilGetGpSrcRect.h"
 #include "util/fUtilMerge.h"
 
 namespace {
+
+constexpr const char* SV_UNDO_MAKE = "SV_Animation_Make";
 
 // Coincident neighbours closer than this are one vertex.
 constexpr double SV_MAKE_MERGE_DIST = 0.0001;
@@ -123,6 +127,66 @@ void fLnMakeLyr(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH co
   fLnApplyGeoLn(suites, pluginId, path, layer, comp, time, vtLn, geo, texts, options);
 }
 
+// The suites one layer's own undo group needs, fetched before it opens.
+struct tLyrGrpSuites {
+  const AEGP_UtilitySuite13* util;
+  const AEGP_ProjSuite9* proj;
+  const AEGP_CommandSuite1* cmd;
+};
+
+A_Err fEndGrp(const tLyrGrpSuites& s) {
+  // A group left open would swallow the user's next changes; one more try.
+  const A_Err err = s.util->AEGP_EndUndoGroup();
+  return err ? s.util->AEGP_EndUndoGroup() : err;
+}
+
+// Takes back what the failed layer changed: its group is given a change of
+// its own (the bit depth set to itself) so that Undo takes back this group
+// and never the one before it.
+A_Err fTakeBackGrp(const tLyrGrpSuites& s) {
+  AEGP_ProjectH project = nullptr;
+  AEGP_ProjBitDepth depth = 0;
+  A_Err err = A_Err_NONE;
+  try {
+    err = s.proj->AEGP_GetProjectByIndex(0, &project);
+    if (!err) err = s.proj->AEGP_GetProjectBitDepth(project, &depth);
+    if (!err) err = s.proj->AEGP_SetProjectBitDepth(project, depth);
+  } catch (...) {
+    fEndGrp(s);  // closed on every path; what was thrown outweighs its code
+    throw;
+  }
+  const A_Err endErr = fEndGrp(s);
+  if (err) return err;
+  if (endErr) return endErr;
+  return s.cmd->AEGP_DoCommand(SV_HOST_CMD_UNDO);
+}
+
+// One layer, made whole or not at all: its steps run in an undo group of
+// their own inside the command's, and a layer that fails is taken back, so
+// that no layer is left half made. The failure is kept for the batch's
+// report; a take-back that fails is thrown, for the runner to take back the
+// whole command.
+void fLnMakeLyrWhole(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, AEGP_LayerH layer,
+                     A_Time& time, std::vector<tSt>& paths, tAnCond& options, const std::string& progress,
+                     A_Err& result, std::string& codeMsg, std::string& exMsg) {
+  const tLyrGrpSuites grp{suites.Get<AEGP_UtilitySuite13>(), suites.Get<AEGP_ProjSuite9>(),
+                          suites.Get<AEGP_CommandSuite1>()};
+  fThrowIf(grp.util->AEGP_StartUndoGroup(SV_UNDO_MAKE));
+  bool failed = true;
+  try {
+    fInfoText(suites, progress.c_str());
+    fLnMakeLyr(suites, pluginId, comp, layer, time, paths, options);
+    failed = false;
+  } catch (A_Err code) {
+    codeMsg = "AEGP Error No" + fItoS(code) + "\n";
+    result = code;
+  } catch (const std::exception& e) {
+    exMsg = "\n" + std::string(e.what()) + "\n" + typeid(e).name() + "\n";
+    result = A_Err_GENERIC;
+  }
+  fThrowIf(failed ? fTakeBackGrp(grp) : fEndGrp(grp));
+}
+
 }  // namespace
 
 A_Err fGetAnCond(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tAnCond& out) {
@@ -162,18 +226,10 @@ A_Err fLnMakeAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
   std::string codeMsg, exMsg;
   const std::size_t n = layers.size();
   for (std::size_t i = 0; i < n; ++i) {
-    try {
-      const std::string progress = "Processing... " + fItoS(static_cast<long long>(i)) + " / " +
-                                   fItoS(static_cast<long long>(n));
-      fInfoText(suites, progress.c_str());
-      fLnMakeLyr(suites, pluginId, comp, layers.at(i), time, pathss.at(i), options);
-    } catch (A_Err code) {
-      codeMsg = "AEGP Error No" + fItoS(code) + "\n";
-      result = code;
-    } catch (const std::exception& e) {
-      exMsg = "\n" + std::string(e.what()) + "\n" + typeid(e).name() + "\n";
-      result = A_Err_GENERIC;
-    }
+    const std::string progress =
+        "Processing... " + fItoS(static_cast<long long>(i)) + " / " + fItoS(static_cast<long long>(n));
+    fLnMakeLyrWhole(suites, pluginId, comp, layers.at(i), time, pathss.at(i), options, progress, result, codeMsg,
+                    exMsg);
   }
   const AEGP_UtilitySuite7* report = suites.Get<AEGP_UtilitySuite7>();
   if (!exMsg.empty()) fThrowIf(report->AEGP_ReportInfo(pluginId, exMsg.c_str()));
@@ -187,6 +243,6 @@ A_Err fLnMakeAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
 }
 
 A_Err fLnMake(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
-  fThrowIf(fTryCatch(suites, pluginId, "SV_Animation_Make", fLnMakeAc));
+  fThrowIf(fTryCatch(suites, pluginId, SV_UNDO_MAKE, fLnMakeAc));
   return A_Err_NONE;
 }

@@ -82,12 +82,14 @@ A_Err fGetTipFxs(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<
     std::u16string name;
     fThrowIf(fGetStrmNm(suites, pluginId, prop, name));
     if (!fTipVal(names, name)) continue;
-    // A property without a parent (a layer's own root) is no effect.
+    // A layer's own root has no parent and is no effect; every other
+    // property's parent is read, and a failing read is a failure.
+    const AEGP_DynamicStreamSuite5* ds = suites.Get<AEGP_DynamicStreamSuite5>();
+    A_long depth = 0;
+    fThrowIf(ds->AEGP_GetStreamDepth(prop.stream, &depth));
+    if (depth == 0) continue;
     tSt parent(suites);
-    if (suites.Get<AEGP_DynamicStreamSuite5>()->AEGP_GetNewParentStreamRef(pluginId, prop.stream, &parent.stream) ||
-        !parent.stream) {
-      continue;
-    }
+    fThrowIf(ds->AEGP_GetNewParentStreamRef(pluginId, prop.stream, &parent.stream));
     std::string parentMn, ownMn;
     fThrowIf(fGetMatchName(suites, pluginId, parent, parentMn));
     fThrowIf(fGetMatchName(suites, pluginId, prop, ownMn));

@@ -67,6 +67,6 @@ A_Err fApplySVSlider(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_Lay
     fEaseKey(suites, slider, at1, AEGP_KeyframeEase{0.0, 0.0}, AEGP_KeyframeEase{0.0, 0.333333});
     fEaseKey(suites, slider, at2, AEGP_KeyframeEase{0.0, 1.0}, AEGP_KeyframeEase{0.0, 0.0});
   }
-  if (effectIndex != -1) ds->AEGP_ReorderStream(effect.stream, effectIndex);
+  if (effectIndex != -1) fThrowIf(ds->AEGP_ReorderStream(effect.stream, effectIndex));
   return A_Err_NONE;
 }
