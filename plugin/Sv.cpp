@@ -3,18 +3,25 @@
 #include <exception>
 #include <typeinfo>
 
+#include "ex/fExTrail.h"
+#include "ex/fExTrailDel.h"
+#include "ex/fExTrailRefresh.h"
 #include "kwLib/kwLib_AEGP1_Settings.h"
 #include "kwLib/kwLib_String1.h"
 #include "ln/fLnMake.h"
 #include "ln/fLnxModify.h"
 #include "ln/fLnxPin.h"
 #include "ln/fLnxReverse.h"
+#include "path/fPathHide.h"
+#include "path/fPathMerge.h"
 #include "sq/fSqKeys.h"
 #include "sq/fSqSeq.h"
 #include "sq/fSqTip.h"
 #include "suites/Command.h"
 #include "suites/Register.h"
 #include "suites/Utility.h"
+#include "txt/fTxtSplit.h"
+#include "txt/fTxtTxtToChars.h"
 
 namespace {
 
@@ -137,6 +144,14 @@ std::vector<tSvCmd>& fSvCmds() {
       {"Se_Off", fSqTipOff},
       {"Se_FxCopy", fSqPrmCopy},
       {"Se_Paste", fSqPrmPaste},
+      {"Ex_MakeTrail", fExTrail},
+      {"Ex_RemoveEx", fExTrailDel},
+      {"Ex_Refresh", fExTrailRefreshMotion},
+      {"Pa_Hide", fPathHide},
+      {"Pa_Reveal", fPathReveal},
+      {"Pa_Merge", fPathMerge},
+      {"Te_Split", fTxtSplit},
+      {"Te_TexttoCharacters", fTxtTxtToChars},
   };
   return table;
 }

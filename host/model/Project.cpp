@@ -59,6 +59,10 @@ Time operator-(const Time& a, const Time& b) { return combine(a, b, -1); }
 
 // ---- value equality
 
+bool validTransferMode(const TransferMode& t) {
+  return t.mode >= 0 && t.mode < 64 && (t.flags & ~0x3) == 0 && t.trackMatte >= 0 && t.trackMatte <= 4;
+}
+
 bool operator==(const Color& x, const Color& y) {
   return x.a == y.a && x.r == y.r && x.g == y.g && x.b == y.b;
 }

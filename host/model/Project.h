@@ -175,12 +175,15 @@ constexpr std::uint32_t Guide = 0x40000;
 
 enum class LayerKind { Shape, Text, AV, Null, Solid };
 
-// Kept as the plug-in sets it; the stand-in does not composite.
+// Kept as the plug-in sets it; the stand-in does not composite. A track
+// matte names how the layer directly above is used as this layer's matte.
 struct TransferMode {
-  int mode = 0;
-  int flags = 0;
-  int trackMatte = 0;
+  int mode = 0;        // blending mode number, 0 normal (22 alpha add)
+  int flags = 0;       // 0x1 premultiplied source, 0x2 randomised dissolve
+  int trackMatte = 0;  // 0 none, 1 alpha, 2 inverted alpha, 3 luma, 4 inverted luma
 };
+// A mode from 0 to 63, only the two known flags, a known track matte.
+bool validTransferMode(const TransferMode& t);
 
 struct Layer {
   Id id = kNoId;

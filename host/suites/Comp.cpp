@@ -127,6 +127,29 @@ A_Err CreateVectorLayerInComp(AEGP_CompH compH, AEGP_LayerH* layerPH) {
   });
 }
 
+A_Err CreateSolidInComp(const A_UTF16Char* nameZ, A_long width, A_long height, const AEGP_ColorVal* colorP,
+                        AEGP_CompH compH, const A_Time* durationP, AEGP_LayerH* layerPH) {
+  const std::u16string name = text16(nameZ);
+  return hostCall("AEGP_CreateSolidInComp",
+                  idText(compH) + " " + std::to_string(width) + "x" + std::to_string(height) + " " + describe(durationP),
+                  [&]() -> A_Err {
+                    *out(layerPH) = nullptr;
+                    const AEGP_ColorVal& colour = *out(colorP);
+                    const Id c = compId(compH);
+                    need(width > 0 && height > 0, kBadArg);
+                    if (A_Err err = markChange("AEGP_CreateSolidInComp")) return err;
+                    const Id l = addSolidLayer(proj(), c, name, Color{colour.alphaF, colour.redF, colour.greenF, colour.blueF});
+                    need(l != kNoId, kRefused);
+                    Layer& layer = *findLayer(proj(), l);
+                    Item& source = *findItem(proj(), layer.source);
+                    source.width = width;
+                    source.height = height;
+                    if (durationP) layer.duration = fromATime(*durationP);
+                    *layerPH = toHandle<AEGP_LayerH>(l);
+                    return A_Err_NONE;
+                  });
+}
+
 }  // namespace
 
 void addCompSuites(SuiteList& out) {
@@ -140,6 +163,7 @@ void addCompSuites(SuiteList& out) {
     t.AEGP_SetSelection = SetSelection;
     t.AEGP_CreateNullInComp = CreateNullInComp;
     t.AEGP_CreateVectorLayerInComp = CreateVectorLayerInComp;
+    t.AEGP_CreateSolidInComp = CreateSolidInComp;
     return t;
   }();
   out.push_back(suiteEntry(s));

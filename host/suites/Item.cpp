@@ -1,6 +1,7 @@
 // "AEGP Item Suite" 14: project items and the item walk.
 #include <algorithm>
 
+#include "host/model/Edit.h"
 #include "host/suites/Registry.h"
 #include "host/suites/SuiteUtil.h"
 #include "suites/Item.h"
@@ -136,6 +137,16 @@ A_Err GetItemParentFolder(AEGP_ItemH itemH, AEGP_ItemH* folderPH) {
   });
 }
 
+A_Err DeleteItem(AEGP_ItemH itemH) {
+  return hostCall("AEGP_DeleteItem", idText(itemH), [&]() -> A_Err {
+    const Id id = itemId(itemH);
+    need(id != proj().rootFolder, kBadArg);
+    if (A_Err err = markChange("AEGP_DeleteItem")) return err;
+    need(deleteItem(proj(), id), kRefused);
+    return A_Err_NONE;
+  });
+}
+
 }  // namespace
 
 void addItemSuites(SuiteList& out) {
@@ -154,6 +165,7 @@ void addItemSuites(SuiteList& out) {
     t.AEGP_GetItemDuration = GetItemDuration;
     t.AEGP_GetItemDimensions = GetItemDimensions;
     t.AEGP_GetItemParentFolder = GetItemParentFolder;
+    t.AEGP_DeleteItem = DeleteItem;
     return t;
   }();
   out.push_back(suiteEntry(s));

@@ -191,6 +191,25 @@ A_Err DuplicateLayer(AEGP_LayerH layerH, AEGP_LayerH* dupPH) {
   });
 }
 
+A_Err GetLayerTransferMode(AEGP_LayerH layerH, AEGP_LayerTransferMode* modeP) {
+  return hostCall("AEGP_GetLayerTransferMode", idText(layerH), [&]() -> A_Err {
+    const TransferMode& t = layer(layerH).transferMode;
+    *out(modeP) = AEGP_LayerTransferMode{t.mode, t.flags, t.trackMatte};
+    return A_Err_NONE;
+  });
+}
+
+A_Err SetLayerTransferMode(AEGP_LayerH layerH, const AEGP_LayerTransferMode* modeP) {
+  return hostCall("AEGP_SetLayerTransferMode", idText(layerH), [&]() -> A_Err {
+    need(modeP != nullptr, kBadArg);
+    Layer& l = layer(layerH);
+    need(validTransferMode(TransferMode{modeP->mode, modeP->flags, modeP->track_matte}), kBadArg);
+    if (A_Err err = markChange("AEGP_SetLayerTransferMode")) return err;
+    l.transferMode = TransferMode{modeP->mode, modeP->flags, modeP->track_matte};
+    return A_Err_NONE;
+  });
+}
+
 template <class S>
 S makeSuite() {
   S s{};
@@ -214,6 +233,8 @@ S makeSuite() {
   s.AEGP_GetLayerParent = GetLayerParent;
   s.AEGP_DeleteLayer = DeleteLayer;
   s.AEGP_DuplicateLayer = DuplicateLayer;
+  s.AEGP_GetLayerTransferMode = GetLayerTransferMode;
+  s.AEGP_SetLayerTransferMode = SetLayerTransferMode;
   return s;
 }
 

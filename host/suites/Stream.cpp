@@ -1,6 +1,7 @@
 // "AEGP Stream Suite" 10 and 11.
 #include <cstring>
 
+#include "host/model/Expressions.h"
 #include "host/model/Values.h"
 #include "host/suites/Registry.h"
 #include "host/suites/SuiteUtil.h"
@@ -39,10 +40,13 @@ Time layerTimeOf(const Property& pr, AEGP_LTimeMode mode, const A_Time* t) {
   return mode == AEGP_LTimeMode_CompTime ? toLayerTime(proj(), pr.layer, time) : time;
 }
 
-// Reads after expressions return the stored value: the stand-in does not run
-// expressions; the call log shows that the value would have been driven.
-std::string exprNote(const Property& pr, A_Boolean preExpression) {
-  return !preExpression && pr.expressionEnabled && !pr.expression.empty() ? " expression-not-evaluated" : "";
+// Reads after expressions return the stored value unless the expression is
+// one the stand-in evaluates; the call log shows which reads would have been
+// driven by an expression it does not run.
+std::string exprNote(const Property& pr, A_Boolean preExpression, AEGP_LTimeMode mode, const A_Time* t) {
+  if (preExpression || !pr.expressionEnabled || pr.expression.empty()) return "";
+  const bool evaluated = t && evaluatedValueAt(proj(), pr.id, layerTimeOf(pr, mode, t));
+  return evaluated ? " expression-evaluated" : " expression-not-evaluated";
 }
 
 AEGP_StreamType streamType(ValueType t) {
@@ -88,13 +92,15 @@ A_Err GetStreamName(AEGP_PluginID, AEGP_StreamRefH streamH, A_Boolean, AEGP_MemH
 A_Err GetNewStreamValue(AEGP_PluginID, AEGP_StreamRefH streamH, AEGP_LTimeMode mode, const A_Time* timeP,
                         A_Boolean preExpression, AEGP_StreamValue2* valueP) {
   std::string detail = idText(streamH) + " " + describe(timeP);
-  if (const Property* pr = findProp(proj(), streamProp(streamH))) detail += exprNote(*pr, preExpression);
+  if (const Property* pr = findProp(proj(), streamProp(streamH))) detail += exprNote(*pr, preExpression, mode, timeP);
   return hostCall("AEGP_GetNewStreamValue", detail, [&]() -> A_Err {
     out(valueP);
     const Id id = propId(streamH);
     const Property& pr = *findProp(proj(), id);
     need(hasValue(proj(), id), kBadArg);
-    const std::optional<Value> v = valueAt(proj(), id, layerTimeOf(pr, mode, timeP));
+    const Time at = layerTimeOf(pr, mode, timeP);
+    std::optional<Value> v = preExpression ? std::nullopt : evaluatedValueAt(proj(), id, at);
+    if (!v) v = valueAt(proj(), id, at);
     need(v.has_value(), kBadArg);
     giveValue(pr.type, *v, *valueP);
     return A_Err_NONE;

@@ -1,6 +1,7 @@
 // "AEGP Comp Suite" 25: compositions, their selection and new layers.
 #pragma once
 #include "AE_Types.h"
+#include "suites/Stream.h"
 
 struct AEGP_CompSuite25 {
   static constexpr const char* kName = "AEGP Comp Suite";
@@ -25,4 +26,10 @@ struct AEGP_CompSuite25 {
                                  const A_Time* durationP, AEGP_LayerH* layerPH);
   // A new, empty shape layer at the top, named by the host.
   A_Err (*AEGP_CreateVectorLayerInComp)(AEGP_CompH compH, AEGP_LayerH* layerPH);
+  // A new solid layer at the top over durationP (null: the composition's
+  // duration), whose source is a new solid item of that name, size and colour
+  // in the root folder; the layer shows the item's name.
+  A_Err (*AEGP_CreateSolidInComp)(const A_UTF16Char* nameZ, A_long width, A_long height,
+                                  const AEGP_ColorVal* colorP, AEGP_CompH compH, const A_Time* durationP,
+                                  AEGP_LayerH* layerPH);
 };

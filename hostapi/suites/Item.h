@@ -36,4 +36,8 @@ struct AEGP_ItemSuite14 {
   A_Err (*AEGP_GetItemDimensions)(AEGP_ItemH itemH, A_long* widthP, A_long* heightP);
   // The folder holding the item; null for the root folder.
   A_Err (*AEGP_GetItemParentFolder)(AEGP_ItemH itemH, AEGP_ItemH* folderPH);
+  // Removes the item from the project: a folder with its contents, a
+  // composition with its layers, and every layer that uses it as its source.
+  // Handles to what went fail afterwards.
+  A_Err (*AEGP_DeleteItem)(AEGP_ItemH itemH);
 };

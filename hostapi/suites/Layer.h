@@ -15,6 +15,17 @@ enum : AEGP_LayerFlags {
 
 typedef A_long AEGP_LabelID;
 
+// How a layer is composited onto those below it: the blending mode, its
+// flags, and whether (and how) the layer directly above serves as its matte.
+typedef A_long PF_TransferMode;
+typedef A_long PF_ModeFlags;
+typedef A_long AEGP_TrackMatte;  // 0 none, 1 alpha, 2 inverted alpha, 3 luma, 4 inverted luma
+struct AEGP_LayerTransferMode {
+  PF_TransferMode mode;
+  PF_ModeFlags flags;
+  AEGP_TrackMatte track_matte;
+};
+
 template <A_long V>
 struct AEGP_LayerSuiteT {
   static constexpr const char* kName = "AEGP Layer Suite";
@@ -55,6 +66,10 @@ struct AEGP_LayerSuiteT {
   A_Err (*AEGP_DeleteLayer)(AEGP_LayerH layerH);
   // A copy of everything the layer holds, placed directly below it (index + 1).
   A_Err (*AEGP_DuplicateLayer)(AEGP_LayerH layerH, AEGP_LayerH* dupPH);
+  A_Err (*AEGP_GetLayerTransferMode)(AEGP_LayerH layerH, AEGP_LayerTransferMode* modeP);
+  // Sets all three fields at once; a record the host does not know (a
+  // negative mode, unknown flags or track matte) is refused unchanged.
+  A_Err (*AEGP_SetLayerTransferMode)(AEGP_LayerH layerH, const AEGP_LayerTransferMode* modeP);
 };
 
 using AEGP_LayerSuite14 = AEGP_LayerSuiteT<14>;

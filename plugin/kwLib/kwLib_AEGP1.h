@@ -16,6 +16,7 @@
 
 #include "AEGP_SuiteHandler.h"
 #include "AE_Types.h"
+#include "kwLib/kwLib_AEGP1_Scope.h"
 #include "suites/Collection.h"
 #include "suites/Comp.h"
 #include "suites/DynamicStream.h"
@@ -34,12 +35,15 @@ inline void fThrowIf(A_Err err) {
 // ---------------------------------------------------------------- records
 
 // Owning, move-only reference to one host stream. Empty when stream is null.
+// The suite its release needs is fetched when the record is made, before a
+// reference is taken, so a reference is never kept for want of a suite.
 struct tSt {
   AEGP_SuiteHandler* suites = nullptr;  // not owned; null only if never given one
   AEGP_StreamRefH stream = nullptr;
+  const AEGP_StreamSuite11* streamSuite = nullptr;
 
   tSt() = default;
-  explicit tSt(AEGP_SuiteHandler& s) : suites(&s) {}
+  explicit tSt(AEGP_SuiteHandler& s) : suites(&s), streamSuite(s.Get<AEGP_StreamSuite11>()) {}
   tSt(tSt&& other) noexcept { fMove(std::move(other)); }
   tSt& operator=(tSt&& other) noexcept {
     if (this != &other) fMove(std::move(other));
@@ -60,8 +64,9 @@ struct tStVal {
   AEGP_SuiteHandler* suites = nullptr;
   AEGP_StreamValue2 value{};
   std::uint8_t held = 0;
+  const AEGP_StreamSuite11* streamSuite = nullptr;  // fetched before a value is held
 
-  explicit tStVal(AEGP_SuiteHandler& s) : suites(&s) {}
+  explicit tStVal(AEGP_SuiteHandler& s) : suites(&s), streamSuite(s.Get<AEGP_StreamSuite11>()) {}
   tStVal(const tStVal&) = delete;
   tStVal& operator=(const tStVal&) = delete;
   ~tStVal();
@@ -78,10 +83,10 @@ struct tStVal {
 };
 
 // Memory protocol for host texts: lock, copy the zero-terminated text, unlock,
-// free; each step only after the previous one succeeded. A failed lock leaves
-// the text empty.
-A_Err fGetMemStr16(AEGP_SuiteHandler& suites, AEGP_MemHandle mem, std::u16string& text);
-A_Err fGetMemStr8(AEGP_SuiteHandler& suites, AEGP_MemHandle mem, std::string& text);
+// free. The handle is released on every path (the owner was made before the
+// host handed it out); on any failure the text is empty.
+A_Err fGetMemStr16(tMemH& mem, std::u16string& text);
+A_Err fGetMemStr8(tMemH& mem, std::string& text);
 
 // Host UTF-16 text (zero-terminated) from a standard string.
 std::vector<A_UTF16Char> fToHost16(const std::u16string& text);

@@ -52,10 +52,11 @@ A_Err fTestMakeNull(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, double x,
 }
 
 A_Err fTestCoutCollection(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH& comp) {
-  AEGP_Collection2H coll = nullptr;
-  A_Err err = suites.Get<AEGP_CompSuite25>()->AEGP_GetNewCollectionFromCompSelection(pluginId, comp, &coll);
+  tColl c(suites);
+  A_Err err = suites.Get<AEGP_CompSuite25>()->AEGP_GetNewCollectionFromCompSelection(pluginId, comp, &c.coll);
   if (err) return err;
-  const AEGP_CollectionSuite2* cs = suites.Get<AEGP_CollectionSuite2>();
+  const AEGP_CollectionSuite2* cs = c.fSuite();
+  AEGP_Collection2H coll = c.coll;
   A_u_long n = 0;
   err = cs->AEGP_GetCollectionNumItems(coll, &n);
   for (A_u_long i = 0; !err && i < n; ++i) {
@@ -82,8 +83,7 @@ A_Err fTestCoutCollection(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEG
     }
     std::cout << "\n";
   }
-  A_Err disposeErr = cs->AEGP_DisposeCollection(coll);
-  return err ? err : disposeErr;
+  return err;
 }
 
 std::vector<tNow> fooooooGetNows(const char* label) {

@@ -4,28 +4,12 @@
 #include <utility>
 
 #include "kwLib/kwLib_AEGP1.h"
+#include "kwLib/kwLib_AEGP1_Scope.h"
 #include "suites/Project.h"
 
 namespace {
 
 constexpr int kMaxItemWalk = 100000;
-
-// Every selection helper makes a new collection the composition's whole
-// selection and releases it.
-struct tColl {
-  AEGP_SuiteHandler& suites;
-  AEGP_Collection2H coll = nullptr;
-  explicit tColl(AEGP_SuiteHandler& s) : suites(s) {}
-  tColl(const tColl&) = delete;
-  tColl& operator=(const tColl&) = delete;
-  ~tColl() {
-    if (!coll) return;
-    try {
-      suites.Get<AEGP_CollectionSuite2>()->AEGP_DisposeCollection(coll);
-    } catch (...) {
-    }
-  }
-};
 
 // Visits the items of the composition's selection in order.
 template <class Visit>
@@ -33,7 +17,7 @@ A_Err fForSelItems(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH
   tColl c(suites);
   A_Err err = suites.Get<AEGP_CompSuite25>()->AEGP_GetNewCollectionFromCompSelection(pluginId, comp, &c.coll);
   if (err) return err;
-  const AEGP_CollectionSuite2* cs = suites.Get<AEGP_CollectionSuite2>();
+  const AEGP_CollectionSuite2* cs = c.fSuite();
   A_u_long n = 0;
   err = cs->AEGP_GetCollectionNumItems(c.coll, &n);
   if (err) return err;
@@ -50,7 +34,7 @@ A_Err fForSelItems(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH
 A_Err fSetSel(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp,
               const std::vector<AEGP_CollectionItemV2>& items) {
   tColl c(suites);
-  const AEGP_CollectionSuite2* cs = suites.Get<AEGP_CollectionSuite2>();
+  const AEGP_CollectionSuite2* cs = c.fSuite();
   A_Err err = cs->AEGP_NewCollection(pluginId, &c.coll);
   if (err) return err;
   for (const AEGP_CollectionItemV2& item : items) {
@@ -288,28 +272,23 @@ A_Err fGetIsNullLyr(AEGP_SuiteHandler& suites, AEGP_LayerH& layer, bool& yes) {
 
 A_Err fGetLyrNm(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH& layer, std::u16string& name) {
   name.clear();
-  AEGP_MemHandle own = nullptr, src = nullptr;
-  A_Err err = suites.Get<AEGP_LayerSuite15>()->AEGP_GetLayerName(pluginId, layer, &own, &src);
+  tMemH own(suites), src(suites);
+  A_Err err = suites.Get<AEGP_LayerSuite15>()->AEGP_GetLayerName(pluginId, layer, &own.mem, &src.mem);
   if (err) return err;
-  const AEGP_MemorySuite1* ms = suites.Get<AEGP_MemorySuite1>();
   void* ownP = nullptr;
   void* srcP = nullptr;
-  err = ms->AEGP_LockMemHandle(own, &ownP);
-  if (!err) err = ms->AEGP_LockMemHandle(src, &srcP);
+  err = own.fLock(ownP);
+  if (!err) err = src.fLock(srcP);
   if (!err) {
     const A_UTF16Char* p = static_cast<const A_UTF16Char*>(ownP);
     if (!p || !*p) p = static_cast<const A_UTF16Char*>(srcP);
     for (; p && *p; ++p) name.push_back(static_cast<char16_t>(*p));
   }
-  // Both handles are ours whatever happened above: release them even after a
-  // failed lock, and report the first failure.
-  for (auto [mem, locked] : {std::pair{own, ownP != nullptr}, std::pair{src, srcP != nullptr}}) {
-    A_Err e = locked ? ms->AEGP_UnlockMemHandle(mem) : A_Err_NONE;
-    const A_Err freed = ms->AEGP_FreeMemHandle(mem);
-    if (!e) e = freed;
-    if (!err) err = e;
-  }
-  return err;
+  // Both handles are released whatever happened above; the first failure counts.
+  const A_Err ownErr = own.fRelease();
+  const A_Err srcErr = src.fRelease();
+  if (err) name.clear();
+  return err ? err : ownErr ? ownErr : srcErr;
 }
 
 A_Err fGetTxt(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH& layer, const A_Time& time,
@@ -329,19 +308,19 @@ A_Err fGetTxt(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH& la
   if (err) return err;
   tStVal val(suites);
   val.fGetVal(pluginId, &doc, time, 0);
-  AEGP_MemHandle mem = nullptr;
-  err = suites.Get<AEGP_TextDocumentSuite1>()->AEGP_GetNewText(pluginId, val.value.val.text_documentH, &mem);
+  tMemH mem(suites);
+  err = suites.Get<AEGP_TextDocumentSuite1>()->AEGP_GetNewText(pluginId, val.value.val.text_documentH, &mem.mem);
   if (err) return err;
-  return fGetMemStr16(suites, mem, text);
+  return fGetMemStr16(mem, text);
 }
 
 A_Err fGetItemNm(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_ItemH& item, std::u16string& name) {
   name.clear();
   if (!item) return A_Err_NONE;
-  AEGP_MemHandle mem = nullptr;
-  A_Err err = suites.Get<AEGP_ItemSuite14>()->AEGP_GetItemName(pluginId, item, &mem);
+  tMemH mem(suites);
+  A_Err err = suites.Get<AEGP_ItemSuite14>()->AEGP_GetItemName(pluginId, item, &mem.mem);
   if (err) return err;
-  return fGetMemStr16(suites, mem, name);
+  return fGetMemStr16(mem, name);
 }
 
 A_Err fGetItemIdx(AEGP_SuiteHandler& suites, AEGP_PluginID, AEGP_ItemH& item, int& index) {
@@ -436,18 +415,19 @@ A_Err fSelectLyrs(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH&
 
 A_Err fSelectProps(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, std::vector<tSt>& props) {
   tColl c(suites);
-  const AEGP_CollectionSuite2* cs = suites.Get<AEGP_CollectionSuite2>();
+  const AEGP_CollectionSuite2* cs = c.fSuite();
+  const AEGP_StreamSuite11* ss = suites.Get<AEGP_StreamSuite11>();
   A_Err err = cs->AEGP_NewCollection(pluginId, &c.coll);
   if (err) return err;
   for (tSt& p : props) {
     AEGP_CollectionItemV2 item{};
     item.type = AEGP_CollectionItemType_STREAMREF;
-    err = suites.Get<AEGP_StreamSuite11>()->AEGP_DuplicateStreamRef(pluginId, p.stream, &item.stream_refH);
+    err = ss->AEGP_DuplicateStreamRef(pluginId, p.stream, &item.stream_refH);
     if (err) return err;
     // The collection owns the duplicate from here on.
     err = cs->AEGP_CollectionPushBack(c.coll, &item);
     if (err) {
-      suites.Get<AEGP_StreamSuite11>()->AEGP_DisposeStream(item.stream_refH);
+      ss->AEGP_DisposeStream(item.stream_refH);
       return err;
     }
   }

@@ -5,6 +5,7 @@
 #include <regex>
 
 #include "kwLib/kwLib_AEGP1.h"
+#include "kwLib/kwLib_AEGP1_Scope.h"
 #include "kwLib/kwLib_Encode1.h"
 
 namespace {
@@ -52,11 +53,10 @@ A_Err fFindChild(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& group, 
 A_Err fGetStrmNm(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& prop, std::u16string& name) {
   name.clear();
   if (!prop.stream) return A_Err_NONE;
-  AEGP_MemHandle mem = nullptr;
-  A_Err err = suites.Get<AEGP_StreamSuite11>()->AEGP_GetStreamName(pluginId, prop.stream, 0, &mem);
-  if (!mem) return err;
-  if (err) return err;
-  return fGetMemStr16(suites, mem, name);
+  tMemH mem(suites);
+  A_Err err = suites.Get<AEGP_StreamSuite11>()->AEGP_GetStreamName(pluginId, prop.stream, 0, &mem.mem);
+  if (err || !mem.mem) return err;
+  return fGetMemStr16(mem, name);
 }
 
 A_Err fGetMatchName(AEGP_SuiteHandler& suites, AEGP_PluginID, tSt& prop, std::string& name) {

@@ -1,56 +1,64 @@
 #include "kwLib/kwLib_AEGP1_Runner.h"
 
-#include <exception>
-
+#include "kwLib/kwLib_AEGP1_Scope.h"
 #include "suites/Command.h"
 #include "suites/Project.h"
-#include "suites/Utility.h"
 
 namespace {
 
+// The suites the rollback needs, fetched before the group opens.
+struct tRollBackSuites {
+  const AEGP_ProjSuite9* proj;
+  const AEGP_CommandSuite1* cmd;
+};
+
 // Setting the bit depth to its own value is a change the host records, so
 // the group is never empty and the host's Undo takes back exactly this group.
-A_Err fRollBackSteps(AEGP_SuiteHandler& suites) {
-  const AEGP_ProjSuite9* proj = suites.Get<AEGP_ProjSuite9>();
+A_Err fTouchProject(const tRollBackSuites& s) {
   AEGP_ProjectH project = nullptr;
   AEGP_ProjBitDepth depth = 0;
-  A_Err err = proj->AEGP_GetProjectByIndex(0, &project);
-  if (!err) err = proj->AEGP_GetProjectBitDepth(project, &depth);
-  if (!err) err = proj->AEGP_SetProjectBitDepth(project, depth);
-  if (!err) err = suites.Get<AEGP_UtilitySuite13>()->AEGP_EndUndoGroup();
-  if (!err) err = suites.Get<AEGP_CommandSuite1>()->AEGP_DoCommand(SV_HOST_CMD_UNDO);
+  A_Err err = s.proj->AEGP_GetProjectByIndex(0, &project);
+  if (!err) err = s.proj->AEGP_GetProjectBitDepth(project, &depth);
+  if (!err) err = s.proj->AEGP_SetProjectBitDepth(project, depth);
   return err;
 }
 
-A_Err fRollBack(AEGP_SuiteHandler& suites) noexcept {
-  try {
-    return fRollBackSteps(suites);
-  } catch (A_Err e) {
-    return e;
-  } catch (...) {
-    return A_Err_GENERIC;
-  }
+// The group is closed whatever happens. Without the touch the group may hold
+// no entry of its own, and an Undo would take back the user's last change:
+// then the failure is reported instead.
+A_Err fRollBack(const tRollBackSuites& s, tUndoGrp& group) {
+  const A_Err touchErr = fTouchProject(s);
+  const A_Err endErr = group.fEnd();
+  if (touchErr) return touchErr;
+  if (endErr) return endErr;
+  return s.cmd->AEGP_DoCommand(SV_HOST_CMD_UNDO);
 }
 
 }  // namespace
 
 A_Err fTryCatch(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const char* undoName,
                 const tAc& action) {
+  tRollBackSuites rb{};
+  std::optional<tUndoGrp> group;
   try {
-    const AEGP_UtilitySuite13* util = suites.Get<AEGP_UtilitySuite13>();
-    A_Err err = util->AEGP_StartUndoGroup(undoName);
-    if (err) return err;
-    err = action(suites, pluginId);
-    if (err) {
-      util->AEGP_EndUndoGroup();
-      return err;
-    }
-    return util->AEGP_EndUndoGroup();
+    rb = tRollBackSuites{suites.Get<AEGP_ProjSuite9>(), suites.Get<AEGP_CommandSuite1>()};
+    group.emplace(suites);
   } catch (A_Err code) {
-    const A_Err rollBackErr = fRollBack(suites);
+    return code;
+  }
+  if (A_Err err = group->fStart(undoName)) return err;
+  A_Err err = A_Err_NONE;
+  try {
+    err = action(suites, pluginId);
+  } catch (A_Err code) {
+    const A_Err rollBackErr = fRollBack(rb, *group);
     throw rollBackErr ? rollBackErr : code;
-  } catch (const std::exception&) {
-    fRollBack(suites);
+  } catch (...) {
+    if (const A_Err rollBackErr = fRollBack(rb, *group)) throw rollBackErr;
     throw;
   }
+  // A returned code keeps what the action did (the per-layer batches report
+  // their own failures), but a group that would not close outweighs it.
+  const A_Err endErr = group->fEnd();
+  return endErr ? endErr : err;
 }

@@ -3,6 +3,7 @@
 // trace (the group is closed and taken back with the host's Undo).
 #pragma once
 #include <functional>
+#include <optional>
 #include <vector>
 
 #include "AEGP_SuiteHandler.h"
@@ -12,10 +13,12 @@ struct tSt;
 
 using tAc = std::function<A_Err(AEGP_SuiteHandler&, AEGP_PluginID)>;
 
-// Opens the group, runs the action, closes the group. Returns the first
-// non-zero code of opening, the action or closing. A thrown integer code or
-// standard exception rolls back: the code (or the first failing rollback
-// step's code) is thrown on, a standard exception is rethrown unchanged.
+// Opens the group, runs the action, closes the group (a failed close is tried
+// once more). Returns the code of fetching the suites or opening; else the
+// code of closing when it failed, else the action's code (its changes kept).
+// Anything thrown rolls back: the group is closed and taken back with the
+// host's Undo; when a rollback step fails its code is thrown instead of what
+// the action threw, which is otherwise thrown on unchanged.
 A_Err fTryCatch(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const char* undoName,
                 const tAc& action);
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "kwLib/kwLib_AEGP1.h"
+#include "kwLib/kwLib_AEGP1_Scope.h"
 #include "kwLib/kwLib_String1.h"
 #include "suites/Command.h"
 #include "suites/Utility.h"
@@ -66,45 +67,37 @@ A_Err fDoScript(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const std::st
   return fUtil(suites)->AEGP_ExecuteScript(pluginId, script.c_str(), 0, nullptr, nullptr);
 }
 
+namespace {
+
+// A handle's text, or `fallback` when there is none or it cannot be read;
+// the handle is released either way.
+A_Err fReadOr(tMemH& mem, const char* fallback, std::string& text) {
+  if (!mem.mem) {
+    text = fallback;
+    return A_Err_NONE;
+  }
+  const A_Err err = fGetMemStr8(mem, text);
+  if (err) text = fallback;
+  return err;
+}
+
+}  // namespace
+
 A_Err fDoScriptAndGetVal(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const std::string& script,
                          std::string& result) {
-  AEGP_MemHandle res = nullptr;
-  A_Err err = fUtil(suites)->AEGP_ExecuteScript(pluginId, script.c_str(), 0, &res, nullptr);
-  if (err) {
-    result = "0";
-    return err;
-  }
-  const AEGP_MemorySuite1* ms = suites.Get<AEGP_MemorySuite1>();
-  void* p = nullptr;
-  err = ms->AEGP_LockMemHandle(res, &p);
-  result = (!err && p) ? static_cast<const char*>(p) : "0";
-  if (err) return err;
-  err = ms->AEGP_UnlockMemHandle(res);
-  if (err) return err;
-  return ms->AEGP_FreeMemHandle(res);
+  std::string error;
+  return fDoScriptAndGetValErr(suites, pluginId, script, result, error);
 }
 
 A_Err fDoScriptAndGetValErr(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const std::string& script,
                             std::string& result, std::string& error) {
-  result = "0";
-  error = "0";
-  AEGP_MemHandle res = nullptr, errH = nullptr;
-  A_Err err = fUtil(suites)->AEGP_ExecuteScript(pluginId, script.c_str(), 0, &res, &errH);
-  if (err) return err;
-  const AEGP_MemorySuite1* ms = suites.Get<AEGP_MemorySuite1>();
-  void* p = nullptr;
-  err = ms->AEGP_LockMemHandle(res, &p);
-  if (err) return err;
-  if (p) result = static_cast<const char*>(p);
-  void* q = nullptr;
-  err = ms->AEGP_LockMemHandle(errH, &q);
-  if (err) return err;
-  if (q) error = static_cast<const char*>(q);
-  err = ms->AEGP_UnlockMemHandle(res);
-  if (!err) err = ms->AEGP_FreeMemHandle(res);
-  if (!err) err = ms->AEGP_UnlockMemHandle(errH);
-  if (!err) err = ms->AEGP_FreeMemHandle(errH);
-  return err;
+  // Owners first: a failing script may still hand out its error text.
+  tMemH res(suites), errH(suites);
+  const A_Err err = fUtil(suites)->AEGP_ExecuteScript(pluginId, script.c_str(), 0, &res.mem, &errH.mem);
+  const A_Err resErr = fReadOr(res, "0", result);
+  const A_Err errErr = fReadOr(errH, "0", error);
+  if (err) result = "0";
+  return err ? err : resErr ? resErr : errErr;
 }
 
 A_Err fSetViewerActive(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {

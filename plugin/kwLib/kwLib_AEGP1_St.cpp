@@ -2,40 +2,25 @@
 #include <cstring>
 
 #include "kwLib/kwLib_AEGP1.h"
+#include "kwLib/kwLib_AEGP1_Scope.h"
 
 tSt::~tSt() {
-  if (!stream || !suites) return;
-  try {
-    suites->Get<AEGP_StreamSuite11>()->AEGP_DisposeStream(stream);
-  } catch (...) {
-    // A release must never leave a destructor; the host keeps its own count.
-  }
+  if (stream && streamSuite) streamSuite->AEGP_DisposeStream(stream);
   stream = nullptr;
 }
 
 void tSt::fMove(tSt&& other) noexcept {
   if (!suites) suites = other.suites;
-  if (stream) {
-    try {
-      if (suites) suites->Get<AEGP_StreamSuite11>()->AEGP_DisposeStream(stream);
-    } catch (...) {
-    }
-    stream = nullptr;
-  }
-  if (other.stream) {
-    stream = other.stream;
-    other.stream = nullptr;
-  }
+  if (!streamSuite) streamSuite = other.streamSuite;
+  if (stream && streamSuite) streamSuite->AEGP_DisposeStream(stream);
+  stream = other.stream;
+  other.stream = nullptr;
 }
 
 tStVal::~tStVal() { fRelease(); }
 
 void tStVal::fRelease() noexcept {
-  if (held != 1 || !suites) return;
-  try {
-    suites->Get<AEGP_StreamSuite11>()->AEGP_DisposeStreamValue(&value);
-  } catch (...) {
-  }
+  if (held == 1 && streamSuite) streamSuite->AEGP_DisposeStreamValue(&value);
   held = 0;
 }
 
@@ -44,7 +29,7 @@ void tStVal::fRelease() noexcept {
 void tStVal::fGetVal(AEGP_PluginID pluginId, tSt* stream, const A_Time& time, A_Boolean preExpression) {
   fRelease();
   std::memset(&value, 0, sizeof value);
-  A_Err err = suites->Get<AEGP_StreamSuite11>()->AEGP_GetNewStreamValue(
+  A_Err err = streamSuite->AEGP_GetNewStreamValue(
       pluginId, stream ? stream->stream : nullptr, AEGP_LTimeMode_CompTime, &time, preExpression, &value);
   if (err) throw static_cast<int>(err);
   held = 1;
@@ -53,7 +38,7 @@ void tStVal::fGetVal(AEGP_PluginID pluginId, tSt* stream, const A_Time& time, A_
 void tStVal::fGetLyrVal(AEGP_LayerH& layer, int layerStream, const A_Time& time, A_Boolean preExpression) {
   fRelease();
   std::memset(&value, 0, sizeof value);
-  A_Err err = suites->Get<AEGP_StreamSuite11>()->AEGP_GetLayerStreamValue(
+  A_Err err = streamSuite->AEGP_GetLayerStreamValue(
       layer, static_cast<AEGP_LayerStream>(layerStream), AEGP_LTimeMode_CompTime, &time, preExpression,
       &value.val, nullptr);
   if (err) throw static_cast<int>(err);
@@ -72,30 +57,24 @@ void tStVal::fGetKeyVal(AEGP_PluginID pluginId, tSt* stream, int keyIndex) {
 namespace {
 
 template <class Ch, class Str>
-A_Err fGetMemStr(AEGP_SuiteHandler& suites, AEGP_MemHandle mem, Str& text) {
-  const AEGP_MemorySuite1* ms = suites.Get<AEGP_MemorySuite1>();
+A_Err fGetMemStr(tMemH& mem, Str& text) {
+  text.clear();
   void* ptr = nullptr;
-  A_Err err = ms->AEGP_LockMemHandle(mem, &ptr);
-  if (err) return err;
-  if (ptr) {
+  A_Err err = mem.fLock(ptr);
+  if (!err && ptr) {
     for (const Ch* p = static_cast<const Ch*>(ptr); *p; ++p) text.push_back(static_cast<typename Str::value_type>(*p));
   }
-  err = ms->AEGP_UnlockMemHandle(mem);
-  if (err) return err;
-  return ms->AEGP_FreeMemHandle(mem);
+  const A_Err released = mem.fRelease();
+  if (!err) err = released;
+  if (err) text.clear();
+  return err;
 }
 
 }  // namespace
 
-A_Err fGetMemStr16(AEGP_SuiteHandler& suites, AEGP_MemHandle mem, std::u16string& text) {
-  text.clear();
-  return fGetMemStr<A_UTF16Char>(suites, mem, text);
-}
+A_Err fGetMemStr16(tMemH& mem, std::u16string& text) { return fGetMemStr<A_UTF16Char>(mem, text); }
 
-A_Err fGetMemStr8(AEGP_SuiteHandler& suites, AEGP_MemHandle mem, std::string& text) {
-  text.clear();
-  return fGetMemStr<A_char>(suites, mem, text);
-}
+A_Err fGetMemStr8(tMemH& mem, std::string& text) { return fGetMemStr<A_char>(mem, text); }
 
 std::vector<A_UTF16Char> fToHost16(const std::u16string& text) {
   std::vector<A_UTF16Char> out(text.begin(), text.end());

@@ -4,6 +4,7 @@
 #include <regex>
 
 #include "kwLib/kwLib_AEGP1.h"
+#include "kwLib/kwLib_AEGP1_Scope.h"
 #include "kwLib/kwLib_Encode1.h"
 
 namespace {
@@ -149,10 +150,10 @@ A_Err fSetValue(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& prop, AE
 
 A_Err fGetExpression(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& prop, std::u16string& text) {
   text.clear();
-  AEGP_MemHandle mem = nullptr;
-  A_Err err = suites.Get<AEGP_StreamSuite11>()->AEGP_GetExpression(pluginId, prop.stream, &mem);
-  if (err || !mem) return err;
-  return fGetMemStr16(suites, mem, text);
+  tMemH mem(suites);
+  A_Err err = suites.Get<AEGP_StreamSuite11>()->AEGP_GetExpression(pluginId, prop.stream, &mem.mem);
+  if (err || !mem.mem) return err;
+  return fGetMemStr16(mem, text);
 }
 
 A_Err fGetFxPropByRgxMn(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH& layer,

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <exception>
 
+#include "kwLib/kwLib_AEGP1_Scope.h"
 #include "kwLib/kwLib_Math1.h"
 #include "kwLib/kwLib_Path1_Host.h"
 #include "kwLib/kwLib_Path1_Props.h"
@@ -16,11 +17,6 @@
 #include "suites/Utility.h"
 
 namespace {
-
-
-void fOk(A_Err err) {
-  if (err) throw err;
-}
 
 // Runs `f`, turning a thrown host code into a result and keeping any other
 // exception for the caller to throw once the project is put back.
@@ -49,13 +45,6 @@ A_Err fTouchProject(AEGP_SuiteHandler& suites) {
   return err;
 }
 
-// A group left open would swallow the user's next changes: a failed end is
-// tried once more.
-A_Err fEndGroup(const AEGP_UtilitySuite13* util) {
-  const A_Err err = util->AEGP_EndUndoGroup();
-  return err ? util->AEGP_EndUndoGroup() : err;
-}
-
 struct tExpDt {
   AEGP_CompH comp;
   AEGP_LayerH layer;
@@ -72,76 +61,74 @@ void fExperiment(AEGP_SuiteHandler& suites, AEGP_PluginID id, std::vector<tSt>& 
   auto* st10 = suites.Get<AEGP_StreamSuite10>();
   for (tSt& gp : pathGps) {
     tSt path(suites);
-    fOk(fGetPathPrm(suites, id, gp, path));
+    fThrowIf(fGetPathPrm(suites, id, gp, path));
     {
       tStVal shown(suites);
       shown.fGetVal(id, &path, dt.time, 0);
       A_Boolean exprOn = 0;
-      fOk(st10->AEGP_GetExpressionState(id, path.stream, &exprOn));
+      fThrowIf(st10->AEGP_GetExpressionState(id, path.stream, &exprOn));
       if (exprOn) {
         const A_UTF16Char empty[1] = {0};
-        fOk(st10->AEGP_SetExpression(id, path.stream, empty));
+        fThrowIf(st10->AEGP_SetExpression(id, path.stream, empty));
       }
-      fOk(fSetKey(suites, id, path, dt.comp, nullptr, &shown.value));
+      fThrowIf(fSetKey(suites, id, path, dt.comp, nullptr, &shown.value));
     }
     tStVal keyed(suites);
     keyed.fGetVal(id, &path, dt.time, 0);
     dt.befores.emplace_back();
-    fOk(fGetMvsFromMsk(suites, id, keyed.value.val.mask, dt.befores.back()));
+    fThrowIf(fGetMvsFromMsk(suites, id, keyed.value.val.mask, dt.befores.back()));
   }
 
   tSt pos(suites);
-  fOk(st10->AEGP_GetNewLayerStream(id, dt.layer, AEGP_LayerStream_POSITION, &pos.stream));
+  fThrowIf(st10->AEGP_GetNewLayerStream(id, dt.layer, AEGP_LayerStream_POSITION, &pos.stream));
   tStVal far(suites);
   far.value.streamH = pos.stream;
   far.value.val.three_d = AEGP_ThreeDVal{10000, 10000, 0};
-  fOk(fSetValue(suites, id, pos, dt.comp, &far.value));
+  fThrowIf(fSetValue(suites, id, pos, dt.comp, &far.value));
 
-  auto* util = suites.Get<AEGP_UtilitySuite13>();
-  AEGP_ErrReportState quiet{};
-  fOk(util->AEGP_StartQuietErrors(&quiet));
+  const AEGP_CommandSuite1* cmd = suites.Get<AEGP_CommandSuite1>();
+  tQuietErrs quiet(suites);
+  fThrowIf(quiet.fStart());
   std::exception_ptr clearEx;
-  const A_Err clearErr =
-      fGuard([&] { return suites.Get<AEGP_CommandSuite1>()->AEGP_DoCommand(SV_HOST_CMD_CLEAR); }, clearEx);
-  const A_Err endErr = util->AEGP_EndQuietErrors(false, &quiet);
+  const A_Err clearErr = fGuard([&] { return cmd->AEGP_DoCommand(SV_HOST_CMD_CLEAR); }, clearEx);
+  const A_Err endErr = quiet.fEnd();
   if (clearEx) std::rethrow_exception(clearEx);
-  fOk(clearErr);
-  fOk(endErr);
+  fThrowIf(clearErr);
+  fThrowIf(endErr);
 
   A_long numLyrs = 0;
-  fOk(suites.Get<AEGP_LayerSuite15>()->AEGP_GetCompNumLayers(dt.comp, &numLyrs));
+  fThrowIf(suites.Get<AEGP_LayerSuite15>()->AEGP_GetCompNumLayers(dt.comp, &numLyrs));
   bool unchanged = numLyrs == dt.numLyrs;
   if (unchanged) {
     std::vector<int> nums;
-    fOk(fGetAllNums(suites, id, dt.layer, nums));
+    fThrowIf(fGetAllNums(suites, id, dt.layer, nums));
     unchanged = nums == dt.nums;
   }
   for (tSt& gp : pathGps) {
     dt.afters.emplace_back();
     if (!unchanged) continue;
     tSt path(suites);
-    fOk(fGetPathPrm(suites, id, gp, path));
+    fThrowIf(fGetPathPrm(suites, id, gp, path));
     bool hasKey = false;
-    fOk(fGetHasKey(suites, path, hasKey));
+    fThrowIf(fGetHasKey(suites, path, hasKey));
     if (!hasKey) continue;
     int keyIdx = -1;
     bool within = false;
-    fOk(fGetNearestKeyIdx(suites, path, dt.comp, keyIdx, within));
+    fThrowIf(fGetNearestKeyIdx(suites, path, dt.comp, keyIdx, within));
     if (keyIdx < 0) continue;
     tStVal after(suites);
     after.fGetVal(id, &path, dt.time, 0);
-    fOk(fGetMvsFromMsk(suites, id, after.value.val.mask, dt.afters.back()));
+    fThrowIf(fGetMvsFromMsk(suites, id, after.value.val.mask, dt.afters.back()));
   }
 }
 
 // The experiment in its own group, always closed and always taken back.
 A_Err fRunExperiment(AEGP_SuiteHandler& suites, AEGP_PluginID id, std::vector<tSt>& pathGps, tExpDt& dt) {
   // Every suite the clean-up needs is fetched before anything changes.
-  auto* util = suites.Get<AEGP_UtilitySuite13>();
   auto* cmd = suites.Get<AEGP_CommandSuite1>();
   suites.Get<AEGP_ProjSuite9>();
-
-  A_Err err = util->AEGP_StartUndoGroup("GetSelIdxsPre");
+  tUndoGrp group(suites);
+  A_Err err = group.fStart("GetSelIdxsPre");
   if (err) return err;
   std::exception_ptr other;
   const A_Err touchErr = fGuard([&] { return fTouchProject(suites); }, other);
@@ -151,7 +138,7 @@ A_Err fRunExperiment(AEGP_SuiteHandler& suites, AEGP_PluginID id, std::vector<tS
   // Without the touch nothing changed and no entry was made: an Undo would
   // take back the user's own last change. A failed Undo is tried once more
   // rather than leave the experiment in the user's project.
-  const A_Err endErr = fEndGroup(util);
+  const A_Err endErr = group.fEnd();
   A_Err undoErr = A_Err_NONE;
   if (!endErr && !touchErr) {
     undoErr = cmd->AEGP_DoCommand(SV_HOST_CMD_UNDO);
@@ -253,12 +240,12 @@ A_Err fGetSelIdxss(AEGP_SuiteHandler& suites, AEGP_PluginID id, std::vector<std:
     std::vector<tSt> again;
     if ((err = fGetPropFromIDs(suites, id, ids, dt.comp, again))) return err;
 
-    auto* util = suites.Get<AEGP_UtilitySuite13>();
     suites.Get<AEGP_ProjSuite9>();
-    if ((err = util->AEGP_StartUndoGroup("GetSelectedIndexes"))) return err;
+    tUndoGrp group(suites);
+    if ((err = group.fStart("GetSelectedIndexes"))) return err;
     std::exception_ptr other;
     err = fGuard([&] { return fTouchProject(suites); }, other);
-    const A_Err endErr = fEndGroup(util);
+    const A_Err endErr = group.fEnd();
     if (other) std::rethrow_exception(other);
     if (err || (err = endErr)) return err;
 

@@ -232,18 +232,18 @@ A_Err fLnGetBone(const std::vector<tVioEx>& ring, const tRect& groupRect, const 
   }
 
   if (bone.size() >= 2) {
+    // Each vertex is measured against the last one kept, not its neighbour:
+    // on a finely drawn outline every neighbour is close, and a chain of
+    // them would otherwise collapse onto its first vertex.
     const double tol = 0.01 * fGetLen(tPt{groupRect.r - groupRect.l, groupRect.b - groupRect.t});
-    std::vector<uint8_t> drop(bone.size(), 0);
-    for (std::size_t i = bone.size() - 1; i >= 1; --i) {
-      const tPt d = bone[i].pt - bone[i - 1].pt;
+    std::vector<tVioEx> kept{bone.at(0)};
+    for (std::size_t i = 1; i < bone.size(); ++i) {
+      const tPt d = bone[i].pt - kept.back().pt;
       if (std::fabs(d.x) < tol && std::fabs(d.y) < tol) {
-        drop[i] = 1;
-        bone[i - 1].tanOut = bone[i].tanOut;
+        kept.back().tanOut = bone[i].tanOut;
+      } else {
+        kept.push_back(bone[i]);
       }
-    }
-    std::vector<tVioEx> kept;
-    for (std::size_t i = 0; i < bone.size(); ++i) {
-      if (!drop[i]) kept.push_back(bone[i]);
     }
     bone.swap(kept);
   }

@@ -219,9 +219,9 @@ A_Err fLnMakeAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
     fThrowIf(fGetPathProps(suites, pluginId, l, pathss.back()));
   }
 
-  const AEGP_UtilitySuite13* util = suites.Get<AEGP_UtilitySuite13>();
-  AEGP_ErrReportState quiet{};
-  fThrowIf(util->AEGP_StartQuietErrors(&quiet));
+  // Host errors of single layers are collected and shown once at the end.
+  tQuietErrs quiet(suites, 1);
+  fThrowIf(quiet.fStart());
   A_Err result = A_Err_NONE;
   std::string codeMsg, exMsg;
   const std::size_t n = layers.size();
@@ -234,7 +234,7 @@ A_Err fLnMakeAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
   const AEGP_UtilitySuite7* report = suites.Get<AEGP_UtilitySuite7>();
   if (!exMsg.empty()) fThrowIf(report->AEGP_ReportInfo(pluginId, exMsg.c_str()));
   if (!codeMsg.empty()) fThrowIf(report->AEGP_ReportInfo(pluginId, codeMsg.c_str()));
-  fThrowIf(util->AEGP_EndQuietErrors(1, &quiet));
+  fThrowIf(quiet.fEnd());
   if (result == A_Err_NONE) {
     fThrowIf(suites.Get<PF_AdvAppSuite2>()->PF_InfoDrawText(nullptr, nullptr));
     fThrowIf(fSelectLyrs(suites, pluginId, comp, layers));

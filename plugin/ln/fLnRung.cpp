@@ -72,9 +72,78 @@ struct tCdd {
   uint8_t tested = 0;
 };
 
+// The ring's chord boxes bucketed by a uniform grid, so that a crossing test
+// looks only at chords near the segment: a traced outline has thousands of
+// entries, and every entry tests its candidates against the whole ring.
+struct tChordGrid {
+  tRect bounds{0, 0, 0, 0};
+  int cols = 1, rows = 1;
+  double cellW = 1.0, cellH = 1.0;
+  std::vector<std::vector<int>> cells;
+  std::vector<int> stamp;  // per chord: the query that last tested it
+  int query = 0;
+};
+
+int fGridCell(double v, double from, double size, int count) {
+  const double k = std::floor((v - from) / size);
+  if (!(k > 0.0)) return 0;
+  return k >= count - 1 ? count - 1 : static_cast<int>(k);
+}
+
+tChordGrid fGetChordGrid(const std::vector<tRect>& boxes) {
+  tChordGrid g;
+  if (boxes.empty()) return g;
+  g.bounds = boxes[0];
+  for (const tRect& b : boxes) {
+    g.bounds.l = std::min({g.bounds.l, b.l, b.r});
+    g.bounds.r = std::max({g.bounds.r, b.l, b.r});
+    g.bounds.t = std::min({g.bounds.t, b.t, b.b});
+    g.bounds.b = std::max({g.bounds.b, b.t, b.b});
+  }
+  const int side = std::max(1, static_cast<int>(std::sqrt(static_cast<double>(boxes.size()))));
+  g.cols = g.rows = side;
+  g.cellW = std::max((g.bounds.r - g.bounds.l) / side, SV_TOL);
+  g.cellH = std::max((g.bounds.b - g.bounds.t) / side, SV_TOL);
+  g.cells.assign(static_cast<std::size_t>(side) * side, {});
+  g.stamp.assign(boxes.size(), -1);
+  for (std::size_t i = 0; i < boxes.size(); ++i) {
+    const tRect& b = boxes[i];
+    const int c0 = fGridCell(std::min(b.l, b.r), g.bounds.l, g.cellW, g.cols);
+    const int c1 = fGridCell(std::max(b.l, b.r), g.bounds.l, g.cellW, g.cols);
+    const int r0 = fGridCell(std::min(b.t, b.b), g.bounds.t, g.cellH, g.rows);
+    const int r1 = fGridCell(std::max(b.t, b.b), g.bounds.t, g.cellH, g.rows);
+    for (int r = r0; r <= r1; ++r) {
+      for (int c = c0; c <= c1; ++c) g.cells.at(static_cast<std::size_t>(r) * g.cols + c).push_back(static_cast<int>(i));
+    }
+  }
+  return g;
+}
+
+// fGetIsCrsLnSegShp through the grid.
+bool fGetIsCrsLnSegGrid(const std::vector<tVioEx>& ring, const std::vector<tRect>& boxes, tChordGrid& g,
+                        const tRect& box, const tPt& a, const tPt& b) {
+  ++g.query;
+  const int c0 = fGridCell(std::min(box.l, box.r), g.bounds.l, g.cellW, g.cols);
+  const int c1 = fGridCell(std::max(box.l, box.r), g.bounds.l, g.cellW, g.cols);
+  const int r0 = fGridCell(std::min(box.t, box.b), g.bounds.t, g.cellH, g.rows);
+  const int r1 = fGridCell(std::max(box.t, box.b), g.bounds.t, g.cellH, g.rows);
+  for (int r = r0; r <= r1; ++r) {
+    for (int c = c0; c <= c1; ++c) {
+      for (int i : g.cells.at(static_cast<std::size_t>(r) * g.cols + c)) {
+        int& seen = g.stamp.at(static_cast<std::size_t>(i));
+        if (seen == g.query) continue;
+        seen = g.query;
+        if (!fGetIsCrsBdBox(boxes.at(i), box)) continue;
+        if (fGetIsCrsSegs(a, b, ring.at(i).pt, fLnAt(ring, ring.at(i).next).pt, false)) return true;
+      }
+    }
+  }
+  return false;
+}
+
 // Sets e's own buddy to the best acceptable entry across the stroke.
-void fGetBuddy(std::vector<tVioEx>& ring, const std::vector<tRect>& boxes, const std::vector<tIdxPair>& excluded,
-               double radius, bool isCcw, int ei) {
+void fGetBuddy(std::vector<tVioEx>& ring, const std::vector<tRect>& boxes, tChordGrid& grid,
+               const std::vector<tIdxPair>& excluded, double radius, bool isCcw, int ei) {
   tVioEx& e = fLnAt(ring, ei);
   const tPt ePrev = fLnAt(ring, e.prev).pt;
   const tPt eNext = fLnAt(ring, e.next).pt;
@@ -98,7 +167,7 @@ void fGetBuddy(std::vector<tVioEx>& ring, const std::vector<tRect>& boxes, const
 
   auto fCrossesNothing = [&](const tCdd& c) {
     const tPt& qpt = ring[static_cast<std::size_t>(c.vio)].pt;
-    return !fGetIsCrsLnSegShp(ring, boxes, fGetBdBox(e.pt, qpt), e.pt, qpt);
+    return !fGetIsCrsLnSegGrid(ring, boxes, grid, fGetBdBox(e.pt, qpt), e.pt, qpt);
   };
   std::size_t taken = cdds.size();
   for (std::size_t k = 0; k < cdds.size() && taken == cdds.size(); ++k) {
@@ -176,14 +245,37 @@ void fGetHzLns(std::vector<tVioEx>& outline, AEGP_LayerH /*layer*/, const tRect&
 
   const double radius = SV_RUNG_RADIUS * std::max(rect.r - rect.l, rect.b - rect.t);
 
+  tChordGrid grid = fGetChordGrid(boxes);
   for (std::size_t i = 0; i < size; ++i) {
-    if (out[i].canRung) fGetBuddy(out, boxes, excluded, radius, isCcw != 0, static_cast<int>(i));
+    if (out[i].canRung) fGetBuddy(out, boxes, grid, excluded, radius, isCcw != 0, static_cast<int>(i));
   }
 
-  // Only the pairs that chose each other stay.
+  // Shortest choices first: a pair that chose each other always stays; on a
+  // finely drawn outline whose sides are not parallel few entries choose each
+  // other, so a choice whose partner is still free stays as well.
+  std::vector<int> choosers;
+  for (std::size_t i = 0; i < size; ++i) {
+    if (out[i].buddy >= 0) choosers.push_back(static_cast<int>(i));
+  }
+  fSortSafe(choosers, [&](int a, int b) {
+    if (out[a].rungLen != out[b].rungLen) return out[a].rungLen < out[b].rungLen;
+    return a < b;
+  });
+  std::vector<int> partner(size, -1);
+  for (int i : choosers) {
+    const int q = out[i].buddy;
+    if (partner.at(i) < 0 && partner.at(q) < 0) {
+      partner[i] = q;
+      partner[q] = i;
+    }
+  }
   for (std::size_t i = 0; i < size; ++i) {
     tVioEx& e = out[i];
-    if (e.buddy >= 0 && fLnAt(out, e.buddy).buddy != e.ringIdx) e.buddy = -1;
+    e.buddy = partner[i];
+    if (e.buddy >= 0) {
+      e.rungLen = fGetLen(fLnAt(out, e.buddy).pt - e.pt);
+      e.rungBox = fGetBdBox(e.pt, fLnAt(out, e.buddy).pt);
+    }
   }
 
   fDisCnctBothBuddy(out);

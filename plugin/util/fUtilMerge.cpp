@@ -42,7 +42,7 @@ std::vector<char> fMergeRuns(std::vector<tVio>& path, const std::vector<tRun>& r
 
 }  // namespace
 
-int fUtilMergeByDist(std::vector<tVio>& path, const std::vector<tPt>& measured, double distance) {
+int fUtilMergeByDist(std::vector<tVio>& path, const std::vector<tPt>& measured, double distance, bool open) {
   const std::size_t n = path.size();
   if (n == 0) throw std::out_of_range("merge of an empty path");
   if (measured.size() != n) throw std::out_of_range("merge: one measured point per vertex expected");
@@ -50,7 +50,7 @@ int fUtilMergeByDist(std::vector<tVio>& path, const std::vector<tPt>& measured, 
   std::vector<char> shortEdge(n, 0);
   std::size_t longEdge = n;
   for (std::size_t i = 0; i < n; ++i) {
-    shortEdge[i] = fGetLen(measured[(i + 1) % n] - measured[i]) < distance;
+    shortEdge[i] = !(open && i + 1 == n) && fGetLen(measured[(i + 1) % n] - measured[i]) < distance;
     if (!shortEdge[i] && longEdge == n) longEdge = i;
   }
   std::vector<tRun> runs;
@@ -76,7 +76,7 @@ int fUtilMergeByDist(std::vector<tVio>& path, const std::vector<tPt>& measured, 
   return 0;
 }
 
-int fUtilMergeBySel(std::vector<tVio>& path, std::vector<int>& selection) {
+int fUtilMergeBySel(std::vector<tVio>& path, std::vector<int>& selection, bool open) {
   const std::size_t n = path.size();
   if (n == 0) throw std::out_of_range("merge of an empty path");
   const int last = static_cast<int>(n) - 1;
@@ -88,7 +88,7 @@ int fUtilMergeBySel(std::vector<tVio>& path, std::vector<int>& selection) {
   for (std::size_t k = 0; k < m; ++k) {
     const int a = selection[k];
     const int b = selection[(k + 1) % m];
-    if (b == a + 1 || (a == last && b == 0)) {
+    if (b == a + 1 || (!open && a == last && b == 0)) {
       marked[static_cast<std::size_t>(a)] = 1;
       marked[static_cast<std::size_t>(b)] = 1;
     }
@@ -100,7 +100,7 @@ int fUtilMergeBySel(std::vector<tVio>& path, std::vector<int>& selection) {
     runs.back().e = i;
   }
   if (runs.empty()) return 0;
-  if (marked.front() && marked.back() && runs.size() > 1) {
+  if (!open && marked.front() && marked.back() && runs.size() > 1) {
     runs.front().s = runs.back().s;
     runs.pop_back();
   }

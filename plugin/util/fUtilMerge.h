@@ -24,12 +24,14 @@ int fUtilMerge(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<tV
 // `measured` (the vertex positions, or the same converted to composition
 // space; one per vertex, else std::out_of_range). Only vertices joined by
 // short edges merge: a long edge between two short ones keeps its ends apart.
-// Returns 0.
-int fUtilMergeByDist(std::vector<tVio>& path, const std::vector<tPt>& measured, double distance);
+// An open path's last and first vertex are no neighbours. Returns 0.
+int fUtilMergeByDist(std::vector<tVio>& path, const std::vector<tPt>& measured, double distance,
+                     bool open = false);
 
 // Selection mode. Neighbouring entries of the ascending `selection` that are
 // neighbours on the ring (the last entry with the first included) form runs;
 // a selected vertex with no selected neighbour stays as it is. The selection
 // becomes the new indices of the selected vertices that remain. An index not
-// in [0, n) is std::out_of_range. Returns 0.
-int fUtilMergeBySel(std::vector<tVio>& path, std::vector<int>& selection);
+// in [0, n) is std::out_of_range. An open path's last and first vertex are no
+// neighbours. Returns 0.
+int fUtilMergeBySel(std::vector<tVio>& path, std::vector<int>& selection, bool open = false);

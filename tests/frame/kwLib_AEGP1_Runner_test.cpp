@@ -1,10 +1,13 @@
 // The undo-group command runner: a command either keeps its changes in one
 // undo group, or leaves the project exactly as it was.
+#include <ostream>
 #include <stdexcept>
+#include <string>
 
 #include "host/model/Edit.h"
 #include "kwLib/kwLib_AEGP1.h"
 #include "kwLib/kwLib_AEGP1_Runner.h"
+#include "suites/Layer.h"
 #include "suites/Project.h"
 #include "support/HostTest.h"
 
@@ -77,76 +80,119 @@ TEST_F(FrameRunner, FailingOpenRunsNothing) {
   EXPECT_EQ(dump(), before_);
 }
 
-TEST_F(FrameRunner, FailingCloseIsReturned) {
-  host::failCall("AEGP_EndUndoGroup", 1, 11);
-  EXPECT_EQ(run([&](AEGP_SuiteHandler&, AEGP_PluginID) {
-              change("one");
-              return A_Err_NONE;
-            }),
-            11);
-  EXPECT_EQ(host::countCalls("AEGP_DoCommand"), 0);
-}
-
-// Every way a thrown failure can end: what leaves the runner, and whether
-// the project is back as it was.
-TEST_F(FrameRunner, ThrownFailuresRollBack) {
+// A close that fails once is tried again; one that fails twice is what the
+// runner reports, also over the action's own code.
+TEST_F(FrameRunner, FailingCloseIsTriedAgainThenReturned) {
   struct Case {
     const char* what;
-    const char* failingStep;  // a rollback call that fails with 60, or nullptr
-    bool standard;            // a standard exception instead of the code 5
-    A_Err thrown;             // for codes: what leaves the runner
-    bool restored;
-    bool groupLeftOpen;
+    int failures;
+    A_Err actionResult;
+    A_Err returned;
+    bool leftOpen;
   };
   const Case cases[] = {
-      {"code", nullptr, false, 5, true, false},
-      {"standard exception", nullptr, true, 0, true, false},
-      {"project lookup fails", "AEGP_GetProjectByIndex", false, 60, false, true},
-      {"bit depth read fails", "AEGP_GetProjectBitDepth", false, 60, false, true},
-      {"bit depth write fails", "AEGP_SetProjectBitDepth", false, 60, false, true},
-      {"closing fails", "AEGP_EndUndoGroup", false, 60, false, true},
-      {"undo fails", "AEGP_DoCommand", false, 60, false, false},
-      {"standard exception, bit depth read fails", "AEGP_GetProjectBitDepth", true, 0, false,
-       true},
+      {"fails once", 1, 0, 0, false},
+      {"fails twice", 2, 0, 11, true},
+      {"fails once after a returned code", 1, 1, 1, false},
+      {"fails twice after a returned code", 2, 1, 11, true},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     TearDown();
     SetUp();
-    if (c.failingStep) host::failCall(c.failingStep, 1, 60);
-    auto action = [&](AEGP_SuiteHandler&, AEGP_PluginID) -> A_Err {
-      change("one");
-      if (c.standard) throw std::length_error("vector");
-      throw A_Err(5);
-    };
-    if (c.standard) {
-      try {
-        run(action);
-        ADD_FAILURE() << c.what << ": nothing thrown";
-      } catch (const std::length_error& e) {
-        EXPECT_STREQ(e.what(), "vector") << c.what;
-      }
-    } else {
-      try {
-        run(action);
-        ADD_FAILURE() << c.what << ": nothing thrown";
-      } catch (A_Err e) {
-        EXPECT_EQ(e, c.thrown) << c.what;
-      }
-    }
-    EXPECT_EQ(dump() == before_, c.restored) << c.what;
-    EXPECT_EQ(h().undo.open.size(), c.groupLeftOpen ? 1u : 0u) << c.what;
-    if (c.restored) {
-      EXPECT_TRUE(h().undo.names().empty()) << c.what;
-    }
+    for (int i = 0; i < c.failures; ++i) host::failCall("AEGP_EndUndoGroup", 1, 11);
+    EXPECT_EQ(run([&](AEGP_SuiteHandler&, AEGP_PluginID) {
+                change("one");
+                return c.actionResult;
+              }),
+              c.returned);
+    EXPECT_EQ(host::countCalls("AEGP_EndUndoGroup"), 2);
+    EXPECT_EQ(h().undo.open.size(), c.leftOpen ? 1u : 0u);
+    EXPECT_EQ(host::countCalls("AEGP_DoCommand"), 0);
   }
 }
 
+struct RollBackCase {
+  const char* what;
+  const char* failingStep;  // a rollback call that fails with 60, or nullptr
+  int failures;             // how often it fails in a row
+  char thrown;              // what the action throws: 'c' the code 5, 's' a standard exception, 'o' anything else
+  A_Err leaves;             // the code that leaves the runner, 0 when what the action threw leaves
+  bool restored;
+  bool groupLeftOpen;
+};
+
+void PrintTo(const RollBackCase& c, std::ostream* os) { *os << c.what; }
+
+class FrameRunnerRollBack : public FrameRunner, public ::testing::WithParamInterface<RollBackCase> {};
+
+// Every way a thrown failure can end: what leaves the runner, whether the
+// project is back as it was and whether the group is closed.
+TEST_P(FrameRunnerRollBack, ThrownFailureRollsBack) {
+  const RollBackCase& c = GetParam();
+  for (int i = 0; i < c.failures; ++i) host::failCall(c.failingStep, 1, 60);
+  struct Other {};
+  auto action = [&](AEGP_SuiteHandler&, AEGP_PluginID) -> A_Err {
+    change("one");
+    if (c.thrown == 's') throw std::length_error("vector");
+    if (c.thrown == 'o') throw Other{};
+    throw A_Err(5);
+  };
+  try {
+    run(action);
+    ADD_FAILURE() << "nothing thrown";
+  } catch (A_Err e) {
+    EXPECT_EQ(e, c.leaves ? c.leaves : 5);
+    EXPECT_TRUE(c.leaves || c.thrown == 'c');
+  } catch (const std::length_error& e) {
+    EXPECT_STREQ(e.what(), "vector");
+    EXPECT_TRUE(!c.leaves && c.thrown == 's');
+  } catch (const Other&) {
+    EXPECT_TRUE(!c.leaves && c.thrown == 'o');
+  }
+  EXPECT_EQ(dump() == before_, c.restored);
+  EXPECT_EQ(h().undo.open.size(), c.groupLeftOpen ? 1u : 0u);
+  if (c.restored) {
+    EXPECT_TRUE(h().undo.names().empty());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Steps, FrameRunnerRollBack,
+    ::testing::Values(RollBackCase{"code", nullptr, 0, 'c', 0, true, false},
+                      RollBackCase{"standard_exception", nullptr, 0, 's', 0, true, false},
+                      RollBackCase{"other_exception", nullptr, 0, 'o', 0, true, false},
+                      RollBackCase{"project_lookup_fails", "AEGP_GetProjectByIndex", 1, 'c', 60, false, false},
+                      RollBackCase{"bit_depth_read_fails", "AEGP_GetProjectBitDepth", 1, 'c', 60, false, false},
+                      RollBackCase{"bit_depth_write_fails", "AEGP_SetProjectBitDepth", 1, 'c', 60, false, false},
+                      RollBackCase{"closing_fails_once", "AEGP_EndUndoGroup", 1, 'c', 0, true, false},
+                      RollBackCase{"closing_fails_twice", "AEGP_EndUndoGroup", 2, 'c', 60, false, true},
+                      RollBackCase{"undo_fails", "AEGP_DoCommand", 1, 'c', 60, false, false},
+                      RollBackCase{"standard_exception_bit_depth_read_fails", "AEGP_GetProjectBitDepth", 1,
+                                   's', 60, false, false},
+                      RollBackCase{"other_exception_closing_fails_twice", "AEGP_EndUndoGroup", 2, 'o', 60,
+                                   false, true}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(FrameRunner, MissingSuiteForTheRollBackRunsNothing) {
+  host::failCall("AcquireSuite", 1, 1, "AEGP Command Suite/1");
+  bool ran = false;
+  EXPECT_EQ(run([&](AEGP_SuiteHandler&, AEGP_PluginID) {
+              ran = true;
+              return A_Err_NONE;
+            }),
+            A_Err_MISSING_SUITE);
+  EXPECT_FALSE(ran);
+  EXPECT_TRUE(h().undo.open.empty());
+  EXPECT_EQ(host::countCalls("AEGP_StartUndoGroup"), 0);
+}
+
 TEST_F(FrameRunner, MissingSuiteInsideTheActionRollsBack) {
-  host::failCall("AcquireSuite", 1, 1, "AEGP Project Suite/9");
+  host::failCall("AcquireSuite", 1, 1, "AEGP Layer Suite/15");
   try {
     run([&](AEGP_SuiteHandler& s, AEGP_PluginID) -> A_Err {
       change("one");
-      s.Get<AEGP_ProjSuite9>();  // refused once: the rollback's own acquire works
+      s.Get<AEGP_LayerSuite15>();
       return A_Err_NONE;
     });
     ADD_FAILURE() << "nothing thrown";
@@ -154,6 +200,7 @@ TEST_F(FrameRunner, MissingSuiteInsideTheActionRollsBack) {
     EXPECT_EQ(e, A_Err_MISSING_SUITE);
   }
   EXPECT_EQ(dump(), before_);
+  EXPECT_TRUE(h().undo.open.empty());
 }
 
 TEST_F(FrameRunner, NestedRunnersRollBackAsOne) {

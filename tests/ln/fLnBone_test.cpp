@@ -2,6 +2,7 @@
 // Lock pins, corners, merging, the space move and the stroke loop.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -274,7 +275,10 @@ TEST(LnBone, CloseVerticesMerge) {
   const Case cases[] = {
       {{{0, 0}, {0.5, 0.5}}, {0, 0, 100, 100}, {{0, 0}}},                  // 1 % of 141.4
       {{{0, 0}, {1.5, 0}}, {0, 0, 100, 100}, {{0, 0}, {1.5, 0}}},
-      {{{0, 0}, {0.9, 0}, {1.8, 0}, {50, 0}}, {0, 0, 100, 0}, {{0, 0}, {50, 0}}},  // a run collapses
+      // each measured against the last vertex kept, so a chain of close
+      // vertices thins out instead of collapsing
+      {{{0, 0}, {0.9, 0}, {1.8, 0}, {50, 0}}, {0, 0, 100, 0}, {{0, 0}, {1.8, 0}, {50, 0}}},
+      {{{0, 0}, {0.6, 0}, {1.2, 0}, {1.8, 0}, {2.4, 0}}, {0, 0, 100, 0}, {{0, 0}, {1.2, 0}, {2.4, 0}}},
       {{{0, 0}, {0.1, 0}, {0.2, 0}}, {0, 0, 100, 0}, {{0, 0}}},
   };
   for (const Case& c : cases) {
@@ -323,4 +327,102 @@ TEST(LnBone, LengthTables) {
   EXPECT_EQ(pars, (std::vector<double>{0, 50, 100}));
   std::vector<double> empty;
   EXPECT_THROW(fConvertToPars(empty), std::out_of_range);
+}
+
+namespace {
+
+// A band of 300 degrees round (100, 100) between radii 30 and 60, each arc
+// drawn with `segments` straight segments, as a tracer would draw it.
+std::vector<tVioEx> fBand(int segments) {
+  const double pi = 3.14159265358979323846;
+  std::vector<tPt> pts;
+  for (int k = 0; k <= segments; ++k) {
+    const double a = 300.0 * pi / 180.0 * k / segments;
+    pts.push_back({100 + 60 * std::cos(a), 100 + 60 * std::sin(a)});
+  }
+  for (int k = segments; k >= 0; --k) {
+    const double a = 300.0 * pi / 180.0 * k / segments;
+    pts.push_back({100 + 30 * std::cos(a), 100 + 30 * std::sin(a)});
+  }
+  std::vector<tVioEx> outline = fPolygon(pts);
+  if (!lnfix::fIsCcw(outline)) lnfix::fReverse(outline);
+  return outline;
+}
+
+// Distance from p to the polyline through the points of `line`.
+double fDistToLine(tPt p, const std::vector<tVioEx>& line) {
+  double best = fGetLen(p - line.at(0).pt);
+  for (std::size_t i = 0; i + 1 < line.size(); ++i) {
+    const tPt a = line[i].pt, d = line[i + 1].pt - a;
+    const double len2 = d.x * d.x + d.y * d.y;
+    double t = len2 > 0 ? ((p.x - a.x) * d.x + (p.y - a.y) * d.y) / len2 : 0.0;
+    t = std::clamp(t, 0.0, 1.0);
+    best = std::min(best, fGetLen(p - (a + d * t)));
+  }
+  return best;
+}
+
+// The centre line's curve, sampled.
+std::vector<tPt> fBoneSamples(const std::vector<tVioEx>& bone) {
+  std::vector<tPt> out;
+  for (std::size_t i = 0; i + 1 < bone.size(); ++i) {
+    for (int k = 0; k < 8; ++k) {
+      out.push_back(fGetBzrPt(bone[i].pt, bone[i].tanOut, bone[i + 1].tanIn, bone[i + 1].pt, k / 8.0));
+    }
+  }
+  out.push_back(bone.back().pt);
+  return out;
+}
+
+}  // namespace
+
+// However finely the band is drawn, its centre line runs round it, halfway
+// between the two arcs, and not across the opening.
+TEST(LnBone, DenseOutlinesKeepTheCourseOfTheCentreLine) {
+  const lnfix::tRun coarse = lnfix::fRun(fBand(40), tRect{40, 40, 160, 160}, fCond(false));
+  ASSERT_TRUE(coarse.ends.found);
+  for (int segments : {40, 200, 400}) {
+    SCOPED_TRACE(segments);
+    const lnfix::tRun r = lnfix::fRun(fBand(segments), tRect{40, 40, 160, 160}, fCond(false));
+    ASSERT_TRUE(r.ends.found);
+    ASSERT_GE(r.vt.bone.size(), 10u);
+    // The ends are corners of the band; everything else keeps to its middle.
+    for (const tPt& p : fBoneSamples(r.vt.bone)) {
+      const double radius = fGetLen(p - tPt{100, 100});
+      EXPECT_GT(radius, 30.0) << p.x << ", " << p.y;
+      EXPECT_LT(radius, 60.0 + 1e-9) << p.x << ", " << p.y;
+    }
+    for (std::size_t i = 2; i + 2 < r.vt.bone.size(); ++i) {
+      EXPECT_NEAR(fGetLen(r.vt.bone[i].pt - tPt{100, 100}), 45.0, 3.0) << i;
+    }
+    for (const tVioEx& v : r.vt.bone) EXPECT_LT(fDistToLine(v.pt, coarse.vt.bone), 3.0);
+    for (const tVioEx& v : coarse.vt.bone) EXPECT_LT(fDistToLine(v.pt, r.vt.bone), 3.0);
+  }
+}
+
+// A glyph as a tracer leaves it: thousands of short straight segments. Its
+// centre line stays inside the glyph and follows the drawn glyph's.
+TEST(LnBone, TracedGlyphFollowsTheDrawnOne) {
+  const std::vector<tVioEx> drawn = lnfix::fGlyph(u'S');
+  std::vector<tPt> pts;
+  for (std::size_t i = 0; i < drawn.size(); ++i) {
+    const tVioEx& a = drawn[i];
+    const tVioEx& b = drawn[(i + 1) % drawn.size()];
+    // About one vertex per 0.3 units of outline, as evenly as a tracer spaces them.
+    const double len = fGetBzrLen(a.pt, a.tanOut, b.tanIn, b.pt, 100);
+    const int steps = std::max(1, static_cast<int>(std::ceil(len / 0.3)));
+    for (int k = 0; k < steps; ++k) pts.push_back(fGetBzrPt(a.pt, a.tanOut, b.tanIn, b.pt, double(k) / steps));
+  }
+  ASSERT_GT(pts.size(), 1000u);
+  std::vector<tVioEx> traced = fPolygon(pts);
+  if (!lnfix::fIsCcw(traced)) lnfix::fReverse(traced);
+  const tRect rect = lnfix::fBox(drawn);
+  const lnfix::tRun a = lnfix::fRun(drawn, rect, fCond(false));
+  const lnfix::tRun b = lnfix::fRun(traced, rect, fCond(false));
+  ASSERT_TRUE(a.ends.found);
+  ASSERT_TRUE(b.ends.found);
+  ASSERT_GE(b.vt.bone.size(), 10u);
+  for (const tPt& p : fBoneSamples(b.vt.bone)) EXPECT_TRUE(fGetIsInsideShape(p, pts)) << p.x << ", " << p.y;
+  const double near = 0.05 * fGetLen(tPt{rect.r - rect.l, rect.b - rect.t});
+  for (const tVioEx& v : a.vt.bone) EXPECT_LT(fDistToLine(v.pt, b.vt.bone), near) << v.pt.x << ", " << v.pt.y;
 }

@@ -256,6 +256,19 @@ TEST_F(LnMakeRun, ALayerWithoutPathsIsReportedAsAnException) {
   for (host::Id l : layers) EXPECT_EQ(names(effectsOf(l)).size(), 5u);
 }
 
+// The per-layer report fails: the command is taken back and the failure shown
+// once, and quiet errors are over (the host's next errors are shown again).
+TEST_F(LnMakeRun, AFailingReportLeavesQuietErrorsOff) {
+  select({host::addShapeLayer(project(), comp, u"empty")});
+  const std::string before = dump();
+  host::failCall("AEGP_ReportInfo", 1, 31);
+  run();
+  EXPECT_EQ(host::theHost().quietDepth, 0);
+  EXPECT_TRUE(host::theHost().undo.open.empty());
+  EXPECT_TRUE(sameDump(dump(), before));
+  EXPECT_EQ(dialogs(), std::vector<std::string>{"AEGP Error No31"});
+}
+
 TEST_F(LnMakeRun, NothingToWorkOn) {
   struct Case {
     const char* what;

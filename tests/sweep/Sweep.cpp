@@ -329,12 +329,16 @@ host::Id fFindPath(const host::Project& p, host::Id node, const std::u16string& 
 host::Id fActiveComp() { return h().project.viewerItem; }
 }  // namespace
 
+std::uint32_t tSweepBuild::findPath(int layerIndex, const std::u16string& name) {
+  const host::Project& p = h().project;
+  const host::Id layer = host::layerAt(p, fActiveComp(), layerIndex);
+  return layer == host::kNoId ? host::kNoId : fFindPath(p, host::findLayer(p, layer)->root, name);
+}
+
 void tSweepBuild::selectVertices(int layerIndex, const std::set<int>& vertices, const std::u16string& name) {
   host::Project& p = h().project;
-  const host::Id layer = host::layerAt(p, fActiveComp(), layerIndex);
-  ASSERT_NE(layer, host::kNoId);
   host::SelectionEntry e;
-  e.property = fFindPath(p, host::findLayer(p, layer)->root, name);
+  e.property = findPath(layerIndex, name);
   ASSERT_NE(e.property, host::kNoId);
   e.vertices = vertices;
   ASSERT_TRUE(host::setSelection(p, fActiveComp(), {e}));

@@ -4,6 +4,7 @@
 // off, no undo group is open, nothing is held and the failure is shown once.
 // The table of commands is in sweep_test.cpp.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <set>
 #include <string>
@@ -38,6 +39,9 @@ struct tSweepBuild {
   // Selects the vertices of the first path group named `name` (any when
   // empty), depth first, in layer `layerIndex` of the active composition.
   void selectVertices(int layerIndex, const std::set<int>& vertices, const std::u16string& name = u"");
+  // The first path group named `name` (any when empty), depth first, in
+  // layer `layerIndex` of the active composition; kNoId when there is none.
+  std::uint32_t findPath(int layerIndex, const std::u16string& name = u"");
   // Selects layers of the active composition by index.
   void selectLayers(const std::vector<int>& indices);
 };

@@ -93,6 +93,65 @@ void fScenePinned(tSweepBuild& b) {
   b.selectVertices(0, {1});
 }
 
+// The glyph "l" with its path group selected.
+void fScenePathSelected(tSweepBuild& b) {
+  fSceneL(b);
+  b.selectVertices(0, {});
+}
+
+// The glyph "l" with its path hidden, the layer selected.
+void fSceneHidden(tSweepBuild& b) {
+  fScenePathSelected(b);
+  b.run("Pa_Hide");
+  b.selectLayers({0});
+}
+
+// The glyph "l" with two adjacent vertices selected.
+void fSceneTwoVertices(tSweepBuild& b) {
+  fSceneL(b);
+  b.selectVertices(0, {0, 1});
+}
+
+// A text layer, selected.
+void fSceneText(tSweepBuild& b, const std::string& text) {
+  b.load({{"viewerItem", 1},
+          {"viewerActive", true},
+          {"items", Json::array({{{"kind", "composition"},
+                                  {"name", "Sweep"},
+                                  {"width", 400},
+                                  {"height", 300},
+                                  {"frameRate", 30},
+                                  {"duration", {300, 30}},
+                                  {"layers", Json::array({{{"kind", "text"},
+                                                           {"name", text},
+                                                           {"text", text},
+                                                           {"size", 100},
+                                                           {"transform", {{"ADBE Position", {50, 200, 0}}}}}})},
+                                  {"selection", Json::array({{{"layer", 0}}})}}})}});
+}
+
+// Two made layers with a trail.
+void fSceneTrail(tSweepBuild& b) {
+  fSceneMadeLI(b);
+  b.run("Ex_MakeTrail");
+}
+
+// Two made layers with a trail whose guide path was pulled out of shape, the trail layer selected.
+void fSceneEditedTrail(tSweepBuild& b) {
+  fSceneTrail(b);
+  host::Project& p = host::theHost().project;
+  const host::Composition& comp = *host::findComp(p, p.viewerItem);
+  for (std::size_t i = 0; i < comp.layers.size(); ++i) {
+    if (host::findLayer(p, comp.layers.at(i))->name != u"SV_Trail") continue;
+    const host::Id path = b.findPath(static_cast<int>(i), u"SV_Trail");
+    const host::Id stream = host::childByMatchName(p, path, "ADBE Vector Shape");
+    host::Value v = *host::valueAt(p, stream, host::Time{0, 30});
+    v.path.vertices.at(1).y += 300;
+    host::setValue(p, stream, v);
+    b.selectLayers({static_cast<int>(i)});
+  }
+}
+
 // ---- the table
 
 const std::vector<tSweepRow>& fSweepRows() {
@@ -112,6 +171,14 @@ const std::vector<tSweepRow>& fSweepRows() {
       {"Se_Off", "SV_Sequence_TipOff", fSceneMadeL, tLeaves::nothing},
       {"Se_FxCopy", "", fSceneMadeL, tLeaves::nothing},
       {"Se_Paste", "SV_Sequence_Paste", fScenePaste, tLeaves::nothing},
+      {"Pa_Hide", "SV_Path_Hide", fScenePathSelected, tLeaves::nothing},
+      {"Pa_Reveal", "SV_Path_Reveal", fSceneHidden, tLeaves::nothing},
+      {"Pa_Merge", "SV_Path_Merge", fSceneTwoVertices, tLeaves::probe},
+      {"Te_Split", "SV_Text_Split", [](tSweepBuild& b) { fSceneText(b, "l"); }, tLeaves::nothing},
+      {"Te_TexttoCharacters", "SV_Text_SplitString", [](tSweepBuild& b) { fSceneText(b, "li"); }, tLeaves::nothing},
+      {"Ex_MakeTrail", "SV_Extra_Trail", fSceneMadeLI, tLeaves::nothing},
+      {"Ex_RemoveEx", "SV_Extra_Trail_Delete", fSceneTrail, tLeaves::nothing},
+      {"Ex_Refresh", "SV_Extra_Trail_Refresh", fSceneEditedTrail, tLeaves::nothing},
   };
   return rows;
 }

@@ -1,0 +1,58 @@
+// The automatic cut's view of a layer's outlines: which are fills and which
+// are holes, which fill holds which hole, how large each is; the grouping of
+// a fill with its holes and the rewrite of the layer's path groups in that
+// order.
+//
+// Records name outlines by their position in the per-layer lists (path
+// groups, vertex lists, tPathDt list), never by pointer: the lists may be
+// grown or moved while the records live.
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "AEGP_SuiteHandler.h"
+#include "AE_Types.h"
+#include "kwLib/kwLib_AEGP1.h"
+#include "kwLib/kwLib_Path1.h"
+
+// One outline's classification.
+struct tPathDt {
+  uint8_t isCcw = 0;    // counter-clockwise on screen (y down), from the vertex points
+  double area = 0.0;    // absolute shoelace area of the vertex points (handles ignored)
+  uint8_t isFill = 1;   // runs the way of the layer's largest outline
+  int fillIdx = -1;     // a fill: itself; a hole: its enclosing fill; -1 none found
+  double size = 0.0;    // larger side of the vertex box; scales the cut-line limits
+  uint8_t isOpen = 1;   // the following three are read only when path groups are given
+  int direction = 1;
+  std::u16string name;
+};
+
+// One outline as the automatic cut handles it: positions in the per-layer lists.
+struct tPdv {
+  int st = -1;      // its path group (-1: none, outlines the cut built itself)
+  int pathDt = -1;  // its tPathDt
+  int vios = -1;    // its vertex list
+  uint8_t isValid = 1;  // 0 only for a hole that no fill encloses
+};
+
+// One tPathDt per vertex list, same order. ccwMain: the orientation of fills.
+// With path groups (one per list) their open flag, direction and name are
+// read at the time too; host errors are thrown as integers.
+void fGetPathDts(AEGP_SuiteHandler& suites, AEGP_PluginID id, const std::vector<std::vector<tVio>>& vioss,
+                 const A_Time& time, bool ccwMain, std::vector<tSt>* paths, std::vector<tPathDt>& dts);
+// One tPdv per outline, in order (path group k, record k, list k); without
+// path groups `st` stays -1.
+std::vector<tPdv> fGetPdvs(std::size_t count, bool withPaths);
+// Groups of a fill followed by its holes, in the order of the fills; holes
+// that no fill encloses are marked invalid and form one group at the end.
+std::vector<std::vector<tPdv>> fGetFHPdvss(const std::vector<tPdv>& pdvs, const std::vector<tPathDt>& dts);
+// Writes the outlines into the layer's path groups in group order (vertices,
+// open flag, direction and name) and points each tPdv at its new path group.
+// asRead (optional, one flag per vertex list): the list still equals what its
+// own path group holds; such an outline staying in its place is not written,
+// so a path nothing changed keeps its keys. Host errors are thrown as integers.
+void fReorderTL(AEGP_SuiteHandler& suites, AEGP_PluginID id, std::vector<std::vector<tPdv>>& groups,
+                std::vector<tSt>& paths, const std::vector<std::vector<tVio>>& vioss,
+                const std::vector<tPathDt>& dts, const std::vector<uint8_t>* asRead, AEGP_CompH comp,
+                const A_Time& time);

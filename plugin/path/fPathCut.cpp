@@ -1,0 +1,99 @@
+#include "path/fPathCut.h"
+
+#include "kwLib/kwLib_AEGP1_Runner.h"
+#include "kwLib/kwLib_Math1.h"
+#include "kwLib/kwLib_Path1_Host.h"
+#include "path/fPathSel.h"
+
+namespace {
+
+constexpr const char* SV_UNDO_CUT = "SV_Path_Cut";
+
+// The first `count` paths give way to the result; nothing happens without one.
+void fWriteCut(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<tSt>& paths, std::size_t count,
+               const tVioss& result, AEGP_CompH comp, const A_Time& time) {
+  if (result.empty()) return;
+  std::vector<tSt*> replaced = fGetPathPtrs(paths, count);
+  fThrowIf(fMakeDeleteMoveSelectPathProps(suites, pluginId, replaced, result, comp, time));
+}
+
+}  // namespace
+
+A_Err fPathCutOne(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, const A_Time& time,
+                  const tVioss& outlines, const std::vector<std::vector<int>>& idxss, std::vector<tSt>& paths,
+                  std::uint8_t smooth) {
+  tVioss result;
+  fThrowIf(fPathCutGetOne(outlines, idxss, smooth, result));
+  fWriteCut(suites, pluginId, paths, 1, result, comp, time);
+  return A_Err_NONE;
+}
+
+A_Err fPathCutTwo(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, const A_Time& time,
+                  const tVioss& outlines, const std::vector<std::vector<int>>& idxss, std::vector<tSt>& paths,
+                  std::uint8_t smooth) {
+  tVioss result;
+  fThrowIf(fPathCutGetTwo(outlines, idxss, smooth, result));
+  fWriteCut(suites, pluginId, paths, 2, result, comp, time);
+  return A_Err_NONE;
+}
+
+A_Err fPathCutTraverse(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, const A_Time& time,
+                       const tVioss& outlines, const tVioss& selected, std::vector<tSt>& paths, std::uint8_t smooth) {
+  double area0 = 0.0, area1 = 0.0;
+  bool ccw0 = false, ccw1 = false;
+  fGetAreaAndIsCcw(fGetVtxs(outlines.at(0)), area0, ccw0);
+  fGetAreaAndIsCcw(fGetVtxs(outlines.at(1)), area1, ccw1);
+  const bool ccw = area0 > area1 ? ccw0 : ccw1;
+  tVioss result;
+  fThrowIf(fPathCutGetTraverse(outlines, selected, smooth, ccw, result));
+  fWriteCut(suites, pluginId, paths, 2, result, comp, time);
+  return A_Err_NONE;
+}
+
+A_Err fPathCutX(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, const A_Time& time,
+                const tVioss& outlines, const tVioss& selected, std::vector<tSt>& paths, std::uint8_t smooth) {
+  bool ccw = false;
+  fThrowIf(fGetIsCcwMain(suites, pluginId, &paths.at(0), time, ccw));
+  tVioss result;
+  fThrowIf(fPathCutGetX(outlines, selected, smooth, ccw, result));
+  fWriteCut(suites, pluginId, paths, paths.size(), result, comp, time);
+  return A_Err_NONE;
+}
+
+A_Err fPathCutManual(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<std::vector<int>>& idxss,
+                     std::vector<tSt>& paths, std::vector<int>*, A_Boolean sameParent, A_Boolean found, double) {
+  tPathVtxEnv env;
+  if (!fGetPathVtxEnv(suites, pluginId, paths, sameParent, found, env)) return A_Err_NONE;
+  if (!fGetAreClosedUserPaths(suites, pluginId, paths, env.time)) return A_Err_NONE;
+  tVioss outlines;
+  fThrowIf(fGetVioss(suites, pluginId, paths, env.time, outlines));
+  fMergeChosenVios(suites, pluginId, env, outlines, idxss);
+  tVioss selected;
+  fGetSelVioss(outlines, idxss, selected);
+
+  const std::size_t pathCount = paths.size();
+  std::size_t n = 0;
+  for (const std::vector<tVio>& sel : selected) n += sel.size();
+  if (n == 4) {
+    fThrowIf(fPathCutX(suites, pluginId, env.comp, env.time, outlines, selected, paths, env.smooth));
+  } else if (n == 3 && pathCount == 2) {
+    fThrowIf(fPathCutTraverse(suites, pluginId, env.comp, env.time, outlines, selected, paths, env.smooth));
+  } else if (n == 2 && pathCount == 1) {
+    fThrowIf(fPathCutOne(suites, pluginId, env.comp, env.time, outlines, idxss, paths, env.smooth));
+  } else if (n == 2 && pathCount == 2 && selected.at(0).size() == 1 && selected.at(1).size() == 1) {
+    fThrowIf(fPathCutTwo(suites, pluginId, env.comp, env.time, outlines, idxss, paths, env.smooth));
+  }
+  return A_Err_NONE;
+}
+
+A_Err fPathCut(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
+  std::vector<std::vector<int>> idxss;
+  std::vector<tSt> paths;
+  bool sameParent = false, found = false;
+  fThrowIf(fGetPathVtxSel(suites, pluginId, idxss, paths, sameParent, found));
+  if (found) {
+    fThrowIf(fTryCatch(suites, pluginId, SV_UNDO_CUT, fPathCutManual, idxss, paths, nullptr, sameParent, found, -1.0));
+  }
+  // Without chosen vertices the automatic cut of whole glyph layers runs here.
+  return A_Err_NONE;
+}

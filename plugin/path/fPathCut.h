@@ -1,0 +1,38 @@
+// The cut command "Pa_Cut": with chosen vertices it cuts by hand, the kind
+// of cut following from how many vertices are chosen on how many paths:
+//   4 on any paths       X cut          every chosen path replaced
+//   3 on 2 paths         traverse cut   both paths replaced
+//   2 on 1 path          divide         the path replaced
+//   1 on each of 2 paths join           both paths replaced
+// anything else changes nothing. The new closed outlines go where the first
+// replaced path was, under its name, and become the selection.
+#pragma once
+#include <cstdint>
+#include <vector>
+
+#include "AEGP_SuiteHandler.h"
+#include "AE_Types.h"
+#include "kwLib/kwLib_AEGP1.h"
+#include "path/fPathCutGet.h"
+
+// The command wrapper (undo group "SV_Path_Cut"). Returns 0; failures are thrown.
+A_Err fPathCut(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
+
+// The manual action: counts and number are not used. Returns 0; host errors
+// are thrown as integer codes.
+A_Err fPathCutManual(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<std::vector<int>>& idxss,
+                     std::vector<tSt>& paths, std::vector<int>* counts, A_Boolean sameParent, A_Boolean found,
+                     double number);
+
+// One kind of cut each, computed and written; an empty result writes
+// nothing. Missing outlines or paths: std::out_of_range. Return 0.
+A_Err fPathCutOne(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, const A_Time& time,
+                  const tVioss& outlines, const std::vector<std::vector<int>>& idxss, std::vector<tSt>& paths,
+                  std::uint8_t smooth);
+A_Err fPathCutTwo(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, const A_Time& time,
+                  const tVioss& outlines, const std::vector<std::vector<int>>& idxss, std::vector<tSt>& paths,
+                  std::uint8_t smooth);
+A_Err fPathCutTraverse(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, const A_Time& time,
+                       const tVioss& outlines, const tVioss& selected, std::vector<tSt>& paths, std::uint8_t smooth);
+A_Err fPathCutX(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, const A_Time& time,
+                const tVioss& outlines, const tVioss& selected, std::vector<tSt>& paths, std::uint8_t smooth);

@@ -1,0 +1,115 @@
+#include "path/fPathMerge.h"
+
+#include <cmath>
+#include <string>
+
+#include "kwLib/kwLib_AEGP1.h"
+#include "kwLib/kwLib_AEGP1_Runner.h"
+#include "kwLib/kwLib_AEGP1_Settings.h"
+#include "kwLib/kwLib_Matrix1.h"
+#include "kwLib/kwLib_Matrix1_Host.h"
+#include "kwLib/kwLib_Path1_Host.h"
+#include "kwLib/kwLib_Path1_Props.h"
+#include "kwLib/kwLib_Path1_SelIdxs.h"
+#include "ln/fLnxModify.h"
+#include "path/fPathUser.h"
+#include "suites/Utility.h"
+#include "util/fUtilMerge.h"
+
+namespace {
+
+constexpr const char* SV_MSG_BAD_DISTANCE = "The merge distance is not a number.";
+
+// The vertex points in composition space: through the path's groups, the
+// layer and its parents.
+std::vector<tPt> fGetCmpPts(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp,
+                            AEGP_LayerH layer, tSt& path, const std::vector<tVio>& vios) {
+  A_Matrix4 m = fGetIdtMtx();
+  fThrowIf(fGetToWldMtx(suites, pluginId, comp, layer, m));
+  tSt group(suites);
+  fThrowIf(fGetPathPrtGp(suites, pluginId, path, group));
+  fThrowIf(fGetFromGpMtx(suites, pluginId, comp, group, m));
+  std::vector<tPt> out;
+  out.reserve(vios.size());
+  for (const tVio& v : vios) {
+    const tPt3 p = fGetPt3FromMtx(m, tPt3{v.pt.x, v.pt.y, 0.0});
+    out.push_back(tPt{p.x, p.y});
+  }
+  return out;
+}
+
+}  // namespace
+
+A_Err fPathMergeDistance(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<std::vector<int>>&,
+                         std::vector<tSt>&, std::vector<int>*, A_Boolean, A_Boolean, double distance) {
+  AEGP_CompH comp = nullptr;
+  std::vector<AEGP_LayerH> layers;
+  fGetSelShpLyrs(suites, pluginId, comp, layers);
+  if (!comp || layers.empty()) return A_Err_NONE;
+  A_Time time{0, 1};
+  fThrowIf(fGetTime(suites, comp, time));
+  for (AEGP_LayerH layer : layers) {
+    std::vector<tSt> paths;
+    fGetUserPathProps(suites, pluginId, layer, paths);
+    for (tSt& path : paths) {
+      std::vector<tVio> vios;
+      fThrowIf(fGetVios(suites, pluginId, path, time, vios));
+      if (vios.empty()) continue;
+      bool open = false;
+      fThrowIf(fGetIsOpenPath(suites, pluginId, path, time, open));
+      const std::size_t n = vios.size();
+      fUtilMergeByDist(vios, fGetCmpPts(suites, pluginId, comp, layer, path, vios), distance, open);
+      if (vios.size() == n) continue;
+      fThrowIf(fSetPathVal(suites, pluginId, path, comp, time, vios, nullptr, nullptr, nullptr));
+    }
+  }
+  return A_Err_NONE;
+}
+
+A_Err fPathMergeSel(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<std::vector<int>>& idxss,
+                    std::vector<tSt>& paths, std::vector<int>*, A_Boolean sameParent, A_Boolean found, double) {
+  if (!sameParent || !found || paths.size() != 1) return A_Err_NONE;
+  AEGP_LayerH layer = nullptr;
+  AEGP_CompH comp = nullptr;
+  A_Time time{0, 1};
+  fThrowIf(fGetActLyrCmpTime(suites, layer, comp, time));
+  if (!layer || !comp) return A_Err_NONE;
+  tSt& path = paths.at(0);
+  std::vector<tVio> vios;
+  fThrowIf(fGetVios(suites, pluginId, path, time, vios));
+  std::vector<int> sel = idxss.at(0);
+  // The host reports a path selected as a whole as every vertex selected;
+  // merging that would collapse the outline into one vertex.
+  if (vios.empty() || sel.size() >= vios.size()) return A_Err_NONE;
+  bool open = false;
+  fThrowIf(fGetIsOpenPath(suites, pluginId, path, time, open));
+  const std::size_t n = vios.size();
+  fUtilMergeBySel(vios, sel, open);
+  if (vios.size() == n) return A_Err_NONE;
+  fThrowIf(fSetPathVal(suites, pluginId, path, comp, time, vios, nullptr, nullptr, nullptr));
+  return A_Err_NONE;
+}
+
+A_Err fPathMerge(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
+  std::vector<std::vector<int>> idxss;
+  std::vector<tSt> paths;
+  bool sameParent = false, found = false;
+  fThrowIf(fGetSelIdxss(suites, pluginId, idxss, paths, nullptr, sameParent, found));
+  A_Boolean byDistance = 0;
+  fThrowIf(fGetUiCheckBool(suites, pluginId, SV_NAME_SETTINGS, "Pa_MergebyDistance", byDistance));
+  if (!byDistance) {
+    fThrowIf(fTryCatch(suites, pluginId, "SV_Path_Merge", fPathMergeSel, idxss, paths, nullptr, sameParent, found,
+                       -1.0));
+    return A_Err_NONE;
+  }
+  double distance = 0.0;
+  fThrowIf(fGetUiTextNumber(suites, pluginId, SV_NAME_SETTINGS, "Pa_EtMergebyDistance", distance));
+  // "inf" reads as a number and would fuse every path into one vertex.
+  if (!std::isfinite(distance)) {
+    fThrowIf(suites.Get<AEGP_UtilitySuite7>()->AEGP_ReportInfo(pluginId, SV_MSG_BAD_DISTANCE));
+    return A_Err_NONE;
+  }
+  fThrowIf(fTryCatch(suites, pluginId, "SV_Path_Merge", fPathMergeDistance, idxss, paths, nullptr, sameParent, found,
+                     distance));
+  return A_Err_NONE;
+}

@@ -1,0 +1,56 @@
+#include "path/fPathSel.h"
+
+#include "kwLib/kwLib_AEGP1_Settings.h"
+#include "kwLib/kwLib_Path1_Host.h"
+#include "kwLib/kwLib_Path1_SelIdxs.h"
+#include "path/fPathUser.h"
+#include "util/fUtilMerge.h"
+
+A_Err fGetPathVtxSel(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<std::vector<int>>& idxss,
+                     std::vector<tSt>& paths, bool& sameParent, bool& found) {
+  std::vector<std::vector<int>> allIdxss;
+  std::vector<tSt> allPaths;
+  std::vector<int> counts;
+  const A_Err err = fGetSelIdxss(suites, pluginId, allIdxss, allPaths, &counts, sameParent, found);
+  if (err || !found) return err;
+  for (std::size_t k = 0; k < allIdxss.size(); ++k) {
+    if (static_cast<long long>(allIdxss[k].size()) >= counts.at(k)) continue;
+    idxss.push_back(std::move(allIdxss[k]));
+    paths.push_back(std::move(allPaths.at(k)));
+  }
+  found = !paths.empty();
+  return A_Err_NONE;
+}
+
+bool fGetPathVtxEnv(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<tSt>& paths, A_Boolean sameParent,
+                    A_Boolean found, tPathVtxEnv& env) {
+  if (!sameParent || !found || paths.empty()) return false;
+  fThrowIf(fGetUiCheckBool(suites, pluginId, SV_NAME_SETTINGS, SV_NAME_MERGE_IN_ADVANCE, env.merge));
+  fThrowIf(fGetUiCheckBool(suites, pluginId, SV_NAME_SETTINGS, SV_NAME_SMOOTH_EDGES, env.smooth));
+  fThrowIf(fGetActLyrCmpTime(suites, env.layer, env.comp, env.time));
+  return env.layer && env.comp;
+}
+
+bool fGetAreClosedUserPaths(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<tSt>& paths,
+                            const A_Time& time) {
+  for (tSt& path : paths) {
+    bool open = false;
+    fThrowIf(fGetIsOpenPath(suites, pluginId, path, time, open));
+    if (open || fGetIsSVPath(suites, pluginId, path)) return false;
+  }
+  return true;
+}
+
+void fMergeChosenVios(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const tPathVtxEnv& env,
+                      std::vector<std::vector<tVio>>& outlines, std::vector<std::vector<int>>& idxss) {
+  if (!env.merge) return;
+  for (std::size_t i = 0; i < idxss.size(); ++i) {
+    fUtilMerge(suites, pluginId, outlines.at(i), env.comp, env.layer, 100000.0, false, &idxss[i]);
+  }
+}
+
+std::vector<tSt*> fGetPathPtrs(std::vector<tSt>& paths, std::size_t count) {
+  std::vector<tSt*> out;
+  for (std::size_t k = 0; k < count; ++k) out.push_back(&paths.at(k));
+  return out;
+}

@@ -1,0 +1,66 @@
+// What the path commands that work on chosen vertices (cut, slice, reap)
+// share: reading the vertex selection, the active layer, composition, time
+// and options they work in, the test that the chosen paths are the user's
+// closed outlines, and merging runs of chosen neighbours first.
+#pragma once
+#include <vector>
+
+#include "AEGP_SuiteHandler.h"
+#include "AE_Types.h"
+#include "kwLib/kwLib_AEGP1.h"
+#include "kwLib/kwLib_AEGP1_Runner.h"
+#include "kwLib/kwLib_Path1.h"
+
+constexpr const char* SV_NAME_MERGE_IN_ADVANCE = "Pa_MergePointsinAdvance";
+constexpr const char* SV_NAME_SMOOTH_EDGES = "Pa_SmoothEdges";
+
+// The vertex selection as fGetSelIdxss reads it, except that a path chosen
+// whole (every one of its vertices reads as selected, which is also how a
+// path group selected without vertices reads) takes no part: a cut through
+// every vertex of an outline would destroy it. `found` is cleared when no
+// path with chosen vertices remains. Returns the first host error.
+A_Err fGetPathVtxSel(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<std::vector<int>>& idxss,
+                     std::vector<tSt>& paths, bool& sameParent, bool& found);
+
+// Reads the selection and runs the action through the selection form of the
+// runner under undoName; a non-zero code is thrown. Returns 0.
+template <class Ac>
+A_Err fRunPathVtxCmd(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const char* undoName, Ac&& action,
+                     double number) {
+  std::vector<std::vector<int>> idxss;
+  std::vector<tSt> paths;
+  bool sameParent = false, found = false;
+  fThrowIf(fGetPathVtxSel(suites, pluginId, idxss, paths, sameParent, found));
+  fThrowIf(fTryCatch(suites, pluginId, undoName, action, idxss, paths, nullptr, sameParent, found, number));
+  return A_Err_NONE;
+}
+
+struct tPathVtxEnv {
+  AEGP_LayerH layer = nullptr;
+  AEGP_CompH comp = nullptr;
+  A_Time time{0, 1};
+  A_Boolean merge = 0;   // merge runs of chosen neighbours first
+  A_Boolean smooth = 0;  // smooth handles on new cut edges
+};
+
+// The start every such action shares: false (nothing to do) when the paths
+// are not in one group, no vertex was found, or there is no active layer or
+// composition; else the options are read and the time is that of the
+// layer's composition. Host errors are thrown.
+bool fGetPathVtxEnv(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<tSt>& paths, A_Boolean sameParent,
+                    A_Boolean found, tPathVtxEnv& env);
+
+// True when every path is a closed outline of the user's: an open path would
+// come back closed, and the write-on's own paths are not the user's to cut.
+// Host errors are thrown.
+bool fGetAreClosedUserPaths(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<tSt>& paths,
+                            const A_Time& time);
+
+// With env.merge, each run of neighbouring chosen vertices of outline i
+// (the last and the first vertex count as neighbours) becomes one chosen
+// vertex and idxss[i] is rewritten; otherwise nothing changes.
+void fMergeChosenVios(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const tPathVtxEnv& env,
+                      std::vector<std::vector<tVio>>& outlines, std::vector<std::vector<int>>& idxss);
+
+// Pointers to the paths for fMakeDeleteMoveSelectPathProps.
+std::vector<tSt*> fGetPathPtrs(std::vector<tSt>& paths, std::size_t count);

@@ -1,0 +1,48 @@
+#include "path/fPathUser.h"
+
+#include <string>
+
+#include "kwLib/kwLib_AEGP1.h"
+#include "kwLib/kwLib_Path1_Props.h"
+#include "suites/DynamicStream.h"
+
+namespace {
+
+bool fGetIsSVName(const std::u16string& name) {
+  return name.size() > 3 && name.compare(0, 3, u"SV_") == 0;
+}
+
+}  // namespace
+
+bool fGetIsSVPath(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& pathGroup) {
+  const AEGP_DynamicStreamSuite5* ds = suites.Get<AEGP_DynamicStreamSuite5>();
+  std::u16string name;
+  fThrowIf(fGetStrmNm(suites, pluginId, pathGroup, name));
+  if (fGetIsSVName(name)) return true;
+  tSt at(suites);
+  fThrowIf(ds->AEGP_GetNewParentStreamRef(pluginId, pathGroup.stream, &at.stream));
+  // Up through the enclosing groups; the layer's contents stand at depth 1.
+  for (;;) {
+    A_long depth = 0;
+    fThrowIf(ds->AEGP_GetStreamDepth(at.stream, &depth));
+    if (depth <= 1) return false;
+    std::string mn;
+    fThrowIf(fGetMatchName(suites, pluginId, at, mn));
+    if (mn == SV_MN_VECTOR_GROUP) {
+      fThrowIf(fGetStrmNm(suites, pluginId, at, name));
+      if (fGetIsSVName(name)) return true;
+    }
+    tSt parent(suites);
+    fThrowIf(ds->AEGP_GetNewParentStreamRef(pluginId, at.stream, &parent.stream));
+    at = std::move(parent);
+  }
+}
+
+void fGetUserPathProps(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer,
+                       std::vector<tSt>& paths) {
+  std::vector<tSt> all;
+  fThrowIf(fGetPathProps(suites, pluginId, layer, all));
+  for (tSt& p : all) {
+    if (!fGetIsSVPath(suites, pluginId, p)) paths.push_back(std::move(p));
+  }
+}

@@ -1,0 +1,174 @@
+#include "txt/fTxtSplit.h"
+
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "kwLib/kwLib_AEGP1.h"
+#include "kwLib/kwLib_AEGP1_Runner.h"
+#include "kwLib/kwLib_AEGP1_Settings.h"
+#include "kwLib/kwLib_Math1.h"
+#include "kwLib/kwLib_Path1.h"
+#include "kwLib/kwLib_Path1_Host.h"
+#include "kwLib/kwLib_Path1_Props.h"
+#include "suites/Command.h"
+#include "suites/DynamicStream.h"
+#include "suites/Layer.h"
+#include "txt/fTxtDivShpLyr.h"
+#include "txt/fTxtNames.h"
+#include "txt/fTxtUtil.h"
+#include "util/fUtilCenterAps.h"
+#include "util/fUtilMerge.h"
+#include "util/fUtilOrderOfPriority.h"
+
+namespace {
+
+// Vertices closer than this are one vertex even without the merge option.
+constexpr double SV_SPLIT_MERGE_DIST = 0.0001;
+
+// The host may write outlines either way round; the write-on wants the
+// largest outline of the first character counter-clockwise, so every path
+// of the layer turns when it is not.
+void fTxtFixWinding(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, AEGP_LayerH outlines,
+                    const A_Time& time, tSt& top) {
+  tSt first(suites);
+  fThrowIf(fGetPropByMn(suites, pluginId, top, SV_MN_VECTOR_GROUP, first));
+  if (!first.stream) return;
+  tSt contents(suites);
+  fThrowIf(suites.Get<AEGP_DynamicStreamSuite5>()->AEGP_GetNewStreamRefByIndex(pluginId, first.stream, 1,
+                                                                                &contents.stream));
+  std::vector<tSt> paths;
+  fThrowIf(fGetPropsFromGpCttByMn(suites, pluginId, &contents, SV_MN_PATH_GROUP, paths));
+  if (paths.empty()) return;
+  double largest = -1.0;
+  bool isCcw = true;
+  for (tSt& path : paths) {
+    std::vector<tVio> vios;
+    fThrowIf(fGetVios(suites, pluginId, path, time, vios));
+    double area = 0.0;
+    bool ccw = true;
+    fGetAreaAndIsCcw(fGetVtxs(vios), area, ccw);
+    if (area > largest) {
+      largest = area;
+      isCcw = ccw;
+    }
+  }
+  if (isCcw) return;
+  std::vector<tSt> all;
+  fThrowIf(fGetPathProps(suites, pluginId, outlines, all));
+  for (tSt& path : all) {
+    std::vector<tVio> vios;
+    fThrowIf(fGetVios(suites, pluginId, path, time, vios));
+    fRevVios(vios);
+    fThrowIf(fSetPathVal(suites, pluginId, path, comp, time, vios, nullptr, nullptr, nullptr));
+  }
+}
+
+// Merges the near points of the character's first path only; its holes keep
+// every vertex.
+void fTxtMergeFirstPath(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, AEGP_LayerH layer,
+                        const A_Time& time, bool mergePoints) {
+  const AEGP_DynamicStreamSuite5* ds = suites.Get<AEGP_DynamicStreamSuite5>();
+  tSt top(suites), group(suites), contents(suites), path(suites);
+  fThrowIf(fGetRootProp(suites, pluginId, layer, top));
+  fThrowIf(ds->AEGP_GetNewStreamRefByIndex(pluginId, top.stream, 0, &group.stream));
+  fThrowIf(ds->AEGP_GetNewStreamRefByMatchname(pluginId, group.stream, SV_MN_VECTORS_GROUP, &contents.stream));
+  // A character without outlines (a no-break space) has no path to merge.
+  A_long n = 0;
+  fThrowIf(ds->AEGP_GetNumStreamsInGroup(contents.stream, &n));
+  if (n < 1) return;
+  fThrowIf(ds->AEGP_GetNewStreamRefByIndex(pluginId, contents.stream, 0, &path.stream));
+  std::string mn;
+  fThrowIf(fGetMatchName(suites, pluginId, path, mn));
+  if (mn != SV_MN_PATH_GROUP) return;
+  std::vector<tVio> vios;
+  fThrowIf(fGetVios(suites, pluginId, path, time, vios));
+  if (vios.empty()) return;
+  double distance = SV_SPLIT_MERGE_DIST;
+  if (mergePoints) {
+    tRect rect;
+    fThrowIf(fGetSourceRect(suites, pluginId, layer, time, false, rect));
+    // The width plus half the height: wide glyphs merge a little more.
+    distance = ((rect.r - rect.l) + 0.5 * (rect.b - rect.t)) * 0.01;
+  }
+  fUtilMerge(suites, pluginId, vios, comp, layer, distance, false, nullptr);
+  fThrowIf(fSetPathVal(suites, pluginId, path, comp, time, vios, nullptr, nullptr, nullptr));
+}
+
+}  // namespace
+
+A_Err fTxtSplitAcAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::uint8_t mergePoints,
+                    std::uint8_t splitIntoParts, tDirCond* direction) {
+  AEGP_LayerH text = nullptr;
+  AEGP_CompH comp = nullptr;
+  A_Time time{0, 1};
+  fThrowIf(fGetActLyrCmpTime(suites, text, comp, time));
+  if (!text || !comp) return A_Err_NONE;
+  bool isText = false;
+  fThrowIf(fGetIsTxtLyr(suites, pluginId, text, isText));
+  if (!isText) return A_Err_NONE;
+  std::u16string str;
+  fThrowIf(fGetTxt(suites, pluginId, text, time, str));
+  if (!fTxtHasVisibleUnit(str)) return A_Err_NONE;
+
+  fThrowIf(fSelectLyr(suites, pluginId, comp, text));
+  fThrowIf(suites.Get<AEGP_CommandSuite1>()->AEGP_DoCommand(SV_HOST_CMD_SHAPES_FROM_TEXT));
+  std::vector<AEGP_LayerH> made;
+  fThrowIf(fGetSelLyrs(suites, pluginId, comp, made));
+  AEGP_LayerH outlines = made.at(0);
+
+  const AEGP_DynamicStreamSuite5* ds = suites.Get<AEGP_DynamicStreamSuite5>();
+  A_long n = 0;
+  {
+    tSt top(suites);
+    fThrowIf(fGetRootProp(suites, pluginId, outlines, top));
+    fThrowIf(ds->AEGP_GetNumStreamsInGroup(top.stream, &n));
+    // Only characters the host draws as blanks: no layer can be named.
+    if (n < 1) throw std::runtime_error("The text has no character to split.");
+    fTxtFixWinding(suites, pluginId, comp, outlines, time, top);
+  }
+
+  std::vector<AEGP_LayerH> layers;
+  fTxtDupLyrs(suites, outlines, n, layers);
+  std::vector<std::u16string> names;
+  for (std::size_t k = 0; k < layers.size(); ++k) {
+    tSt top(suites), child(suites);
+    fThrowIf(fGetRootProp(suites, pluginId, layers.at(k), top));
+    fTxtDeleteChildren(suites, pluginId, top, [k](int j, tSt&) { return j != static_cast<int>(k); });
+    fThrowIf(ds->AEGP_GetNewStreamRefByIndex(pluginId, top.stream, 0, &child.stream));
+    names.emplace_back();
+    fThrowIf(fGetStrmNm(suites, pluginId, child, names.back()));
+  }
+  if (layers.size() >= 2) fTxtNumberNames(names);
+  const AEGP_LayerSuite15* ls = suites.Get<AEGP_LayerSuite15>();
+  for (std::size_t k = 0; k < layers.size(); ++k) {
+    fThrowIf(ls->AEGP_SetLayerName(layers.at(k), fToHost16(names.at(k)).data()));
+  }
+  for (AEGP_LayerH layer : layers) fTxtMergeFirstPath(suites, pluginId, comp, layer, time, mergePoints != 0);
+  fCenterAps(suites, pluginId, layers, comp, time);
+  if (splitIntoParts) {
+    tDirCond fallback;
+    fTxtDivShpLyrs(suites, pluginId, comp, time, direction ? *direction : fallback, layers);
+  }
+  fThrowIf(fSelectLyrs(suites, pluginId, comp, layers));
+  return A_Err_NONE;
+}
+
+A_Err fTxtSplitAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
+  A_Boolean mergePoints = 0, splitIntoParts = 0;
+  fThrowIf(fGetUiCheckBool(suites, pluginId, SV_NAME_SETTINGS, "Te_MergePoints", mergePoints));
+  fThrowIf(fGetUiCheckBool(suites, pluginId, SV_NAME_SETTINGS, "Te_SplitIntoParts", splitIntoParts));
+  tDirCond direction;
+  fGetDirCond(suites, pluginId, SV_NAME_SETTINGS, "Gl_AutoHorizontalVerticalEx", "Gl_LeftRightEx", "Gl_TopBottomEx",
+              direction);
+  return fTxtSplitAcAc(suites, pluginId, mergePoints, splitIntoParts, &direction);
+}
+
+A_Err fTxtSplitNotDiv(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
+  return fTxtSplitAcAc(suites, pluginId, 0, 0, nullptr);
+}
+
+A_Err fTxtSplit(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
+  fThrowIf(fTryCatch(suites, pluginId, "SV_Text_Split", fTxtSplitAc));
+  return A_Err_NONE;
+}

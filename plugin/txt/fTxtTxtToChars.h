@@ -1,0 +1,16 @@
+// Text to characters: the active text layer replaced by one text layer per
+// visible character, each holding only its character in that character's
+// style, standing where it stood and named after it. The source stays,
+// hidden, above the new layers.
+#pragma once
+#include "AEGP_SuiteHandler.h"
+#include "AE_Types.h"
+
+// Command wrapper of "Te_TexttoCharacters": the action in its own undo group
+// "SV_Text_SplitString"; a non-zero result is thrown. Returns 0.
+A_Err fTxtTxtToChars(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
+// Finds where each character stands through a temporary text split, whose
+// layers it deletes again. When the split's characters do not pair up with
+// the text's, nothing is made. Returns 0; host failures are thrown as
+// integer codes.
+A_Err fTxtTxtToCharsAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);

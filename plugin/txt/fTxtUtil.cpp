@@ -1,0 +1,45 @@
+#include "txt/fTxtUtil.h"
+
+#include <regex>
+
+#include "kwLib/kwLib_AEGP1.h"
+#include "kwLib/kwLib_Encode1.h"
+#include "kwLib/kwLib_String1.h"
+#include "suites/DynamicStream.h"
+#include "suites/Layer.h"
+
+void fTxtDupLyrs(AEGP_SuiteHandler& suites, AEGP_LayerH layer, int count, std::vector<AEGP_LayerH>& layers) {
+  layers.assign(1, layer);
+  std::vector<AEGP_LayerH> made;
+  for (int i = 1; i < count; ++i) {
+    AEGP_LayerH dup = nullptr;
+    fThrowIf(suites.Get<AEGP_LayerSuite15>()->AEGP_DuplicateLayer(layer, &dup));
+    made.push_back(dup);
+  }
+  layers.insert(layers.end(), made.rbegin(), made.rend());
+}
+
+void fTxtDeleteChildren(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& group,
+                        const std::function<bool(int, tSt&)>& drop) {
+  const AEGP_DynamicStreamSuite5* ds = suites.Get<AEGP_DynamicStreamSuite5>();
+  A_long n = 0;
+  fThrowIf(ds->AEGP_GetNumStreamsInGroup(group.stream, &n));
+  for (A_long j = n - 1; j >= 0; --j) {
+    tSt child(suites);
+    fThrowIf(ds->AEGP_GetNewStreamRefByIndex(pluginId, group.stream, j, &child.stream));
+    if (drop(static_cast<int>(j), child)) fThrowIf(ds->AEGP_DeleteStream(child.stream));
+  }
+}
+
+bool fTxtIsBlankUnit(char16_t unit) {
+  // Each unit on its own, as UTF-8: a lone surrogate is no blank.
+  static const std::regex blank = fRegex("\\s|\xE3\x80\x80");
+  return std::regex_match(f16To8(std::u16string(1, unit)), blank);
+}
+
+bool fTxtHasVisibleUnit(const std::u16string& text) {
+  for (char16_t unit : text) {
+    if (!fTxtIsBlankUnit(unit)) return true;
+  }
+  return false;
+}

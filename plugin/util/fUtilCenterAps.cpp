@@ -1,0 +1,99 @@
+#include "util/fUtilCenterAps.h"
+
+#include "kwLib/kwLib_AEGP1.h"
+#include "kwLib/kwLib_Matrix1.h"
+#include "kwLib/kwLib_Matrix1_Host.h"
+#include "kwLib/kwLib_Path1.h"
+#include "kwLib/kwLib_Path1_Host.h"
+#include "kwLib/kwLib_Path1_Props.h"
+#include "suites/DynamicStream.h"
+#include "suites/Layer.h"
+#include "suites/Stream.h"
+
+namespace {
+
+// One vertex carried as three world points: the handles are moved as their
+// end points, so the curve keeps its shape under a new layer transform.
+struct tWldVio {
+  tPt3 pt;
+  tPt3 in;
+  tPt3 out;
+};
+
+tPt3 fToPt3(const tPt& p) { return tPt3{p.x, p.y, 0.0}; }
+
+void fSetLyrStrm(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer, AEGP_CompH& comp,
+                 AEGP_LayerStream which, const tPt3& value) {
+  tSt stream(suites);
+  fThrowIf(suites.Get<AEGP_StreamSuite11>()->AEGP_GetNewLayerStream(pluginId, layer, which, &stream.stream));
+  AEGP_StreamValue2 v{};
+  v.streamH = stream.stream;
+  v.val.three_d = AEGP_ThreeDVal{value.x, value.y, value.z};
+  fThrowIf(fSetValue(suites, pluginId, stream, comp, &v));
+}
+
+void fCenterAp(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer, AEGP_CompH& comp,
+               const A_Time& time) {
+  std::vector<tSt> paths;
+  fThrowIf(fGetPathProps(suites, pluginId, layer, paths));
+  if (paths.empty()) return;
+  const AEGP_DynamicStreamSuite5* ds = suites.Get<AEGP_DynamicStreamSuite5>();
+  tSt contents(suites);
+  tSt group(suites);
+  fThrowIf(ds->AEGP_GetNewParentStreamRef(pluginId, paths.at(0).stream, &contents.stream));
+  fThrowIf(ds->AEGP_GetNewParentStreamRef(pluginId, contents.stream, &group.stream));
+
+  A_Matrix4 fwd = fGetIdtMtx();
+  fThrowIf(fGetToWldMtx(suites, pluginId, comp, layer, fwd));
+  fThrowIf(fGetFromGpMtx(suites, pluginId, comp, group, fwd));
+  std::vector<std::vector<tVio>> vioss;
+  fThrowIf(fGetVioss(suites, pluginId, paths, time, vioss));
+  std::vector<std::vector<tWldVio>> worlds;
+  worlds.reserve(vioss.size());
+  for (const std::vector<tVio>& vios : vioss) {
+    std::vector<tWldVio> world;
+    world.reserve(vios.size());
+    for (const tVio& v : vios) {
+      world.push_back(tWldVio{fGetPt3FromMtx(fwd, fToPt3(v.pt)), fGetPt3FromMtx(fwd, fToPt3(v.pt + v.tanIn)),
+                              fGetPt3FromMtx(fwd, fToPt3(v.pt + v.tanOut))});
+    }
+    worlds.push_back(std::move(world));
+  }
+
+  tRect rect{};
+  fThrowIf(fGetSourceRect(suites, pluginId, layer, time, false, rect));
+  tPt3 center{};
+  fThrowIf(fToWorld(suites, pluginId, comp, layer, tPt3{(rect.l + rect.r) / 2.0, (rect.t + rect.b) / 2.0, 0.0},
+                    center));
+  fSetLyrStrm(suites, pluginId, layer, comp, AEGP_LayerStream_ANCHORPOINT, tPt3{0.0, 0.0, 0.0});
+  AEGP_LayerH parent = nullptr;
+  fThrowIf(suites.Get<AEGP_LayerSuite15>()->AEGP_GetLayerParent(layer, &parent));
+  if (parent) fThrowIf(fFromWorld(suites, pluginId, comp, parent, tPt3(center), center));
+  fSetLyrStrm(suites, pluginId, layer, comp, AEGP_LayerStream_POSITION, center);
+
+  A_Matrix4 back = fGetIdtMtx();
+  fThrowIf(fGetToGpMtx(suites, pluginId, comp, group, back));
+  fThrowIf(fGetFromWldMtx(suites, pluginId, comp, layer, back));
+  for (std::size_t k = 0; k < paths.size(); ++k) {
+    const std::vector<tWldVio>& world = worlds.at(k);
+    std::vector<tVio> vios;
+    vios.reserve(world.size());
+    for (std::size_t i = 0; i < world.size(); ++i) {
+      tVio v;
+      v.pt = tPt(fGetPt3FromMtx(back, world.at(i).pt));
+      v.tanIn = tPt(fGetPt3FromMtx(back, world.at(i).in)) - v.pt;
+      v.tanOut = tPt(fGetPt3FromMtx(back, world.at(i).out)) - v.pt;
+      v.idx = static_cast<int32_t>(i);
+      vios.push_back(v);
+    }
+    fThrowIf(fSetPathVal(suites, pluginId, paths.at(k), comp, time, vios, nullptr, nullptr, nullptr));
+  }
+}
+
+}  // namespace
+
+A_Err fCenterAps(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const std::vector<AEGP_LayerH>& layers,
+                 AEGP_CompH& comp, const A_Time& time) {
+  for (AEGP_LayerH layer : layers) fCenterAp(suites, pluginId, layer, comp, time);
+  return A_Err_NONE;
+}

@@ -1,0 +1,17 @@
+// Anchor centring: a shape layer's anchor point moves to the origin of its
+// layer space, its position to where the centre of its content is shown, and
+// its paths are rewritten so that nothing moves on screen.
+#pragma once
+#include <vector>
+
+#include "AEGP_SuiteHandler.h"
+#include "AE_Types.h"
+
+// Every layer of the list, in order, at the composition's current time `time`.
+// All paths of a layer must lie in one group (the first path's): that group's
+// transform is used for all of them. Layers without shape paths stay as they
+// are. Returns 0; host failures are thrown as integer codes, leaving the
+// layers before the failing one changed (the caller's undo group takes them
+// back).
+A_Err fCenterAps(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const std::vector<AEGP_LayerH>& layers,
+                 AEGP_CompH& comp, const A_Time& time);

@@ -1,0 +1,60 @@
+// The README's command list is what a new user reads first: it must name
+// every command once and say truthfully which of them the dispatcher runs.
+#include <fstream>
+#include <map>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "Sv.h"
+
+namespace {
+
+// Command name -> "built" / "not built", from the rows of the README's
+// command table ("| `Name` | undo entry | what it does | state |").
+std::map<std::string, std::string> readmeCommands(std::string& problems) {
+  std::ifstream in(std::string(SV_SAMPLES_DIR) + "/../README.md");
+  std::map<std::string, std::string> out;
+  if (!in) {
+    problems += "README.md not found\n";
+    return out;
+  }
+  const std::regex row(R"(^\| `([A-Z][a-z]_[A-Za-z0-9]+)` \| [^|]+ \| [^|]+ \| (built|not built) \|\s*$)");
+  std::string line;
+  while (std::getline(in, line)) {
+    std::smatch m;
+    if (!std::regex_match(line, m, row)) continue;
+    if (!out.emplace(m[1].str(), m[2].str()).second) problems += "listed twice: " + m[1].str() + "\n";
+  }
+  return out;
+}
+
+TEST(Readme, ListsAllCommandsOnce) {
+  std::string problems;
+  const std::map<std::string, std::string> listed = readmeCommands(problems);
+  EXPECT_EQ(problems, "");
+  EXPECT_EQ(listed.size(), 46u);
+}
+
+TEST(Readme, BuiltMarksAgreeWithTheDispatcher) {
+  std::string problems;
+  const std::map<std::string, std::string> listed = readmeCommands(problems);
+  std::set<std::string> dispatched;
+  for (const tSvCmd& cmd : fSvCmds()) dispatched.insert(cmd.name);
+  for (const std::string& name : dispatched) {
+    const auto it = listed.find(name);
+    if (it == listed.end()) problems += name + " is dispatched but not in the README\n";
+    else if (it->second != "built") problems += name + " is dispatched but marked not built\n";
+  }
+  for (const auto& [name, state] : listed) {
+    if (state == "built" && !dispatched.count(name)) {
+      problems += name + " is marked built but not dispatched\n";
+    }
+  }
+  EXPECT_EQ(problems, "") << "update the command table in README.md";
+}
+
+}  // namespace

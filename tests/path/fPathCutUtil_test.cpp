@@ -1,0 +1,215 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <vector>
+
+#include "geometry/GlyphFixture.h"
+#include "kwLib/kwLib_Math1.h"
+#include "path/fPathCutUtil.h"
+
+namespace {
+
+// A ring of n vertices, vertex k at (k, k*k) with handles that tell them apart.
+std::vector<tVio> Ring(int n) {
+  std::vector<tVio> v;
+  for (int k = 0; k < n; ++k) {
+    v.push_back(tVio{tPt{double(k), double(k * k)}, tPt{-1.0 - k, 0.5}, tPt{1.0 + k, -0.5}, k});
+  }
+  return v;
+}
+
+std::vector<int> Idxs(const std::vector<tVio>& v) {
+  std::vector<int> out;
+  for (const tVio& x : v) out.push_back(x.idx);
+  return out;
+}
+
+void ExpectPt(tPt p, double x, double y, double eps = 1e-12) {
+  EXPECT_NEAR(p.x, x, eps);
+  EXPECT_NEAR(p.y, y, eps);
+}
+
+TEST(PathCutUtil, DivideWalksForwardFromEachEnd) {
+  struct Case {
+    int n, i, j;
+    std::vector<int> first, second;
+  };
+  const Case cases[] = {
+      {8, 2, 5, {2, 3, 4, 5}, {5, 6, 7, 0, 1, 2}},
+      {8, 5, 2, {5, 6, 7, 0, 1, 2}, {2, 3, 4, 5}},
+      {6, 1, 4, {1, 2, 3, 4}, {4, 5, 0, 1}},
+      {6, 3, 4, {3, 4}, {4, 5, 0, 1, 2, 3}},
+      {6, 5, 0, {5, 0}, {0, 1, 2, 3, 4, 5}},
+      // Equal indices: the one vertex, and the whole ring back to it.
+      {4, 2, 2, {2}, {2, 3, 0, 1, 2}},
+      {1, 0, 0, {0}, {0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.n << ": " << c.i << ", " << c.j);
+    const std::vector<tVio> v = Ring(c.n);
+    std::vector<tVio> first, second;
+    fDivideVios(v, c.i, c.j, first, second);
+    EXPECT_EQ(Idxs(first), c.first);
+    EXPECT_EQ(Idxs(second), c.second);
+    // Copies as they were, handles included.
+    ExpectPt(first.at(0).tanOut, v.at(c.i).tanOut.x, v.at(c.i).tanOut.y);
+    ExpectPt(second.at(0).tanIn, v.at(c.j).tanIn.x, v.at(c.j).tanIn.y);
+  }
+}
+
+TEST(PathCutUtil, IndicesOutsideTheListThrow) {
+  const std::vector<tVio> v = Ring(4);
+  std::vector<tVio> a, b;
+  EXPECT_THROW(fDivideVios(v, 0, 4, a, b), std::out_of_range);
+  EXPECT_THROW(fDivideVios(v, -1, 2, a, b), std::out_of_range);
+  EXPECT_THROW(fRearrangeVios(v, 4, a), std::out_of_range);
+  EXPECT_THROW(fRearrangeVios({}, 0, a), std::out_of_range);
+  EXPECT_TRUE(a.empty());
+  EXPECT_TRUE(b.empty());
+  std::vector<tVio> none;
+  EXPECT_THROW(fApplyZeroHandle(none), std::out_of_range);
+}
+
+TEST(PathCutUtil, RearrangeReadsTheRingRoundToItsStart) {
+  std::vector<tVio> r;
+  fRearrangeVios(Ring(4), 2, r);
+  EXPECT_EQ(Idxs(r), (std::vector<int>{2, 3, 0, 1, 2}));
+  r.clear();
+  fRearrangeVios(Ring(4), 0, r);
+  EXPECT_EQ(Idxs(r), (std::vector<int>{0, 1, 2, 3, 0}));
+}
+
+TEST(PathCutUtil, ZeroHandleStraightensOnlyTheClosingEdge) {
+  std::vector<tVio> v = Ring(3);
+  fApplyZeroHandle(v);
+  ExpectPt(v[0].tanIn, 0, 0);
+  ExpectPt(v[2].tanOut, 0, 0);
+  ExpectPt(v[0].tanOut, 1, -0.5);
+  ExpectPt(v[2].tanIn, -3, 0.5);
+  std::vector<tVio> one = Ring(1);
+  fApplyZeroHandle(one);
+  ExpectPt(one[0].tanIn, 0, 0);
+  ExpectPt(one[0].tanOut, 0, 0);
+}
+
+// A straight run (0,0) -> (10,0) -> (10,10) without handles: the closing edge
+// (10,10) -> (0,0) continues the run at both ends.
+std::vector<tVio> Corner() {
+  return {tVio{tPt{0, 0}, {}, {}, 0}, tVio{tPt{10, 0}, {}, {}, 1}, tVio{tPt{10, 10}, {}, {}, 2}};
+}
+
+TEST(PathCutUtil, SmoothDirectionsContinueTheList) {
+  tPt first, last;
+  fGetSmoothDirUnitVec(Corner(), first, last);
+  ExpectPt(first, -1, 0);  // back out of the start
+  ExpectPt(last, 0, 1);    // on out of the end
+  // Tangents take precedence over the neighbours.
+  std::vector<tVio> v = Corner();
+  v[0].tanOut = tPt{0, 3};
+  v[2].tanIn = tPt{-4, 0};
+  fGetSmoothDirUnitVec(v, first, last);
+  ExpectPt(first, 0, -1);
+  ExpectPt(last, 1, 0);
+  // Fewer than two vertices: nothing to continue.
+  fGetSmoothDirUnitVec(Ring(1), first, last);
+  ExpectPt(first, 0, 0);
+  ExpectPt(last, 0, 0);
+}
+
+TEST(PathCutUtil, SmoothOneGivesThirdLengthHandles) {
+  std::vector<tVio> v = Corner();
+  fSmoothOne(v, 1);
+  const double h = std::sqrt(200.0) * 0.3333;
+  ExpectPt(v[0].tanIn, -h, 0);
+  ExpectPt(v[2].tanOut, 0, h);
+  // Without smoothing the closing edge is straight; other handles stay.
+  v = Ring(4);
+  fSmoothOne(v, 0);
+  ExpectPt(v[0].tanIn, 0, 0);
+  ExpectPt(v[3].tanOut, 0, 0);
+  ExpectPt(v[0].tanOut, 1, -0.5);
+  ExpectPt(v[3].tanIn, -4, 0.5);
+}
+
+TEST(PathCutUtil, SmoothOneEdgeCases) {
+  // Two vertices: the closing edge runs from the second back to the first.
+  std::vector<tVio> two{tVio{tPt{0, 0}, {}, {}, 0}, tVio{tPt{6, 8}, {}, {}, 1}};
+  fSmoothOne(two, 1);
+  ExpectPt(two[0].tanIn, -0.6 * 10 * 0.3333, -0.8 * 10 * 0.3333);
+  ExpectPt(two[1].tanOut, 0.6 * 10 * 0.3333, 0.8 * 10 * 0.3333);
+  // Coinciding end points: h = 0.
+  std::vector<tVio> loop{tVio{tPt{0, 0}, {}, {}, 0}, tVio{tPt{5, 0}, {}, {}, 1}, tVio{tPt{0, 0}, {}, {}, 2}};
+  fSmoothOne(loop, 1);
+  ExpectPt(loop[0].tanIn, 0, 0);
+  ExpectPt(loop[2].tanOut, 0, 0);
+  // A first vertex on top of the second, both handles zero: no direction.
+  std::vector<tVio> flat{tVio{tPt{0, 0}, {}, {}, 0}, tVio{tPt{0, 0}, {}, {}, 1}, tVio{tPt{3, 4}, {}, {}, 2}};
+  fSmoothOne(flat, 1);
+  ExpectPt(flat[0].tanIn, 0, 0);
+  EXPECT_GT(fGetLen(flat[2].tanOut), 0.0);
+  // Fewer than two vertices are left alone, with or without smoothing.
+  for (std::uint8_t smooth : {0, 1}) {
+    std::vector<tVio> one = Ring(1);
+    fSmoothOne(one, smooth);
+    ExpectPt(one[0].tanIn, -1, 0.5);
+    ExpectPt(one[0].tanOut, 1, -0.5);
+  }
+}
+
+TEST(PathCutUtil, SmoothTwoHandlesBothJoints) {
+  std::vector<tVio> a = Corner();  // ends at (10,10) heading down
+  std::vector<tVio> b{tVio{tPt{10, 20}, {}, {}, 0}, tVio{tPt{0, 20}, {}, {}, 1}};
+  fSmoothTwo(a, b, 1);
+  // a-end (10,10) -> b-start (10,20): length 10.
+  ExpectPt(a[2].tanOut, 0, 10 * 0.3333);
+  ExpectPt(b[0].tanIn, 10 * 0.3333, 0);  // b leaves leftwards, so its in handle points right
+  // b-end (0,20) -> a-start (0,0): length 20.
+  ExpectPt(b[1].tanOut, -20 * 0.3333, 0);
+  ExpectPt(a[0].tanIn, -20 * 0.3333, 0);
+
+  std::vector<tVio> c = Ring(3), d = Ring(2);
+  fSmoothTwo(c, d, 0);
+  ExpectPt(c[0].tanIn, 0, 0);
+  ExpectPt(c[2].tanOut, 0, 0);
+  ExpectPt(d[0].tanIn, 0, 0);
+  ExpectPt(d[1].tanOut, 0, 0);
+  ExpectPt(c[0].tanOut, 1, -0.5);
+
+  // Either list shorter than 2: neither changes.
+  for (std::uint8_t smooth : {0, 1}) {
+    std::vector<tVio> e = Ring(3), f = Ring(1);
+    fSmoothTwo(e, f, smooth);
+    ExpectPt(e[0].tanIn, -1, 0.5);
+    ExpectPt(f[0].tanOut, 1, -0.5);
+  }
+}
+
+TEST(PathCutUtil, RefreshNumbersEachList) {
+  std::vector<std::vector<tVio>> lists{Ring(3), {}, Ring(2)};
+  lists[0][0].idx = 7;
+  lists[2][1].idx = -1;
+  std::swap(lists[0][0], lists[0][2]);
+  fRefreshViosIdxs(lists);
+  EXPECT_EQ(Idxs(lists[0]), (std::vector<int>{0, 1, 2}));
+  EXPECT_EQ(Idxs(lists[2]), (std::vector<int>{0, 1}));
+}
+
+TEST(PathCutUtil, DivideAndRearrangeOfAGlyphKeepEveryVertex) {
+  // The fill of "O": dividing at any pair gives both ends twice and the rest once.
+  const auto glyph = geo_fixture::Glyphs(u"O").at(0);
+  const std::vector<tVio>& fill = glyph.at(0);
+  const int n = static_cast<int>(fill.size());
+  ASSERT_GE(n, 4);
+  for (int i = 0; i < n; i += 3) {
+    const int j = (i + n / 2) % n;
+    std::vector<tVio> a, b;
+    fDivideVios(fill, i, j, a, b);
+    EXPECT_EQ(a.size() + b.size(), static_cast<std::size_t>(n) + 2);
+    EXPECT_EQ(a.front().idx, i);
+    EXPECT_EQ(a.back().idx, j);
+    EXPECT_EQ(b.front().idx, j);
+    EXPECT_EQ(b.back().idx, i);
+  }
+}
+
+}  // namespace

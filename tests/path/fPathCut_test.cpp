@@ -1,0 +1,313 @@
+// The manual cut through the stand-in: vertices chosen on glyph outlines,
+// "Pa_Cut" run from the panel, the outlines replaced by the cut's pieces.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "PathCmdFixture.h"
+#include "PathCutRow.h"
+#include "host/model/Shapes.h"
+
+namespace {
+
+using Sel = std::vector<std::pair<int, std::set<int>>>;  // path position in the glyph group, vertices
+
+struct PathCutTest : pathcmd::PathCmdFixture {
+  pathcmd::PathCutRow row;
+  host::Id layer = host::kNoId;
+
+  host::Id glyphGroup() const { return host::childAt(project(), contentsOf(layer), 0); }
+  std::vector<host::Id> paths() const { return pathGroups(glyphContents(layer)); }
+
+  void glyph(const std::u16string& ch) { layer = addGlyph(ch); }
+
+  void choose(const Sel& sel) {
+    const std::vector<host::Id> ps = paths();
+    std::vector<std::pair<host::Id, std::set<int>>> entries;
+    for (const auto& [k, vs] : sel) entries.emplace_back(ps.at(k), vs);
+    selectVertices(entries);
+  }
+
+  static double signedArea(const std::vector<host::Vertex>& v) {
+    double s = 0.0;
+    for (std::size_t i = 0; i < v.size(); ++i) {
+      const host::Vertex& a = v[i];
+      const host::Vertex& b = v[(i + 1) % v.size()];
+      s += a.x * b.y - b.x * a.y;
+    }
+    return s / 2.0;
+  }
+  double areaSum() const {
+    double s = 0.0;
+    for (host::Id p : paths()) s += signedArea(vertices(p));
+    return s;
+  }
+  std::vector<host::Id> selectedProps() const {
+    std::vector<host::Id> out;
+    for (const host::SelectionEntry& e : host::findComp(project(), comp)->selection) out.push_back(e.property);
+    return out;
+  }
+};
+
+struct KindCase {
+  const char* what;
+  const char16_t* ch;
+  Sel sel;
+  std::size_t pathsAfter;   // path groups in the glyph group afterwards
+  std::size_t made;         // of which new (selected) ones
+  bool straight;            // straight-edged glyph: fill minus holes is kept
+};
+
+TEST_F(PathCutTest, EachKindReplacesTheChosenPaths) {
+  const KindCase cases[] = {
+      {"divide: the stem off T", u"T", {{0, {3, 6}}}, 2, 2, true},
+      {"divide: the stem off L", u"L", {{0, {2, 5}}}, 2, 2, true},
+      {"join: keyhole of A", u"A", {{0, {5}}, {1, {1}}}, 1, 1, true},
+      {"join: keyhole of D", u"D", {{0, {6}}, {1, {1}}}, 1, 1, false},
+      {"join: keyhole of O", u"O", {{0, {6}}, {1, {2}}}, 1, 1, false},
+      {"traverse: the ring of o", u"o", {{0, {1, 3}}, {1, {6}}}, 2, 2, false},
+      {"traverse: A", u"A", {{0, {4, 5}}, {1, {1}}}, 2, 2, true},
+      {"X: plus", u"+", {{0, {1, 4, 7, 10}}}, 2, 2, false},
+      {"X: x", u"x", {{0, {1, 4, 7, 10}}}, 2, 2, false},
+  };
+  for (const KindCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    glyph(c.ch);
+    const std::vector<host::Id> old = paths();
+    const std::u16string name = prop(old.at(0)).name;
+    const double area = areaSum();
+    const host::Id fill = children(glyphContents(layer)).back();
+    choose(c.sel);
+    run("Pa_Cut");
+    EXPECT_TRUE(dialogs().empty());
+    const std::vector<host::Id> now = paths();
+    ASSERT_EQ(now.size(), c.pathsAfter);
+    // The pieces stand where the first replaced path stood, under its name,
+    // closed and selected; the fill stays last.
+    const std::vector<host::Id> made(now.begin(), now.begin() + static_cast<long>(c.made));
+    EXPECT_EQ(selectedProps(), made);
+    for (host::Id p : made) {
+      EXPECT_EQ(prop(p).name, name);
+      EXPECT_FALSE(pathAt(p).open);
+    }
+    EXPECT_EQ(children(glyphContents(layer)).back(), fill);
+    if (c.straight) {
+      EXPECT_NEAR(areaSum(), area, std::fabs(area) * 1e-6);
+    }
+    EXPECT_EQ(history().back(), "SV_Path_Cut");
+  }
+}
+
+TEST_F(PathCutTest, XCutStrokesEachRunThroughTheCrossing) {
+  glyph(u"+");
+  const std::vector<host::Vertex> plus = vertices(paths().at(0));
+  choose({{0, {1, 4, 7, 10}}});
+  run("Pa_Cut");
+  ASSERT_EQ(paths().size(), 2u);
+  const double cx = (plus.at(1).x + plus.at(7).x) / 2, cy = (plus.at(1).y + plus.at(7).y) / 2;
+  double sum = 0.0;
+  for (host::Id p : paths()) {
+    const std::vector<host::Vertex> v = vertices(p);
+    EXPECT_EQ(v.size(), 8u);
+    // One stroke is wide, the other tall, and both cover the centre.
+    double minX = 1e9, maxX = -1e9, minY = 1e9, maxY = -1e9;
+    for (const host::Vertex& x : v) {
+      minX = std::min(minX, x.x), maxX = std::max(maxX, x.x), minY = std::min(minY, x.y), maxY = std::max(maxY, x.y);
+    }
+    EXPECT_TRUE(minX < cx && cx < maxX && minY < cy && cy < maxY);
+    sum += signedArea(v);
+  }
+  const double square = std::fabs((plus.at(1).x - plus.at(7).x) * (plus.at(1).y - plus.at(7).y));
+  EXPECT_NEAR(std::fabs(sum), std::fabs(signedArea(plus)) + square, 1e-6 * std::fabs(sum));
+}
+
+TEST_F(PathCutTest, OtherSelectionsCutNothing) {
+  struct Case {
+    const char* what;
+    const char16_t* ch;
+    Sel sel;
+  };
+  const Case cases[] = {
+      {"one vertex", u"T", {{0, {3}}}},
+      {"three on one path", u"T", {{0, {1, 3, 6}}}},
+      {"five on one path", u"H", {{0, {1, 2, 3, 8, 9}}}},
+      {"three on three paths", u"B", {{0, {1}}, {1, {1}}, {2, {1}}}},
+      {"two on a hole, one on the fill", u"o", {{0, {6}}, {1, {1, 3}}}},
+      {"X without a simple quadrilateral", u"H", {{0, {0, 1, 4, 5}}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    glyph(c.ch);
+    choose(c.sel);
+    expectNothingDone("Pa_Cut", true);
+  }
+}
+
+TEST_F(PathCutTest, CutIsOneUndoEntry) {
+  const auto scene = [&] {
+    glyph(u"T");
+    choose({{0, {3, 6}}});
+  };
+  expectOneUndoEntry(scene, "Pa_Cut", "SV_Path_Cut", true);
+}
+
+TEST_F(PathCutTest, AHostFailureAnywhereLeavesNoTrace) {
+  struct Case {
+    const char* what;
+    const char16_t* ch;
+    Sel sel;
+  };
+  const Case cases[] = {
+      // Join and traverse write through the same calls as divide.
+      {"divide", u"T", {{0, {3, 6}}}},
+      {"X", u"+", {{0, {1, 4, 7, 10}}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    expectNoTraceAtEveryCall([&] {
+      glyph(c.ch);
+      choose(c.sel);
+    }, "Pa_Cut");
+  }
+}
+
+TEST_F(PathCutTest, MergeInAdvanceJoinsChosenNeighbours) {
+  struct Case {
+    const char* merge;
+    Sel sel;
+    std::size_t pathsAfter;
+  };
+  const Case cases[] = {
+      {"true", {{0, {3, 4}}}, 1},      // one vertex left: nothing to cut
+      {"false", {{0, {3, 4}}}, 2},     // two neighbours: a sliver is divided off
+      {"true", {{0, {3, 4, 6}}}, 2},   // 3 and 4 become one, then divide
+      {"false", {{0, {3, 4, 6}}}, 1},  // three on one path: nothing
+      {"true", {{0, {7, 0, 3}}}, 2},   // the last and the first are neighbours too
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.merge) + " " + std::to_string(c.sel.at(0).second.size()));
+    SetUp();
+    glyph(u"T");
+    setOption("Pa_MergePointsinAdvance", c.merge);
+    const std::size_t n = vertices(paths().at(0)).size();
+    choose(c.sel);
+    run("Pa_Cut");
+    EXPECT_TRUE(dialogs().empty());
+    ASSERT_EQ(paths().size(), c.pathsAfter);
+    if (c.pathsAfter == 2 && std::string(c.merge) == "true") {
+      // The merged outline had one vertex fewer; the cut repeats its two ends.
+      EXPECT_EQ(vertices(paths().at(0)).size() + vertices(paths().at(1)).size(), n - 1 + 2);
+    }
+  }
+}
+
+TEST_F(PathCutTest, SmoothEdgesGiveThirdLengthHandles) {
+  for (const char* smooth : {"true", "false"}) {
+    SCOPED_TRACE(smooth);
+    SetUp();
+    glyph(u"O");
+    setOption("Pa_SmoothEdges", smooth);
+    choose({{0, {0, 4}}});
+    run("Pa_Cut");
+    ASSERT_EQ(paths().size(), 3u);  // two halves of the fill and the hole
+    const std::vector<host::Vertex> half = vertices(paths().at(0));
+    const host::Vertex& a = half.front();
+    const host::Vertex& b = half.back();
+    const double len = std::hypot(a.x - b.x, a.y - b.y);
+    const double want = std::string(smooth) == "true" ? len * 0.3333 : 0.0;
+    EXPECT_NEAR(std::hypot(a.inX, a.inY), want, 1e-9);
+    EXPECT_NEAR(std::hypot(b.outX, b.outY), want, 1e-9);
+  }
+}
+
+// The cut works on the path's own coordinates: under a rotated, scaled group
+// in a rotated, scaled layer, every piece's vertices sit in composition space
+// exactly where the outline's were.
+TEST_F(PathCutTest, CutsInPlaceUnderRotatedAndScaledGroupAndLayer) {
+  glyph(u"T");
+  const host::Id tfm = groupTransform(glyphGroup());
+  setNum(host::childAt(project(), tfm, 5), 30);       // rotation
+  setNum(host::childAt(project(), tfm, 2), 150, 80);  // scale
+  setNum(lyrTfm(layer, "ADBE Rotate Z"), -20);
+  setNum(lyrTfm(layer, "ADBE Scale"), 50, 120, 100);
+  setNum(lyrTfm(layer, "ADBE Position"), 300, 200, 0);
+  const auto compPoints = [&] {
+    std::vector<std::pair<double, double>> out;
+    const host::Affine m = host::layerToComp(project(), layer, host::Time{0, 30});
+    for (const host::LayerPath& lp : host::visiblePaths(project(), layer, host::Time{0, 30})) {
+      for (const host::Vertex& v : lp.shape.vertices) {
+        const host::Vertex w = host::apply(m, v);
+        out.emplace_back(std::round(w.x * 1e6) / 1e6, std::round(w.y * 1e6) / 1e6);
+      }
+    }
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+  };
+  const auto before = compPoints();
+  choose({{0, {3, 6}}});
+  run("Pa_Cut");
+  ASSERT_EQ(paths().size(), 2u);
+  EXPECT_EQ(compPoints(), before);
+}
+
+TEST_F(PathCutTest, OpenAndGeneratedPathsAreLeftAlone) {
+  // An open path would come back closed; the write-on's own paths are not the user's.
+  host::Id shapes = host::kNoId;
+  const host::PathShape open = poly({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, true);
+  const host::PathShape closed = poly({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+  struct Case {
+    const char* what;
+    host::PathShape shape;
+    std::u16string name;
+  };
+  const Case cases[] = {{"open", open, u""}, {"generated", closed, u"SV_Original"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    std::vector<host::Id> ps = addShapes(shapes, {c.shape});
+    if (!c.name.empty()) host::renameProperty(project(), ps.at(0), c.name);
+    selectVertices({{ps.at(0), {0, 2}}});
+    expectNothingDone("Pa_Cut", true);
+    EXPECT_TRUE(pathAt(ps.at(0)).open == c.shape.open);
+  }
+}
+
+TEST_F(PathCutTest, APathChosenWholeTakesNoPart) {
+  // A square selected whole reads as all four vertices: no X cut through it.
+  host::Id shapes = host::kNoId;
+  const host::PathShape square = poly({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+  const host::PathShape wide = poly({{20, 0}, {40, 0}, {40, 10}, {30, 10}, {20, 10}});
+  std::vector<host::Id> ps = addShapes(shapes, {square});
+  selectProps({ps.at(0)});
+  expectNothingDone("Pa_Cut", true);
+  ASSERT_NE(host::findProp(project(), ps.at(0)), nullptr);
+  EXPECT_EQ(vertices(ps.at(0)).size(), 4u);
+
+  // Chosen vertices on one path beside a path selected whole: the probe
+  // cannot read such a selection, and nothing is cut.
+  SetUp();
+  ps = addShapes(shapes, {wide, square});
+  selectVertices({{ps.at(0), {1, 3}}, {ps.at(1), {}}});
+  const std::string before = dump();
+  run("Pa_Cut");
+  EXPECT_TRUE(dialogs().empty());
+  EXPECT_TRUE(sameDump(dump(), before));
+}
+
+TEST_F(PathCutTest, PathsInSeveralGroupsAreNotCut) {
+  glyph(u"T");
+  const host::Id second = addGlyph(u"L");
+  const host::Id other = pathGroups(glyphContents(second)).at(0);
+  // One vertex on each of two paths in different layers' groups: the probe
+  // sees only the active layer's; within one layer, two groups.
+  const host::Id g2 = addGroup(contentsOf(layer), u"G2");
+  const host::Id p2 = addPath(groupContents(g2), poly({{0, 0}, {5, 0}, {5, 5}}));
+  (void)other;
+  selectVertices({{paths().at(0), {3}}, {p2, {0}}});
+  expectNothingDone("Pa_Cut", true);
+}
+
+}  // namespace

@@ -1,0 +1,199 @@
+// Merge: neighbours closer than a distance in the composition become one
+// vertex on every user path of the selected shape layers, or the adjacent
+// selected vertices of the one selected path do.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "PathCmdFixture.h"
+
+namespace {
+
+struct PathMergeTest : pathcmd::PathCmdFixture {
+  host::Id layer = host::kNoId;
+  host::Id group = host::kNoId;
+
+  // The square's first two vertices lie `gap` apart in the group's space.
+  // The layer is scaled 200 % and turned 90 degrees, the group scaled 150 %:
+  // in the composition the gap is three times as long.
+  host::Id transformedSquare(double gap) {
+    const std::vector<host::Id> paths =
+        addShapes(layer, {poly({{0, 0}, {gap, 0}, {100, 0}, {100, 100}, {0, 100}})});
+    group = host::childAt(project(), contentsOf(layer), 0);
+    setNum(lyrTfm(layer, "ADBE Scale"), 200, 200, 100);
+    setNum(lyrTfm(layer, "ADBE Rotate Z"), 90);
+    setNum(host::childByMatchName(project(), groupTransform(group), "ADBE Vector Scale"), 150, 150);
+    return paths.at(0);
+  }
+
+  void byDistance(const std::string& distance) {
+    setOption("Pa_MergebyDistance", "true");
+    setOption("Pa_EtMergebyDistance", distance);
+  }
+};
+
+TEST_F(PathMergeTest, ByDistanceMeasuresThroughLayerAndGroupTransforms) {
+  struct Case {
+    const char* name;
+    double gap;
+    const char* distance;
+    std::size_t want;
+  };
+  const Case cases[] = {
+      {"just under the distance", 0.99, "3", 4},
+      {"exactly at the distance", 1.0, "3", 5},
+      {"short in the layer, long in the composition", 1.0, "2.5", 5},
+      {"distance 0", 0.0001, "0", 5},
+      {"not a number reads as 0", 0.0001, "abc", 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    const host::Id path = transformedSquare(c.gap);
+    select({layer});
+    byDistance(c.distance);
+    run("Pa_Merge");
+    EXPECT_TRUE(dialogs().empty());
+    const std::vector<host::Vertex> v = vertices(path);
+    ASSERT_EQ(v.size(), c.want);
+    if (c.want == 4) {
+      EXPECT_DOUBLE_EQ(v.at(0).x, c.gap / 2);  // the run's mean, in the path's own space
+      EXPECT_EQ(v.at(1).x, 100);
+      EXPECT_FALSE(pathAt(path).open);
+    }
+  }
+}
+
+// Glyphs whose segments were split near their start get their own vertices back.
+TEST_F(PathMergeTest, ByDistanceFusesExtraVerticesOfGlyphs) {
+  layer = addGlyphLayer(u"Sb");
+  std::vector<host::Id> paths;
+  std::vector<std::vector<host::Vertex>> originals;
+  for (host::Id g : children(contentsOf(layer))) {
+    for (host::Id p : pathGroups(groupContents(g))) {
+      paths.push_back(p);
+      originals.push_back(vertices(p));
+      host::PathShape s = pathAt(p);
+      // A vertex 0.01 after every second vertex, on the way to the next.
+      std::vector<host::Vertex> out;
+      for (std::size_t i = 0; i < s.vertices.size(); ++i) {
+        const host::Vertex& a = s.vertices.at(i);
+        const host::Vertex& b = s.vertices.at((i + 1) % s.vertices.size());
+        out.push_back(a);
+        if (i % 2) continue;
+        const double len = std::hypot(b.x - a.x, b.y - a.y);
+        host::Vertex extra;
+        extra.x = a.x + (b.x - a.x) * 0.01 / len;
+        extra.y = a.y + (b.y - a.y) * 0.01 / len;
+        out.back().outX = out.back().outY = 0;
+        out.push_back(extra);
+      }
+      s.vertices = out;
+      host::Value v;
+      v.path = s;
+      ASSERT_TRUE(host::setValue(project(), pathStream(p), v));
+    }
+  }
+  ASSERT_GE(paths.size(), 3u);
+  select({layer});
+  byDistance("0.1");
+  run("Pa_Merge");
+  EXPECT_TRUE(dialogs().empty());
+  for (std::size_t k = 0; k < paths.size(); ++k) {
+    const std::vector<host::Vertex> v = vertices(paths.at(k));
+    ASSERT_EQ(v.size(), originals.at(k).size()) << k;
+    for (std::size_t i = 0; i < v.size(); ++i) {
+      EXPECT_NEAR(v.at(i).x, originals.at(k).at(i).x, 0.01);
+      EXPECT_NEAR(v.at(i).y, originals.at(k).at(i).y, 0.01);
+    }
+  }
+}
+
+TEST_F(PathMergeTest, ByDistanceKeepsOpenEndsAndWriteOnPathsApart) {
+  const host::PathShape nearEnds = poly({{0, 0}, {100, 0}, {100, 100}, {0.5, 0}}, true);
+  const std::vector<host::Id> paths = addShapes(layer, {nearEnds});
+  group = host::childAt(project(), contentsOf(layer), 0);
+  const host::Id backup = addPath(groupContents(group), poly({{0, 0}, {0.5, 0}, {50, 50}}), u"SV_Information");
+  const host::Id svGroup = addGroup(contentsOf(layer), u"SV_BoneGp");
+  const host::Id bone = addPath(groupContents(svGroup), poly({{0, 0}, {0.5, 0}, {50, 50}}, true), u"SV_Bone");
+  select({layer});
+  byDistance("5");
+  expectNothingDone("Pa_Merge", false);
+  EXPECT_EQ(vertices(paths.at(0)).size(), 4u);
+  EXPECT_EQ(vertices(backup).size(), 3u);
+  EXPECT_EQ(vertices(bone).size(), 3u);
+}
+
+TEST_F(PathMergeTest, BySelectionFusesRunsOfAdjacentSelectedVertices) {
+  struct Case {
+    const char* name;
+    bool open;
+    std::set<int> selected;
+    std::vector<std::pair<double, double>> want;  // empty: unchanged
+  };
+  const std::vector<std::pair<double, double>> hexagon = {{0, 0}, {10, 0}, {20, 0}, {20, 10}, {10, 10}, {0, 10}};
+  const std::vector<Case> cases = {
+      {"a pair", false, {1, 2}, {{0, 0}, {15, 0}, {20, 10}, {10, 10}, {0, 10}}},
+      {"a run of three and a lone vertex", false, {0, 1, 2, 4}, {{10, 0}, {20, 10}, {10, 10}, {0, 10}}},
+      {"last and first of a closed path", false, {5, 0}, {{10, 0}, {20, 0}, {20, 10}, {10, 10}, {0, 5}}},
+      {"last and first of an open path", true, {5, 0}, {}},
+      {"two that are no neighbours", false, {1, 3}, {}},
+      {"the whole path", false, {0, 1, 2, 3, 4, 5}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    const host::Id path = addShapes(layer, {poly(hexagon, c.open)}).at(0);
+    selectVertices({{path, c.selected}});
+    if (c.want.empty()) {
+      expectNothingDone("Pa_Merge", true);
+      continue;
+    }
+    run("Pa_Merge");
+    EXPECT_TRUE(dialogs().empty());
+    const std::vector<host::Vertex> v = vertices(path);
+    ASSERT_EQ(v.size(), c.want.size());
+    for (std::size_t i = 0; i < v.size(); ++i) {
+      EXPECT_EQ(v.at(i).x, c.want.at(i).first) << i;
+      EXPECT_EQ(v.at(i).y, c.want.at(i).second) << i;
+    }
+  }
+}
+
+TEST_F(PathMergeTest, BySelectionNeedsOnePathOfOneGroup) {
+  const host::PathShape sq = poly({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+  const std::vector<host::Id> paths = addShapes(layer, {sq, sq});
+  selectVertices({{paths.at(0), {0, 1}}, {paths.at(1), {0, 1}}});
+  expectNothingDone("Pa_Merge", true);
+  select({layer});
+  expectNothingDone("Pa_Merge", false);
+}
+
+TEST_F(PathMergeTest, InfiniteDistanceIsRefusedWithAMessage) {
+  transformedSquare(0.5);
+  select({layer});
+  byDistance("inf");
+  const std::string before = dump();
+  run("Pa_Merge");
+  EXPECT_EQ(dialogs(), std::vector<std::string>{"The merge distance is not a number."});
+  EXPECT_TRUE(sameDump(dump(), before));
+}
+
+TEST_F(PathMergeTest, OneUndoEntryAndNoTraceOnFailure) {
+  const auto distanceScene = [&] {
+    transformedSquare(0.5);
+    select({layer});
+    byDistance("3");
+  };
+  const auto selectionScene = [&] {
+    const host::Id path = transformedSquare(0.5);
+    selectVertices({{path, {0, 1}}});
+  };
+  expectOneUndoEntry(distanceScene, "Pa_Merge", "SV_Path_Merge", false);
+  SetUp();
+  expectOneUndoEntry(selectionScene, "Pa_Merge", "SV_Path_Merge", true);
+  expectNoTraceAtEveryCall(distanceScene, "Pa_Merge");
+  expectNoTraceAtEveryCall(selectionScene, "Pa_Merge");
+}
+
+}  // namespace

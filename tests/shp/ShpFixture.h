@@ -1,0 +1,206 @@
+// The shape-layer tools' tests: scenes built in the stand-in's model, the
+// plug-in run as the panel runs it, and the composition-space picture of
+// every visible path, which none of these tools may change.
+#pragma once
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "Sv.h"
+#include "host/Driver.h"
+#include "host/model/Shapes.h"
+#include "host/model/Values.h"
+#include "paths/PathsFixture.h"
+
+namespace shptest {
+
+// One visible path in composition space.
+struct tWorldPath {
+  host::Id layer = host::kNoId;
+  std::vector<host::Vertex> vertices;
+  bool open = false;
+};
+
+inline bool fNear(const host::Vertex& a, const host::Vertex& b, double tol) {
+  return std::fabs(a.x - b.x) < tol && std::fabs(a.y - b.y) < tol && std::fabs(a.inX - b.inX) < tol &&
+         std::fabs(a.inY - b.inY) < tol && std::fabs(a.outX - b.outX) < tol && std::fabs(a.outY - b.outY) < tol;
+}
+
+inline bool fNear(const tWorldPath& a, const tWorldPath& b, double tol) {
+  if (a.open != b.open || a.vertices.size() != b.vertices.size()) return false;
+  for (std::size_t i = 0; i < a.vertices.size(); ++i) {
+    if (!fNear(a.vertices[i], b.vertices[i], tol)) return false;
+  }
+  return true;
+}
+
+struct ShpFixture : svtest::PathsFixture {
+  // ---- the scene
+
+  host::Composition& compRec() { return *host::findComp(project(), comp); }
+  std::vector<host::Id> layers() { return compRec().layers; }
+  host::Layer& layerRec(host::Id l) { return *host::findLayer(project(), l); }
+  std::u16string nameOf(host::Id l) { return host::layerName(project(), l); }
+
+  void selectLayers(const std::vector<host::Id>& ls) {
+    std::vector<host::SelectionEntry> entries;
+    for (host::Id l : ls) entries.push_back(host::SelectionEntry{l, host::kNoId, {}});
+    ASSERT_TRUE(host::setSelection(project(), comp, entries));
+  }
+  void selectProps(const std::vector<host::Id>& props) {
+    std::vector<host::SelectionEntry> entries;
+    for (host::Id p : props) entries.push_back(host::SelectionEntry{host::kNoId, p, {}});
+    ASSERT_TRUE(host::setSelection(project(), comp, entries));
+  }
+  std::vector<host::Id> selectedLayers() {
+    std::vector<host::Id> out;
+    for (const host::SelectionEntry& e : compRec().selection) {
+      if (e.property == host::kNoId) out.push_back(e.layer);
+    }
+    return out;
+  }
+
+  // The layer's transform: anchor, position, scale (percent), Z rotation.
+  void setLyrTfm(host::Id l, std::vector<double> anchor, std::vector<double> position,
+                 std::vector<double> scale = {100, 100, 100}, double rotation = 0) {
+    setNum(lyrTfm(l, "ADBE Anchor Point"), anchor.at(0), anchor.at(1), anchor.size() > 2 ? anchor[2] : 0);
+    setNum(lyrTfm(l, "ADBE Position"), position.at(0), position.at(1), position.size() > 2 ? position[2] : 0);
+    setNum(lyrTfm(l, "ADBE Scale"), scale.at(0), scale.at(1), scale.size() > 2 ? scale[2] : 100);
+    setNum(lyrTfm(l, "ADBE Rotate Z"), rotation);
+  }
+  // A shape group's transform: anchor, position, scale (percent), rotation.
+  static void setGpTfm(host::Id group, std::vector<double> anchor, std::vector<double> position,
+                       std::vector<double> scale, double rotation) {
+    const host::Id t = groupTransform(group);
+    setNum(host::childByMatchName(project(), t, "ADBE Vector Anchor"), anchor.at(0), anchor.at(1));
+    setNum(host::childByMatchName(project(), t, "ADBE Vector Position"), position.at(0), position.at(1));
+    setNum(host::childByMatchName(project(), t, "ADBE Vector Scale"), scale.at(0), scale.at(1));
+    setNum(host::childByMatchName(project(), t, "ADBE Vector Rotation"), rotation);
+  }
+  std::vector<double> lyrVal(host::Id l, const std::string& matchName) {
+    const host::Value v = *host::valueAtCompTime(project(), lyrTfm(l, matchName), compRec().currentTime);
+    return {v.num[0], v.num[1], v.num[2]};
+  }
+
+  // Every visible path of the given layers (all layers whose video is on
+  // when none are given), in composition space at the current time.
+  std::vector<tWorldPath> world(std::vector<host::Id> of = {}) {
+    const host::Project& p = project();
+    if (of.empty()) {
+      for (host::Id l : layers()) {
+        if (host::findLayer(p, l)->flags & host::LayerFlag::VideoActive) of.push_back(l);
+      }
+    }
+    const host::Time now = compRec().currentTime;
+    std::vector<tWorldPath> out;
+    for (host::Id l : of) {
+      const host::Affine m = host::layerToComp(p, l, now);
+      for (const host::LayerPath& lp : host::visiblePaths(p, l, host::toLayerTime(p, l, now))) {
+        tWorldPath w{l, {}, lp.shape.open};
+        for (const host::Vertex& v : lp.shape.vertices) w.vertices.push_back(host::apply(m, v));
+        out.push_back(std::move(w));
+      }
+    }
+    return out;
+  }
+
+  // The same outlines, whichever layers now hold them and in any order.
+  static ::testing::AssertionResult sameWorld(const std::vector<tWorldPath>& got, const std::vector<tWorldPath>& want,
+                                              double tol = 1e-6) {
+    if (got.size() != want.size()) {
+      return ::testing::AssertionFailure() << got.size() << " paths, want " << want.size();
+    }
+    std::vector<bool> used(got.size(), false);
+    for (std::size_t i = 0; i < want.size(); ++i) {
+      bool found = false;
+      for (std::size_t j = 0; j < got.size() && !found; ++j) {
+        if (!used[j] && fNear(got[j], want[i], tol)) used[j] = found = true;
+      }
+      if (!found) {
+        const host::Vertex& v = want[i].vertices.empty() ? host::Vertex{} : want[i].vertices[0];
+        return ::testing::AssertionFailure() << "path " << i << " (first vertex " << v.x << ", " << v.y
+                                             << ") is no longer where it was";
+      }
+    }
+    return ::testing::AssertionSuccess();
+  }
+
+  // ---- running the plug-in as the panel does
+
+  void startPlugin() { ASSERT_EQ(host::startPlugin(EntryPointFunc), A_Err_NONE); }
+  void setOption(const std::string& key, const std::string& value) {
+    host::theHost().preferences["Settings_Scriveline"][key] = value;
+  }
+  A_Err run(const std::string& command) {
+    host::Host& h = host::theHost();
+    if (h.menu.empty()) startPlugin();
+    const A_Err err = host::runPanelCommand(command);
+    EXPECT_EQ(h.hookLeaks, 0);
+    EXPECT_EQ(h.hookEscapes, 0);
+    EXPECT_TRUE(h.undo.open.empty());
+    EXPECT_EQ(h.quietDepth, 0);
+    return err;
+  }
+  static A_Err undo() { return host::invokeCommand(16); }
+  static std::vector<std::string> history() { return host::theHost().undo.names(); }
+
+  // A run that changes the project adds exactly the entry `undoName`; Undo
+  // gives back the exact project and history.
+  void expectOneUndoEntry(const std::string& command, const std::string& undoName) {
+    const std::string before = dump();
+    const auto hist = history();
+    ASSERT_EQ(run(command), A_Err_NONE);
+    ASSERT_NE(dump(), before) << command;
+    auto expected = hist;
+    expected.push_back(undoName);
+    EXPECT_EQ(history(), expected);
+    ASSERT_EQ(undo(), A_Err_NONE);
+    EXPECT_TRUE(sameDump(dump(), before));
+    EXPECT_EQ(history(), hist);
+  }
+
+  // A run on a scene that has nothing for the command changes nothing and
+  // leaves no entry.
+  void expectNothing(const std::string& command) {
+    const std::string before = dump();
+    const auto hist = history();
+    EXPECT_EQ(run(command), A_Err_NONE);
+    EXPECT_TRUE(sameDump(dump(), before)) << command;
+    EXPECT_EQ(history(), hist);
+    EXPECT_TRUE(host::theHost().dialogs.empty());
+  }
+
+  // A failure at each changing call of a run leaves the project exactly as it
+  // was, no entry and one dialog; `build` makes the scene afresh each time.
+  // Returns the number of changes a run makes.
+  template <class Build>
+  int expectNoTraceAtEveryChange(Build build, const std::string& command) {
+    int k = 1;
+    for (; k < 500; ++k) {
+      SetUp();
+      build();
+      const std::string before = dump();
+      const auto hist = history();
+      host::failChange(k, 77);
+      run(command);
+      host::Host& h = host::theHost();
+      if (h.dialogs.empty()) {
+        EXPECT_NE(dump(), before) << command << ": a run without failure changes the project";
+        break;
+      }
+      EXPECT_TRUE(sameDump(dump(), before)) << command << ", change " << k;
+      EXPECT_EQ(history(), hist) << command << ", change " << k;
+      EXPECT_EQ(h.dialogs.size(), 1u) << command << ", change " << k;
+      EXPECT_EQ(h.dialogs.at(0).text, "AEGP Error No77");
+      EXPECT_EQ(h.handlesStillHeld(), 0);
+      if (::testing::Test::HasFailure()) break;
+    }
+    return k - 1;
+  }
+};
+
+}  // namespace shptest

@@ -1,0 +1,223 @@
+// Text split: one outline layer per visible character of the active text
+// layer, named after the character, repeated names numbered, every outline
+// where the character stood.
+#include <gtest/gtest.h>
+
+#include "host/model/Expressions.h"
+#include "kwLib/kwLib_Math1.h"
+#include "txt/TxtFixture.h"
+#include "txt/fTxtNames.h"
+
+namespace {
+
+TEST(TxtNumberNames, RepeatedNamesCountFromOneInListOrder) {
+  struct Case {
+    std::vector<std::u16string> names, want;
+  };
+  const Case cases[] = {
+      {{u"A", u"B", u"A"}, {u"A (1)", u"B", u"A (2)"}},
+      {{u"A", u"A", u"B", u"A"}, {u"A (1)", u"A (2)", u"B", u"A (3)"}},
+      {{u"a", u"A"}, {u"a", u"A"}},
+      {{u"l", u"o", u"l", u"o", u"l"}, {u"l (1)", u"o (1)", u"l (2)", u"o (2)", u"l (3)"}},
+      {{u"x"}, {u"x"}},
+      {{}, {}},
+      // A proper prefix is another name.
+      {{u"A", u"AB", u"A"}, {u"A (1)", u"AB", u"A (2)"}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::u16string> names = c.names;
+    fTxtNumberNames(names);
+    EXPECT_EQ(names, c.want);
+  }
+}
+
+class TxtSplit : public txtest::TxtFixture {
+ protected:
+  // Shoelace sum over the vertex points of a layer's largest path (y down:
+  // not positive is counter-clockwise).
+  bool largestIsCcw(host::Id layer) {
+    double largest = -1;
+    bool ccw = false;
+    for (const host::LayerPath& lp : host::visiblePaths(project(), layer, host::Time{0, 1})) {
+      std::vector<tPt> pts;
+      for (const host::Vertex& v : lp.shape.vertices) pts.push_back(tPt{v.x, v.y});
+      double area = 0;
+      bool c = true;
+      fGetAreaAndIsCcw(pts, area, c);
+      if (area > largest) largest = area, ccw = c;
+    }
+    return ccw;
+  }
+};
+
+TEST_F(TxtSplit, OneLayerPerVisibleCharacterInPlace) {
+  struct Case {
+    std::u16string text;
+    std::vector<std::u16string> names;  // top down
+    std::vector<std::size_t> units;     // the character each layer shows
+  };
+  const Case cases[] = {
+      {u"Hello", {u"H", u"e", u"l (1)", u"l (2)", u"o"}, {0, 1, 2, 3, 4}},
+      {u"ab\rab", {u"a (1)", u"b (1)", u"a (2)", u"b (2)"}, {0, 1, 3, 4}},
+      {u"aAa", {u"a (1)", u"A", u"a (2)"}, {0, 1, 2}},
+      {u"i j", {u"i", u"j"}, {0, 2}},
+      {u"a b\tc", {u"a", u"b", u"c"}, {0, 2, 4}},
+      {u"x", {u"x"}, {0}},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    SCOPED_TRACE(ascii(c.text));
+    const host::Id text = addText(c.text, 120, 300, 90);
+    const std::string before = dump();
+    const std::vector<std::string> history = host::theHost().undo.names();
+    run("Te_Split");
+    ASSERT_TRUE(dialogs().empty()) << dialogs().front();
+
+    const std::vector<host::Id> all = layers();
+    ASSERT_EQ(all.size(), c.names.size() + 1);
+    EXPECT_EQ(all.back(), text);
+    EXPECT_FALSE(visible(text));
+    const std::vector<host::Id> made(all.begin(), all.end() - 1);
+    EXPECT_EQ(namesOf(made), c.names);
+    EXPECT_EQ(selectedLayers(), made);
+    for (std::size_t k = 0; k < made.size(); ++k) {
+      SCOPED_TRACE(ascii(nameOf(made.at(k))));
+      const host::Id top = contentsOf(made.at(k));
+      ASSERT_EQ(children(top).size(), 1u);
+      EXPECT_EQ(prop(children(top).at(0)).name, c.text.substr(c.units.at(k), 1));
+      EXPECT_TRUE(sameOutlines(shapeOutlines(made.at(k)), glyphOutlines(text, c.units.at(k))));
+      EXPECT_TRUE(largestIsCcw(made.at(k)));
+      // Anchor at the layer's origin, position on the content's centre.
+      const host::Value anchor = *host::valueAt(project(), lyrTfm(made.at(k), "ADBE Anchor Point"), now());
+      EXPECT_EQ(anchor.num, (std::array<double, 3>{0, 0, 0}));
+    }
+    expectOneUndoEntry(before, history, "SV_Text_Split");
+  }
+}
+
+// Scaled, rotated and parented text: the outlines still land where the
+// glyphs were drawn.
+TEST_F(TxtSplit, TransformedTextKeepsItsPlace) {
+  const host::Id text = addText(u"Ab", 300, 400, 80);
+  setNum(lyrTfm(text, "ADBE Scale"), 150, 70, 100);
+  setNum(lyrTfm(text, "ADBE Rotate Z"), 30);
+  const host::Id parent = host::addNullLayer(project(), comp, u"P");
+  setNum(lyrTfm(parent, "ADBE Position"), 40, -20, 0);
+  ASSERT_TRUE(host::setLayerParent(project(), text, parent));
+  select({text});
+  run("Te_Split");
+  ASSERT_TRUE(dialogs().empty());
+  const std::vector<host::Id> made = selectedLayers();
+  ASSERT_EQ(namesOf(made), (std::vector<std::u16string>{u"A", u"b"}));
+  for (std::size_t k = 0; k < made.size(); ++k) {
+    EXPECT_TRUE(sameOutlines(shapeOutlines(made.at(k)), glyphOutlines(text, k)));
+    EXPECT_EQ(host::findLayer(project(), made.at(k))->parent, parent);
+  }
+}
+
+// DejaVu Serif's e has one edge on its outline shorter than the merge
+// distance (1% of its width plus half its height) and none on its hole.
+TEST_F(TxtSplit, MergePointsMergesTheFirstPathsNearPoints) {
+  struct Run {
+    std::vector<std::vector<txtest::tKey>> outlines;  // composition space, in path order
+    host::Id text = host::kNoId;
+  };
+  const auto split = [&](const char* merge) {
+    SetUp();
+    Run r;
+    r.text = addText(u"e", 100, 300, 300, u"Text", "DejaVuSerif");
+    setOption("Te_MergePoints", merge);
+    run("Te_Split");
+    EXPECT_TRUE(dialogs().empty());
+    r.outlines = shapeOutlines(selectedLayers().at(0));
+    return r;
+  };
+  const Run off = split("false");
+  EXPECT_TRUE(sameOutlines(off.outlines, glyphOutlines(off.text, 0))) << "closer than 0.0001 only: nothing merges";
+  const Run on = split("true");
+  const std::vector<std::vector<txtest::tKey>> glyph = glyphOutlines(on.text, 0);
+  ASSERT_EQ(on.outlines.size(), 2u);
+  EXPECT_EQ(on.outlines.at(0).size() + 1, glyph.at(0).size());
+  EXPECT_TRUE(sameOutlines({on.outlines.at(1)}, {glyph.at(1)})) << "the hole keeps every vertex";
+}
+
+TEST_F(TxtSplit, SplitIntoPartsGivesEachPieceALayerInReadingOrder) {
+  const host::Id text = addText(u"ioj", 100, 300, 120);
+  setOption("Te_SplitIntoParts", "true");
+  run("Te_Split");
+  ASSERT_TRUE(dialogs().empty());
+  const std::vector<host::Id> made = selectedLayers();
+  EXPECT_EQ(namesOf(made), (std::vector<std::u16string>{u"i", u"i", u"o", u"j", u"j"}));
+  EXPECT_EQ(layers().size(), 6u);
+  const auto top = [&](host::Id l) {
+    double t = 1e9;
+    const std::vector<txtest::tKey> outline = shapeOutlines(l).at(0);
+    for (const txtest::tKey& k : outline) t = std::min(t, k.second / 1000.0);
+    return t;
+  };
+  // Taller than wide: top to bottom, the dot before the stem.
+  EXPECT_LT(top(made.at(0)), top(made.at(1)));
+  EXPECT_LT(top(made.at(3)), top(made.at(4)));
+  EXPECT_EQ(shapeOutlines(made.at(2)).size(), 2u) << "o keeps its hole";
+  const std::vector<std::vector<txtest::tKey>> i = glyphOutlines(text, 0), j = glyphOutlines(text, 2);
+  EXPECT_TRUE(sameOutlines({shapeOutlines(made.at(0)).at(0), shapeOutlines(made.at(1)).at(0)}, i));
+  EXPECT_TRUE(sameOutlines({shapeOutlines(made.at(3)).at(0), shapeOutlines(made.at(4)).at(0)}, j));
+  for (host::Id l : made) EXPECT_EQ(children(contentsOf(l)).size(), 1u);
+}
+
+TEST_F(TxtSplit, NothingToSplit) {
+  struct Case {
+    const char* what;
+    std::function<void()> load;
+  };
+  const Case cases[] = {
+      {"no active layer", [&] { addText(u"ab"); select({}); }},
+      {"a shape layer active", [&] { select({addGlyph(u"a")}); }},
+      {"only blanks", [&] { addText(u" \t\r"); }},
+      {"empty text", [&] { addText(u""); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    c.load();
+    expectNothingDone("Te_Split");
+  }
+}
+
+// Characters the host draws as blanks make no outline group: nothing can be
+// named, and the split says so instead of failing on a missing group.
+TEST_F(TxtSplit, OnlyHostBlanksIsRefusedWithAMessage) {
+  addText(u"\u2003\u2003");
+  const std::string before = dump();
+  run("Te_Split");
+  EXPECT_TRUE(sameDump(dump(), before));
+  ASSERT_EQ(dialogs().size(), 1u);
+  EXPECT_NE(dialogs().at(0).find("The text has no character to split."), std::string::npos);
+}
+
+// A no-break space is a character without outlines: its layer holds an
+// empty group and the merge leaves it alone.
+TEST_F(TxtSplit, ANoBreakSpaceMakesAnEmptyLayer) {
+  addText(u"a\u00A0b");
+  setOption("Te_MergePoints", "true");
+  run("Te_Split");
+  ASSERT_TRUE(dialogs().empty()) << dialogs().front();
+  const std::vector<host::Id> made = selectedLayers();
+  ASSERT_EQ(namesOf(made), (std::vector<std::u16string>{u"a", u"\u00A0", u"b"}));
+  EXPECT_TRUE(shapeOutlines(made.at(1)).empty());
+}
+
+TEST_F(TxtSplit, AFailureAtAnyChangeLeavesNoTrace) {
+  for (const char* parts : {"false", "true"}) {
+    const int changes = expectNoTraceAtEveryChange(
+        [&] {
+          addText(u"i a");
+          setOption("Te_SplitIntoParts", parts);
+          setOption("Te_MergePoints", "true");
+        },
+        "Te_Split");
+    EXPECT_GT(changes, 10);
+  }
+}
+
+}  // namespace

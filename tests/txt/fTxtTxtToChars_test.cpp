@@ -1,0 +1,142 @@
+// Text to characters: one text layer per visible character, in the
+// character's style and place; the source hidden above them; the temporary
+// split gone.
+#include <gtest/gtest.h>
+
+#include "host/model/Values.h"
+#include "txt/TxtFixture.h"
+
+namespace {
+
+class TxtToChars : public txtest::TxtFixture {
+ protected:
+  host::Id docOf(host::Id layer) const {
+    const host::Id props = host::childByMatchName(project(), host::findLayer(project(), layer)->root,
+                                                  "ADBE Text Properties");
+    return host::childByMatchName(project(), props, "ADBE Text Document");
+  }
+  host::TextDocument textOf(host::Id layer) const {
+    return host::valueAt(project(), docOf(layer), host::toLayerTime(project(), layer, now()))->text;
+  }
+  // A text whose every unit has its own size, so that styles can be told apart.
+  host::Id addStyledText(const std::u16string& text) {
+    const host::Id layer = addText(text, 150, 250, 60);
+    host::Value v;
+    v.text.text = text;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+      v.text.styles.push_back(host::CharStyle{"", 40.0 + 10.0 * static_cast<double>(i), host::Color{1, 1, 0, 0}});
+    }
+    EXPECT_TRUE(host::setValue(project(), docOf(layer), v));
+    return layer;
+  }
+  int evaluatedReads() const {
+    int n = 0;
+    for (const host::CallRecord& c : host::theHost().calls) {
+      EXPECT_EQ(c.detail.find("expression-not-evaluated"), std::string::npos) << c.name << " " << c.detail;
+      if (c.name == "AEGP_GetNewStreamValue" && c.detail.find(" expression-evaluated") != std::string::npos) ++n;
+    }
+    return n;
+  }
+};
+
+TEST_F(TxtToChars, OneTextLayerPerVisibleCharacterInItsStyleAndPlace) {
+  struct Case {
+    const char* what;
+    std::u16string text;
+    std::vector<std::size_t> units;  // the unit each new layer holds, top down
+    bool transformed;
+  };
+  const Case cases[] = {
+      {"a blank makes none", u"Hi you", {0, 1, 3, 4, 5}, false},
+      {"a line break makes none; the second line stays below", u"ab\rcd", {0, 1, 3, 4}, false},
+      {"a no-break space is a character", u"a\u00A0b", {0, 1, 2}, false},
+      {"repeated letters keep bare names", u"aa", {0, 1}, false},
+      {"scaled, rotated and parented", u"Tx", {0, 1}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    const host::Id text = addStyledText(c.text);
+    if (c.transformed) {
+      setNum(lyrTfm(text, "ADBE Scale"), 80, 130, 100);
+      setNum(lyrTfm(text, "ADBE Rotate Z"), -20);
+      const host::Id parent = host::addNullLayer(project(), comp, u"P");
+      setNum(lyrTfm(parent, "ADBE Position"), 30, 60, 0);
+      setNum(lyrTfm(parent, "ADBE Rotate Z"), 10);
+      ASSERT_TRUE(host::setLayerParent(project(), text, parent));
+      select({text});
+    }
+    const host::TextDocument source = textOf(text);
+    const int textIndex = host::layerIndex(project(), text);
+    const std::size_t before = layers().size();
+    const std::string dumped = dump();
+    const std::vector<std::string> history = host::theHost().undo.names();
+    host::theHost().calls.clear();
+    run("Te_TexttoCharacters");
+    ASSERT_TRUE(dialogs().empty()) << dialogs().front();
+
+    EXPECT_EQ(evaluatedReads(), static_cast<int>(c.units.size()));
+    EXPECT_EQ(layers().size(), before + c.units.size()) << "the temporary split leaves nothing";
+    EXPECT_EQ(host::layerIndex(project(), text), textIndex);
+    EXPECT_FALSE(visible(text));
+    const std::vector<host::Id> made = selectedLayers();
+    ASSERT_EQ(made.size(), c.units.size());
+    for (std::size_t k = 0; k < made.size(); ++k) {
+      const host::Id l = made.at(k);
+      const std::size_t unit = c.units.at(k);
+      SCOPED_TRACE(unit);
+      EXPECT_EQ(host::layerIndex(project(), l), textIndex + 1 + static_cast<int>(k));
+      EXPECT_EQ(host::findLayer(project(), l)->kind, host::LayerKind::Text);
+      EXPECT_EQ(nameOf(l), c.text.substr(unit, 1));
+      const host::TextDocument doc = textOf(l);
+      EXPECT_EQ(doc.text, c.text.substr(unit, 1));
+      ASSERT_EQ(doc.styles.size(), 1u);
+      EXPECT_EQ(doc.styles.at(0), source.styles.at(unit));
+      EXPECT_TRUE(prop(docOf(l)).expression.empty());
+      EXPECT_TRUE(visible(l));
+      EXPECT_TRUE(sameOutlines(glyphOutlines(l, 0), glyphOutlines(text, unit)));
+    }
+    expectOneUndoEntry(dumped, history, "SV_Text_SplitString");
+  }
+}
+
+// A surrogate pair is two units to the blank test but one outline group to
+// the host: the characters cannot be paired with their places, so nothing
+// is made and the text stays visible.
+TEST_F(TxtToChars, CharactersThatDoNotPairUpMakeNothing) {
+  for (const std::u16string& t : {std::u16string(u"a\U0001F600b"), std::u16string(u"a\u2003b")}) {
+    SetUp();
+    const host::Id text = addText(t);
+    run("Te_TexttoCharacters");
+    EXPECT_TRUE(dialogs().empty());
+    EXPECT_EQ(layers(), std::vector<host::Id>{text});
+    EXPECT_TRUE(visible(text));
+    EXPECT_EQ(nameOf(text), u"Text");
+    EXPECT_EQ(textOf(text).text, t);
+  }
+}
+
+TEST_F(TxtToChars, NothingToDo) {
+  struct Case {
+    const char* what;
+    std::function<void()> load;
+  };
+  const Case cases[] = {
+      {"no active layer", [&] { addText(u"ab"); select({}); }},
+      {"a shape layer active", [&] { select({addGlyph(u"a")}); }},
+      {"only blanks", [&] { addText(u" \r\n"); }},
+      {"two layers selected", [&] { select({addText(u"ab"), addText(u"cd")}); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    c.load();
+    expectNothingDone("Te_TexttoCharacters");
+  }
+}
+
+TEST_F(TxtToChars, AFailureAtAnyChangeLeavesNoTrace) {
+  EXPECT_GT(expectNoTraceAtEveryChange([&] { addStyledText(u"A b"); }, "Te_TexttoCharacters"), 10);
+}
+
+}  // namespace
