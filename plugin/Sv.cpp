@@ -13,13 +13,18 @@
 #include "ln/fLnxPin.h"
 #include "ln/fLnxReverse.h"
 #include "path/fPathHide.h"
+#include "path/fPathSlice.h"
 #include "path/fPathMerge.h"
+#include "path/fPathPatch.h"
+#include "shp/fShpDivide.h"
+#include "shp/fShpUnite.h"
 #include "sq/fSqKeys.h"
 #include "sq/fSqSeq.h"
 #include "sq/fSqTip.h"
 #include "suites/Command.h"
 #include "suites/Register.h"
 #include "suites/Utility.h"
+#include "txt/fTxtRename.h"
 #include "txt/fTxtSplit.h"
 #include "txt/fTxtTxtToChars.h"
 
@@ -149,9 +154,17 @@ std::vector<tSvCmd>& fSvCmds() {
       {"Ex_Refresh", fExTrailRefreshMotion},
       {"Pa_Hide", fPathHide},
       {"Pa_Reveal", fPathReveal},
+      {"Pa_T", fPathSliceT},
+      {"Pa_R", fPathSliceR},
+      {"Pa_B", fPathSliceB},
+      {"Pa_L", fPathSliceL},
       {"Pa_Merge", fPathMerge},
+      {"Pa_Patch", fPathPatch},
+      {"La_Divide", fShpDivide},
+      {"La_Unify", fShpUnite},
       {"Te_Split", fTxtSplit},
       {"Te_TexttoCharacters", fTxtTxtToChars},
+      {"Te_Rename", fTxtRename},
   };
   return table;
 }

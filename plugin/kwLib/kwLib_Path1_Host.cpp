@@ -139,6 +139,32 @@ A_Err fGetKeyMvs(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& owner, int ke
   return fGetMvsFromMsk(suites, id, val.value.val.mask, vertices);
 }
 
+A_Err fGetPathKeyNum(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& owner, int& count) {
+  tSt path(suites);
+  A_Err err = fGetPathPrm(suites, id, owner, path);
+  if (err) return err;
+  A_long n = 0;
+  err = suites.Get<AEGP_KeyframeSuite5>()->AEGP_GetStreamNumKFs(path.stream, &n);
+  if (!err) count = static_cast<int>(n);
+  return err;
+}
+
+A_Err fSetKeyMvs(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& owner, int keyIndex,
+                 const std::vector<PF_PathVertex>& vertices) {
+  auto* ks = suites.Get<AEGP_KeyframeSuite5>();
+  tSt path(suites);
+  A_Err err = fGetPathPrm(suites, id, owner, path);
+  if (err) return err;
+  tStVal val(suites);
+  try {
+    val.fGetKeyVal(id, &path, keyIndex);
+  } catch (int e) {
+    return e;
+  }
+  if ((err = fFillMask(suites, id, val.value.val.mask, vertices, true))) return err;
+  return ks->AEGP_SetKeyframeValue(path.stream, keyIndex, &val.value);
+}
+
 A_Err fGetIsOpenPath(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& owner, const A_Time& time, bool& isOpen) {
   tStVal val(suites);
   A_Err err = fGetPathVal(suites, id, owner, time, val);

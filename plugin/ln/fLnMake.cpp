@@ -38,8 +38,44 @@ constexpr const char* SV_UNDO_MAKE = "SV_Animation_Make";
 // Coincident neighbours closer than this are one vertex.
 constexpr double SV_MAKE_MERGE_DIST = 0.0001;
 
+constexpr const char* SV_MSG_KEYED_TWIST =
+    "The outline is keyed and its keys differ in vertex count or direction, so it cannot be turned round "
+    "alike at every key; the layer was left without animation.";
+
 void fInfoText(AEGP_SuiteHandler& suites, const char* line1) {
   fThrowIf(suites.Get<PF_AdvAppSuite2>()->PF_InfoDrawText(line1, nullptr));
+}
+
+// Writes the reversed outline back. A keyed outline is reversed at every key:
+// one key at the current time would leave the others running the other way,
+// and the outline would twist between them. Keys that do not all hold m0
+// vertices running clockwise cannot be reversed alike (the pins name vertices
+// by index): nothing is written and the result is false.
+bool fRevStoredOutline(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, const A_Time& time,
+                       tSt& path, const std::vector<tVio>& reversed, int m0) {
+  int keys = 0;
+  fThrowIf(fGetPathKeyNum(suites, pluginId, path, keys));
+  if (keys == 0) {
+    fThrowIf(fSetPathVal(suites, pluginId, path, comp, time, reversed, nullptr, nullptr, nullptr));
+    return true;
+  }
+  std::vector<std::vector<tVio>> keyVios(static_cast<std::size_t>(keys));
+  for (int k = 0; k < keys; ++k) {
+    std::vector<PF_PathVertex> mvs;
+    fThrowIf(fGetKeyMvs(suites, pluginId, path, k, mvs));
+    std::vector<tVio>& list = keyVios.at(static_cast<std::size_t>(k));
+    fThrowIf(fGetViosFromMvs(mvs, list));
+    double area = 0.0;
+    bool isCcw = true;
+    fGetAreaAndIsCcw(fGetVioPts(list), area, isCcw);
+    if (static_cast<int>(list.size()) != m0 || isCcw) return false;
+  }
+  for (int k = 0; k < keys; ++k) {
+    std::vector<tVio>& list = keyVios.at(static_cast<std::size_t>(k));
+    fRevVios(list);
+    fThrowIf(fSetKeyMvs(suites, pluginId, path, k, fViosToMvs(list)));
+  }
+  return true;
 }
 
 // Makes the one layer; returns without animation where the layer is skipped.
@@ -91,7 +127,10 @@ void fLnMakeLyr(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH co
   fGetAreaAndIsCcw(fGetVioPts(vios), area, isCcw);
   if (!isCcw) {
     fRevVios(vios);
-    fThrowIf(fSetPathVal(suites, pluginId, path, comp, time, vios, nullptr, nullptr, nullptr));
+    if (!fRevStoredOutline(suites, pluginId, comp, time, path, vios, m0)) {
+      fThrowIf(suites.Get<AEGP_UtilitySuite7>()->AEGP_ReportInfo(pluginId, SV_MSG_KEYED_TWIST));
+      return;
+    }
     fThrowIf(fRevPinDts(suites, pluginId, m0, path, pins));
   }
   // Fresh ring records: every saved tangent equals the tangent it starts with.

@@ -12,6 +12,7 @@
 #include "ln/fLnContent.h"
 #include "suites/DynamicStream.h"
 #include "suites/Layer.h"
+#include "suites/Utility.h"
 #include "util/fUtilGetGpSrcRect.h"
 
 namespace {
@@ -84,6 +85,35 @@ void fSortFLPin(std::vector<int32_t>& list, int n) {
 }
 
 }  // namespace
+
+bool fGetIsOutlinePath(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& path, std::u16string& name) {
+  fThrowIf(fGetStrmNm(suites, pluginId, path, name));
+  const std::u16string ogl = SV_NAME_OGL;
+  if (name == ogl) return true;
+  if (name.size() > 3 && name.compare(0, 3, u"SV_") == 0) return false;
+  const AEGP_DynamicStreamSuite5* ds = fDs(suites);
+  tSt contents(suites);
+  fThrowIf(ds->AEGP_GetNewParentStreamRef(pluginId, path.stream, &contents.stream));
+  A_long pathIdx = 0;
+  fThrowIf(ds->AEGP_GetStreamIndexInParent(path.stream, &pathIdx));
+  std::vector<tSt> siblings;
+  fThrowIf(fGetPropsFromGpCttByMn(suites, pluginId, &contents, SV_MN_PATH_GROUP, siblings));
+  for (tSt& sibling : siblings) {
+    std::u16string other;
+    fThrowIf(fGetStrmNm(suites, pluginId, sibling, other));
+    A_long idx = 0;
+    fThrowIf(ds->AEGP_GetStreamIndexInParent(sibling.stream, &idx));
+    if (other == ogl && idx != pathIdx) return false;
+  }
+  return true;
+}
+
+void fReportNotOutline(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const std::u16string& name) {
+  const std::string text = "The selected path \"" + f16To8(name) +
+                           "\" is not the layer's outline: select vertices of the outline path " +
+                           f16To8(SV_NAME_OGL) + " (or of the layer's only path).";
+  fThrowIf(suites.Get<AEGP_UtilitySuite7>()->AEGP_ReportInfo(pluginId, text.c_str()));
+}
 
 A_Err fGetOrMakePinGpCtt(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& parent, tPinType type, tSt& out) {
   const std::u16string name = fPinName(type);
@@ -338,6 +368,11 @@ A_Err fLnxPutPinAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vecto
   fThrowIf(fGetActLyrCmpTime(suites, layer, comp, time));
   if (!layer || !comp) return A_Err_NONE;
   tSt& path = paths.at(0);
+  std::u16string name;
+  if (!fGetIsOutlinePath(suites, pluginId, path, name)) {
+    fReportNotOutline(suites, pluginId, name);
+    return A_Err_NONE;
+  }
   fThrowIf(fEyeOffFilterMergeProps(suites, pluginId, layer));
   tGpSrcRectDt rectDt;
   fThrowIf(fGetGpSrcRectDt(suites, pluginId, path, layer, time, comp, rectDt));
@@ -374,6 +409,11 @@ A_Err fLnxDeletePinAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::ve
                       std::vector<tSt>& paths, std::vector<int>*, A_Boolean sameParent, A_Boolean found, double) {
   if (!sameParent || !found || paths.size() != 1) return A_Err_NONE;
   const std::vector<int>& sel = idxss.at(0);
+  std::u16string name;
+  if (!fGetIsOutlinePath(suites, pluginId, paths.at(0), name)) {
+    fReportNotOutline(suites, pluginId, name);
+    return A_Err_NONE;
+  }
   tSt pinsCtt(suites);
   fThrowIf(fGetOrMakeRefGpCtt(suites, pluginId, paths.at(0), pinsCtt));
   for (tPinType t : {SV_PIN_STT, SV_PIN_END, SV_PIN_LOCK, SV_PIN_MUTE}) {

@@ -4,6 +4,7 @@
 //
 // Every function returns 0 and throws host failures as integer codes.
 #pragma once
+#include <string>
 #include <vector>
 
 #include "AEGP_SuiteHandler.h"
@@ -17,6 +18,13 @@
 A_Err fGetOrMakePinGpCtt(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& parent, tPinType type, tSt& out);
 // Moves the group owning `contents` to `index`; `contents` then names the moved group's contents.
 A_Err fReOrderGpCtt(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& contents, int index);
+// Whether the selected path is the layer's outline, which pins and separation
+// may name SV_Original: SV_Original itself, or a path of the user's beside
+// which no SV_Original stands. Never a path of the write-on (SV_Stroke,
+// SV_Tip, SV_Bone, SV_Information, ...). `name` gets the path's name.
+bool fGetIsOutlinePath(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& path, std::u16string& name);
+// Shows why the path named `name` cannot take pins.
+void fReportNotOutline(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const std::u16string& name);
 // Names the outline SV_Original and makes or finds SV_Pins right after it,
 // holding Start, End, Lock, Mute first; gives SV_Pins' contents.
 A_Err fGetOrMakeRefGpCtt(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& path, tSt& pinsCtt);

@@ -6,7 +6,6 @@
 #include "kwLib/kwLib_Path1.h"
 #include "kwLib/kwLib_Path1_Host.h"
 #include "kwLib/kwLib_Path1_Props.h"
-#include "suites/DynamicStream.h"
 #include "suites/Layer.h"
 #include "suites/Stream.h"
 
@@ -37,23 +36,25 @@ void fCenterAp(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH la
   std::vector<tSt> paths;
   fThrowIf(fGetPathProps(suites, pluginId, layer, paths));
   if (paths.empty()) return;
-  const AEGP_DynamicStreamSuite5* ds = suites.Get<AEGP_DynamicStreamSuite5>();
-  tSt contents(suites);
-  tSt group(suites);
-  fThrowIf(ds->AEGP_GetNewParentStreamRef(pluginId, paths.at(0).stream, &contents.stream));
-  fThrowIf(ds->AEGP_GetNewParentStreamRef(pluginId, contents.stream, &group.stream));
+  // Each path through its own groups: a layer whose paths lie in groups
+  // with different transforms keeps every one of them in place.
+  std::vector<tSt> groups;
+  for (tSt& path : paths) {
+    groups.emplace_back(suites);
+    fThrowIf(fGetPathPrtGp(suites, pluginId, path, groups.back()));
+  }
 
-  A_Matrix4 fwd = fGetIdtMtx();
-  fThrowIf(fGetToWldMtx(suites, pluginId, comp, layer, fwd));
-  fThrowIf(fGetFromGpMtx(suites, pluginId, comp, group, fwd));
   std::vector<std::vector<tVio>> vioss;
   fThrowIf(fGetVioss(suites, pluginId, paths, time, vioss));
   std::vector<std::vector<tWldVio>> worlds;
   worlds.reserve(vioss.size());
-  for (const std::vector<tVio>& vios : vioss) {
+  for (std::size_t k = 0; k < vioss.size(); ++k) {
+    A_Matrix4 fwd = fGetIdtMtx();
+    fThrowIf(fGetToWldMtx(suites, pluginId, comp, layer, fwd));
+    fThrowIf(fGetFromGpMtx(suites, pluginId, comp, groups.at(k), fwd));
     std::vector<tWldVio> world;
-    world.reserve(vios.size());
-    for (const tVio& v : vios) {
+    world.reserve(vioss.at(k).size());
+    for (const tVio& v : vioss.at(k)) {
       world.push_back(tWldVio{fGetPt3FromMtx(fwd, fToPt3(v.pt)), fGetPt3FromMtx(fwd, fToPt3(v.pt + v.tanIn)),
                               fGetPt3FromMtx(fwd, fToPt3(v.pt + v.tanOut))});
     }
@@ -71,10 +72,10 @@ void fCenterAp(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH la
   if (parent) fThrowIf(fFromWorld(suites, pluginId, comp, parent, tPt3(center), center));
   fSetLyrStrm(suites, pluginId, layer, comp, AEGP_LayerStream_POSITION, center);
 
-  A_Matrix4 back = fGetIdtMtx();
-  fThrowIf(fGetToGpMtx(suites, pluginId, comp, group, back));
-  fThrowIf(fGetFromWldMtx(suites, pluginId, comp, layer, back));
   for (std::size_t k = 0; k < paths.size(); ++k) {
+    A_Matrix4 back = fGetIdtMtx();
+    fThrowIf(fGetToGpMtx(suites, pluginId, comp, groups.at(k), back));
+    fThrowIf(fGetFromWldMtx(suites, pluginId, comp, layer, back));
     const std::vector<tWldVio>& world = worlds.at(k);
     std::vector<tVio> vios;
     vios.reserve(world.size());

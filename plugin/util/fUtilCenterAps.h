@@ -8,8 +8,8 @@
 #include "AE_Types.h"
 
 // Every layer of the list, in order, at the composition's current time `time`.
-// All paths of a layer must lie in one group (the first path's): that group's
-// transform is used for all of them. Layers without shape paths stay as they
+// Each path is carried through its own groups' transforms, so paths in
+// several groups stay in place too. Layers without shape paths stay as they
 // are. Returns 0; host failures are thrown as integer codes, leaving the
 // layers before the failing one changed (the caller's undo group takes them
 // back).

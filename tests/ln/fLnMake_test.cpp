@@ -394,6 +394,63 @@ TEST_F(LnMakeBar, UnusablePinsAreReplaced) {
   EXPECT_NE(pinNames(path, u"Start"), pinNames(path, u"End"));
 }
 
+// A keyed clockwise outline is turned round at every key and gets no key of
+// its own at the current time, so it never runs one way at one key and the
+// other way at the next. Keys that cannot be turned round alike leave the
+// layer unmade, with a message.
+TEST_F(LnMakeBar, AKeyedOutlineIsReversedAtEveryKey) {
+  struct Case {
+    const char* what;
+    std::vector<std::vector<double>> second;  // the outline at the second key (1 s)
+    int frame;                                // the current time
+    bool made;
+  };
+  const Case cases[] = {
+      {"moved", {{120, 0}, {120, 200}, {100, 200}, {100, 0}}, 15, true},
+      {"another vertex count", {{120, 0}, {120, 200}, {110, 210}, {100, 200}, {100, 0}}, 15, false},
+      {"counter-clockwise at the second key", {{100, 0}, {100, 200}, {120, 200}, {120, 0}}, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    host::Id path = host::kNoId;
+    const host::Id layer = addBar(cwBar(), path);
+    const host::Id stream = pathStream(path);
+    const host::PathShape first = prop(stream).value.path;
+    host::Value second = prop(stream).value;
+    second.path = shapeOf(c.second);
+    ASSERT_GE(host::insertKey(project(), stream, host::Time{0, 30}), 0);
+    ASSERT_GE(host::insertKey(project(), stream, host::Time{30, 30}), 0);
+    ASSERT_TRUE(host::setKeyValue(project(), stream, 1, second));
+    host::findComp(project(), comp)->currentTime = host::Time{c.frame, 30};
+    const std::string before = dump();
+    run();
+    ASSERT_EQ(host::keyCount(project(), stream), 2);
+    const bool made = child(effectsOf(layer), u"SV_Value") != host::kNoId;
+    EXPECT_EQ(made, c.made);
+    if (c.made) {
+      EXPECT_TRUE(dialogs().empty());
+      const host::PathShape* want[] = {&first, &second.path};
+      for (int k = 0; k < 2; ++k) {
+        const std::vector<host::Vertex>& got = host::keyAt(project(), stream, k)->value.path.vertices;
+        const std::vector<host::Vertex>& was = want[k]->vertices;
+        ASSERT_EQ(got.size(), was.size());
+        for (std::size_t i = 0; i < got.size(); ++i) {
+          EXPECT_EQ(got[i].x, was[was.size() - 1 - i].x) << k << " " << i;
+          EXPECT_EQ(got[i].y, was[was.size() - 1 - i].y) << k << " " << i;
+        }
+      }
+      ASSERT_TRUE(host::theHost().undo.undo(project()));
+      EXPECT_TRUE(sameDump(dump(), before));
+    } else {
+      ASSERT_EQ(dialogs().size(), 1u);
+      EXPECT_NE(dialogs()[0].find("keyed"), std::string::npos) << dialogs()[0];
+      EXPECT_EQ(host::keyAt(project(), stream, 0)->value.path, first);
+      EXPECT_EQ(host::keyAt(project(), stream, 1)->value.path, second.path);
+    }
+  }
+}
+
 // The backup the separate command keeps brings the outline back first.
 TEST_F(LnMakeBar, TheBackupOutlineIsRestored) {
   host::Id path = host::kNoId;

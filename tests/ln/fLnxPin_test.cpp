@@ -208,4 +208,50 @@ TEST_F(LnxPinCmdTest, RemoveKeepsUnreadNamesAndTheUnpairedLock) {
   EXPECT_EQ(pins(u"Lock"), std::vector<std::string>{"1"});
 }
 
+// Pins go on the layer's outline only. A vertex of the write-on's own paths,
+// or a second path beside an outline already named SV_Original, changes
+// nothing and says why; renaming it would leave two SV_Original paths that
+// no command could make or restore again.
+TEST_F(LnxPinCmdTest, PathsThatAreNotTheOutlineTakeNoPins) {
+  struct Where {
+    const char* what;
+    std::u16string name;  // the path group to select
+  };
+  const Where wheres[] = {{"stroke", u"SV_Stroke"}, {"tip", u"SV_Tip"}, {"bone", u"SV_Bone"},
+                          {"second path", u"Path 2"}};
+  for (const Where& w : wheres) {
+    for (const char* command : {"An_Start", "An_End", "An_Lock", "An_Mute", "An_Remove"}) {
+      SCOPED_TRACE(std::string(w.what) + " " + command);
+      SetUp();
+      select({layer});
+      run("An_Make");
+      ASSERT_TRUE(dialogs().empty());
+      host::Id target = host::kNoId;
+      if (w.name == u"Path 2") {
+        target = host::addProperty(project(), glyphContents(layer), "ADBE Vector Shape - Group");
+        host::setValue(project(), pathStream(target), prop(pathStream(path)).value);
+      }
+      for (const auto& [id, p] : project().props) {
+        if (p.name == w.name && p.matchName == "ADBE Vector Shape - Group") target = id;
+      }
+      ASSERT_NE(target, host::kNoId);
+      host::SelectionEntry e;
+      e.property = target;
+      e.vertices = {0, 1};
+      ASSERT_TRUE(host::setSelection(project(), comp, {e}));
+      const std::size_t entries = history().size();
+      const std::string before = dumpWithPathsSelected();
+      run(command);
+      EXPECT_TRUE(sameDump(dump(), before));
+      ASSERT_EQ(dialogs().size(), 1u);
+      EXPECT_NE(dialogs()[0].find(ascii(prop(target).name)), std::string::npos) << dialogs()[0];
+      EXPECT_EQ(history().size(), entries + 1);  // the selection probe's own entry only
+      EXPECT_EQ(history().back(), "GetSelectedIndexes");
+      int outlines = 0;
+      for (const auto& [id, p] : project().props) outlines += p.name == u"SV_Original";
+      EXPECT_EQ(outlines, 1);
+    }
+  }
+}
+
 }  // namespace

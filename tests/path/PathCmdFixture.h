@@ -13,11 +13,10 @@
 
 namespace pathcmd {
 
-// Calls whose failure the runner and the name readers do not yet recover from
-// (an undo group or quiet-error mode left open, a memory handle held); their owning scope types
-// are on the way, and these calls join the sweep once they are in.
-inline const std::set<std::string> kNotYetOwned = {"AcquireSuite", "AEGP_EndUndoGroup", "AEGP_EndQuietErrors", "AEGP_LockMemHandle",
-                                                   "AEGP_UnlockMemHandle"};
+// Calls whose failure the vertex-selection probe does not yet recover from
+// (quiet-error mode left on); they join the sweep once the probe owns the
+// mode through its scope type.
+inline const std::set<std::string> kNotYetOwned = {"AEGP_EndQuietErrors"};
 
 struct PathCmdFixture : lnmake::LnMakeFixture {
   // ---- scenes
@@ -91,7 +90,7 @@ struct PathCmdFixture : lnmake::LnMakeFixture {
     want.push_back(undoName);
     run(command);
     EXPECT_TRUE(dialogs().empty());
-    EXPECT_NE(dump(), before) << command << " changed nothing";
+    EXPECT_TRUE(dump() != before) << command << " changed nothing";
     EXPECT_EQ(history(), want);
     ASSERT_TRUE(host::theHost().undo.undo(project()));
     EXPECT_TRUE(sameDump(dump(), before));

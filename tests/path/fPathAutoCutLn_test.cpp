@@ -9,6 +9,7 @@
 
 #include "geometry/GlyphFixture.h"
 #include "kwLib/kwLib_Math1.h"
+#include "path/fPathAutoChainRun.h"
 #include "path/fPathAutoCutLn.h"
 #include "paths/PathsFixture.h"
 
@@ -184,5 +185,106 @@ TEST_F(PathAutoCutLn, CutLinesOfGlyphs) {
       EXPECT_EQ(s.active, 1);
     }
     if (c.where) c.where(f);
+  }
+}
+
+namespace {
+
+// The outline with `extra` vertices added on its first edge, evenly and on the
+// straight line, so every other vertex moves past that many positions.
+std::vector<tVio> padded(const std::vector<tVio>& o, int extra) {
+  std::vector<tVio> out{o.at(0)};
+  const tPt a = o.at(0).pt, b = o.at(1).pt;
+  for (int k = 1; k <= extra; ++k) out.push_back(tVio{a + (b - a) * (k / (extra + 1.0)), {}, {}, 0});
+  out.insert(out.end(), o.begin() + 1, o.end());
+  for (std::size_t i = 0; i < out.size(); ++i) out[i].idx = static_cast<int32_t>(i);
+  return out;
+}
+
+}  // namespace
+
+// Outlines past 1000 vertices give the same cut lines: pairs are told apart by
+// their whole (outline, vertex, outline, vertex) identity.
+TEST_F(PathAutoCutLn, LargeOutlinesGiveTheSameCutLines) {
+  for (const std::u16string ch : {u"T", u"A"}) {
+    SCOPED_TRACE(std::string(ch.begin(), ch.end()));
+    const Found plain = find(ch);
+    Outlines big = plain.os;
+    big.at(0) = padded(big.at(0), 1001);
+    std::vector<tPathDt> dts;
+    fGetPathDts(suites(), pluginId(), big, A_Time{0, 1}, false, nullptr, dts);
+    const auto groups = fGetFHPdvss(fGetPdvs(big.size(), false), dts);
+    const std::vector<tChainSeg> segs = fGetChainSegs(groups.at(0), dts, big);
+    ASSERT_EQ(segs.size(), plain.segs.size());
+    for (std::size_t i = 0; i < segs.size(); ++i) {
+      EXPECT_TRUE(samePt(segs[i].p0.pt, plain.segs[i].p0.pt));
+      EXPECT_TRUE(samePt(segs[i].p1.pt, plain.segs[i].p1.pt));
+      EXPECT_EQ(segs[i].kind, plain.segs[i].kind);
+    }
+  }
+}
+
+// The whole analysis over every letter and digit of two fonts, every group of
+// each: cut lines end on the group's vertices, chains are linked end to end,
+// crossing lists are mutual, and dividing chains never runs past a list.
+TEST_F(PathAutoCutLn, WholeAnalysisOverTwoFonts) {
+  std::u16string all;
+  for (char16_t c = u'A'; c <= u'Z'; ++c) all += c;
+  for (char16_t c = u'a'; c <= u'z'; ++c) all += c;
+  for (char16_t c = u'0'; c <= u'9'; ++c) all += c;
+  for (const std::string font : {"", "DejaVuSerif"}) {
+    for (const host::GlyphChar& ch : host::glyphOutlines(all, font)) {
+      SCOPED_TRACE(font + " " + std::string(ch.ch.begin(), ch.ch.end()));
+      Outlines os;
+      for (const host::GlyphOutline& o : ch.outlines) os.push_back(geo_fixture::ToVios(o));
+      double best = -1;
+      bool ccwMain = false;
+      for (const auto& o : os) {
+        double a = 0;
+        bool c = false;
+        fGetAreaAndIsCcw(fGetVtxs(o), a, c);
+        if (a > best) best = a, ccwMain = c;
+      }
+      std::vector<tPathDt> dts;
+      fGetPathDts(suites(), pluginId(), os, A_Time{0, 1}, ccwMain, nullptr, dts);
+      for (const auto& group : fGetFHPdvss(fGetPdvs(os.size(), false), dts)) {
+        if (!group.at(0).isValid) continue;
+        std::vector<tChainSeg> segs;
+        std::vector<tChain> chains;
+        ASSERT_NO_THROW(segs = fGetChainSegs(group, dts, os));
+        ASSERT_NO_THROW(chains = fGetChains(segs));
+        std::vector<tPt> vertices;
+        for (const tPdv& p : group) {
+          for (const tVio& v : os.at(p.vios)) vertices.push_back(v.pt);
+        }
+        for (std::size_t s = 0; s < segs.size(); ++s) {
+          EXPECT_TRUE(isAmong(segs[s].p0.pt, vertices) && isAmong(segs[s].p1.pt, vertices));
+          for (int c : segs[s].crsSegs) {
+            const auto& back = segs.at(static_cast<std::size_t>(c)).crsSegs;
+            EXPECT_NE(std::find(back.begin(), back.end(), static_cast<int>(s)), back.end());
+          }
+        }
+        for (std::size_t c = 0; c < chains.size(); ++c) {
+          const tChain& chain = chains[c];
+          for (int s : chain.segs) EXPECT_EQ(segs.at(static_cast<std::size_t>(s)).chain, static_cast<int>(c));
+          const bool ring = fGetIsRing(segs, chain);
+          EXPECT_TRUE(!ring || chain.segs.size() == 4);
+          const int n = static_cast<int>(chain.segs.size());
+          std::vector<tPt> pts;
+          ASSERT_NO_THROW(pts = fGetPtsFromChain(segs, chain, 0, n - 1, ring));
+          EXPECT_EQ(pts.size(), static_cast<std::size_t>(n == 1 ? 2 : (ring ? n : n + 1)));
+        }
+        // Take every chain's shortest pair (or single line) as a square would.
+        for (std::size_t c = 0; c < chains.size() && c < segs.size(); ++c) {
+          if (!chains[c].active || chains[c].segs.empty()) continue;
+          const int k = chains[c].segs.size() >= 2 ? 2 : 1;
+          const auto runs = fGetSegPsDts(segs, chains[c], k);
+          ASSERT_FALSE(runs.empty());
+          std::vector<tDcdChainDt> reqs{{static_cast<int>(c), {{runs[0].firstIdx, runs[0].lastIdx}}}};
+          ASSERT_NO_THROW(fDivAndAddCrsChains(segs, chains, reqs));
+          EXPECT_LE(chains.size(), segs.size());
+        }
+      }
+    }
   }
 }

@@ -161,7 +161,7 @@ TEST_F(PathCutTest, AHostFailureAnywhereLeavesNoTrace) {
   };
   const Case cases[] = {
       // Join and traverse write through the same calls as divide.
-      {"divide", u"T", {{0, {3, 6}}}},
+      {"divide", u"L", {{0, {2, 5}}}},
       {"X", u"+", {{0, {1, 4, 7, 10}}}},
   };
   for (const Case& c : cases) {

@@ -129,6 +129,52 @@ struct ShpFixture : svtest::PathsFixture {
     return ::testing::AssertionSuccess();
   }
 
+  // Every path group below a property, in tree order.
+  static void pathGroupsBelow(host::Id prop, std::vector<host::Id>& out) {
+    const host::Property* p = host::findProp(project(), prop);
+    if (!p) return;
+    if (p->matchName == "ADBE Vector Shape - Group") out.push_back(prop);
+    for (host::Id c : p->children) pathGroupsBelow(c, out);
+  }
+  std::vector<host::Id> pathGroupsOf(host::Id l) {
+    std::vector<host::Id> out;
+    pathGroupsBelow(layerRec(l).root, out);
+    return out;
+  }
+  std::vector<std::string> pathNamesOf(host::Id l) {
+    std::vector<std::string> out;
+    for (host::Id pg : pathGroupsOf(l)) {
+      const std::u16string& n = host::findProp(project(), pg)->name;
+      out.emplace_back(n.begin(), n.end());
+    }
+    return out;
+  }
+
+  // The polygon through the given vertices of a real glyph outline.
+  static host::PathShape glyphPiece(const host::GlyphOutline& o, const std::vector<int>& idxs) {
+    host::PathShape s;
+    for (int i : idxs) {
+      const host::GlyphVertex& g = o.vertices.at(i);
+      host::Vertex v;
+      v.x = g.x, v.y = g.y, v.inX = g.inX, v.inY = g.inY, v.outX = g.outX, v.outY = g.outY;
+      s.vertices.push_back(v);
+    }
+    return s;
+  }
+  static host::PathShape glyphShape(const host::GlyphOutline& o) {
+    std::vector<int> all;
+    for (std::size_t i = 0; i < o.vertices.size(); ++i) all.push_back(static_cast<int>(i));
+    return glyphPiece(o, all);
+  }
+
+  // A shape layer whose one group holds the named paths, in order.
+  host::Id addPiecesLayer(const std::u16string& name, const std::vector<std::pair<std::u16string, host::PathShape>>& paths) {
+    const host::Id l = host::addShapeLayer(project(), comp, name);
+    const host::Id g = addGroup(contentsOf(l), u"G");
+    for (const auto& [pathName, shape] : paths) addPath(groupContents(g), shape, pathName);
+    return l;
+  }
+
   // ---- running the plug-in as the panel does
 
   void startPlugin() { ASSERT_EQ(host::startPlugin(EntryPointFunc), A_Err_NONE); }
@@ -164,9 +210,17 @@ struct ShpFixture : svtest::PathsFixture {
   }
 
   // A run on a scene that has nothing for the command changes nothing and
-  // leaves no entry.
-  void expectNothing(const std::string& command) {
-    const std::string before = dump();
+  // leaves no entry (a command that selects what it made may leave the
+  // selection empty).
+  void expectNothing(const std::string& command, bool selectionEndsEmpty = false) {
+    std::string before = dump();
+    if (selectionEndsEmpty) {
+      host::Composition* c = host::findComp(project(), comp);
+      const std::vector<host::SelectionEntry> kept = c ? c->selection : std::vector<host::SelectionEntry>{};
+      if (c) c->selection.clear();
+      before = dump();
+      if (c) c->selection = kept;
+    }
     const auto hist = history();
     EXPECT_EQ(run(command), A_Err_NONE);
     EXPECT_TRUE(sameDump(dump(), before)) << command;

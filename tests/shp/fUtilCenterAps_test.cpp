@@ -102,6 +102,21 @@ TEST_F(CenterApsTest, TransformedLayersAndGroupsDoNotMove) {
   }
 }
 
+TEST_F(CenterApsTest, PathsInGroupsWithDifferentTransformsStayInPlace) {
+  host::Id g1 = host::kNoId;
+  const host::Id l = addRectLayer(u"A", 0, 0, 40, 20, &g1);
+  const host::Id g2 = addGroup(contentsOf(l), u"G2");
+  const host::Id inner = addGroup(groupContents(g2), u"inner");
+  addPath(groupContents(inner), shapeOf({{100, 0, 5, 5, -5, -5}, {150, 30}, {120, 60}}));
+  setGpTfm(g1, {0, 0}, {10, 10}, {100, 100}, 0);
+  setGpTfm(g2, {20, 20}, {-30, 40}, {150, 50}, 70);
+  setGpTfm(inner, {5, 0}, {0, 5}, {80, 80}, -10);
+  setLyrTfm(l, {50, 50}, {300, 300}, {110, 90}, 20);
+  const auto before = world({l});
+  center({l});
+  EXPECT_TRUE(sameWorld(world({l}), before));
+}
+
 TEST_F(CenterApsTest, ParentedPositionIsInTheParentsSpace) {
   const host::Id l = addRectLayer(u"A", 0, 0, 40, 20);
   const host::Id parent = host::addNullLayer(project(), comp, u"P");

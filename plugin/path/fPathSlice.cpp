@@ -1,0 +1,228 @@
+#include "path/fPathSlice.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "kwLib/kwLib_Math1.h"
+#include "kwLib/kwLib_Matrix1.h"
+#include "kwLib/kwLib_Matrix1_Host.h"
+#include "kwLib/kwLib_Path1_Host.h"
+#include "kwLib/kwLib_Path1_Props.h"
+#include "path/fPathSel.h"
+#include "path/fPathUser.h"
+#include "suites/DynamicStream.h"
+#include "util/fUtilMerge.h"
+
+namespace {
+
+constexpr const char* SV_UNDO_SLICE = "SV_Path_Slice";
+constexpr int SV_SLICE_ROUNDS = 100;
+constexpr double SV_SLICE_CHORD = 0.1;    // a crossing piece shorter than this is the crossing
+constexpr double SV_SLICE_SNAP = 1.0;     // a crossing this near a vertex uses the vertex
+
+bool fGetIsStraddling(const tRect& box) { return box.t <= 0.0 && box.r >= 0.0 && box.b >= 0.0; }
+
+double fGetEndDist(const tBzr& b) { return std::min(fGetLen(b.start), fGetLen(b.end)); }
+
+tVio fMoveVio(const A_Matrix4& m, const tVio& v) {
+  tVio out = fGetVioFromMtx(m, PF_PathVertex{v.pt.x, v.pt.y, v.tanIn.x, v.tanIn.y, v.tanOut.x, v.tanOut.y});
+  out.idx = v.idx;
+  return out;
+}
+
+// Moves the ray's start to the origin and turns the ray onto +x.
+A_Matrix4 fGetRayMtx(const tPt& from, double angle) {
+  double a = std::fmod(angle - 90.0, 360.0);
+  if (a < 0.0) a += 360.0;
+  const double r = fToRad(-a);
+  A_Matrix4 rot = fGetIdtMtx();
+  rot.mat[0][0] = std::cos(r);
+  rot.mat[0][1] = std::sin(r);
+  rot.mat[1][0] = -std::sin(r);
+  rot.mat[1][1] = std::cos(r);
+  return fGetMulMtx(rot, fGetApMtx(AEGP_ThreeDVal{from.x, from.y, 0.0}));
+}
+
+}  // namespace
+
+tBzr::tBzr(const tPt& start, const tPt& ctrl1, const tPt& ctrl2, const tPt& end, double t0, double t1, int pathIdx,
+           int segIdx)
+    : start(start), ctrl1(ctrl1), ctrl2(ctrl2), end(end), t0(t0), t1(t1), pathIdx(pathIdx), segIdx(segIdx),
+      box(fGetBdBox(std::vector<tPt>{start, ctrl1, ctrl2, end})) {}
+
+std::pair<tBzr, tBzr> tBzr::fDiv() const {
+  const tPt m01 = (start + ctrl1) * 0.5, m12 = (ctrl1 + ctrl2) * 0.5, m23 = (ctrl2 + end) * 0.5;
+  const tPt m012 = (m01 + m12) * 0.5, m123 = (m12 + m23) * 0.5;
+  const tPt mid = (m012 + m123) * 0.5;
+  const double tm = (t0 + t1) * 0.5;
+  return {tBzr(start, m01, m012, mid, t0, tm, pathIdx, segIdx), tBzr(mid, m123, m23, end, tm, t1, pathIdx, segIdx)};
+}
+
+tBzr fGetHzCrsBzr(tBzr piece) {
+  std::pair<tBzr, tBzr> halves = piece.fDiv();
+  for (int round = 0; round < SV_SLICE_ROUNDS; ++round) {
+    const bool q0 = fGetIsStraddling(halves.first.box), q1 = fGetIsStraddling(halves.second.box);
+    if (!q0 && !q1) break;
+    const tBzr& taken = (q0 && q1) ? (fGetEndDist(halves.second) > fGetEndDist(halves.first) ? halves.first
+                                                                                             : halves.second)
+                                   : (q0 ? halves.first : halves.second);
+    if (fGetLen(taken.end - taken.start) < SV_SLICE_CHORD) return taken;
+    halves = taken.fDiv();
+  }
+  tBzr none;
+  none.pathIdx = -1;
+  return none;
+}
+
+int fPathGetSlice(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, AEGP_LayerH layer, tSt& contents,
+                  const tVioss& outlines, int pathIdx, const tVio* startVio, std::uint8_t smooth, double angle,
+                  tVioss& result, std::vector<int>& usedIdxs) {
+  tSt group(suites);
+  fThrowIf(suites.Get<AEGP_DynamicStreamSuite5>()->AEGP_GetNewParentStreamRef(pluginId, contents.stream,
+                                                                              &group.stream));
+  A_Matrix4 toComp = fGetIdtMtx();
+  fThrowIf(fGetToWldMtx(suites, pluginId, comp, layer, toComp));
+  fThrowIf(fGetFromGpMtx(suites, pluginId, comp, group, toComp));
+  const tVio start = fMoveVio(toComp, *startVio);
+  const A_Matrix4 toRay = fGetMulMtx(fGetRayMtx(start.pt, angle), toComp);
+
+  tVioss ray;
+  for (const std::vector<tVio>& outline : outlines) {
+    std::vector<tVio> moved;
+    for (const tVio& v : outline) moved.push_back(fMoveVio(toRay, v));
+    ray.push_back(std::move(moved));
+  }
+
+  const int s0 = startVio->idx;
+  std::vector<tBzr> hits;
+  for (std::size_t i = 0; i < ray.size(); ++i) {
+    const std::vector<tVio>& w = ray[i];
+    for (std::size_t j = 0; j < w.size(); ++j) {
+      const std::size_t k = j + 1 == w.size() ? 0 : j + 1;
+      if (static_cast<int>(i) == pathIdx && (static_cast<int>(j) == s0 || static_cast<int>(k) == s0)) continue;
+      const tBzr seg(w[j].pt, w[j].pt + w[j].tanOut, w[k].pt + w[k].tanIn, w[k].pt, 0.0, 1.0, static_cast<int>(i),
+                     static_cast<int>(j));
+      if (!(seg.box.r >= 0.0 && seg.box.b >= 0.0 && seg.box.t <= 0.0)) continue;
+      const tBzr hit = fGetHzCrsBzr(seg);
+      if (hit.pathIdx != -1) hits.push_back(hit);
+    }
+  }
+  if (hits.empty()) return 0;
+  std::size_t best = 0;
+  if (hits.size() > 1) {
+    for (tBzr& h : hits) h.dist = fGetEndDist(h);
+    for (std::size_t k = 1; k < hits.size(); ++k) {
+      if (hits[k].dist < hits[best].dist) best = k;
+    }
+  }
+  const tBzr& hit = hits.at(best);
+  const int w = hit.pathIdx;
+  const std::vector<tVio>& wRay = ray.at(w);
+  const int segI = hit.segIdx;
+  const int segJ = static_cast<std::size_t>(segI) + 1 == wRay.size() ? 0 : segI + 1;
+  std::vector<tVio> work = outlines.at(w);
+  const tPt crossing = (hit.start + hit.end) * 0.5;
+  int s = s0;
+  int c = 0;
+  if (fGetLen(wRay.at(segI).pt - crossing) <= SV_SLICE_SNAP) {
+    c = segI;
+  } else if (fGetLen(wRay.at(segJ).pt - crossing) <= SV_SLICE_SNAP) {
+    c = segJ;
+  } else {
+    tVio v;
+    tPt aTanOut, bTanIn;
+    fGetBzrTVio(work.at(segI), work.at(segJ), (hit.t0 + hit.t1) * 0.5, v, aTanOut, bTanIn);
+    work.at(segI).tanOut = aTanOut;
+    work.at(segJ).tanIn = bTanIn;
+    work.insert(work.begin() + segJ, v);
+    for (std::size_t k = 0; k < work.size(); ++k) work[k].idx = static_cast<int32_t>(k);
+    c = segJ;
+    if (w == pathIdx && segJ <= s) ++s;
+  }
+
+  if (w == pathIdx) {
+    // A ray running along a straight edge to the next vertex would cut off
+    // nothing but a flat two-vertex outline.
+    const std::size_t n = work.size();
+    const bool sThenC = fGetIsNeighbor(s, c, n), cThenS = fGetIsNeighbor(c, s, n);
+    if (sThenC || cThenS) {
+      const tVio& a = work.at(static_cast<std::size_t>(sThenC ? s : c));
+      const tVio& b = work.at(static_cast<std::size_t>(sThenC ? c : s));
+      if (fGetIsZeroPt(a.tanOut) && fGetIsZeroPt(b.tanIn)) return 0;
+    }
+    usedIdxs.push_back(pathIdx);
+    fThrowIf(fPathCutGetOne({work}, {{std::min(c, s), std::max(c, s)}}, smooth, result));
+  } else {
+    usedIdxs.push_back(std::min(w, pathIdx));
+    usedIdxs.push_back(std::max(w, pathIdx));
+    if (w > pathIdx) {
+      fThrowIf(fPathCutGetTwo({outlines.at(pathIdx), work}, {{s}, {c}}, smooth, result));
+    } else {
+      fThrowIf(fPathCutGetTwo({work, outlines.at(pathIdx)}, {{c}, {s}}, smooth, result));
+    }
+  }
+  return 0;
+}
+
+A_Err fPathSliceAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<std::vector<int>>& idxss,
+                   std::vector<tSt>& paths, std::vector<int>*, A_Boolean sameParent, A_Boolean found, double angle) {
+  tPathVtxEnv env;
+  if (!fGetPathVtxEnv(suites, pluginId, paths, sameParent, found, env)) return A_Err_NONE;
+  if (paths.size() != 1 || idxss.size() != 1) return A_Err_NONE;
+  if (!fGetAreClosedUserPaths(suites, pluginId, paths, env.time)) return A_Err_NONE;
+  tSt& path = paths.at(0);
+  std::vector<tVio> vios;
+  fThrowIf(fGetVios(suites, pluginId, path, env.time, vios));
+  tSt parent(suites);
+  fThrowIf(suites.Get<AEGP_DynamicStreamSuite5>()->AEGP_GetNewParentStreamRef(pluginId, path.stream,
+                                                                              &parent.stream));
+  std::vector<int>& idxs = idxss.at(0);
+  if (env.merge) fUtilMerge(suites, pluginId, vios, env.comp, env.layer, 100000.0, false, &idxs);
+  if (idxs.size() != 1) return A_Err_NONE;
+  // A negative index wraps far past the end: std::out_of_range as well.
+  const tVio startVio = vios.at(static_cast<std::size_t>(idxs.at(0)));
+
+  std::vector<tSt> siblings;
+  fThrowIf(fGetPropsFromGpCttByMn(suites, pluginId, &parent, SV_MN_PATH_GROUP, siblings));
+  tVioss outlines;
+  fThrowIf(fGetVioss(suites, pluginId, siblings, env.time, outlines));
+  int own = -1, pos = -1;
+  fThrowIf(fGetPropIdx(suites, pluginId, path, own));
+  for (std::size_t k = 0; k < siblings.size(); ++k) {
+    int at = -1;
+    fThrowIf(fGetPropIdx(suites, pluginId, siblings[k], at));
+    if (at == own) {
+      pos = static_cast<int>(k);
+      continue;
+    }
+    // The ray passes through what it may not cut: an open path would come
+    // back closed, and the write-on's own paths are not the user's.
+    bool open = false;
+    fThrowIf(fGetIsOpenPath(suites, pluginId, siblings[k], env.time, open));
+    if (open || fGetIsSVPath(suites, pluginId, siblings[k])) outlines.at(k).clear();
+  }
+  outlines.at(static_cast<std::size_t>(pos)) = vios;
+
+  tVioss result;
+  std::vector<int> usedIdxs;
+  fThrowIf(fPathGetSlice(suites, pluginId, env.comp, env.layer, parent, outlines, pos, &startVio, env.smooth, angle,
+                         result, usedIdxs));
+  if (result.empty()) return A_Err_NONE;
+  std::vector<tSt*> replaced;
+  for (int k : usedIdxs) replaced.push_back(&siblings.at(static_cast<std::size_t>(k)));
+  fThrowIf(fMakeDeleteMoveSelectPathProps(suites, pluginId, replaced, result, env.comp, env.time));
+  return A_Err_NONE;
+}
+
+A_Err fPathSliceT(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
+  return fRunPathVtxCmd(suites, pluginId, SV_UNDO_SLICE, fPathSliceAc, 0.0);
+}
+A_Err fPathSliceR(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
+  return fRunPathVtxCmd(suites, pluginId, SV_UNDO_SLICE, fPathSliceAc, 90.0);
+}
+A_Err fPathSliceB(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
+  return fRunPathVtxCmd(suites, pluginId, SV_UNDO_SLICE, fPathSliceAc, 180.0);
+}
+A_Err fPathSliceL(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
+  return fRunPathVtxCmd(suites, pluginId, SV_UNDO_SLICE, fPathSliceAc, 270.0);
+}

@@ -1,0 +1,59 @@
+// Slice: a ray leaves the one chosen vertex towards the top, right, bottom or
+// left of the composition; where it first meets an outline of the same
+// group the outline is cut. Its own outline is divided in two there, another
+// outline (a hole, typically) is joined to it as one keyhole outline. The
+// point met is the nearest vertex when one lies within 1.0 composition
+// units, else a vertex inserted on the curve.
+#pragma once
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "AEGP_SuiteHandler.h"
+#include "AE_Types.h"
+#include "kwLib/kwLib_AEGP1.h"
+#include "path/fPathCutGet.h"
+
+// One cubic piece of an outline segment in the ray frame (the slice vertex
+// at the origin, the ray along +x), control points absolute.
+struct tBzr {
+  tPt start, ctrl1, ctrl2, end;
+  double t0 = 0.0, t1 = 0.0;  // the piece's parameter range on its whole segment
+  int pathIdx = -1;           // the outline; -1: no crossing found
+  int segIdx = 0;             // the segment's first vertex
+  double dist = 0.0;          // to choose among crossings
+  tRect box;                  // of the four control points
+
+  tBzr() = default;
+  tBzr(const tPt& start, const tPt& ctrl1, const tPt& ctrl2, const tPt& end, double t0, double t1, int pathIdx,
+       int segIdx);
+  // The halves at the parameter middle (de Casteljau at 0.5).
+  std::pair<tBzr, tBzr> fDiv() const;
+};
+
+// A piece of `piece` shorter than 0.1 that straddles the positive x axis,
+// found by halving (at most 100 rounds, following the half nearer the
+// origin); pathIdx -1 and all else 0 when there is none.
+tBzr fGetHzCrsBzr(tBzr piece);
+
+// The slice of outlines[pathIdx] from startVio at angle (degrees: 0 up, 90
+// right, 180 down, 270 left). outlines: every path of the contents group, in
+// its own coordinates; the group's and the layer's transforms take them to
+// the composition. result: the new outlines (two, or one joined); usedIdxs:
+// ascending, the outlines they replace. Both untouched when the ray meets
+// nothing. Host errors are thrown as integer codes. Returns 0.
+int fPathGetSlice(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, AEGP_LayerH layer, tSt& contents,
+                  const tVioss& outlines, int pathIdx, const tVio* startVio, std::uint8_t smooth, double angle,
+                  tVioss& result, std::vector<int>& usedIdxs);
+
+// The action (undo group "SV_Path_Slice"); counts are not used. Returns 0;
+// host errors are thrown as integer codes.
+A_Err fPathSliceAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<std::vector<int>>& idxss,
+                   std::vector<tSt>& paths, std::vector<int>* counts, A_Boolean sameParent, A_Boolean found,
+                   double angle);
+
+// "Pa_T", "Pa_R", "Pa_B", "Pa_L": the slice at 0, 90, 180 and 270 degrees.
+A_Err fPathSliceT(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
+A_Err fPathSliceR(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
+A_Err fPathSliceB(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
+A_Err fPathSliceL(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);

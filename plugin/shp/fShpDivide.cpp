@@ -1,0 +1,216 @@
+#include "shp/fShpDivide.h"
+
+#include <algorithm>
+#include <string>
+
+#include "kwLib/kwLib_AEGP1.h"
+#include "kwLib/kwLib_AEGP1_Runner.h"
+#include "kwLib/kwLib_AEGP1_Settings.h"
+#include "kwLib/kwLib_Math1.h"
+#include "kwLib/kwLib_Matrix1.h"
+#include "kwLib/kwLib_Matrix1_Host.h"
+#include "kwLib/kwLib_Path1.h"
+#include "kwLib/kwLib_Path1_Host.h"
+#include "kwLib/kwLib_Path1_Props.h"
+#include "kwLib/kwLib_Sort1.h"
+#include "ln/fLnxModify.h"
+#include "suites/DynamicStream.h"
+#include "suites/Layer.h"
+#include "util/fUtilCenterAps.h"
+
+namespace {
+
+// Strokes drawn over each other add their coverage instead of darkening
+// where they overlap.
+constexpr PF_TransferMode SV_XFER_ALPHA_ADD = 22;
+
+bool fShareMember(const tRadiDt& a, const tRadiDt& b) {
+  for (int m : a.members) {
+    if (std::find(b.members.begin(), b.members.end(), m) != b.members.end()) return true;
+  }
+  return false;
+}
+
+std::vector<tRadiDt> fGetClusters(std::vector<tLyrDt>& pieces, std::vector<tPtDt>& pts) {
+  for (tLyrDt& p : pieces) p.assigned = false;
+  fSortSafe(pts, [](const tPtDt& a, const tPtDt& b) {
+    if (fGetIsAlmostEqual(a.pt.x, b.pt.x)) return a.pt.y < b.pt.y;
+    return a.pt.x < b.pt.x;
+  });
+  std::vector<tRadiDt> clusters;
+  for (std::size_t i = 1; i < pts.size(); ++i) {
+    const tPtDt& a = pts.at(i - 1);
+    const tPtDt& b = pts.at(i);
+    if (a.lyr != b.lyr && fGetIsAlmostEqualPt(a.pt, b.pt)) clusters.push_back(tRadiDt{{a.lyr, b.lyr}, true, {}});
+  }
+  for (bool merged = true; merged;) {
+    merged = false;
+    for (std::size_t i = 0; i < clusters.size(); ++i) {
+      for (std::size_t j = i + 1; j < clusters.size(); ++j) {
+        if (!clusters.at(i).inUse || !clusters.at(j).inUse || !fShareMember(clusters.at(i), clusters.at(j))) continue;
+        const std::vector<int> moved = clusters.at(j).members;
+        clusters.at(i).members.insert(clusters.at(i).members.end(), moved.begin(), moved.end());
+        clusters.at(j).inUse = false;
+        merged = true;
+      }
+    }
+  }
+  std::vector<tRadiDt> kept;
+  for (tRadiDt& c : clusters) {
+    if (!c.inUse) continue;
+    std::vector<int> unique;
+    for (int m : c.members) {
+      if (std::find(unique.begin(), unique.end(), m) == unique.end()) unique.push_back(m);
+    }
+    c.members = unique;
+    for (int m : c.members) pieces.at(m).assigned = true;
+    kept.push_back(std::move(c));
+  }
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    if (!pieces.at(i).assigned) kept.push_back(tRadiDt{{static_cast<int>(i)}, true, {}});
+  }
+  for (tRadiDt& c : kept) {
+    std::vector<tRect> rects;
+    for (int m : c.members) rects.push_back(pieces.at(m).rect);
+    c.rect = fAddBdBoxs(rects);
+  }
+  return kept;
+}
+
+// The piece's world box and vertices: the first path's vertex points through
+// its groups and the layer's chain. A piece without a path has the empty box.
+void fGetPieceDt(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, const A_Time& time, int index,
+                 tLyrDt& piece, std::vector<tPtDt>& pts) {
+  std::vector<tSt> paths;
+  fThrowIf(fGetPathProps(suites, pluginId, piece.layer, paths));
+  if (paths.empty()) return;
+  std::vector<tVio> vios;
+  fThrowIf(fGetVios(suites, pluginId, paths.at(0), time, vios));
+  tSt group(suites);
+  fThrowIf(fGetPathPrtGp(suites, pluginId, paths.at(0), group));
+  A_Matrix4 m = fGetIdtMtx();
+  fThrowIf(fGetToWldMtx(suites, pluginId, comp, piece.layer, m));
+  fThrowIf(fGetFromGpMtx(suites, pluginId, comp, group, m));
+  std::vector<tPt> world;
+  for (const tPt& p : fGetVtxs(vios)) {
+    world.push_back(tPt(fGetPt3FromMtx(m, tPt3(p))));
+    pts.push_back(tPtDt{world.back(), index});
+  }
+  if (!world.empty()) piece.rect = fGetBdBox(world);
+}
+
+void fSetAlphaAdd(AEGP_SuiteHandler& suites, AEGP_LayerH layer) {
+  const AEGP_LayerSuite15* ls = suites.Get<AEGP_LayerSuite15>();
+  AEGP_LayerTransferMode mode{};
+  fThrowIf(ls->AEGP_GetLayerTransferMode(layer, &mode));
+  if (mode.mode == SV_XFER_ALPHA_ADD) return;
+  mode.mode = SV_XFER_ALPHA_ADD;
+  fThrowIf(ls->AEGP_SetLayerTransferMode(layer, &mode));
+}
+
+// The source and its duplicates, piece i keeping path i only.
+std::vector<AEGP_LayerH> fDivideLyr(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp,
+                                    AEGP_LayerH source) {
+  fSetAlphaAdd(suites, source);
+  std::vector<tSt> paths;
+  fThrowIf(fGetPathProps(suites, pluginId, source, paths));
+  std::vector<std::vector<int>> ids;
+  fThrowIf(fGetPropIDs(suites, pluginId, paths, source, ids));
+  std::u16string name;
+  fThrowIf(fGetLyrNm(suites, pluginId, source, name));
+  const AEGP_LayerSuite15* ls = suites.Get<AEGP_LayerSuite15>();
+  std::vector<AEGP_LayerH> dups;
+  for (std::size_t i = 1; i < paths.size(); ++i) {
+    AEGP_LayerH dup = nullptr;
+    fThrowIf(ls->AEGP_DuplicateLayer(source, &dup));
+    fThrowIf(ls->AEGP_SetLayerName(dup, fToHost16(name).data()));
+    dups.push_back(dup);
+  }
+  // Each duplicate lands right below the source: the last made stands first.
+  std::vector<AEGP_LayerH> pieces{source};
+  pieces.insert(pieces.end(), dups.rbegin(), dups.rend());
+  const AEGP_DynamicStreamSuite5* ds = suites.Get<AEGP_DynamicStreamSuite5>();
+  for (std::size_t i = 0; i < pieces.size() && pieces.size() > 1; ++i) {
+    A_long index = 0;
+    fThrowIf(ls->AEGP_GetLayerIndex(pieces.at(i), &index));
+    for (std::size_t j = ids.size(); j-- > 0;) {
+      if (j == i) continue;
+      std::vector<int> id = ids.at(j);
+      id.at(0) = index;
+      tSt path(suites);
+      fThrowIf(fGetPropFromID(suites, pluginId, id, comp, path));
+      fThrowIf(ds->AEGP_DeleteStream(path.stream));
+    }
+  }
+  return pieces;
+}
+
+}  // namespace
+
+std::vector<int> fGetDivideOdr(std::vector<tLyrDt>& pieces, std::vector<tPtDt> pts, tDirCond& cond) {
+  std::vector<tRect> rects;
+  for (const tLyrDt& p : pieces) rects.push_back(p.rect);
+  fRefreshOdrCond(cond, rects);
+  std::vector<tRadiDt> clusters = fGetClusters(pieces, pts);
+  fSortDtOdrCond(clusters, cond, [](const tRadiDt& c) -> const tRect& { return c.rect; });
+  std::vector<int> order;
+  for (tRadiDt& c : clusters) {
+    fRefreshOdrCond(cond, c.rect);
+    fSortDtOdrCond(c.members, cond, [&](int m) -> const tRect& { return pieces.at(m).rect; });
+    order.insert(order.end(), c.members.begin(), c.members.end());
+  }
+  return order;
+}
+
+void fReOdrLyrs(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, const A_Time& time,
+                tDirCond& cond, std::vector<AEGP_LayerH>& pieces) {
+  const AEGP_LayerSuite15* ls = suites.Get<AEGP_LayerSuite15>();
+  A_long base = 0;
+  fThrowIf(ls->AEGP_GetLayerIndex(pieces.at(0), &base));
+  std::vector<tLyrDt> dts;
+  std::vector<tPtDt> pts;
+  for (std::size_t i = 0; i < pieces.size(); ++i) {
+    dts.push_back(tLyrDt{pieces.at(i), tRect{}, false});
+    fGetPieceDt(suites, pluginId, comp, time, static_cast<int>(i), dts.back(), pts);
+  }
+  const std::vector<int> order = fGetDivideOdr(dts, pts, cond);
+  std::vector<AEGP_LayerH> stacked;
+  for (std::size_t k = 0; k < order.size(); ++k) {
+    AEGP_LayerH layer = dts.at(order.at(k)).layer;
+    A_long index = 0;
+    fThrowIf(ls->AEGP_GetLayerIndex(layer, &index));
+    // A move to where the layer stands would still be an undoable change.
+    if (index != base + static_cast<A_long>(k)) fThrowIf(ls->AEGP_ReorderLayer(layer, base + static_cast<A_long>(k)));
+    stacked.push_back(layer);
+  }
+  pieces = stacked;
+}
+
+A_Err fShpDivideAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
+  tDirCond cond;
+  fGetDirCond(suites, pluginId, SV_NAME_SETTINGS, "Gl_AutoHorizontalVerticalEx", "Gl_LeftRightEx", "Gl_TopBottomEx",
+              cond);
+  AEGP_CompH comp = nullptr;
+  std::vector<AEGP_LayerH> sources;
+  fGetSelShpLyrs(suites, pluginId, comp, sources);
+  if (!comp) return A_Err_NONE;
+  A_Time time{0, 1};
+  fThrowIf(fGetTime(suites, comp, time));
+  std::vector<std::vector<AEGP_LayerH>> pieceLists;
+  for (AEGP_LayerH source : sources) {
+    pieceLists.push_back(fDivideLyr(suites, pluginId, comp, source));
+    fCenterAps(suites, pluginId, pieceLists.back(), comp, time);
+  }
+  std::vector<AEGP_LayerH> all;
+  for (std::vector<AEGP_LayerH>& pieces : pieceLists) {
+    fReOdrLyrs(suites, pluginId, comp, time, cond, pieces);
+    all.insert(all.end(), pieces.begin(), pieces.end());
+  }
+  fThrowIf(fSelectLyrs(suites, pluginId, comp, all));
+  return A_Err_NONE;
+}
+
+A_Err fShpDivide(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
+  fThrowIf(fTryCatch(suites, pluginId, "SV_Layer_Divide", fShpDivideAc));
+  return A_Err_NONE;
+}

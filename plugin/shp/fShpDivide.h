@@ -1,0 +1,44 @@
+// Layer divide: one shape layer per path, each keeping the source's name,
+// re-stacked in reading order with touching pieces kept together.
+#pragma once
+#include <vector>
+
+#include "AEGP_SuiteHandler.h"
+#include "AE_Types.h"
+#include "kwLib/kwLib_Pt1.h"
+#include "util/fUtilOrderOfPriority.h"
+
+// One piece of a divided layer: its world box and whether it joined a cluster.
+struct tLyrDt {
+  AEGP_LayerH layer = nullptr;
+  tRect rect;
+  bool assigned = false;
+};
+// One vertex of a piece, in world space; lyr indexes the piece list.
+struct tPtDt {
+  tPt pt;
+  int lyr = 0;
+};
+// Pieces linked through coincident vertices; members index the piece list.
+struct tRadiDt {
+  std::vector<int> members;
+  bool inUse = true;
+  tRect rect;
+};
+
+// The drawing order of one source's pieces (indices into `pieces`):
+// clusters of pieces that share a vertex (within the tolerance) in reading
+// order, and the members of each in reading order. With `cond` automatic,
+// its horizontal flag is resolved from all boxes, then from each cluster's.
+std::vector<int> fGetDivideOdr(std::vector<tLyrDt>& pieces, std::vector<tPtDt> pts, tDirCond& cond);
+
+// Re-stacks one source's pieces (the source first) from its index down in
+// drawing order and rewrites the list in that order. Host errors are thrown.
+void fReOdrLyrs(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, const A_Time& time,
+                tDirCond& cond, std::vector<AEGP_LayerH>& pieces);
+
+// Divides every selected shape layer of the active composition and selects
+// all pieces. Returns 0; host errors are thrown as integer codes.
+A_Err fShpDivideAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
+// Command wrapper of "La_Divide" (undo group "SV_Layer_Divide").
+A_Err fShpDivide(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);

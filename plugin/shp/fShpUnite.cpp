@@ -1,0 +1,152 @@
+#include "shp/fShpUnite.h"
+
+#include <algorithm>
+#include <string>
+
+#include "kwLib/kwLib_AEGP1_Runner.h"
+#include "kwLib/kwLib_Matrix1.h"
+#include "kwLib/kwLib_Matrix1_Host.h"
+#include "kwLib/kwLib_Path1.h"
+#include "kwLib/kwLib_Path1_Host.h"
+#include "kwLib/kwLib_Path1_Props.h"
+#include "ln/fLnxModify.h"
+#include "suites/DynamicStream.h"
+#include "suites/Layer.h"
+#include "util/fUtilCenterAps.h"
+
+namespace {
+
+struct tLyrDt {
+  AEGP_LayerH layer = nullptr;
+  int index = 0;
+};
+
+tSt fGetParent(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& prop) {
+  tSt parent(suites);
+  fThrowIf(suites.Get<AEGP_DynamicStreamSuite5>()->AEGP_GetNewParentStreamRef(pluginId, prop.stream, &parent.stream));
+  return parent;
+}
+
+// The target's contents group must lie at the same place in the tree; the
+// layer index is not compared.
+bool fGetIsSamePlace(const std::vector<int>& a, const std::vector<int>& b) {
+  if (a.size() != b.size() || a.empty()) return false;
+  return std::equal(a.begin() + 1, a.end(), b.begin() + 1);
+}
+
+tVio fGetMovedVio(const A_Matrix4& m, const tVio& v) {
+  tVio out = v;
+  out.pt = tPt(fGetPt3FromMtx(m, tPt3(v.pt)));
+  out.tanIn = tPt(fGetPt3FromMtx(m, tPt3(v.pt + v.tanIn))) - out.pt;
+  out.tanOut = tPt(fGetPt3FromMtx(m, tPt3(v.pt + v.tanOut))) - out.pt;
+  return out;
+}
+
+// Copies S's paths into T's contents, transformed so that they show where
+// they were, and takes them out of S. S goes when no path is left in it:
+// paths in its other groups were not copied and must not be lost.
+void fMoveShpPaths(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, const A_Time& time,
+                   AEGP_LayerH target, tShpUnifyDt& t, AEGP_LayerH source, tShpUnifyDt& s) {
+  A_Matrix4 m = fGetIdtMtx();
+  fThrowIf(fGetToGpMtx(suites, pluginId, comp, t.group, m));
+  fThrowIf(fGetFromWldMtx(suites, pluginId, comp, target, m));
+  fThrowIf(fGetToWldMtx(suites, pluginId, comp, source, m));
+  fThrowIf(fGetFromGpMtx(suites, pluginId, comp, s.group, m));
+  for (std::size_t k = s.paths.size(); k-- > 0;) {
+    tSt& path = s.paths.at(k);
+    std::vector<tVio> vios;
+    fThrowIf(fGetVios(suites, pluginId, path, time, vios));
+    bool isOpen = false;
+    fThrowIf(fGetIsOpenPath(suites, pluginId, path, time, isOpen));
+    std::u16string name;
+    fThrowIf(fGetStrmNm(suites, pluginId, path, name));
+    for (tVio& v : vios) v = fGetMovedVio(m, v);
+    fThrowIf(fApplyNewPathToCtt(suites, pluginId, t.contents, comp, time, vios, isOpen, name, t.insertIdx));
+  }
+  const AEGP_DynamicStreamSuite5* ds = suites.Get<AEGP_DynamicStreamSuite5>();
+  for (std::size_t k = s.paths.size(); k-- > 0;) fThrowIf(ds->AEGP_DeleteStream(s.paths.at(k).stream));
+  std::vector<tSt> left;
+  fThrowIf(fGetPathProps(suites, pluginId, source, left));
+  if (left.empty()) fThrowIf(suites.Get<AEGP_LayerSuite15>()->AEGP_DeleteLayer(source));
+}
+
+}  // namespace
+
+void fGetShpDt(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer, bool isTarget, tShpUnifyDt& dt) {
+  dt.hasPaths = true;
+  std::vector<tSt> all;
+  fThrowIf(fGetPathProps(suites, pluginId, layer, all));
+  if (all.empty()) {
+    dt.hasPaths = false;
+    return;
+  }
+  dt.contents = fGetParent(suites, pluginId, all.at(0));
+  fThrowIf(fGetPropID(suites, pluginId, dt.contents, layer, dt.contentsId));
+  dt.group = tSt(suites);
+  fThrowIf(fGetPathPrtGp(suites, pluginId, all.at(0), dt.group));
+  for (tSt& path : all) {
+    tSt parent = fGetParent(suites, pluginId, path);
+    std::vector<int> id;
+    fThrowIf(fGetPropID(suites, pluginId, parent, layer, id));
+    if (fGetIsSamePropID(id, dt.contentsId)) dt.paths.push_back(std::move(path));
+  }
+  dt.insertIdx = -1;
+  if (!isTarget) return;
+  A_long last = 0;
+  fThrowIf(suites.Get<AEGP_DynamicStreamSuite5>()->AEGP_GetStreamIndexInParent(dt.paths.at(dt.paths.size() - 1).stream, &last));
+  dt.insertIdx = last + 1;
+}
+
+A_Err fShpUniteAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
+  AEGP_CompH comp = nullptr;
+  std::vector<AEGP_LayerH> shapes;
+  fGetSelShpLyrs(suites, pluginId, comp, shapes);
+  if (!comp || shapes.empty()) return A_Err_NONE;
+  A_Time time{0, 1};
+  fThrowIf(fGetTime(suites, comp, time));
+  const AEGP_LayerSuite15* ls = suites.Get<AEGP_LayerSuite15>();
+  std::vector<tLyrDt> dts;
+  for (AEGP_LayerH layer : shapes) {
+    A_long index = 0;
+    fThrowIf(ls->AEGP_GetLayerIndex(layer, &index));
+    dts.push_back(tLyrDt{layer, index});
+  }
+  std::stable_sort(dts.begin(), dts.end(), [](const tLyrDt& a, const tLyrDt& b) { return a.index < b.index; });
+
+  std::vector<std::vector<AEGP_LayerH>> runs;
+  std::u16string current;
+  for (tLyrDt& dt : dts) {
+    std::u16string name;
+    fThrowIf(fGetLyrNm(suites, pluginId, dt.layer, name));
+    if (runs.empty() || name != current) {
+      runs.emplace_back();
+      current = name;
+    }
+    runs.back().push_back(dt.layer);
+  }
+
+  std::vector<AEGP_LayerH> targets;
+  for (std::size_t r = runs.size(); r-- > 0;) {
+    std::vector<AEGP_LayerH>& run = runs.at(r);
+    AEGP_LayerH target = run.at(0);
+    targets.push_back(target);
+    if (run.size() < 2) continue;
+    tShpUnifyDt t;
+    fGetShpDt(suites, pluginId, target, true, t);
+    if (!t.hasPaths) continue;
+    for (std::size_t k = run.size(); k-- > 1;) {
+      tShpUnifyDt s;
+      fGetShpDt(suites, pluginId, run.at(k), false, s);
+      if (!s.hasPaths || !fGetIsSamePlace(s.contentsId, t.contentsId)) continue;
+      fMoveShpPaths(suites, pluginId, comp, time, target, t, run.at(k), s);
+    }
+  }
+  fCenterAps(suites, pluginId, targets, comp, time);
+  fThrowIf(fSelectLyrs(suites, pluginId, comp, targets));
+  return A_Err_NONE;
+}
+
+A_Err fShpUnite(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
+  fThrowIf(fTryCatch(suites, pluginId, "SV_Layer_Unify", fShpUniteAc));
+  return A_Err_NONE;
+}

@@ -1,0 +1,30 @@
+// Layer unify: runs of neighbouring selected shape layers with equal names
+// become one layer again, the paths moved into the run's first layer
+// without moving on screen.
+#pragma once
+#include <vector>
+
+#include "AEGP_SuiteHandler.h"
+#include "AE_Types.h"
+#include "kwLib/kwLib_AEGP1.h"
+
+// What unify needs of one layer's paths: those directly in the contents
+// group of its first path, that group, the enclosing shape group, the
+// contents' index path and, for a target, where copies go.
+struct tShpUnifyDt {
+  std::vector<tSt> paths;
+  tSt contents;
+  tSt group;
+  std::vector<int> contentsId;
+  int insertIdx = -1;
+  bool hasPaths = true;
+};
+
+// Fills dt for the layer; host errors are thrown as integer codes.
+void fGetShpDt(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer, bool isTarget, tShpUnifyDt& dt);
+
+// Merges the runs, centres and selects the remaining layers. Returns 0; host
+// errors are thrown as integer codes.
+A_Err fShpUniteAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
+// Command wrapper of "La_Unify" (undo group "SV_Layer_Unify").
+A_Err fShpUnite(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);

@@ -1,0 +1,411 @@
+// Patch: glyph outlines divided by hand come back whole, the automatic form
+// on every group of the selected shape layers, the manual form at the
+// selected vertices; what cannot be stitched stays as it was.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+#include "PathCmdFixture.h"
+#include "kwLib/kwLib_Math1.h"
+#include "path/fPathCutUtil.h"
+#include "path/fPathPatch.h"
+
+namespace {
+
+using tOutlines = std::vector<std::vector<tVio>>;
+
+std::vector<tVio> toVios(const host::PathShape& s) {
+  std::vector<tVio> out;
+  for (const host::Vertex& v : s.vertices) {
+    tVio t;
+    t.pt = tPt{v.x, v.y};
+    t.tanIn = tPt{v.inX, v.inY};
+    t.tanOut = tPt{v.outX, v.outY};
+    t.idx = static_cast<int32_t>(out.size());
+    out.push_back(t);
+  }
+  return out;
+}
+
+host::PathShape toShape(const std::vector<tVio>& vios) {
+  host::PathShape s;
+  for (const tVio& t : vios) {
+    host::Vertex v;
+    v.x = t.pt.x, v.y = t.pt.y, v.inX = t.tanIn.x, v.inY = t.tanIn.y, v.outX = t.tanOut.x, v.outY = t.tanOut.y;
+    s.vertices.push_back(v);
+  }
+  return s;
+}
+
+tOutlines glyph(char16_t ch) {
+  tOutlines out;
+  const std::vector<host::GlyphChar> chars = host::glyphOutlines(std::u16string(1, ch));
+  for (const host::GlyphOutline& o : chars.at(0).outlines) {
+    host::PathShape s;
+    for (const host::GlyphVertex& g : o.vertices) {
+      host::Vertex v;
+      v.x = g.x, v.y = g.y, v.inX = g.inX, v.inY = g.inY, v.outX = g.outX, v.outY = g.outY;
+      s.vertices.push_back(v);
+    }
+    out.push_back(toVios(s));
+  }
+  return out;
+}
+
+int indexOf(const std::vector<tVio>& o, const tPt& p) {
+  for (std::size_t i = 0; i < o.size(); ++i) {
+    if (fGetIsAlmostEqualPt(o[i].pt, p)) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+// A cut as the cut tools make it: the outline holding both points is divided
+// there, each piece closed across the cut by a straight or smooth edge.
+void cutAt(tOutlines& outlines, const tPt& p, const tPt& q, bool smooth) {
+  for (std::size_t k = 0; k < outlines.size(); ++k) {
+    const int i = indexOf(outlines[k], p), j = indexOf(outlines[k], q);
+    if (i < 0 || j < 0) continue;
+    std::vector<tVio> a, b;
+    fDivideVios(outlines[k], i, j, a, b);
+    fSmoothOne(a, smooth);
+    fSmoothOne(b, smooth);
+    outlines.erase(outlines.begin() + static_cast<long>(k));
+    outlines.push_back(a);
+    outlines.push_back(b);
+    fRefreshViosIdxs(outlines);
+    return;
+  }
+  FAIL() << "no outline holds both cut points";
+}
+
+// The outer outline and its hole joined into one by a cut there and back.
+tOutlines keyhole(const tOutlines& o) {
+  const std::vector<tVio>& outer = o.at(0);
+  const std::vector<tVio>& hole = o.at(1);
+  std::size_t q = 0;
+  for (std::size_t i = 1; i < hole.size(); ++i) {
+    if (fGetLen(hole[i].pt - outer[0].pt) < fGetLen(hole[q].pt - outer[0].pt)) q = i;
+  }
+  std::vector<tVio> a, b;
+  fRearrangeVios(outer, 0, a);
+  fRearrangeVios(hole, static_cast<int>(q), b);
+  fSmoothTwo(a, b, 0);
+  a.insert(a.end(), b.begin(), b.end());
+  tOutlines out{a};
+  fRefreshViosIdxs(out);
+  return out;
+}
+
+// The vertices of `got` are those of `want`, starting anywhere.
+::testing::AssertionResult sameRing(const std::vector<tVio>& got, const std::vector<tVio>& want) {
+  if (got.size() != want.size()) {
+    return ::testing::AssertionFailure() << got.size() << " vertices, want " << want.size();
+  }
+  const int r = indexOf(got, want.at(0).pt);
+  if (r < 0) return ::testing::AssertionFailure() << "the first vertex is missing";
+  for (std::size_t i = 0; i < want.size(); ++i) {
+    const tVio& g = got.at((static_cast<std::size_t>(r) + i) % got.size());
+    const tVio& w = want[i];
+    if (!fGetIsAlmostEqualPt(g.pt, w.pt) || !fGetIsAlmostEqualPt(g.tanIn, w.tanIn) ||
+        !fGetIsAlmostEqualPt(g.tanOut, w.tanOut)) {
+      return ::testing::AssertionFailure() << "vertex " << i << " differs";
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+double area(const std::vector<tVio>& o) {
+  double a = 0.0;
+  bool ccw = false;
+  fGetAreaAndIsCcw(fGetVioPts(o), a, ccw);
+  return a;
+}
+
+// The inner corners where a stem meets a bar: the vertices on the given
+// distinct x (or y), away from the outline's extremes on the other axis.
+std::vector<tPt> innerCorners(const std::vector<tVio>& o, bool onX, std::size_t nth) {
+  std::vector<double> values;
+  for (const tVio& v : o) values.push_back(onX ? v.pt.x : v.pt.y);
+  std::sort(values.begin(), values.end());
+  values.erase(std::unique(values.begin(), values.end(), [](double a, double b) { return std::fabs(a - b) < 1e-6; }),
+               values.end());
+  const double at = values.at(nth);
+  double lo = 1e9, hi = -1e9;
+  for (const tVio& v : o) {
+    lo = std::min(lo, onX ? v.pt.y : v.pt.x);
+    hi = std::max(hi, onX ? v.pt.y : v.pt.x);
+  }
+  std::vector<tPt> out;
+  for (const tVio& v : o) {
+    const double along = onX ? v.pt.x : v.pt.y, across = onX ? v.pt.y : v.pt.x;
+    if (std::fabs(along - at) < 1e-6 && across > lo + 1e-6 && across < hi - 1e-6) out.push_back(v.pt);
+  }
+  return out;
+}
+
+struct PathPatchTest : pathcmd::PathCmdFixture {
+  host::Id layer = host::kNoId;
+  host::Id group = host::kNoId;
+  std::vector<host::Id> paths;
+
+  void addPieces(const tOutlines& pieces) {
+    std::vector<host::PathShape> shapes;
+    for (const std::vector<tVio>& p : pieces) shapes.push_back(toShape(p));
+    paths = addShapes(layer, shapes);
+    group = host::childAt(project(), contentsOf(layer), 0);
+  }
+  tOutlines outlines() const {
+    tOutlines out;
+    for (host::Id p : pathGroups(groupContents(group))) out.push_back(toVios(pathAt(p)));
+    return out;
+  }
+  // Two 10 x 10 squares sharing the edge x = 10.
+  static tOutlines twoSquares() {
+    return {toVios(poly({{0, 0}, {10, 0}, {10, 10}, {0, 10}})), toVios(poly({{10, 0}, {20, 0}, {20, 10}, {10, 10}}))};
+  }
+};
+
+// The H's stems cut off its bar where they meet it.
+tOutlines cutH(const tOutlines& o, bool smooth) {
+  tOutlines out = o;
+  const std::vector<tPt> left = innerCorners(o.at(0), true, 1), right = innerCorners(o.at(0), true, 2);
+  EXPECT_EQ(left.size(), 2u);
+  EXPECT_EQ(right.size(), 2u);
+  cutAt(out, left.at(0), left.at(1), smooth);
+  cutAt(out, right.at(0), right.at(1), smooth);
+  return out;
+}
+
+struct RoundTrip {
+  const char* name;
+  char16_t ch;
+  std::function<tOutlines(const tOutlines&)> divide;
+};
+
+const std::vector<RoundTrip>& roundTrips() {
+  static const std::vector<RoundTrip> trips = {
+      {"O keyhole", u'O', keyhole},
+      {"H cut into three", u'H', [](const tOutlines& o) { return cutH(o, false); }},
+      // The two copies of a curved cut edge enclose an area of their own.
+      {"H cut into three with smooth edges", u'H', [](const tOutlines& o) { return cutH(o, true); }},
+      {"T cut into two", u'T',
+       [](const tOutlines& o) {
+         tOutlines out = o;
+         const std::vector<tPt> bar = innerCorners(o.at(0), false, 1);
+         EXPECT_EQ(bar.size(), 2u);
+         cutAt(out, bar.at(0), bar.at(1), false);
+         return out;
+       }},
+  };
+  return trips;
+}
+
+TEST_F(PathPatchTest, AutomaticPatchUndoesHandDivisionsOfGlyphs) {
+  for (const RoundTrip& t : roundTrips()) {
+    SCOPED_TRACE(t.name);
+    SetUp();
+    const tOutlines original = glyph(t.ch);
+    const tOutlines pieces = t.divide(original);
+    ASSERT_NE(pieces.size(), original.size());
+    addPieces(pieces);
+    const std::u16string firstName = prop(paths.at(0)).name;
+    select({layer});
+    run("Pa_Patch");
+    EXPECT_TRUE(dialogs().empty());
+    const tOutlines got = outlines();
+    ASSERT_EQ(got.size(), original.size());
+    for (std::size_t k = 0; k < got.size(); ++k) {
+      EXPECT_TRUE(sameRing(got[k], original[k])) << k;
+      EXPECT_NEAR(area(got[k]), area(original[k]), 1e-6 * area(original[k]));
+    }
+    const std::vector<host::Id> now = pathGroups(groupContents(group));
+    for (host::Id p : now) {
+      EXPECT_FALSE(pathAt(p).open);
+      EXPECT_EQ(prop(p).name, firstName);
+    }
+    EXPECT_EQ(host::findComp(project(), comp)->selection.size(), 1u);  // the layer, selected again
+    EXPECT_EQ(history().back(), "SV_Path_Patch");
+  }
+}
+
+TEST_F(PathPatchTest, ManualPatchStitchesAtTheSelectedVertices) {
+  for (const RoundTrip& t : roundTrips()) {
+    SCOPED_TRACE(t.name);
+    SetUp();
+    const tOutlines original = glyph(t.ch);
+    const tOutlines pieces = t.divide(original);
+    addPieces(pieces);
+    // Every vertex of the first piece that lies on another piece, or twice on itself.
+    std::set<int> selected;
+    for (std::size_t i = 0; i < pieces[0].size(); ++i) {
+      for (std::size_t k = 0; k < pieces.size(); ++k) {
+        for (std::size_t j = 0; j < pieces[k].size(); ++j) {
+          if ((k != 0 || j != i) && fGetIsAlmostEqualPt(pieces[0][i].pt, pieces[k][j].pt)) {
+            selected.insert(static_cast<int>(i));
+          }
+        }
+      }
+    }
+    ASSERT_GE(selected.size(), 2u);
+    selectVertices({{paths.at(0), selected}});
+    run("Pa_Patch");
+    EXPECT_TRUE(dialogs().empty());
+    const tOutlines got = outlines();
+    // The first piece is whole again with every piece it met at those vertices.
+    ASSERT_NE(got.size(), pieces.size());
+    if (t.ch != u'H') {  // the H's first piece meets only the bar
+      ASSERT_EQ(got.size(), original.size());
+      for (std::size_t k = 0; k < got.size(); ++k) EXPECT_TRUE(sameRing(got[k], original[k])) << k;
+    }
+    // The new paths are what is selected.
+    for (const host::SelectionEntry& e : host::findComp(project(), comp)->selection) {
+      EXPECT_EQ(prop(e.property).matchName, "ADBE Vector Shape - Group");
+    }
+  }
+}
+
+TEST_F(PathPatchTest, SelfTouchingOutlineSplitsIntoItsLoops) {
+  // A figure eight: two squares joined at (10, 10), visited once each.
+  addPieces({toVios(poly({{0, 0}, {10, 0}, {10, 10}, {20, 10}, {20, 20}, {10, 20}, {10, 10}, {0, 10}}))});
+  select({layer});
+  run("Pa_Patch");
+  const tOutlines got = outlines();
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_TRUE(sameRing(got[0], toVios(poly({{10, 10}, {20, 10}, {20, 20}, {10, 20}}))));
+  EXPECT_TRUE(sameRing(got[1], toVios(poly({{10, 10}, {0, 10}, {0, 0}, {10, 0}}))));
+}
+
+// What cannot be stitched, or must not be, stays exactly as it was.
+TEST_F(PathPatchTest, WhatCannotBeStitchedStays) {
+  struct Case {
+    const char* name;
+    std::function<void(PathPatchTest&)> scene;
+  };
+  const std::vector<Case> cases = {
+      {"a selected vertex that meets nothing",
+       [](PathPatchTest& f) {
+         f.addPieces(twoSquares());
+         f.selectVertices({{f.paths.at(0), {0}}});
+       }},
+      {"two outlines touching at one point",
+       [](PathPatchTest& f) {
+         f.addPieces({toVios(poly({{0, 0}, {10, 0}, {10, 10}, {0, 10}})),
+                      toVios(poly({{10, 10}, {20, 10}, {20, 20}, {10, 20}}))});
+         f.select({f.layer});
+       }},
+      {"the same outline in two groups",
+       [](PathPatchTest& f) {
+         const host::PathShape sq = poly({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+         f.addPieces({toVios(sq)});
+         const host::Id g2 = f.addGroup(f.contentsOf(f.layer), u"G2");
+         f.addPath(f.groupContents(g2), poly({{10, 0}, {20, 0}, {20, 10}, {10, 10}}));
+         f.select({f.layer});
+       }},
+      {"the write-on's outline and its backup",
+       [](PathPatchTest& f) {
+         const host::PathShape sq = poly({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+         f.paths = f.addShapes(f.layer, {sq, sq});
+         f.group = host::childAt(f.project(), f.contentsOf(f.layer), 0);
+         host::renameProperty(f.project(), f.paths.at(0), u"SV_Original");
+         host::renameProperty(f.project(), f.paths.at(1), u"SV_Information");
+         f.select({f.layer});
+       }},
+      {"an open path on a shared edge",
+       [](PathPatchTest& f) {
+         f.paths = f.addShapes(f.layer, {poly({{0, 0}, {10, 0}, {10, 10}, {0, 10}}),
+                                         poly({{10, 0}, {20, 0}, {20, 10}, {10, 10}}, true)});
+         f.group = host::childAt(f.project(), f.contentsOf(f.layer), 0);
+         f.select({f.layer});
+       }},
+      {"no shared vertex", [](PathPatchTest& f) {
+         f.addPieces({toVios(poly({{0, 0}, {10, 0}, {10, 10}}))});
+         f.select({f.layer});
+       }},
+      {"a text layer", [](PathPatchTest& f) {
+         f.select({host::addTextLayer(f.project(), f.comp, host::TextDocument{}, u"T")});
+       }},
+      {"nothing selected", [](PathPatchTest& f) {
+         f.addPieces(twoSquares());
+         f.select({});
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    c.scene(*this);
+    const bool probes = !host::findComp(project(), comp)->selection.empty() &&
+                        host::findComp(project(), comp)->selection.at(0).property != host::kNoId;
+    expectNothingDone("Pa_Patch", probes);
+  }
+}
+
+// A lone selected vertex, or an outline touching at one point, does not keep
+// the rest from being stitched, and is not lost.
+TEST_F(PathPatchTest, ALoneSharedPointDoesNotSpoilTheRest) {
+  tOutlines pieces = twoSquares();
+  pieces.push_back(toVios(poly({{20, 10}, {30, 10}, {30, 20}})));  // touches the right square at a corner
+  addPieces(pieces);
+  select({layer});
+  run("Pa_Patch");
+  tOutlines got = outlines();
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_TRUE(sameRing(got[0], toVios(poly({{10, 10}, {0, 10}, {0, 0}, {10, 0}, {20, 0}, {20, 10}}))));
+  EXPECT_TRUE(sameRing(got[1], pieces[2]));
+
+  SetUp();
+  addPieces(twoSquares());
+  selectVertices({{paths.at(0), {0, 1, 2}}});  // (0, 0) meets nothing
+  run("Pa_Patch");
+  got = outlines();
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0].size(), 6u);
+}
+
+TEST_F(PathPatchTest, AutomaticPatchSkipsOtherLayersAndSelectsTheLayersAgain) {
+  addPieces(twoSquares());
+  const host::Id text = host::addTextLayer(project(), comp, host::TextDocument{}, u"T");
+  host::Id other = host::kNoId;
+  addShapes(other, {poly({{0, 0}, {10, 0}, {10, 10}}),
+                   poly({{10, 0}, {20, 0}, {10, 10}})}, u"Other");
+  select({text, layer, other});
+  const std::vector<host::SelectionEntry> selection = host::findComp(project(), comp)->selection;
+  run("Pa_Patch");
+  EXPECT_TRUE(dialogs().empty());
+  EXPECT_EQ(outlines().size(), 1u);
+  EXPECT_EQ(pathGroups(groupContents(host::childAt(project(), contentsOf(other), 0))).size(), 1u);
+  EXPECT_EQ(host::findComp(project(), comp)->selection, selection);
+}
+
+TEST_F(PathPatchTest, SharedPointsAreFoundBySortingWithTheTolerance) {
+  const tOutlines o = {toVios(poly({{0, 0}, {10, 0}, {10, 10}})), toVios(poly({{10.00009, 10}, {10, 0.0001}, {5, 5}}))};
+  std::vector<std::vector<int>> shared;
+  std::vector<tPt> pts;
+  fGetAllEqIdxss(o, shared, pts);
+  // (10, 10) meets (10.00009, 10); (10, 0) is 0.0001 from (10, 0.0001): apart.
+  EXPECT_EQ(shared, (std::vector<std::vector<int>>{{2}, {0}}));
+  ASSERT_EQ(pts.size(), 1u);
+  EXPECT_EQ(pts[0].x, 10);
+  EXPECT_EQ(fGetSelEqIdxss(o, {tPt{10, 0}}), (std::vector<std::vector<int>>{{1}, {}}));
+  EXPECT_EQ(fGetPatchDivOneLnVioPss(o[0], {0, 2}), (std::vector<std::vector<int>>{{0, 1, 2}, {2, 0}}));
+  EXPECT_THROW(fGetPatchDivOneLnVioPss(o[0], {0, 3}), std::out_of_range);
+}
+
+TEST_F(PathPatchTest, OneUndoEntryAndNoTraceOnFailure) {
+  const auto autoScene = [&] {
+    addPieces(twoSquares());
+    select({layer});
+  };
+  const auto manualScene = [&] {
+    addPieces(twoSquares());
+    selectVertices({{paths.at(0), {1, 2}}});
+  };
+  expectOneUndoEntry(autoScene, "Pa_Patch", "SV_Path_Patch", false);
+  SetUp();
+  expectOneUndoEntry(manualScene, "Pa_Patch", "SV_Path_Patch", true);
+  expectNoTraceAtEveryCall(autoScene, "Pa_Patch");
+  expectNoTraceAtEveryCall(manualScene, "Pa_Patch");
+}
+
+}  // namespace

@@ -1,0 +1,337 @@
+// Layer divide: one layer per path, named after the source, stacked in
+// reading order with touching pieces together, nothing moved on screen.
+#include "shp/fShpDivide.h"
+
+#include "host/text/Glyphs.h"
+#include "shp/ShpFixture.h"
+
+namespace {
+
+using shptest::ShpFixture;
+using tPieces = std::vector<std::pair<std::u16string, host::PathShape>>;
+
+// "H" cut into its two stems and the bar (the bar shares two vertices with
+// each stem), and "i" as stem and dot, from the real outlines.
+tPieces fHPieces(double dx = 0) {
+  const std::vector<host::GlyphChar> chars = host::glyphOutlines(u"H");
+  const host::GlyphOutline& h = chars.at(0).outlines.at(0);
+  tPieces out = {{u"left", ShpFixture::glyphPiece(h, {0, 1, 2, 9, 10, 11})},
+                 {u"bar", ShpFixture::glyphPiece(h, {2, 3, 8, 9})},
+                 {u"right", ShpFixture::glyphPiece(h, {3, 4, 5, 6, 7, 8})}};
+  for (auto& [name, shape] : out) {
+    for (host::Vertex& v : shape.vertices) v.x += dx;
+  }
+  return out;
+}
+tPieces fIPieces(double dx = 0) {
+  const std::vector<host::GlyphChar> chars = host::glyphOutlines(u"i");
+  tPieces out = {{u"stem", ShpFixture::glyphShape(chars.at(0).outlines.at(0))},
+                 {u"dot", ShpFixture::glyphShape(chars.at(0).outlines.at(1))}};
+  for (auto& [name, shape] : out) {
+    for (host::Vertex& v : shape.vertices) v.x += dx;
+  }
+  return out;
+}
+tPieces fJoin(tPieces a, const tPieces& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+struct DivideTest : ShpFixture {
+  // The layers from index `from` down, each expected to hold one path: the
+  // path names in stacking order.
+  std::vector<std::string> stackedPaths(int from, int count) {
+    std::vector<std::string> out;
+    for (int i = from; i < from + count; ++i) {
+      const std::vector<std::string> names = pathNamesOf(layers().at(i));
+      EXPECT_EQ(names.size(), 1u) << "layer " << i;
+      out.push_back(names.empty() ? "" : names.at(0));
+    }
+    return out;
+  }
+};
+
+TEST_F(DivideTest, GlyphPiecesStackInReadingOrderWithTouchingPiecesTogether) {
+  struct Case {
+    const char* what;
+    tPieces pieces;
+    const char* axis;  // "Gl_AutoHorizontalVerticalEx"
+    const char* leftRight;
+    const char* topBottom;
+    std::vector<std::string> order;
+  };
+  const Case cases[] = {
+      // The H is taller than wide: its stems (tops tie) come left to right, then the bar.
+      {"H, automatic", fHPieces(), "0", "0", "0", {"left", "right", "bar"}},
+      {"H, horizontal", fHPieces(), "1", "0", "0", {"left", "bar", "right"}},
+      {"H, vertical, right to left", fHPieces(), "2", "1", "0", {"right", "left", "bar"}},
+      {"H, vertical, bottom to top", fHPieces(), "2", "0", "1", {"left", "right", "bar"}},
+      {"i, automatic", fIPieces(), "0", "0", "0", {"dot", "stem"}},
+      {"i, bottom to top", fIPieces(), "0", "0", "1", {"stem", "dot"}},
+      // A word is wider than tall: clusters go left to right (the dot's left
+      // edge ties the stem's, the higher comes first), the H's members still
+      // by the H's own, tall box.
+      {"Hi, automatic", fJoin(fHPieces(), fIPieces(100)), "0", "0", "0", {"left", "right", "bar", "dot", "stem"}},
+      {"Hi, right to left", fJoin(fHPieces(), fIPieces(100)), "0", "1", "0", {"dot", "stem", "right", "left", "bar"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    const host::Id above = host::addShapeLayer(project(), comp, u"above");
+    const host::Id src = addPiecesLayer(u"X (1)", c.pieces);
+    const host::Id below = host::addShapeLayer(project(), comp, u"below");
+    ASSERT_TRUE(host::reorderLayer(project(), above, 0));
+    ASSERT_TRUE(host::reorderLayer(project(), below, 2));
+    // Rotation would break the ties the cases rely on; it has a test of its own.
+    setLyrTfm(src, {10, -30}, {300, 200}, {150, 150}, 0);
+    selectLayers({src});
+    setOption("Gl_AutoHorizontalVerticalEx", c.axis);
+    setOption("Gl_LeftRightEx", c.leftRight);
+    setOption("Gl_TopBottomEx", c.topBottom);
+    const auto before = world();
+    ASSERT_EQ(run("La_Divide"), A_Err_NONE);
+
+    const int n = static_cast<int>(c.pieces.size());
+    ASSERT_EQ(layers().size(), static_cast<std::size_t>(n + 2));
+    EXPECT_EQ(layers().front(), above);
+    EXPECT_EQ(layers().back(), below);
+    EXPECT_EQ(stackedPaths(1, n), c.order);
+    const std::vector<host::Id> all = layers();
+    EXPECT_EQ(selectedLayers(), std::vector<host::Id>(all.begin() + 1, all.begin() + 1 + n));
+    for (int i = 1; i <= n; ++i) {
+      const host::Id l = layers().at(i);
+      EXPECT_EQ(nameOf(l), u"X (1)");
+      EXPECT_EQ(layerRec(l).transferMode.mode, 22);
+      const std::vector<double> anchor = lyrVal(l, "ADBE Anchor Point");
+      EXPECT_EQ(anchor, (std::vector<double>{0, 0, 0}));
+    }
+    EXPECT_TRUE(sameWorld(world(), before));
+    EXPECT_EQ(history(), std::vector<std::string>{"SV_Layer_Divide"});
+  }
+}
+
+TEST_F(DivideTest, PieceIKeepsPathIBeforeRestacking) {
+  // Boxes far apart, read right to left, so that the re-stacking order
+  // differs from the piece order.
+  const host::Id src = addPiecesLayer(u"S", {{u"p0", shapeOf({{0, 0}, {10, 0}, {10, 10}})},
+                                             {u"p1", shapeOf({{100, 0}, {110, 0}, {110, 10}})},
+                                             {u"p2", shapeOf({{200, 0}, {210, 0}, {210, 10}})}});
+  selectLayers({src});
+  setOption("Gl_AutoHorizontalVerticalEx", "1");
+  setOption("Gl_LeftRightEx", "1");
+  ASSERT_EQ(run("La_Divide"), A_Err_NONE);
+  ASSERT_EQ(layers().size(), 3u);
+  // Ids grow with creation: the first duplicate has the smaller id.
+  std::vector<host::Id> dups;
+  for (host::Id l : layers()) {
+    if (l != src) dups.push_back(l);
+  }
+  std::sort(dups.begin(), dups.end());
+  EXPECT_EQ(pathNamesOf(src), std::vector<std::string>{"p0"});
+  EXPECT_EQ(pathNamesOf(dups.at(1)), std::vector<std::string>{"p1"});
+  EXPECT_EQ(pathNamesOf(dups.at(0)), std::vector<std::string>{"p2"});
+  EXPECT_EQ(stackedPaths(0, 3), (std::vector<std::string>{"p2", "p1", "p0"}));
+  // The groups stay where they lost their path.
+  for (host::Id l : layers()) EXPECT_EQ(host::findProp(project(), contentsOf(l))->children.size(), 1u);
+}
+
+TEST_F(DivideTest, TransformedParentedLayersAndGroupsDoNotMove) {
+  const host::Id parent = host::addNullLayer(project(), comp, u"P");
+  setLyrTfm(parent, {5, 5}, {400, 300}, {80, 120}, -25);
+  const host::Id src = host::addShapeLayer(project(), comp, u"S");
+  const host::Id g = addGroup(contentsOf(src), u"outer");
+  const host::Id inner = addGroup(groupContents(g), u"inner");
+  setGpTfm(g, {3, 4}, {10, 20}, {90, 110}, 30);
+  setGpTfm(inner, {-5, 2}, {7, -3}, {120, 70}, -50);
+  for (const auto& [name, shape] : fJoin(fHPieces(), fIPieces(100))) addPath(groupContents(inner), shape, name);
+  setLyrTfm(src, {20, 10}, {-50, 40}, {130, 75}, 40);
+  ASSERT_TRUE(host::setLayerParent(project(), src, parent));
+  selectLayers({src});
+  const auto before = world();
+  ASSERT_EQ(run("La_Divide"), A_Err_NONE);
+  EXPECT_EQ(layers().size(), 6u);
+  EXPECT_TRUE(sameWorld(world(), before));
+  for (host::Id l : selectedLayers()) EXPECT_EQ(layerRec(l).parent, parent);
+}
+
+TEST_F(DivideTest, OnePathOrNoPathMakesNoDuplicate) {
+  const host::Id one = addPiecesLayer(u"one", {{u"p", shapeOf({{0, 0}, {40, 0}, {40, 20}})}});
+  const host::Id none = host::addShapeLayer(project(), comp, u"none");
+  addGroup(contentsOf(none), u"empty");
+  setLyrTfm(one, {100, 50}, {300, 300});
+  selectLayers({one, none});
+  const auto before = world();
+  ASSERT_EQ(run("La_Divide"), A_Err_NONE);
+  EXPECT_EQ(layers().size(), 2u);
+  EXPECT_EQ(selectedLayers(), (std::vector<host::Id>{one, none}));
+  EXPECT_EQ(layerRec(one).transferMode.mode, 22);
+  EXPECT_EQ(layerRec(none).transferMode.mode, 22);
+  EXPECT_EQ(lyrVal(one, "ADBE Anchor Point"), (std::vector<double>{0, 0, 0}));
+  EXPECT_TRUE(sameWorld(world(), before));
+}
+
+TEST_F(DivideTest, TwoSourcesAreDividedAndSelectedSourceBySource) {
+  const host::Id a = addPiecesLayer(u"A", fIPieces());
+  const host::Id b = addPiecesLayer(u"B", fHPieces(200));
+  // b stands above a; the selection names a first.
+  selectLayers({a, b});
+  ASSERT_EQ(run("La_Divide"), A_Err_NONE);
+  ASSERT_EQ(layers().size(), 5u);
+  std::vector<std::u16string> names;
+  for (host::Id l : selectedLayers()) names.push_back(nameOf(l));
+  EXPECT_EQ(names, (std::vector<std::u16string>{u"A", u"A", u"B", u"B", u"B"}));
+  EXPECT_EQ(stackedPaths(0, 5), (std::vector<std::string>{"left", "right", "bar", "dot", "stem"}));
+}
+
+TEST_F(DivideTest, TrackMatteAndFlagsStayAsTheyWere) {
+  const host::Id src = addPiecesLayer(u"S", fIPieces());
+  layerRec(src).transferMode = host::TransferMode{3, 1, 2};
+  selectLayers({src});
+  ASSERT_EQ(run("La_Divide"), A_Err_NONE);
+  for (host::Id l : layers()) {
+    EXPECT_EQ(layerRec(l).transferMode.mode, 22);
+    EXPECT_EQ(layerRec(l).transferMode.flags, 1);
+    EXPECT_EQ(layerRec(l).transferMode.trackMatte, 2);
+  }
+}
+
+TEST_F(DivideTest, NothingToDivide) {
+  struct Case {
+    const char* what;
+    bool selectOthers;
+  };
+  for (const Case& c : {Case{"no layer selected", false}, Case{"text and solid only", true}}) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    addPiecesLayer(u"S", fIPieces());
+    const host::Id text = host::addTextLayer(project(), comp, host::makeText(u"A", host::CharStyle{}), u"T");
+    const host::Id solid = host::addSolidLayer(project(), comp, u"Solid", host::Color{});
+    if (c.selectOthers) selectLayers({text, solid});
+    expectNothing("La_Divide", true);
+    EXPECT_TRUE(selectedLayers().empty());
+  }
+  SetUp();
+  project().viewerItem = host::kNoId;
+  expectNothing("La_Divide");
+}
+
+TEST_F(DivideTest, UndoGivesBackTheProject) {
+  const host::Id src = addPiecesLayer(u"S", fJoin(fHPieces(), fIPieces(100)));
+  selectLayers({src});
+  expectOneUndoEntry("La_Divide", "SV_Layer_Divide");
+}
+
+TEST_F(DivideTest, AFailureAtAnyChangeLeavesNoTrace) {
+  const int changes = expectNoTraceAtEveryChange(
+      [&] {
+        const host::Id src = addPiecesLayer(u"S", fJoin(fHPieces(), fIPieces(100)));
+        setLyrTfm(src, {10, 10}, {200, 200});
+        selectLayers({src});
+      },
+      "La_Divide");
+  EXPECT_GT(changes, 10);
+}
+
+TEST_F(DivideTest, AFailureOfAReadLeavesNoTrace) {
+  for (const char* call : {"AEGP_GetLayerTransferMode", "AEGP_ExecuteScript", "AEGP_GetNewParentStreamRef",
+                           "AEGP_GetString"}) {
+    SCOPED_TRACE(call);
+    SetUp();
+    const host::Id src = addPiecesLayer(u"S", fIPieces());
+    selectLayers({src});
+    const std::string before = dump();
+    host::failCall(call, 1, 55);
+    run("La_Divide");
+    EXPECT_TRUE(sameDump(dump(), before));
+    EXPECT_TRUE(history().empty());
+    ASSERT_EQ(host::theHost().dialogs.size(), 1u);
+    EXPECT_EQ(host::theHost().dialogs.at(0).text, "AEGP Error No55");
+  }
+}
+
+// ---- the drawing order alone
+
+struct tOdrCase {
+  const char* what;
+  std::vector<tRect> boxes;
+  std::vector<std::vector<tPt>> vertices;  // per piece
+  tDirCond cond;
+  std::vector<int> order;
+};
+
+tDirCond fCond(bool automatic, bool horizontal) {
+  tDirCond c;
+  c.automatic = automatic;
+  c.horizontal = horizontal;
+  return c;
+}
+
+TEST(DivideOrder, ClustersOfCoincidentVertices) {
+  const double h = 0.00005, t2 = 0.0002;
+  const tOdrCase cases[] = {
+      // A-B and B-C share vertices, A and C do not: one cluster; D, further
+      // left than C but right of A, comes after the whole cluster.
+      {"chain",
+       {{0, 0, 10, 10}, {10, 0, 20, 10}, {40, 0, 50, 10}, {15, 20, 25, 30}},
+       {{{10, 0}}, {{10, 0}, {20, 10}}, {{20, 10}}, {{15, 20}}},
+       fCond(false, true),
+       {0, 1, 2, 3}},
+      {"half the tolerance coincides",
+       {{0, 0, 10, 10}, {30, 0, 40, 10}, {10, 0, 20, 10}},
+       {{{10, 0}}, {{30, 0}}, {{10 + h, h}}},
+       fCond(false, true),
+       {0, 2, 1}},
+      {"twice the tolerance on x does not",
+       {{0, 0, 10, 10}, {30, 0, 40, 10}, {10, 0, 20, 10}},
+       {{{10, 0}}, {{30, 0}}, {{10 + t2, 0}}},
+       fCond(false, true),
+       {0, 2, 1}},
+      // Overlapping boxes without a shared vertex stay apart: vertical order
+      // puts the higher first even though it lies right.
+      {"overlap only",
+       {{0, 5, 10, 15}, {5, 0, 15, 10}},
+       {{{0, 5}}, {{5, 0}}},
+       fCond(false, false),
+       {1, 0}},
+      // Automatic: the source is wide, so clusters go left to right; the
+      // tall cluster orders its members from the top.
+      {"automatic per cluster",
+       {{0, 50, 10, 100}, {0, 0, 10, 50}, {100, 0, 300, 10}},
+       {{{0, 50}}, {{0, 50}}, {{100, 0}}},
+       fCond(true, false),
+       {1, 0, 2}},
+      {"pieces without paths",
+       {{0, 0, 0, 0}, {5, 5, 10, 10}},
+       {{}, {{5, 5}}},
+       fCond(false, true),
+       {0, 1}},
+  };
+  for (const tOdrCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<tLyrDt> pieces;
+    std::vector<tPtDt> pts;
+    for (std::size_t i = 0; i < c.boxes.size(); ++i) {
+      pieces.push_back(tLyrDt{nullptr, c.boxes[i], false});
+      for (const tPt& p : c.vertices.at(i)) pts.push_back(tPtDt{p, static_cast<int>(i)});
+    }
+    tDirCond cond = c.cond;
+    EXPECT_EQ(fGetDivideOdr(pieces, pts, cond), c.order);
+  }
+  // The coincidence test decides whether a piece can come between two others.
+  std::vector<tLyrDt> pieces = {{nullptr, {10, 0, 15, 10}, false},
+                                {nullptr, {20, 0, 30, 10}, false},
+                                {nullptr, {5, 20, 40, 30}, false}};
+  const tPt a{30, 10};
+  const std::pair<tPt, std::vector<int>> near[] = {
+      {{30 + h, 10 - h}, {2, 1, 0}},  // one cluster {1, 2}, its box first
+      {{30, 10 + t2}, {2, 0, 1}},      // apart: by left edges alone
+      {{30 + t2, 10}, {2, 0, 1}},
+  };
+  for (const auto& [b, order] : near) {
+    std::vector<tPtDt> pts = {{a, 1}, {b, 2}};
+    tDirCond cond = fCond(false, true);
+    EXPECT_EQ(fGetDivideOdr(pieces, pts, cond), order) << b.x << ", " << b.y;
+  }
+}
+
+}  // namespace
