@@ -130,6 +130,36 @@ void fSceneText(tSweepBuild& b, const std::string& text) {
                                   {"selection", Json::array({{{"layer", 0}}})}}})}});
 }
 
+// A composition of the given layers, all selected.
+void fSceneLayers(tSweepBuild& b, const Json& layers) {
+  Json scene = sweep::fGlyphScene(u"");
+  Json& comp = scene["items"][0];
+  comp["layers"] = layers;
+  comp["selection"] = Json::array();
+  for (std::size_t i = 0; i < layers.size(); ++i) comp["selection"].push_back({{"layer", i}});
+  b.load(scene);
+}
+
+Json fGlyphLayer(const std::string& name, const std::string& text) {
+  return {{"kind", "shape"},
+          {"name", name},
+          {"glyphsOf", {{"text", text}, {"size", 100}}},
+          {"transform", {{"ADBE Position", {50, 200, 0}}}}};
+}
+
+// The glyph "U" with one vertex selected, from which each slice cuts.
+void fSceneU(tSweepBuild& b, int vertex) {
+  b.load(sweep::fGlyphScene(u"U"));
+  b.selectVertices(0, {vertex});
+}
+
+// "U" cut in two by the top slice, the layer selected.
+void fSceneSliced(tSweepBuild& b) {
+  fSceneU(b, 10);
+  b.run("Pa_T");
+  b.selectLayers({0});
+}
+
 // Two made layers with a trail.
 void fSceneTrail(tSweepBuild& b) {
   fSceneMadeLI(b);
@@ -174,6 +204,25 @@ const std::vector<tSweepRow>& fSweepRows() {
       {"Pa_Hide", "SV_Path_Hide", fScenePathSelected, tLeaves::nothing},
       {"Pa_Reveal", "SV_Path_Reveal", fSceneHidden, tLeaves::nothing},
       {"Pa_Merge", "SV_Path_Merge", fSceneTwoVertices, tLeaves::probe},
+      {"Pa_T", "SV_Path_Slice", [](tSweepBuild& b) { fSceneU(b, 10); }, tLeaves::probe},
+      {"Pa_R", "SV_Path_Slice", [](tSweepBuild& b) { fSceneU(b, 1); }, tLeaves::probe},
+      {"Pa_B", "SV_Path_Slice", [](tSweepBuild& b) { fSceneU(b, 2); }, tLeaves::probe},
+      {"Pa_L", "SV_Path_Slice", [](tSweepBuild& b) { fSceneU(b, 2); }, tLeaves::probe},
+      {"Pa_Patch", "SV_Path_Patch", fSceneSliced, tLeaves::nothing},
+      {"La_Divide", "SV_Layer_Divide", [](tSweepBuild& b) { fSceneLayers(b, Json::array({fGlyphLayer("lI", "lI")})); },
+       tLeaves::nothing},
+      {"La_Unify", "SV_Layer_Unify",
+       [](tSweepBuild& b) { fSceneLayers(b, Json::array({fGlyphLayer("l", "l"), fGlyphLayer("l", "l")})); }, tLeaves::nothing},
+      {"Te_Rename", "SV_Text_Rename",
+       [](tSweepBuild& b) {
+         fSceneLayers(b, Json::array({{{"kind", "text"},
+                           {"name", "l"},
+                           {"text", "l"},
+                           {"size", 100},
+                           {"transform", {{"ADBE Position", {50, 200, 0}}}}},
+                          fGlyphLayer("S0", "l")}));
+       },
+       tLeaves::nothing},
       {"Te_Split", "SV_Text_Split", [](tSweepBuild& b) { fSceneText(b, "l"); }, tLeaves::nothing},
       {"Te_TexttoCharacters", "SV_Text_SplitString", [](tSweepBuild& b) { fSceneText(b, "li"); }, tLeaves::nothing},
       {"Ex_MakeTrail", "SV_Extra_Trail", fSceneMadeLI, tLeaves::nothing},
