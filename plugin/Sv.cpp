@@ -3,6 +3,8 @@
 #include <exception>
 #include <typeinfo>
 
+#include "ex/fExAnmOut.h"
+#include "ex/fExPreComp.h"
 #include "ex/fExTrail.h"
 #include "ex/fExTrailDel.h"
 #include "ex/fExTrailRefresh.h"
@@ -12,11 +14,14 @@
 #include "ln/fLnxModify.h"
 #include "ln/fLnxPin.h"
 #include "ln/fLnxReverse.h"
+#include "path/fPathConnect.h"
 #include "path/fPathHide.h"
+#include "path/fPathReap.h"
 #include "path/fPathSlice.h"
 #include "path/fPathMerge.h"
 #include "path/fPathPatch.h"
 #include "shp/fShpDivide.h"
+#include "shp/fShpExtract.h"
 #include "shp/fShpUnite.h"
 #include "sq/fSqKeys.h"
 #include "sq/fSqSeq.h"
@@ -152,16 +157,25 @@ std::vector<tSvCmd>& fSvCmds() {
       {"Ex_MakeTrail", fExTrail},
       {"Ex_RemoveEx", fExTrailDel},
       {"Ex_Refresh", fExTrailRefreshMotion},
+      {"Ex_AnimateOut", fExAnmOut},
+      {"Ex_Remove", fExAnmOutDel},
+      {"Ex_AdjustDelay", fExAnmOutAdjustDelay},
+      {"Ex_AdjustDuration", fExAnmOutAdjustDur},
+      {"Ex_Precomp", fExPreComp},
+      {"Ex_Decomp", fExDeComp},
       {"Pa_Hide", fPathHide},
       {"Pa_Reveal", fPathReveal},
       {"Pa_T", fPathSliceT},
       {"Pa_R", fPathSliceR},
       {"Pa_B", fPathSliceB},
       {"Pa_L", fPathSliceL},
+      {"Pa_Reap", fPathReap},
       {"Pa_Merge", fPathMerge},
       {"Pa_Patch", fPathPatch},
+      {"Pa_Connect", fPathConnect},
       {"La_Divide", fShpDivide},
       {"La_Unify", fShpUnite},
+      {"La_Extract", fShpExtract},
       {"Te_Split", fTxtSplit},
       {"Te_TexttoCharacters", fTxtTxtToChars},
       {"Te_Rename", fTxtRename},

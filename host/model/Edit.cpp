@@ -193,6 +193,22 @@ bool deleteItem(Project& p, Id item) {
   return true;
 }
 
+bool setItemParentFolder(Project& p, Id item, Id folder) {
+  Item* it = findItem(p, item);
+  const Item* target = findItem(p, folder);
+  if (!it || item == p.rootFolder || !target || target->kind != ItemKind::Folder) return false;
+  for (Id up = folder; up != kNoId; up = findItem(p, up)->parentFolder) {
+    if (up == item) return false;
+  }
+  if (Item* old = findItem(p, it->parentFolder)) {
+    auto& c = old->children;
+    c.erase(std::remove(c.begin(), c.end(), item), c.end());
+  }
+  it->parentFolder = folder;
+  findItem(p, folder)->children.push_back(item);
+  return true;
+}
+
 bool setItemSelected(Project& p, Id item, bool selected) {
   Item* it = findItem(p, item);
   if (!it) return false;

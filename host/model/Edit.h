@@ -22,6 +22,10 @@ Id addSolidItem(Project& p, Id parentFolder, const std::u16string& name, int wid
 // layers; layers elsewhere that use a deleted item as source go too.
 bool deleteItem(Project& p, Id item);
 bool setItemSelected(Project& p, Id item, bool selected);
+// Moves the item to the end of the folder's contents; the root folder, a
+// target that is no folder, and a folder moved into itself or below itself
+// are refused.
+bool setItemParentFolder(Project& p, Id item, Id folder);
 
 // ---- layers (a new layer goes to the top, index 0, and spans the composition)
 

@@ -43,6 +43,28 @@ Value lerp(ValueType type, const Value& a, const Value& b, double f) {
   return out;
 }
 
+// A one-dimensional value between two Bezier keys, as the host eases it: the
+// curve through (0, v0) and (span, v1) in time and value whose inner control
+// points lie the keys' influence (percent of the span) away in time and
+// rise by speed x that time; read at the fraction f of the span.
+double easedValue(double v0, const Ease& out, double v1, const Ease& in, double span, double f) {
+  const double x1 = std::clamp(out.influence, 0.1, 100.0) / 100.0;
+  const double x2 = 1.0 - std::clamp(in.influence, 0.1, 100.0) / 100.0;
+  const double y1 = v0 + out.speed * x1 * span;
+  const double y2 = v1 - in.speed * (1.0 - x2) * span;
+  auto bezier = [](double p0, double p1, double p2, double p3, double s) {
+    const double r = 1.0 - s;
+    return r * r * r * p0 + 3 * r * r * s * p1 + 3 * r * s * s * p2 + s * s * s * p3;
+  };
+  // x(s) rises with s for control points inside the span: bisection finds s.
+  double lo = 0.0, hi = 1.0;
+  for (int i = 0; i < 60; ++i) {
+    const double mid = 0.5 * (lo + hi);
+    (bezier(0.0, x1, x2, 1.0, mid) < f ? lo : hi) = mid;
+  }
+  return bezier(v0, y1, y2, v1, 0.5 * (lo + hi));
+}
+
 Value keyedValue(const Property& pr, const Time& t) {
   const auto& keys = pr.keys;
   if (keys.empty()) return pr.value;
@@ -55,6 +77,12 @@ Value keyedValue(const Property& pr, const Time& t) {
   if (a.time == t || a.outInterp == Interp::Hold || b.inInterp == Interp::Hold) return a.value;
   const double span = seconds(b.time - a.time);
   const double f = span > 0 ? seconds(t - a.time) / span : 0;
+  if (pr.type == ValueType::OneD && a.outInterp == Interp::Bezier && b.inInterp == Interp::Bezier &&
+      !a.outEase.empty() && !b.inEase.empty() && span > 0) {
+    Value v = a.value;
+    v.num[0] = easedValue(a.value.num[0], a.outEase[0], b.value.num[0], b.inEase[0], span, f);
+    return v;
+  }
   return lerp(pr.type, a.value, b.value, f);
 }
 

@@ -147,6 +147,31 @@ A_Err DeleteItem(AEGP_ItemH itemH) {
   });
 }
 
+A_Err CreateNewFolder(const A_UTF16Char* nameZ, AEGP_ItemH parentFolderH, AEGP_ItemH* newFolderPH) {
+  const std::u16string name = text16(nameZ);
+  return hostCall("AEGP_CreateNewFolder", idText(parentFolderH), [&]() -> A_Err {
+    *out(newFolderPH) = nullptr;
+    const Id parent = parentFolderH ? itemId(parentFolderH) : proj().rootFolder;
+    need(findItem(proj(), parent)->kind == ItemKind::Folder, kBadArg);
+    if (A_Err err = markChange("AEGP_CreateNewFolder")) return err;
+    const Id folder = addFolder(proj(), parent, name);
+    need(folder != kNoId, kRefused);
+    *newFolderPH = toHandle<AEGP_ItemH>(folder);
+    return A_Err_NONE;
+  });
+}
+
+A_Err SetItemParentFolder(AEGP_ItemH itemH, AEGP_ItemH parentFolderH) {
+  return hostCall("AEGP_SetItemParentFolder", idText(itemH) + " " + idText(parentFolderH), [&]() -> A_Err {
+    const Id id = itemId(itemH);
+    const Id folder = itemId(parentFolderH);
+    need(findItem(proj(), folder)->kind == ItemKind::Folder && id != proj().rootFolder, kBadArg);
+    if (A_Err err = markChange("AEGP_SetItemParentFolder")) return err;
+    need(setItemParentFolder(proj(), id, folder), kRefused);
+    return A_Err_NONE;
+  });
+}
+
 }  // namespace
 
 void addItemSuites(SuiteList& out) {
@@ -166,6 +191,8 @@ void addItemSuites(SuiteList& out) {
     t.AEGP_GetItemDimensions = GetItemDimensions;
     t.AEGP_GetItemParentFolder = GetItemParentFolder;
     t.AEGP_DeleteItem = DeleteItem;
+    t.AEGP_CreateNewFolder = CreateNewFolder;
+    t.AEGP_SetItemParentFolder = SetItemParentFolder;
     return t;
   }();
   out.push_back(suiteEntry(s));

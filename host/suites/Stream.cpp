@@ -181,6 +181,18 @@ A_Err SetExpression(AEGP_PluginID, AEGP_StreamRefH streamH, const A_UTF16Char* e
   });
 }
 
+A_Err SetExpressionState(AEGP_PluginID, AEGP_StreamRefH streamH, A_Boolean enabled) {
+  return hostCall("AEGP_SetExpressionState", idText(streamH) + " " + std::to_string(enabled), [&]() -> A_Err {
+    const Id id = propId(streamH);
+    const Property& pr = prop(streamH);
+    need(hasValue(proj(), id) && (!enabled || !pr.expression.empty()), kBadArg);
+    if (pr.expressionEnabled == (enabled != 0)) return A_Err_NONE;
+    if (A_Err err = markChange("AEGP_SetExpressionState")) return err;
+    need(setExpressionEnabled(proj(), id, enabled != 0), kRefused);
+    return A_Err_NONE;
+  });
+}
+
 template <class S>
 S makeSuite() {
   S s{};
@@ -195,6 +207,7 @@ S makeSuite() {
   s.AEGP_GetExpressionState = GetExpressionState;
   s.AEGP_GetExpression = GetExpression;
   s.AEGP_SetExpression = SetExpression;
+  s.AEGP_SetExpressionState = SetExpressionState;
   return s;
 }
 

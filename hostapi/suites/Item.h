@@ -40,4 +40,10 @@ struct AEGP_ItemSuite14 {
   // composition with its layers, and every layer that uses it as its source.
   // Handles to what went fail afterwards.
   A_Err (*AEGP_DeleteItem)(AEGP_ItemH itemH);
+  // A new, empty folder of that name at the end of the parent folder (null:
+  // the root folder).
+  A_Err (*AEGP_CreateNewFolder)(const A_UTF16Char* nameZ, AEGP_ItemH parentFolderH, AEGP_ItemH* newFolderPH);
+  // Moves the item into the folder, after its contents. A folder cannot go
+  // into itself or below itself.
+  A_Err (*AEGP_SetItemParentFolder)(AEGP_ItemH itemH, AEGP_ItemH parentFolderH);
 };

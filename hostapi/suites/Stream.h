@@ -106,6 +106,9 @@ struct AEGP_StreamSuiteT {
   // Sets and enables the expression; the empty text removes it.
   A_Err (*AEGP_SetExpression)(AEGP_PluginID plugin_id, AEGP_StreamRefH streamH,
                               const A_UTF16Char* expressionZ);
+  // Switches the stream's expression on or off; the text stays. A stream
+  // without an expression cannot be switched on.
+  A_Err (*AEGP_SetExpressionState)(AEGP_PluginID plugin_id, AEGP_StreamRefH streamH, A_Boolean enabled);
 };
 
 using AEGP_StreamSuite10 = AEGP_StreamSuiteT<10>;

@@ -40,50 +40,6 @@ tTrlKind fGetTrlKind(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_Lay
   return tTrlKind::None;
 }
 
-AEGP_ItemH fGetSource(AEGP_SuiteHandler& suites, AEGP_LayerH layer) {
-  AEGP_ItemH item = nullptr;
-  fThrowIf(suites.Get<AEGP_LayerSuite15>()->AEGP_GetLayerSourceItem(layer, &item));
-  return item;
-}
-
-// One layer to delete, and the footage behind it.
-struct tDelDt {
-  AEGP_LayerH layer = nullptr;
-  AEGP_ItemH source = nullptr;
-};
-
-// Deletes the layers; a source item goes with them only when nothing else in
-// the project uses it, so no other layer is taken along and no unused solid is
-// left behind.
-void fDeleteLyrs(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp,
-                 const std::vector<tDelDt>& dels) {
-  std::vector<AEGP_LayerH> all;
-  fThrowIf(fGetAllLyrs(suites, pluginId, comp, all));
-  std::vector<AEGP_ItemH> items;
-  for (const tDelDt& d : dels) {
-    if (d.source && std::find(items.begin(), items.end(), d.source) == items.end()) items.push_back(d.source);
-  }
-  std::vector<AEGP_ItemH> wholeItems;
-  for (AEGP_ItemH item : items) {
-    int users = 0, deleted = 0;
-    for (AEGP_LayerH l : all) users += fGetSource(suites, l) == item;
-    for (const tDelDt& d : dels) deleted += d.source == item;
-    int comps = 0;
-    for (const tDelDt& d : dels) {
-      if (d.source != item) continue;
-      AEGP_LayerH layer = d.layer;
-      fThrowIf(fGetUsedNum(suites, pluginId, layer, comps));
-      break;
-    }
-    if (comps <= 1 && users == deleted) wholeItems.push_back(item);
-  }
-  for (const tDelDt& d : dels) {
-    if (std::find(wholeItems.begin(), wholeItems.end(), d.source) != wholeItems.end()) continue;
-    fThrowIf(suites.Get<AEGP_LayerSuite15>()->AEGP_DeleteLayer(d.layer));
-  }
-  for (AEGP_ItemH item : wholeItems) fThrowIf(suites.Get<AEGP_ItemSuite14>()->AEGP_DeleteItem(item));
-}
-
 }  // namespace
 
 bool fGetIsTrlLyr(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer) {
@@ -141,9 +97,9 @@ A_Err fExTrailDelAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
   std::vector<tDelDt> particles, trims, trackers, trails;
   for (AEGP_LayerH layer : selected) {
     switch (fGetTrlKind(suites, pluginId, layer)) {
-      case tTrlKind::Particle: particles.push_back({layer, fGetSource(suites, layer)}); break;
+      case tTrlKind::Particle: particles.push_back({layer, fGetLyrSource(suites, layer)}); break;
       case tTrlKind::Trim: trims.push_back({layer, nullptr}); break;
-      case tTrlKind::Tracker: trackers.push_back({layer, fGetSource(suites, layer)}); break;
+      case tTrlKind::Tracker: trackers.push_back({layer, fGetLyrSource(suites, layer)}); break;
       case tTrlKind::Trail: trails.push_back({layer, nullptr}); break;
       case tTrlKind::None: break;
     }

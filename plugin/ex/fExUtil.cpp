@@ -1,5 +1,6 @@
 #include "ex/fExUtil.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "kwLib/kwLib_AEGP1.h"
@@ -9,14 +10,13 @@
 #include "kwLib/kwLib_Path1_Host.h"
 #include "kwLib/kwLib_Path1_Props.h"
 #include "kwLib/kwLib_String1.h"
+#include "ln/fLnNames.h"
 #include "suites/DynamicStream.h"
+#include "suites/Item.h"
 #include "suites/Layer.h"
 #include "suites/Stream.h"
 
 namespace {
-
-constexpr const char16_t* SV_NAME_BONEGP = u"SV_BoneGp";
-constexpr const char16_t* SV_NAME_BONE = u"SV_Bone";
 
 // The pieces of the trail expression; the tracker's name stands between the
 // two name pieces.
@@ -138,4 +138,38 @@ void fMoveInPointTo(AEGP_SuiteHandler& suites, AEGP_LayerH layer, double t0, con
   fThrowIf(fGetStartTimeS(suites, layer, start));
   const A_Time offset = fToTm(t0 - inPoint + start, frame);
   fThrowIf(suites.Get<AEGP_LayerSuite15>()->AEGP_SetLayerOffset(layer, &offset));
+}
+
+AEGP_ItemH fGetLyrSource(AEGP_SuiteHandler& suites, AEGP_LayerH layer) {
+  AEGP_ItemH item = nullptr;
+  fThrowIf(suites.Get<AEGP_LayerSuite15>()->AEGP_GetLayerSourceItem(layer, &item));
+  return item;
+}
+
+void fDeleteLyrs(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp,
+                 const std::vector<tDelDt>& dels) {
+  std::vector<AEGP_LayerH> all;
+  fThrowIf(fGetAllLyrs(suites, pluginId, comp, all));
+  std::vector<AEGP_ItemH> items;
+  for (const tDelDt& d : dels) {
+    if (d.source && std::find(items.begin(), items.end(), d.source) == items.end()) items.push_back(d.source);
+  }
+  std::vector<AEGP_ItemH> wholeItems;
+  for (AEGP_ItemH item : items) {
+    int users = 0, deleted = 0, comps = 0;
+    for (AEGP_LayerH l : all) users += fGetLyrSource(suites, l) == item;
+    for (const tDelDt& d : dels) deleted += d.source == item;
+    for (const tDelDt& d : dels) {
+      if (d.source != item) continue;
+      AEGP_LayerH layer = d.layer;
+      fThrowIf(fGetUsedNum(suites, pluginId, layer, comps));
+      break;
+    }
+    if (comps <= 1 && users == deleted) wholeItems.push_back(item);
+  }
+  for (const tDelDt& d : dels) {
+    if (std::find(wholeItems.begin(), wholeItems.end(), d.source) != wholeItems.end()) continue;
+    fThrowIf(suites.Get<AEGP_LayerSuite15>()->AEGP_DeleteLayer(d.layer));
+  }
+  for (AEGP_ItemH item : wholeItems) fThrowIf(suites.Get<AEGP_ItemSuite14>()->AEGP_DeleteItem(item));
 }

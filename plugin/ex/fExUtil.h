@@ -64,3 +64,17 @@ void fSetStrmExpr(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_Stream
 // Moves a layer in time so that its in-point falls on t0 (composition time,
 // seconds), in the scale of the composition's frame duration.
 void fMoveInPointTo(AEGP_SuiteHandler& suites, AEGP_LayerH layer, double t0, const A_Time& frame);
+
+// A layer's source item; null for shape and text layers.
+AEGP_ItemH fGetLyrSource(AEGP_SuiteHandler& suites, AEGP_LayerH layer);
+
+// One layer to delete, and the item it shows (or null).
+struct tDelDt {
+  AEGP_LayerH layer = nullptr;
+  AEGP_ItemH source = nullptr;
+};
+// Deletes the layers of the composition; a source item goes with them only
+// when nothing else in the project uses it, so no other layer is taken along
+// and no unused item is left behind. Host failures are thrown.
+void fDeleteLyrs(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp,
+                 const std::vector<tDelDt>& dels);

@@ -1,7 +1,11 @@
 #include "kwLib/kwLib_AEGP1_Settings.h"
 
+#include <cmath>
+
+#include "kwLib/kwLib_AEGP1.h"
 #include "kwLib/kwLib_String1.h"
 #include "suites/PersistentData.h"
+#include "suites/Utility.h"
 
 namespace {
 
@@ -101,4 +105,32 @@ A_Err fGetUiTextNumber(AEGP_SuiteHandler& suites, AEGP_PluginID, const std::stri
 A_Err fGetUiTextRbIdx(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const std::string& section,
                       const std::string& key, A_long& value) {
   return fGetUiTextNumber(suites, pluginId, section, key, value);
+}
+
+A_Err fGetUiNumberInRange(AEGP_SuiteHandler& suites, AEGP_PluginID, const std::string& section,
+                          const std::string& key, double lo, double hi, bool& ok) {
+  ok = true;
+  std::string text;
+  const A_Err err = fGetSetting(suites, section, key, text);
+  if (err) return err;
+  // Two defaults tell a text that does not convert from one that reads as either.
+  const double a = fStoD(text, 0.0), b = fStoD(text, 1.0);
+  if (a == 0.0 && b == 1.0) return A_Err_NONE;
+  ok = std::isfinite(a) && a >= lo && a <= hi;
+  return A_Err_NONE;
+}
+
+std::string fBadNumberMsg(const std::string& key, double lo, double hi) {
+  return "The option " + key + " must be a number from " + fItoS(std::llround(lo)) + " to " + fItoS(std::llround(hi)) +
+         "; nothing was changed.";
+}
+
+bool fGetIsFramesOptionOk(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const std::string& key, double lo) {
+  bool ok = true;
+  fThrowIf(fGetUiNumberInRange(suites, pluginId, SV_NAME_SETTINGS, key, lo, SV_MAX_OPTION_FRAMES, ok));
+  if (!ok) {
+    const std::string text = fBadNumberMsg(key, lo, SV_MAX_OPTION_FRAMES);
+    fThrowIf(suites.Get<AEGP_UtilitySuite7>()->AEGP_ReportInfo(pluginId, text.c_str()));
+  }
+  return ok;
 }

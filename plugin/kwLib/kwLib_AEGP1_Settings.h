@@ -35,3 +35,21 @@ A_Err fGetUiTextNumber(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId,
 // The index of the chosen radio button, 0 = first.
 A_Err fGetUiTextRbIdx(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const std::string& section,
                       const std::string& key, A_long& value);
+
+// ---- options checked against their sensible range
+
+// `ok` is false when the option's text converts (as fStoD reads it) to a
+// number that is not finite or lies outside [lo, hi]: "nan", "-inf", "1e15"
+// for a count of frames. A missing key or a text that does not convert
+// passes: the readers above give it their default.
+A_Err fGetUiNumberInRange(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const std::string& section,
+                          const std::string& key, double lo, double hi, bool& ok);
+// What the user is told about such an option (whole-number limits).
+std::string fBadNumberMsg(const std::string& key, double lo, double hi);
+
+// The longest span a frames option may give: an hour at 30 frames per second.
+constexpr double SV_MAX_OPTION_FRAMES = 108000.0;
+// A frames option of section SV_NAME_SETTINGS checked against
+// [lo, SV_MAX_OPTION_FRAMES]; when it is refused the message is shown and the
+// result is false. Host codes are thrown.
+bool fGetIsFramesOptionOk(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const std::string& key, double lo);

@@ -1,6 +1,8 @@
 #include "ln/fLnMake.h"
 
+#include <cmath>
 #include <exception>
+#include <stdexcept>
 #include <string>
 #include <typeinfo>
 #include <vector>
@@ -246,6 +248,13 @@ A_Err fGetAnCond(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tAnCond& out
 A_Err fLnMakeAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
   tAnCond options;
   fGetAnCond(suites, pluginId, options);
+  // The wrappers refuse such a duration before anything starts; a caller
+  // that runs the action directly gets it as a failure, never as keys in the
+  // wrong order or a write-on years long.
+  const double d = options.durationFrames;
+  if (!std::isfinite(d) || d < 0.0 || d > SV_MAX_OPTION_FRAMES) {
+    throw std::invalid_argument(fBadNumberMsg("An_EtDuration", 0.0, SV_MAX_OPTION_FRAMES));
+  }
   AEGP_CompH comp = nullptr;
   std::vector<AEGP_LayerH> layers;
   fGetSelShpLyrs(suites, pluginId, comp, layers);
@@ -282,6 +291,7 @@ A_Err fLnMakeAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
 }
 
 A_Err fLnMake(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
+  if (!fGetIsFramesOptionOk(suites, pluginId, "An_EtDuration", 0.0)) return A_Err_NONE;
   fThrowIf(fTryCatch(suites, pluginId, SV_UNDO_MAKE, fLnMakeAc));
   return A_Err_NONE;
 }

@@ -5,6 +5,7 @@
 
 #include "kwLib/kwLib_AEGP1.h"
 #include "kwLib/kwLib_AEGP1_Runner.h"
+#include "kwLib/kwLib_AEGP1_Settings.h"
 #include "kwLib/kwLib_Path1_Props.h"
 #include "ln/fLnMake.h"
 #include "ln/fLnPin.h"
@@ -83,6 +84,8 @@ A_Err fLnxReverseAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
 }
 
 A_Err fLnxReverse(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
+  // Checked before the layers are taken apart: the make step rebuilds them.
+  if (!fGetIsFramesOptionOk(suites, pluginId, "An_EtDuration", 0.0)) return A_Err_NONE;
   fThrowIf(fTryCatch(suites, pluginId, "SV_Animation_Reverse", fLnxReverseAc));
   return A_Err_NONE;
 }

@@ -28,6 +28,7 @@ bool fGetHasOtherKeyAt(AEGP_SuiteHandler& suites, tSt& stream, int skip, const A
 }  // namespace
 
 A_Err fSqKeys(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
+  if (!fGetIsFramesOptionOk(suites, pluginId, "Se_EtKeyDuration", 0.0)) return A_Err_NONE;
   fThrowIf(fTryCatch(suites, pluginId, "SV_Adjust_Keys", fSqKeysAc));
   return A_Err_NONE;
 }

@@ -26,6 +26,11 @@ void fSetOffsetS(AEGP_SuiteHandler& suites, AEGP_LayerH layer, double seconds, c
 }  // namespace
 
 A_Err fSqSeq(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
+  // Refused before the command starts: a delay that is not a number of
+  // frames in range would put layers where the host's times saturate.
+  for (const char* key : {"Se_EtCharacterDelay", "Se_EtStrokeDelay"}) {
+    if (!fGetIsFramesOptionOk(suites, pluginId, key, 0.0)) return A_Err_NONE;
+  }
   fThrowIf(fTryCatch(suites, pluginId, "SV_Sequence_Layers", fSqSeqAc));
   return A_Err_NONE;
 }

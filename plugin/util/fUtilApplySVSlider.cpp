@@ -63,9 +63,11 @@ A_Err fApplySVSlider(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_Lay
   v.val.one_d = second;
   fThrowIf(fSetKey(suites, pluginId, slider, comp, &at2, &v));
 
+  // The host reads influence in percent: a third of the span leaving the
+  // first key, all of it arriving at the second, so the stroke slows down to its end.
   if (easeOut) {
-    fEaseKey(suites, slider, at1, AEGP_KeyframeEase{0.0, 0.0}, AEGP_KeyframeEase{0.0, 0.333333});
-    fEaseKey(suites, slider, at2, AEGP_KeyframeEase{0.0, 1.0}, AEGP_KeyframeEase{0.0, 0.0});
+    fEaseKey(suites, slider, at1, AEGP_KeyframeEase{0.0, 0.0}, AEGP_KeyframeEase{0.0, 33.3333});
+    fEaseKey(suites, slider, at2, AEGP_KeyframeEase{0.0, 100.0}, AEGP_KeyframeEase{0.0, 0.0});
   }
   if (effectIndex != -1) fThrowIf(ds->AEGP_ReorderStream(effect.stream, effectIndex));
   return A_Err_NONE;

@@ -67,11 +67,28 @@ TEST_F(LnSlider, EasedKeysAndTheirPlace) {
     EXPECT_EQ(k.inInterp, host::Interp::Bezier);
     EXPECT_EQ(k.outInterp, host::Interp::Bezier);
   }
+  // Influence is in percent, as the host reads it.
   EXPECT_EQ(slider.keys[0].inEase.at(0).influence, 0.0);
-  EXPECT_EQ(slider.keys[0].outEase.at(0).influence, 0.333333);
-  EXPECT_EQ(slider.keys[1].inEase.at(0).influence, 1.0);
+  EXPECT_EQ(slider.keys[0].outEase.at(0).influence, 33.3333);
+  EXPECT_EQ(slider.keys[1].inEase.at(0).influence, 100.0);
   EXPECT_EQ(slider.keys[1].outEase.at(0).influence, 0.0);
   EXPECT_EQ(slider.keys[1].inEase.at(0).speed, 0.0);
+
+  // The stroke visibly eases: fast from the first key, slowing down into the
+  // last (linear keys would stand at 25, 50 and 75).
+  const host::Time a = slider.keys[0].time, b = slider.keys[1].time;
+  ASSERT_EQ(a.scale, b.scale);
+  const host::Id sliderId = children(fx).at(0);
+  auto at = [&](int quarter) {
+    return host::valueAt(project(), sliderId, host::Time{a.value * (4 - quarter) + b.value * quarter, 4 * a.scale})
+        ->num[0];
+  };
+  EXPECT_GT(at(1), 40.0);
+  EXPECT_GT(at(2), 65.0);
+  EXPECT_GT(at(3), 85.0);
+  EXPECT_LT(at(3), 100.0);
+  EXPECT_LT(at(1), at(2));
+  EXPECT_LT(at(2), at(3));
 }
 
 TEST_F(LnSlider, AHostFailureIsThrown) {

@@ -9,9 +9,111 @@
 #include <utility>
 #include <vector>
 
+#include <algorithm>
+#include <cmath>
+
+#include "kwLib/kwLib_Math1.h"
+#include "kwLib/kwLib_Path1.h"
 #include "ln/LnMakeFixture.h"
 
 namespace pathcmd {
+
+using tOutlines = std::vector<std::vector<tVio>>;
+
+// ---- outlines as the plug-in sees them
+
+inline std::vector<tVio> toVios(const host::PathShape& s) {
+  std::vector<tVio> out;
+  for (const host::Vertex& v : s.vertices) {
+    tVio t;
+    t.pt = tPt{v.x, v.y};
+    t.tanIn = tPt{v.inX, v.inY};
+    t.tanOut = tPt{v.outX, v.outY};
+    t.idx = static_cast<int32_t>(out.size());
+    out.push_back(t);
+  }
+  return out;
+}
+
+inline host::PathShape toShape(const std::vector<tVio>& vios) {
+  host::PathShape s;
+  for (const tVio& t : vios) {
+    host::Vertex v;
+    v.x = t.pt.x, v.y = t.pt.y, v.inX = t.tanIn.x, v.inY = t.tanIn.y, v.outX = t.tanOut.x, v.outY = t.tanOut.y;
+    s.vertices.push_back(v);
+  }
+  return s;
+}
+
+inline tOutlines glyph(char16_t ch) {
+  tOutlines out;
+  const std::vector<host::GlyphChar> chars = host::glyphOutlines(std::u16string(1, ch));
+  for (const host::GlyphOutline& o : chars.at(0).outlines) {
+    host::PathShape s;
+    for (const host::GlyphVertex& g : o.vertices) {
+      host::Vertex v;
+      v.x = g.x, v.y = g.y, v.inX = g.inX, v.inY = g.inY, v.outX = g.outX, v.outY = g.outY;
+      s.vertices.push_back(v);
+    }
+    out.push_back(toVios(s));
+  }
+  return out;
+}
+
+inline int indexOf(const std::vector<tVio>& o, const tPt& p) {
+  for (std::size_t i = 0; i < o.size(); ++i) {
+    if (fGetIsAlmostEqualPt(o[i].pt, p)) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+// The vertices of `got` are those of `want`, starting anywhere.
+inline ::testing::AssertionResult sameRing(const std::vector<tVio>& got, const std::vector<tVio>& want) {
+  if (got.size() != want.size()) {
+    return ::testing::AssertionFailure() << got.size() << " vertices, want " << want.size();
+  }
+  const int r = indexOf(got, want.at(0).pt);
+  if (r < 0) return ::testing::AssertionFailure() << "the first vertex is missing";
+  for (std::size_t i = 0; i < want.size(); ++i) {
+    const tVio& g = got.at((static_cast<std::size_t>(r) + i) % got.size());
+    const tVio& w = want[i];
+    if (!fGetIsAlmostEqualPt(g.pt, w.pt) || !fGetIsAlmostEqualPt(g.tanIn, w.tanIn) ||
+        !fGetIsAlmostEqualPt(g.tanOut, w.tanOut)) {
+      return ::testing::AssertionFailure() << "vertex " << i << " differs";
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+inline double area(const std::vector<tVio>& o) {
+  double a = 0.0;
+  bool ccw = false;
+  fGetAreaAndIsCcw(fGetVioPts(o), a, ccw);
+  return a;
+}
+
+// The inner corners where a stem meets a bar: the vertices on the given
+// distinct x (or y), away from the outline's extremes on the other axis.
+inline std::vector<tPt> innerCorners(const std::vector<tVio>& o, bool onX, std::size_t nth) {
+  std::vector<double> values;
+  for (const tVio& v : o) values.push_back(onX ? v.pt.x : v.pt.y);
+  std::sort(values.begin(), values.end());
+  values.erase(std::unique(values.begin(), values.end(), [](double a, double b) { return std::fabs(a - b) < 1e-6; }),
+               values.end());
+  const double at = values.at(nth);
+  double lo = 1e9, hi = -1e9;
+  for (const tVio& v : o) {
+    lo = std::min(lo, onX ? v.pt.y : v.pt.x);
+    hi = std::max(hi, onX ? v.pt.y : v.pt.x);
+  }
+  std::vector<tPt> out;
+  for (const tVio& v : o) {
+    const double along = onX ? v.pt.x : v.pt.y, across = onX ? v.pt.y : v.pt.x;
+    if (std::fabs(along - at) < 1e-6 && across > lo + 1e-6 && across < hi - 1e-6) out.push_back(v.pt);
+  }
+  return out;
+}
+
 
 // Calls whose failure the vertex-selection probe does not yet recover from
 // (quiet-error mode left on); they join the sweep once the probe owns the

@@ -56,6 +56,13 @@ struct ShpFixture : svtest::PathsFixture {
     for (host::Id p : props) entries.push_back(host::SelectionEntry{host::kNoId, p, {}});
     ASSERT_TRUE(host::setSelection(project(), comp, entries));
   }
+  // Layers first, then properties, as the host lists a selection.
+  void selectLayersAndProps(const std::vector<host::Id>& ls, const std::vector<host::Id>& props) {
+    std::vector<host::SelectionEntry> entries;
+    for (host::Id l : ls) entries.push_back(host::SelectionEntry{l, host::kNoId, {}});
+    for (host::Id p : props) entries.push_back(host::SelectionEntry{host::kNoId, p, {}});
+    ASSERT_TRUE(host::setSelection(project(), comp, entries));
+  }
   std::vector<host::Id> selectedLayers() {
     std::vector<host::Id> out;
     for (const host::SelectionEntry& e : compRec().selection) {

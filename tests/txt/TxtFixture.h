@@ -184,6 +184,29 @@ struct TxtFixture : lnmake::LnMakeFixture {
     ADD_FAILURE() << "no run without failure";
     return -1;
   }
+
+  // The same for failures of chosen calls on their nth use, reads among
+  // them: each must really happen in a run and leaves no trace.
+  struct tFault {
+    const char* call;
+    int nth;
+  };
+  template <class Load>
+  void expectNoTraceAtCalls(Load load, const std::string& command, const std::vector<tFault>& faults) {
+    for (const tFault& f : faults) {
+      SCOPED_TRACE(command + ": " + f.call + " #" + std::to_string(f.nth));
+      SetUp();
+      load();
+      const std::string before = dump();
+      const std::vector<std::string> history = host::theHost().undo.names();
+      host::failCall(f.call, f.nth, 55);
+      run(command);
+      EXPECT_TRUE(host::theHost().faults.back().fired) << "the run makes the call that often";
+      EXPECT_TRUE(sameDump(dump(), before));
+      EXPECT_EQ(host::theHost().undo.names(), history);
+      EXPECT_EQ(dialogs(), std::vector<std::string>{"AEGP Error No55"});
+    }
+  }
 };
 
 }  // namespace txtest

@@ -174,4 +174,21 @@ TEST_F(TxtRename, AFailureAtAnyChangeLeavesNoTrace) {
             5);
 }
 
+TEST_F(TxtRename, AFailingReadLeavesNoTrace) {
+  expectNoTraceAtCalls(
+      [&] {
+        const host::Id text = addText(u"AB", 100, 300, 120);
+        const host::Id b = traced(text, 1, u"b");
+        const host::Id a = traced(text, 0, u"a");
+        select({text, b, a});
+      },
+      "Te_Rename",
+      {{"AEGP_GetLayerFlags", 1},
+       {"AEGP_ExecuteScript", 6},
+       {"AEGP_GetLayerParent", 3},
+       {"AEGP_GetLayerName", 2},
+       {"AEGP_GetNewParentStreamRef", 2},
+       {"AEGP_ReorderLayer", 2}});
+}
+
 }  // namespace

@@ -220,4 +220,23 @@ TEST_F(TxtSplit, AFailureAtAnyChangeLeavesNoTrace) {
   }
 }
 
+TEST_F(TxtSplit, AFailingReadLeavesNoTrace) {
+  expectNoTraceAtCalls(
+      [&] {
+        addText(u"i a");
+        setOption("Te_SplitIntoParts", "true");
+        setOption("Te_MergePoints", "true");
+      },
+      "Te_Split",
+      {{"AEGP_GetString", 2},
+       {"AEGP_DoCommand", 1},
+       {"AEGP_GetNewCollectionFromCompSelection", 1},
+       {"AEGP_GetNewStreamValue", 12},
+       {"AEGP_ExecuteScript", 2},
+       {"AEGP_GetStreamName", 2},
+       {"AEGP_GetStreamIndexInParent", 2},
+       {"AEGP_GetLayerName", 1},
+       {"AEGP_DuplicateLayer", 2}});
+}
+
 }  // namespace

@@ -139,4 +139,15 @@ TEST_F(TxtToChars, AFailureAtAnyChangeLeavesNoTrace) {
   EXPECT_GT(expectNoTraceAtEveryChange([&] { addStyledText(u"A b"); }, "Te_TexttoCharacters"), 10);
 }
 
+TEST_F(TxtToChars, AFailingReadLeavesNoTrace) {
+  expectNoTraceAtCalls([&] { addStyledText(u"A b"); }, "Te_TexttoCharacters",
+                       {{"AEGP_GetNewText", 1},
+                        {"AEGP_GetLayerStreamValue", 2},
+                        {"AEGP_GetNewStreamValue", 6},
+                        {"AEGP_ExecuteScript", 4},
+                        {"AEGP_GetLayerIndex", 2},
+                        {"AEGP_SetExpression", 3},
+                        {"AEGP_ReorderLayer", 1}});
+}
+
 }  // namespace

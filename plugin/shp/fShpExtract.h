@@ -1,0 +1,13 @@
+// Layer extract: the selected paths of one shape layer move into a layer of
+// their own; a duplicate keeps everything else.
+#pragma once
+#include "AEGP_SuiteHandler.h"
+#include "AE_Types.h"
+
+// With exactly one shape layer selected and paths of it selected: the layer
+// keeps the selected paths of the first selected path's group (with that
+// group's other content and its enclosing groups), its duplicate of the same
+// name the rest. Returns 0; host errors are thrown as integer codes.
+A_Err fShpExtractAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
+// Command wrapper of "La_Extract" (undo group "SV_Layer_Extract").
+A_Err fShpExtract(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);

@@ -1,0 +1,280 @@
+// Animate-out through the stand-in: the reversed write-on added beside the
+// layer's own, taken away again, and re-timed.
+#include <functional>
+
+#include "ex/ExFixture.h"
+
+namespace extest {
+namespace {
+
+class ExAnmOut : public ExFixture {
+ public:
+  // "l" on top of "S", made, each in-point at 1 s.
+  void MakeLS() {
+    MakeGlyphs({u"l", u"S"}, {{200, 400}, {500, 400}});
+    for (host::Id g : glyphs) host::findLayer(project(), g)->offset = host::Time{30, 30};
+  }
+  host::Id glyphGroup(host::Id l) const { return host::childAt(project(), rootContents(l), 0); }
+  host::Id outSlider(host::Id l) const {
+    return host::childByMatchName(project(), child(effectsOf(l), u"SV_Value_Out"), "ADBE Slider Control-0001");
+  }
+  // Key times of a slider in composition frames, and their values.
+  std::vector<std::pair<double, double>> keysOf(host::Id slider) const {
+    const host::Layer& l = lyr(prop(slider).layer);
+    std::vector<std::pair<double, double>> out;
+    for (const host::Keyframe& k : prop(slider).keys) {
+      out.emplace_back((host::seconds(l.offset) + host::seconds(k.time)) * 30.0, k.value.num.at(0));
+    }
+    return out;
+  }
+  static std::string exprOf(host::Id owner, const char* matchName) {
+    return ascii(prop(host::childByMatchName(project(), owner, matchName)).expression);
+  }
+  // The parts of a write-on glyph group a user sees change: the stroke path,
+  // the trim and tip expressions and the tip position's state.
+  struct tWriteOn {
+    host::PathShape stroke;
+    std::vector<std::string> exprs;
+    bool tipPositionOn = false;
+    bool operator==(const tWriteOn& o) const {
+      return stroke == o.stroke && exprs == o.exprs && tipPositionOn == o.tipPositionOn;
+    }
+  };
+  tWriteOn writeOnOf(host::Id group) const {
+    tWriteOn w;
+    const host::Id ctt = groupContents(group);
+    w.stroke = pathAt(child(ctt, u"SV_Stroke"));
+    const host::Id trim = child(ctt, u"SV_Trim");
+    w.exprs.push_back(exprOf(trim, "ADBE Vector Trim Start"));
+    w.exprs.push_back(exprOf(trim, "ADBE Vector Trim End"));
+    const host::Id tipTfm = groupTransform(child(ctt, u"SV_TipGp"));
+    for (host::Id c : children(tipTfm)) w.exprs.push_back(ascii(prop(c).expression));
+    const host::Property& pos = prop(host::childByMatchName(project(), tipTfm, "ADBE Vector Position"));
+    w.tipPositionOn = pos.expressionEnabled && !pos.expression.empty();
+    return w;
+  }
+};
+
+TEST_F(ExAnmOut, EachLayerGetsTheReversedWriteOnBesideItsOwn) {
+  MakeLS();
+  // What reverse makes of a copy of each layer, for comparison.
+  std::vector<tWriteOn> reversed;
+  {
+    const std::string start = dump();
+    std::vector<tWriteOn> own;
+    for (host::Id g : glyphs) {
+      select({g});
+      run("An_Reverse");
+      ASSERT_TRUE(dialogs().empty());
+      reversed.push_back(writeOnOf(glyphGroup(g)));
+    }
+    for (std::size_t i = 0; i < glyphs.size(); ++i) ASSERT_EQ(host::invokeCommand(16), A_Err_NONE);
+    select(glyphs);
+    ASSERT_TRUE(sameDump(dump(), start));
+  }
+  std::vector<tWriteOn> own;
+  std::vector<std::vector<std::pair<double, double>>> valueKeys;
+  for (host::Id g : glyphs) {
+    own.push_back(writeOnOf(glyphGroup(g)));
+    valueKeys.push_back(keysOf(svSlider(g)));
+  }
+  const std::size_t layerCount = host::findComp(project(), comp)->layers.size();
+
+  select(glyphs);
+  setOption("Ex_EtAdjustDelay", "10");
+  setOption("Ex_EtAdjustDuration", "20");
+  run("Ex_AnimateOut");
+  ASSERT_TRUE(dialogs().empty()) << dialogs().at(0);
+  EXPECT_EQ(host::findComp(project(), comp)->layers.size(), layerCount);  // no duplicate left behind
+
+  for (std::size_t i = 0; i < glyphs.size(); ++i) {
+    SCOPED_TRACE(i);
+    const host::Id g = glyphs.at(i);
+    EXPECT_EQ(names(effectsOf(g)).at(0), u"SV_Value");
+    EXPECT_EQ(names(effectsOf(g)).at(1), u"SV_Value_Out");
+    EXPECT_EQ(keysOf(outSlider(g)), (std::vector<std::pair<double, double>>{{40, 100}, {60, 0}}));
+    EXPECT_EQ(keysOf(svSlider(g)), valueKeys.at(i));
+
+    const std::vector<std::u16string> root = names(rootContents(g));
+    ASSERT_GE(root.size(), 5u);
+    EXPECT_EQ(std::vector<std::u16string>(root.begin() + 1, root.begin() + 4),
+              (std::vector<std::u16string>{u"SV_Animate_Out", u"SV_MergeInt_Out", u"SV_Fill_Out"}));
+    EXPECT_EQ(root.at(4), u"SV_BoneGp");
+    const host::Id merge = host::childAt(project(), rootContents(g), 2);
+    EXPECT_EQ(prop(host::childByMatchName(project(), merge, "ADBE Vector Merge Type")).value.num.at(0), 4);
+    const host::Id fill = host::childAt(project(), rootContents(g), 3);
+    EXPECT_EQ(prop(fill).matchName, "ADBE Vector Graphic - Fill");
+    EXPECT_TRUE(prop(fill).eyeball);
+
+    // The layer's own write-on is as it was; the out group is the reversed
+    // write-on, driven by the out slider.
+    EXPECT_TRUE(writeOnOf(glyphGroup(g)) == own.at(i));
+    tWriteOn out = writeOnOf(host::childAt(project(), rootContents(g), 1));
+    EXPECT_EQ(out.stroke, reversed.at(i).stroke);
+    EXPECT_TRUE(out.tipPositionOn);
+    for (std::size_t k = 0; k < out.exprs.size(); ++k) {
+      std::string want = reversed.at(i).exprs.at(k);
+      for (std::size_t at = want.find("SV_Value"); at != std::string::npos; at = want.find("SV_Value", at + 12)) {
+        want.replace(at, 8, "SV_Value_Out");
+      }
+      EXPECT_EQ(out.exprs.at(k), want) << k;
+    }
+  }
+}
+
+TEST_F(ExAnmOut, RemoveTakesExactlyThatAway) {
+  MakeLS();
+  const std::string before = dump();
+  run("Ex_AnimateOut");
+  ASSERT_TRUE(dialogs().empty());
+  select(glyphs);
+  ExpectOneEntryAndExactUndo("Ex_Remove", "SV_Extra_AnimateOut_Delete");
+  run("Ex_Remove");
+  select(glyphs);
+  EXPECT_TRUE(sameDump(dump(), before));
+}
+
+TEST_F(ExAnmOut, RemoveFitsTheNamePatternOnly) {
+  MakeLS();
+  const host::Id g = glyphs.at(0);
+  for (const char16_t* name : {u"SV_My_Out", u"SV__Out", u"My_Out", u"SV_Stroke"}) {
+    const host::Id group = addGroup(rootContents(g), name);
+    (void)group;
+  }
+  run("Ex_Remove");
+  const std::vector<std::u16string> root = names(rootContents(g));
+  EXPECT_EQ(std::count(root.begin(), root.end(), u"SV_My_Out"), 0);
+  EXPECT_EQ(std::count(root.begin(), root.end(), u"SV__Out"), 1);
+  EXPECT_EQ(std::count(root.begin(), root.end(), u"My_Out"), 1);
+  EXPECT_EQ(names(groupContents(glyphGroup(g))).size(), names(groupContents(glyphGroup(g))).size());
+}
+
+TEST_F(ExAnmOut, AdjustMovesTheOutKeys) {
+  struct Case {
+    const char* command;
+    const char* delay;
+    const char* duration;
+    std::vector<double> outKeysBefore;  // seconds
+    std::vector<double> outKeysAfter;
+  };
+  // SV_Value's first key lies at 1 s.
+  const Case cases[] = {
+      {"Ex_AdjustDuration", "0", "15", {2, 3}, {2, 2.5}},
+      {"Ex_AdjustDelay", "12", "0", {3, 4}, {1.4, 2.4}},
+      {"Ex_AdjustDelay", "12", "0", {0.5, 1.5}, {1.4, 2.4}},
+      {"Ex_AdjustDelay", "12", "0", {1.4, 2.4}, {1.4, 2.4}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.command) + " " + c.delay + "/" + c.duration);
+    Reset();
+    MakeLS();
+    setOption("Ex_EtAdjustDuration", "30");
+    run("Ex_AnimateOut");
+    ASSERT_TRUE(dialogs().empty());
+    const host::Id g = glyphs.at(0);
+    const host::Time offset = lyr(g).offset;
+    ASSERT_EQ(keysOf(svSlider(g)).at(0).first, 30);
+    host::Property& out = *host::findProp(project(), outSlider(g));
+    for (std::size_t k = 0; k < out.keys.size(); ++k) {
+      out.keys.at(k).time = host::Time{std::llround(c.outKeysBefore.at(k) * 30) - offset.value, 30};
+    }
+    select({g});
+    setOption("Ex_EtAdjustDelay", c.delay);
+    setOption("Ex_EtAdjustDuration", c.duration);
+    const std::string before = dump();
+    run(c.command);
+    EXPECT_TRUE(dialogs().empty());
+    std::vector<double> got;
+    for (const auto& k : keysOf(outSlider(g))) got.push_back(k.first / 30.0);
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_NEAR(got.at(0), c.outKeysAfter.at(0), 1e-9);
+    EXPECT_NEAR(got.at(1), c.outKeysAfter.at(1), 1e-9);
+    if (c.outKeysBefore == c.outKeysAfter) {
+      EXPECT_TRUE(sameDump(dump(), before));
+    }
+  }
+}
+
+// A layer whose first path holds no write-on tip beside it is passed over
+// and keeps nothing of the command (no reversed copy left behind), while the
+// other layer gets its out-animation.
+TEST_F(ExAnmOut, ALayerPassedOverKeepsNothing) {
+  MakeLS();
+  const host::Id broken = glyphs.at(1);
+  const host::Id deco = addGroup(rootContents(broken), u"Deco");
+  addPath(groupContents(deco), shapeOf({{0, 0}, {10, 0}, {10, 10}}));
+  ASSERT_TRUE(host::reorderProperty(project(), deco, 0));
+  const std::size_t layerCount = host::findComp(project(), comp)->layers.size();
+  const std::vector<std::u16string> brokenRoot = names(rootContents(broken));
+  const std::vector<std::u16string> brokenFx = names(effectsOf(broken));
+  run("Ex_AnimateOut");
+  EXPECT_EQ(dialogs(), std::vector<std::string>{"AEGP Error No1"});
+  EXPECT_EQ(host::findComp(project(), comp)->layers.size(), layerCount);
+  EXPECT_EQ(names(rootContents(broken)), brokenRoot);
+  EXPECT_EQ(names(effectsOf(broken)), brokenFx);
+  EXPECT_EQ(names(rootContents(glyphs.at(0))).at(1), u"SV_Animate_Out");
+  EXPECT_EQ(host::theHost().undo.names().back(), "SV_Extra_AnimateOut");
+}
+
+TEST_F(ExAnmOut, OneEntryAndExactUndo) {
+  for (const char* command : {"Ex_AnimateOut", "Ex_Remove", "Ex_AdjustDelay", "Ex_AdjustDuration"}) {
+    SCOPED_TRACE(command);
+    Reset();
+    MakeLS();
+    setOption("Ex_EtAdjustDelay", "7");
+    setOption("Ex_EtAdjustDuration", "9");
+    if (std::string(command) != "Ex_AnimateOut") {
+      run("Ex_AnimateOut");
+      select(glyphs);
+      setOption("Ex_EtAdjustDelay", "12");
+      setOption("Ex_EtAdjustDuration", "15");
+    }
+    ExpectOneEntryAndExactUndo(command, std::string(command) == "Ex_AnimateOut" ? "SV_Extra_AnimateOut"
+                                        : std::string(command) == "Ex_Remove"   ? "SV_Extra_AnimateOut_Delete"
+                                                                                : "SV_Extra_AnimateOut_Adjust");
+  }
+}
+
+TEST_F(ExAnmOut, NothingToDo) {
+  for (const char* command : {"Ex_AnimateOut", "Ex_Remove", "Ex_AdjustDelay", "Ex_AdjustDuration"}) {
+    SCOPED_TRACE(command);
+    Reset();
+    MakeLS();
+    select({addGlyph(u"o")});  // not animated
+    ExpectNothingDone(command);
+    select({});
+    ExpectNothingDone(command);
+  }
+}
+
+// A failure at any of the command's own steps, on the first or the second
+// layer, leaves the project as it was and is reported.
+TEST_F(ExAnmOut, AFailureAtAnyStepLeavesNoTrace) {
+  // The make run inside the reverse step has its own checks; these uses
+  // fall on animate-out's own steps.
+  const std::pair<const char*, std::vector<int>> calls[] = {
+      {"AEGP_DuplicateLayer", {1, 2}},         {"AEGP_SetExpressionState", {1, 2, 5}},
+      {"AEGP_GetStreamIndexInParent", {1, 2, 5}}, {"AEGP_DoCommand", {1, 2, 5}},
+      {"AEGP_SetStreamName", {1, 2}},          {"AEGP_DeleteLayer", {1, 2}},
+      {"AEGP_SetSelection", {1, 2, 5}}};
+  for (const auto& [call, nths] : calls) {
+    for (int nth : nths) {
+      SCOPED_TRACE(std::string(call) + " #" + std::to_string(nth));
+      Reset();
+      MakeLS();
+      const std::string before = dump();
+      const auto history = host::theHost().undo.names();
+      host::theHost().dialogs.clear();
+      host::failCall(call, nth, 77);
+      run("Ex_AnimateOut");
+      if (!host::theHost().faults.at(0).fired) continue;
+      EXPECT_TRUE(sameDump(dump(), before));
+      EXPECT_EQ(host::theHost().undo.names(), history);
+      EXPECT_TRUE(host::theHost().undo.open.empty());
+      EXPECT_TRUE(!dialogs().empty() && dialogs().back() == "AEGP Error No77");
+    }
+  }
+}
+
+}  // namespace
+}  // namespace extest

@@ -1,0 +1,219 @@
+// Pre-compose and de-compose through the stand-in: each character's stroke
+// layers in a composition of their own, shown where and when they were, and
+// back again.
+#include <algorithm>
+#include <tuple>
+
+#include "ex/ExFixture.h"
+
+namespace extest {
+namespace {
+
+class ExPreComp : public ExFixture {
+ public:
+  // Two stroke layers of one "l" occurrence and one "S", made, named with
+  // their keys and staggered: 2 s, 2.5 s and 1 s.
+  void MakeWord() {
+    MakeGlyphs({u"l", u"l", u"S"}, {{200, 400}, {260, 420}, {500, 380}});
+    const std::u16string names[] = {u"l (1)", u"l (1)", u"S (2)"};
+    const std::int64_t starts[] = {60, 75, 30};
+    for (std::size_t i = 0; i < glyphs.size(); ++i) {
+      host::Layer& l = *host::findLayer(project(), glyphs.at(i));
+      l.name = names[i];
+      l.offset = host::Time{starts[i], 30};
+    }
+    select(glyphs);
+  }
+
+  // What a user sees of a layer: name, start, in-point, the visible outlines
+  // in the outer composition's space, and the keys of its SV_Value.
+  struct tSeen {
+    std::string name;
+    double start = 0, inPoint = 0;
+    std::vector<host::PathShape> outlines;
+    std::vector<double> keys;  // outer composition seconds
+  };
+  // `outer` is the pre-composition layer showing `l`, or kNoId.
+  tSeen seen(host::Id l, host::Id outer = host::kNoId) const {
+    tSeen s;
+    const host::Layer& x = lyr(l);
+    s.name = ascii(x.name);
+    host::Affine m = host::layerToComp(project(), l, host::Time{0, 30});
+    double shift = 0;
+    if (outer != host::kNoId) {
+      m = host::then(m, host::layerToComp(project(), outer, host::Time{0, 30}));
+      shift = host::seconds(lyr(outer).offset);
+    }
+    s.start = host::seconds(x.offset) + shift;
+    s.inPoint = host::seconds(x.offset) + host::seconds(x.inPoint) + shift;
+    for (host::LayerPath p : host::visiblePaths(project(), l, host::Time{0, 30})) {
+      for (host::Vertex& v : p.shape.vertices) v = host::apply(m, v);
+      s.outlines.push_back(p.shape);
+    }
+    for (const host::Keyframe& k : prop(svSlider(l)).keys) s.keys.push_back(s.start + host::seconds(k.time));
+    return s;
+  }
+  static void expectSame(const tSeen& got, const tSeen& want) {
+    SCOPED_TRACE(want.name);
+    EXPECT_EQ(got.name, want.name);
+    EXPECT_NEAR(got.start, want.start, 1e-9);
+    EXPECT_NEAR(got.inPoint, want.inPoint, 1e-9);
+    ASSERT_EQ(got.outlines.size(), want.outlines.size());
+    for (std::size_t i = 0; i < got.outlines.size(); ++i) {
+      const auto& a = got.outlines.at(i).vertices;
+      const auto& b = want.outlines.at(i).vertices;
+      ASSERT_EQ(a.size(), b.size());
+      for (std::size_t k = 0; k < a.size(); ++k) {
+        EXPECT_NEAR(a.at(k).x, b.at(k).x, 1e-6);
+        EXPECT_NEAR(a.at(k).y, b.at(k).y, 1e-6);
+        EXPECT_NEAR(a.at(k).outX, b.at(k).outX, 1e-6);
+        EXPECT_NEAR(a.at(k).inY, b.at(k).inY, 1e-6);
+      }
+    }
+    ASSERT_EQ(got.keys.size(), want.keys.size());
+    for (std::size_t i = 0; i < got.keys.size(); ++i) EXPECT_NEAR(got.keys.at(i), want.keys.at(i), 1e-9);
+  }
+
+  std::vector<host::Id> itemsOf(host::ItemKind kind) const {
+    std::vector<host::Id> out;
+    for (const auto& [id, item] : project().items) {
+      if (item.kind == kind) out.push_back(id);
+    }
+    return out;
+  }
+  std::vector<host::Id> compLayers() const { return host::findComp(project(), comp)->layers; }
+  std::string shownName(host::Id l) const {
+    return ascii(lyr(l).name.empty() ? host::findItem(project(), lyr(l).source)->name : lyr(l).name);
+  }
+};
+
+TEST_F(ExPreComp, EachCharacterInACompositionOfItsOwnShownAsBefore) {
+  MakeWord();
+  std::vector<tSeen> before;
+  for (host::Id g : glyphs) before.push_back(seen(g));
+  run("Ex_Precomp");
+  ASSERT_TRUE(dialogs().empty()) << dialogs().at(0);
+
+  const std::vector<host::Id> pre = compLayers();
+  ASSERT_EQ(pre.size(), 2u);
+  std::vector<std::string> names;
+  for (host::Id l : pre) names.push_back(shownName(l));
+  EXPECT_EQ(names, (std::vector<std::string>{"l (1)", "S (2)"}));
+  EXPECT_EQ(host::findComp(project(), comp)->selection.size(), 2u);
+
+  const std::vector<host::Id> folders = itemsOf(host::ItemKind::Folder);
+  host::Id folder = host::kNoId;
+  for (host::Id f : folders) {
+    if (ascii(host::findItem(project(), f)->name) == "SV_PreComps") folder = f;
+  }
+  ASSERT_NE(folder, host::kNoId);
+  EXPECT_EQ(host::findItem(project(), folder)->children.size(), 2u);
+
+  for (host::Id p : pre) {
+    EXPECT_TRUE(lyr(p).flags & host::LayerFlag::Collapse);
+    const host::Id inner = lyr(p).source;
+    EXPECT_EQ(host::findItem(project(), inner)->parentFolder, folder);
+    const std::vector<host::Id> content = host::findComp(project(), inner)->layers;
+    // The content starts at 0; the composition layer at the run's first in-point.
+    double first = 1e9;
+    for (host::Id l : content) first = std::min(first, host::seconds(lyr(l).offset));
+    EXPECT_NEAR(first, 0, 1e-9);
+    for (host::Id l : content) {
+      const auto it = std::find(glyphs.begin(), glyphs.end(), l);
+      ASSERT_NE(it, glyphs.end());
+      expectSame(seen(l, p), before.at(static_cast<std::size_t>(it - glyphs.begin())));
+    }
+  }
+}
+
+TEST_F(ExPreComp, DecomposeGivesTheLayersBack) {
+  MakeWord();
+  std::vector<tSeen> before;
+  for (host::Id g : glyphs) before.push_back(seen(g));
+  const std::size_t items = project().items.size();
+  run("Ex_Precomp");
+  ASSERT_TRUE(dialogs().empty());
+  run("Ex_Decomp");
+  ASSERT_TRUE(dialogs().empty()) << dialogs().at(0);
+
+  EXPECT_EQ(project().items.size(), items);  // no composition, no folder left
+  std::vector<tSeen> after;
+  for (host::Id l : compLayers()) after.push_back(seen(l));
+  auto order = [](const tSeen& a, const tSeen& b) { return std::tie(a.name, a.start) < std::tie(b.name, b.start); };
+  std::sort(before.begin(), before.end(), order);
+  std::sort(after.begin(), after.end(), order);
+  ASSERT_EQ(after.size(), before.size());
+  for (std::size_t i = 0; i < after.size(); ++i) expectSame(after.at(i), before.at(i));
+}
+
+// A pre-composition layer moved, turned and scaled after pre-composing: its
+// layers come back where it showed them.
+TEST_F(ExPreComp, DecomposeKeepsWhereAMovedPreCompositionShowedItsLayers) {
+  MakeWord();
+  run("Ex_Precomp");
+  ASSERT_TRUE(dialogs().empty());
+  const host::Id pre = compLayers().at(0);
+  setNum(lyrTfm(pre, "ADBE Position"), 420, 330);
+  setNum(lyrTfm(pre, "ADBE Rotate Z"), 30);
+  setNum(lyrTfm(pre, "ADBE Scale"), 50, 50, 100);
+  std::vector<tSeen> shown;
+  for (host::Id l : host::findComp(project(), lyr(pre).source)->layers) shown.push_back(seen(l, pre));
+  select({pre});
+  run("Ex_Decomp");
+  ASSERT_TRUE(dialogs().empty()) << dialogs().at(0);
+  std::vector<tSeen> back;
+  for (host::Id l : compLayers()) {
+    if (shownName(l) == "l (1)") back.push_back(seen(l));
+  }
+  ASSERT_EQ(back.size(), shown.size());
+  for (std::size_t i = 0; i < back.size(); ++i) expectSame(back.at(i), shown.at(i));
+}
+
+// Only what the command took apart goes: another layer showing the same
+// composition stays, and so does the composition.
+TEST_F(ExPreComp, DecomposeKeepsAnotherUserOfTheComposition) {
+  MakeWord();
+  run("Ex_Precomp");
+  const host::Id pre = compLayers().at(0);
+  const host::Id inner = lyr(pre).source;
+  const host::Id other = host::addAVLayer(project(), comp, inner);
+  select({pre});
+  run("Ex_Decomp");
+  ASSERT_TRUE(dialogs().empty());
+  EXPECT_EQ(host::findLayer(project(), pre), nullptr);
+  ASSERT_NE(host::findLayer(project(), other), nullptr);
+  EXPECT_NE(host::findItem(project(), inner), nullptr);
+}
+
+TEST_F(ExPreComp, OneEntryAndExactUndo) {
+  MakeWord();
+  ExpectOneEntryAndExactUndo("Ex_Precomp", "SV_Extra_Precomp");
+  run("Ex_Precomp");
+  ExpectOneEntryAndExactUndo("Ex_Decomp", "SV_Extra_Decomp");
+}
+
+TEST_F(ExPreComp, NothingToDo) {
+  for (const char* command : {"Ex_Precomp", "Ex_Decomp"}) {
+    SCOPED_TRACE(command);
+    Reset();
+    MakeWord();
+    select({addGlyph(u"o")});
+    ExpectNothingDone(command);
+    select({});
+    ExpectNothingDone(command);
+  }
+}
+
+TEST_F(ExPreComp, AFailureAtAnyChangeLeavesNoTrace) {
+  ExpectNoTraceAtEveryChange([&] { Reset(); MakeWord(); }, "Ex_Precomp");
+  ExpectNoTraceAtEveryChange(
+      [&] {
+        Reset();
+        MakeWord();
+        run("Ex_Precomp");
+      },
+      "Ex_Decomp");
+}
+
+}  // namespace
+}  // namespace extest

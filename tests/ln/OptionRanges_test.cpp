@@ -1,0 +1,96 @@
+// Number options out of their sensible range are refused before anything
+// changes, with a message naming the option: a duration of "nan" or "-20"
+// would put the 100 key before the 0 key, "1e15" frames would make a
+// write-on years long, a huge delay would saturate the host's times.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "LnMakeFixture.h"
+#include "ln/fLnMake.h"
+
+namespace {
+
+struct OptionRanges : lnmake::LnMakeFixture {
+  // Two made glyph layers, selected.
+  void makeLayers() {
+    const host::Id l = addGlyph(u"l");
+    const host::Id i = addGlyph(u"I");
+    select({l, i});
+    run("An_Make");
+    ASSERT_TRUE(dialogs().empty());
+  }
+};
+
+TEST_F(OptionRanges, NumbersOutOfRangeAreRefused) {
+  struct Case {
+    const char* command;
+    const char* key;
+    const char* text;
+  };
+  const Case cases[] = {
+      {"An_Make", "An_EtDuration", "nan"},
+      {"An_Make", "An_EtDuration", "-inf"},
+      {"An_Make", "An_EtDuration", "-20"},
+      {"An_Make", "An_EtDuration", "1e15"},
+      {"An_Reverse", "An_EtDuration", "nan"},
+      {"An_Reverse", "An_EtDuration", "-1"},
+      {"Se_Sequence", "Se_EtCharacterDelay", "99999999999"},
+      {"Se_Sequence", "Se_EtCharacterDelay", "-5"},
+      {"Se_Sequence", "Se_EtStrokeDelay", "inf"},
+      {"Se_AdjustKeys", "Se_EtKeyDuration", "1e15"},
+      {"Se_AdjustKeys", "Se_EtKeyDuration", "-3"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.command) + " " + c.key + "=" + c.text);
+    SetUp();
+    if (std::string(c.command) != "An_Make") {
+      makeLayers();
+    } else {
+      select({addGlyph(u"l")});
+    }
+    setOption(c.key, c.text);
+    const std::string before = dump();
+    const std::size_t entries = host::theHost().undo.names().size();
+    const std::size_t shown = dialogs().size();
+    run(c.command);
+    EXPECT_TRUE(sameDump(dump(), before));
+    EXPECT_EQ(host::theHost().undo.names().size(), entries);
+    ASSERT_EQ(dialogs().size(), shown + 1);
+    EXPECT_NE(dialogs().back().find(c.key), std::string::npos) << dialogs().back();
+    TearDown();
+  }
+}
+
+// In range, and texts that are no number at all (read as 0, the default),
+// run as before.
+TEST_F(OptionRanges, NumbersInRangeRun) {
+  struct Case {
+    const char* key;
+    const char* text;
+  };
+  for (const Case& c : {Case{"An_EtDuration", "0"}, Case{"An_EtDuration", "108000"}, Case{"An_EtDuration", "abc"},
+                        Case{"An_EtDuration", ""}}) {
+    SCOPED_TRACE(std::string(c.key) + "=" + c.text);
+    SetUp();
+    const host::Id l = addGlyph(u"l");
+    select({l});
+    setOption(c.key, c.text);
+    run("An_Make");
+    EXPECT_TRUE(dialogs().empty());
+    EXPECT_NE(child(effectsOf(l), u"SV_Value"), host::kNoId);
+    TearDown();
+  }
+}
+
+// A caller that runs the make action itself (inside its own undo group) gets
+// the refusal as a failure before any layer is touched.
+TEST_F(OptionRanges, TheActionRefusesToo) {
+  select({addGlyph(u"l")});
+  setOption("An_EtDuration", "nan");
+  const std::string before = dump();
+  EXPECT_THROW(fLnMakeAc(suites(), pluginId()), std::invalid_argument);
+  EXPECT_TRUE(sameDump(dump(), before));
+}
+
+}  // namespace

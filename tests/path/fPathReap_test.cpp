@@ -1,0 +1,284 @@
+// Reap: two chosen vertices joined through the pointed corner where the
+// outline's tangent lines at them cross. Geometry on DejaVu glyphs and
+// hand-made outlines, then the command through the stand-in.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <stdexcept>
+
+#include "PathCmdFixture.h"
+#include "path/PathGeoFixture.h"
+#include "path/fPathReap.h"
+
+namespace {
+
+using namespace path_fixture;
+
+tVioss Sel(const tVioss& outlines, const std::vector<std::vector<int>>& idxs) {
+  tVioss out;
+  fGetSelVioss(outlines, idxs, out);
+  return out;
+}
+
+std::vector<tVio> Poly(const std::vector<tPt>& pts) {
+  std::vector<tVio> out;
+  for (const tPt& p : pts) out.push_back(tVio{p, {}, {}, static_cast<int32_t>(out.size())});
+  return out;
+}
+
+std::uint8_t MainCcw(const tVioss& g) { return SignedArea(g.at(0)) <= 0; }
+
+// ---- geometry
+
+TEST(PathReapGet, DividesOneOutlineThroughACorner) {
+  struct Case {
+    const char16_t* ch;
+    int a, b;
+    tPt corner;
+    std::size_t side1, side2;
+  };
+  const Case cases[] = {
+      // The foot of L off its stem, pointed at the stem's inner edge on the baseline.
+      {u"L", 2, 4, {19.68, 0.0}, 4, 6},
+      // v into its two strokes, pointed below the crotch on the baseline.
+      {u"v", 2, 5, {32.9, 0.0}, 5, 6},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << char(c.ch[0]));
+    const tVioss g = Glyph(c.ch);
+    tVioss result;
+    EXPECT_EQ(fPathReapGet({g[0]}, Sel(g, {{c.a, c.b}}), 0, MainCcw(g), nullptr, result), 0);
+    ASSERT_EQ(result.size(), 2u);
+    ASSERT_EQ(result[0].size(), c.side1);
+    ASSERT_EQ(result[1].size(), c.side2);
+    // Side 1 runs a .. b, then the corner; side 2 b .. a, then the corner.
+    EXPECT_EQ(result[0].front().idx, c.a);
+    EXPECT_EQ(result[0].at(c.side1 - 2).idx, c.b);
+    EXPECT_EQ(result[1].front().idx, c.b);
+    for (const auto& side : result) {
+      const tVio& corner = side.back();
+      EXPECT_EQ(corner.idx, -1);
+      EXPECT_NEAR(corner.pt.x, c.corner.x, 0.05);
+      EXPECT_NEAR(corner.pt.y, c.corner.y, 0.05);
+      EXPECT_EQ(fGetLen(corner.tanIn) + fGetLen(corner.tanOut), 0.0);
+      EXPECT_EQ(fGetLen(side.front().tanIn), 0.0);  // the cut ends leave straight
+      // Both pieces keep the fill's orientation.
+      EXPECT_GT(SignedArea(side) * SignedArea(g[0]), 0.0);
+    }
+    ExpectRelNear(SumSigned(result), SignedArea(g[0]));
+  }
+}
+
+TEST(PathReapGet, JoinsTwoOutlinesThroughOneCorner) {
+  for (const char16_t* ch : {u"A", u"o"}) {
+    SCOPED_TRACE(testing::Message() << char(ch[0]));
+    const tVioss g = Glyph(ch);
+    const int a = std::u16string(ch) == u"A" ? 4 : 2;
+    tVioss result;
+    fPathReapGet(g, Sel(g, {{a}, {0}}), 0, MainCcw(g), nullptr, result);
+    ASSERT_EQ(result.size(), 1u);
+    const std::vector<tVio>& j = result[0];
+    const std::size_t n0 = g[0].size(), n1 = g[1].size();
+    ASSERT_EQ(j.size(), n0 + 2 + n1 + 2);
+    // a .. a, corner, b .. b, corner: the corner twice.
+    EXPECT_EQ(j.front().idx, a);
+    EXPECT_EQ(j.at(n0).idx, a);
+    EXPECT_EQ(j.at(n0 + 1).idx, -1);
+    EXPECT_EQ(j.at(n0 + 2).idx, 0);
+    EXPECT_EQ(j.back().idx, -1);
+    EXPECT_TRUE(fGetIsAlmostEqualPt(j.at(n0 + 1).pt, j.back().pt));
+    if (std::u16string(ch) == u"A") ExpectRelNear(SignedArea(j), SignedArea(g[0]) + SignedArea(g[1]));
+  }
+}
+
+TEST(PathReapGet, NothingWhenNoCornerWorks) {
+  // A square: opposite corners give parallel tangent lines both ways.
+  const std::vector<tVio> square = Poly({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+  struct Case {
+    const char* what;
+    tVioss outlines;
+    std::vector<std::vector<int>> sel;
+  };
+  const Case cases[] = {
+      {"parallel tangents both ways", {square}, {{0, 2}}},
+      {"three vertices chosen", {square}, {{0, 1, 2}}},
+      {"one vertex chosen", {square}, {{1}}},
+      {"an outline of two vertices", {Poly({{0, 0}, {10, 0}})}, {{0, 1}}},
+      {"an outline of two vertices beside", {square, Poly({{0, 0}, {10, 0}})}, {{0}, {1}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    tVioss result;
+    EXPECT_EQ(fPathReapGet(c.outlines, Sel(c.outlines, c.sel), 0, 1, nullptr, result), 0);
+    EXPECT_TRUE(result.empty());
+  }
+}
+
+TEST(PathReapGet, CandidatesThatCutTheOutlineOrSitOnAVertexAreSkipped) {
+  // L at 2 and 4: one candidate is the inner foot corner (19.68, 0), the other
+  // lands on vertex 3 and would close a flat side: the first is used.
+  const tVioss l = Glyph(u"L");
+  tVioss result;
+  fPathReapGet({l[0]}, Sel(l, {{2, 4}}), 0, MainCcw(l), nullptr, result);
+  ASSERT_EQ(result.size(), 2u);
+  EXPECT_NEAR(result[0].back().pt.x, l[0][2].pt.x, 1e-9);
+  EXPECT_GT(std::fabs(SignedArea(result[0])), 1.0);
+  EXPECT_GT(std::fabs(SignedArea(result[1])), 1.0);
+
+  // Crossing test: a-c or b-c through an edge counts, touching does not.
+  const std::vector<std::vector<tReapSegBdx>> edges{fGetReapSegBdxs(Poly({{0, 0}, {10, 0}, {10, 10}, {0, 10}}))};
+  EXPECT_TRUE(fGetIsReapCrsWithShp(tPt{5, 5}, tPt{6, 5}, tPt{5, 20}, edges));
+  EXPECT_FALSE(fGetIsReapCrsWithShp(tPt{5, 5}, tPt{6, 5}, tPt{5, 9}, edges));
+  EXPECT_FALSE(fGetIsReapCrsWithShp(tPt{5, 5}, tPt{6, 5}, tPt{5, 10}, edges));  // touching
+}
+
+TEST(PathReapGet, AGivenCornerIsUsedAsItIs) {
+  // Even where a-c cuts through the outline: the caller has chosen it.
+  const std::vector<tVio> square = Poly({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+  const tPt corner{50, 50};
+  tVioss result;
+  fPathReapGet({square}, Sel({square}, {{0, 2}}), 0, 1, &corner, result);
+  ASSERT_EQ(result.size(), 2u);
+  EXPECT_EQ(result[0].back().pt.x, 50);
+  EXPECT_EQ(result[1].back().pt.y, 50);
+}
+
+TEST(PathReapGet, CornerCandidates) {
+  // P's in direction and Q's out direction, as infinite lines.
+  const std::vector<tVio> path = Poly({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+  std::uint8_t failed = 9;
+  const tPt c = fGetReapCrsPtAB(path[1], path[3], path, path, failed);
+  EXPECT_EQ(failed, 0);
+  EXPECT_NEAR(c.x, 0, 1e-12);  // through (10, 0) along y = 0, through (0, 10) along x = 0
+  EXPECT_NEAR(c.y, 0, 1e-12);
+  fGetReapCrsPtAB(path[1], path[2], path, path, failed);
+  EXPECT_EQ(failed, 1);  // y = 0 and y = 10: parallel
+  tVio far = path[0];
+  far.idx = 7;
+  EXPECT_THROW(fGetReapCrsPtAB(far, path[2], path, path, failed), std::out_of_range);
+}
+
+TEST(PathReapGet, SmoothReapRoundsWithTheSquaredRatio) {
+  // Neighbours 1 and 2 units away at a right angle: the far vector becomes
+  // length 0.5 and the handles follow the difference of the two vectors.
+  std::vector<tVio> v = Poly({{1, 0}, {0, 0}, {0, 2}});
+  fSmoothReap(v, 1);
+  const tPt d = tPt{0, 0.5} - tPt{1, 0};
+  const double len = fGetLen(d);
+  const double h = len * 0.55228 * 0.5;
+  EXPECT_NEAR(v[1].tanOut.x, d.x / len * h, 1e-12);
+  EXPECT_NEAR(v[1].tanOut.y, d.y / len * h, 1e-12);
+  EXPECT_NEAR(v[1].tanIn.x, -d.x / len * h, 1e-12);
+  EXPECT_EQ(v[1].pt.x, 0.0);
+  // Wrapping at both ends; outside the list throws.
+  fSmoothReap(v, 0);
+  fSmoothReap(v, 2);
+  EXPECT_THROW(fSmoothReap(v, 3), std::out_of_range);
+  EXPECT_THROW(fSmoothReap(v, -1), std::out_of_range);
+}
+
+TEST(PathReapGet, SmoothRoundsExactlyOneCorner) {
+  for (const char16_t* ch : {u"v", u"L"}) {
+    SCOPED_TRACE(testing::Message() << char(ch[0]));
+    const tVioss g = Glyph(ch);
+    const std::vector<int> pair = std::u16string(ch) == u"v" ? std::vector<int>{2, 5} : std::vector<int>{2, 4};
+    tVioss result;
+    fPathReapGet({g[0]}, Sel(g, {pair}), 1, MainCcw(g), nullptr, result);
+    ASSERT_EQ(result.size(), 2u);
+    const int rounded = (fGetLen(result[0].back().tanOut) > 0 ? 1 : 0) + (fGetLen(result[1].back().tanOut) > 0 ? 1 : 0);
+    EXPECT_EQ(rounded, 1);
+  }
+}
+
+// ---- the command
+
+struct PathReapTest : pathcmd::PathCmdFixture {
+  host::Id layer = host::kNoId;
+  std::vector<host::Id> paths() const { return pathGroups(glyphContents(layer)); }
+};
+
+TEST_F(PathReapTest, ReapsGlyphsThroughTheStandIn) {
+  struct Case {
+    const char16_t* ch;
+    std::vector<std::pair<int, std::set<int>>> sel;
+    std::vector<std::size_t> sizes;
+  };
+  const Case cases[] = {
+      {u"L", {{0, {2, 4}}}, {4, 6}},
+      {u"v", {{0, {2, 5}}}, {5, 6}},
+      {u"A", {{0, {4}}, {1, {0}}}, {15}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << char(c.ch[0]));
+    SetUp();
+    layer = addGlyph(c.ch);
+    const std::u16string name = prop(paths().at(0)).name;
+    std::vector<std::pair<host::Id, std::set<int>>> entries;
+    for (const auto& [k, vs] : c.sel) entries.emplace_back(paths().at(k), vs);
+    selectVertices(entries);
+    run("Pa_Reap");
+    EXPECT_TRUE(dialogs().empty());
+    std::vector<std::size_t> sizes;
+    for (host::Id p : paths()) {
+      sizes.push_back(vertices(p).size());
+      EXPECT_FALSE(pathAt(p).open);
+      EXPECT_EQ(prop(p).name, name);
+    }
+    EXPECT_EQ(sizes, c.sizes);
+    EXPECT_EQ(history().back(), "SV_Path_Reap");
+  }
+}
+
+TEST_F(PathReapTest, MergeInAdvanceMakesTwoOfFour) {
+  for (const char* merge : {"true", "false"}) {
+    SCOPED_TRACE(merge);
+    SetUp();
+    layer = addGlyph(u"v");
+    setOption("Pa_MergePointsinAdvance", merge);
+    // Two adjacent pairs: merged, two vertices remain and reap works.
+    selectVertices({{paths().at(0), {1, 2, 5, 6}}});
+    run("Pa_Reap");
+    EXPECT_TRUE(dialogs().empty());
+    EXPECT_EQ(paths().size(), std::string(merge) == "true" ? 2u : 1u);
+  }
+}
+
+TEST_F(PathReapTest, NothingToDoChangesNothing) {
+  struct Case {
+    const char* what;
+    std::function<void()> scene;
+  };
+  const std::vector<Case> cases = {
+      {"three vertices", [&] {
+         layer = addGlyph(u"v");
+         selectVertices({{paths().at(0), {1, 2, 5}}});
+       }},
+      {"parallel tangents", [&] {
+         host::Id s = host::kNoId;
+         const auto ps = addShapes(s, {poly({{0, 0}, {10, 0}, {10, 10}, {0, 10}})});
+         selectVertices({{ps.at(0), {0, 2}}});
+       }},
+      {"open path", [&] {
+         host::Id s = host::kNoId;
+         const auto ps = addShapes(s, {poly({{0, 0}, {10, 0}, {20, 10}, {0, 10}}, true)});
+         selectVertices({{ps.at(0), {1, 3}}});
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    c.scene();
+    expectNothingDone("Pa_Reap", true);
+  }
+}
+
+TEST_F(PathReapTest, ReapIsOneUndoEntryAndLeavesNoTraceOnFailure) {
+  const auto scene = [&] {
+    layer = addGlyph(u"L");
+    selectVertices({{paths().at(0), {2, 4}}});
+  };
+  expectOneUndoEntry(scene, "Pa_Reap", "SV_Path_Reap", true);
+  expectNoTraceAtEveryCall(scene, "Pa_Reap");
+}
+
+}  // namespace
