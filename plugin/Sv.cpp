@@ -23,6 +23,7 @@
 #include "shp/fShpDivide.h"
 #include "shp/fShpExtract.h"
 #include "shp/fShpUnite.h"
+#include "txt/fTxtMaskToPath.h"
 #include "sq/fSqKeys.h"
 #include "sq/fSqSeq.h"
 #include "sq/fSqTip.h"
@@ -32,6 +33,7 @@
 #include "txt/fTxtRename.h"
 #include "txt/fTxtSplit.h"
 #include "txt/fTxtTxtToChars.h"
+#include "ui/fUiRepair.h"
 
 namespace {
 
@@ -176,9 +178,11 @@ std::vector<tSvCmd>& fSvCmds() {
       {"La_Divide", fShpDivide},
       {"La_Unify", fShpUnite},
       {"La_Extract", fShpExtract},
+      {"Te_MaskstoShapes", fTxtMaskToPath},
       {"Te_Split", fTxtSplit},
       {"Te_TexttoCharacters", fTxtTxtToChars},
       {"Te_Rename", fTxtRename},
+      {"Gl_Repair", fUiRepair},
   };
   return table;
 }

@@ -18,18 +18,23 @@ namespace {
 
 struct Options {
   std::string plugin, scene, out, svg;
+  bool svgPieces = false;
   std::vector<std::string> run;
 };
 
 int usage() {
   std::cerr << "usage: scriveline-host --plugin PATH --scene FILE [--out FILE.json] "
-               "[--svg FILE.svg] [--run COMMAND]...\n";
+               "[--svg FILE.svg [--svg-pieces]] [--run COMMAND]...\n";
   return 2;
 }
 
 bool parse(int argc, char** argv, Options& o) {
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
+    if (a == "--svg-pieces") {
+      o.svgPieces = true;
+      continue;
+    }
     if (i + 1 >= argc) return false;
     const std::string v = argv[++i];
     if (a == "--plugin") o.plugin = v;
@@ -124,7 +129,7 @@ int main(int argc, char** argv) {
     std::cerr << "scriveline-host: cannot write " << o.out << "\n";
     return 2;
   }
-  if (!o.svg.empty() && !writeFile(o.svg, host::renderSvg(host::theHost().project))) {
+  if (!o.svg.empty() && !writeFile(o.svg, host::renderSvg(host::theHost().project, host::SvgOptions{o.svgPieces}))) {
     std::cerr << "scriveline-host: cannot write " << o.svg << "\n";
     return 2;
   }

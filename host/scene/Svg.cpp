@@ -4,7 +4,8 @@
 // SVG path (so holes stay holes) painted with that group's first visible fill
 // and stroke (an unpainted outline is drawn as a thin black line); text
 // layers draw their glyphs; masks are dashed outlines. Layers whose video is
-// off are left out.
+// off are left out. With colourPerPath every path is drawn alone, in the
+// next colour of a fixed palette.
 #include "host/scene/Svg.h"
 
 #include <charconv>
@@ -88,9 +89,25 @@ void drawPaths(const std::vector<LayerPath>& paths, const Affine& toComp, std::s
   }
 }
 
+// Twelve colours far enough apart to tell neighbouring pieces apart.
+constexpr const char* kPalette[] = {"#e6194b", "#3cb44b", "#4363d8", "#f58231", "#911eb4", "#42d4f4",
+                                    "#f032e6", "#9a6324", "#469990", "#808000", "#000075", "#bfef45"};
+
+void drawPieces(const std::vector<LayerPath>& paths, const Affine& toComp, size_t& next, std::string& out) {
+  for (const LayerPath& lp : paths) {
+    PathShape s = lp.shape;
+    for (Vertex& v : s.vertices) v = apply(toComp, v);
+    const std::string d = pathData(s);
+    if (d.empty()) continue;
+    const std::string c = kPalette[next++ % (sizeof kPalette / sizeof kPalette[0])];
+    out += "  <path d=\"" + d + "\" fill=\"" + (s.open ? "none" : c) + "\" fill-opacity=\"0.45\" stroke=\"" + c +
+           "\" stroke-width=\"1\"/>\n";
+  }
+}
+
 }  // namespace
 
-std::string renderSvg(const Project& project) {
+std::string renderSvg(const Project& project, const SvgOptions& options) {
   Id compId = activeItem(project);
   if (!findComp(project, compId)) {
     compId = kNoId;
@@ -106,6 +123,7 @@ std::string renderSvg(const Project& project) {
   std::string out = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(comp->width) +
                     "\" height=\"" + std::to_string(comp->height) + "\" viewBox=\"0 0 " +
                     std::to_string(comp->width) + " " + std::to_string(comp->height) + "\">\n";
+  size_t next = 0;  // the next palette colour, counted over all layers
   for (auto it = comp->layers.rbegin(); it != comp->layers.rend(); ++it) {
     const Layer* l = findLayer(project, *it);
     if (!l || !(l->flags & LayerFlag::VideoActive)) continue;
@@ -120,7 +138,11 @@ std::string renderSvg(const Project& project) {
         paths.clear();  // an unknown font draws nothing
       }
     }
-    drawPaths(paths, toComp, out);
+    if (options.colourPerPath) {
+      drawPieces(paths, toComp, next, out);
+    } else {
+      drawPaths(paths, toComp, out);
+    }
     std::vector<LayerPath> masks;
     for (Id m : findProp(project, childByMatchName(project, l->root, "ADBE Mask Parade"))->children) {
       LayerPath lp;

@@ -7,6 +7,13 @@
 
 namespace host {
 
-std::string renderSvg(const Project& project);
+struct SvgOptions {
+  // Every path (masks aside) drawn on its own in a colour of its own, half
+  // transparent and outlined, so that the pieces of a cut can be told apart;
+  // holes are drawn as pieces too.
+  bool colourPerPath = false;
+};
+
+std::string renderSvg(const Project& project, const SvgOptions& options = {});
 
 }  // namespace host

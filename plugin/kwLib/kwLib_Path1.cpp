@@ -46,6 +46,16 @@ tVio fGetVioFromMtx(const A_Matrix4& m, const PF_PathVertex& v) {
   return out;
 }
 
+std::vector<tVio> fGetViosFromMtx(const A_Matrix4& m, const std::vector<tVio>& vios) {
+  std::vector<tVio> out;
+  out.reserve(vios.size());
+  for (const tVio& v : vios) {
+    out.push_back(fGetVioFromMtx(m, PF_PathVertex{v.pt.x, v.pt.y, v.tanIn.x, v.tanIn.y, v.tanOut.x, v.tanOut.y}));
+    out.back().idx = v.idx;
+  }
+  return out;
+}
+
 // ---- Bezier points and lengths
 
 tPt fGetBzrPtAbsl(const tPt& p0, const tPt& c1, const tPt& c2, const tPt& p1, double t) {

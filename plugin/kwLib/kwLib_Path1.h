@@ -71,6 +71,8 @@ std::vector<PF_PathVertex> fViosToMvs(const std::vector<V>& vios) {
 // The vertex moved by the matrix (row vector (x, y, 0, 1)); both tangents are
 // re-derived from the moved handle ends. idx is left to the caller (0).
 tVio fGetVioFromMtx(const A_Matrix4& m, const PF_PathVertex& v);
+// The whole list moved by the matrix, handles with it; idx kept.
+std::vector<tVio> fGetViosFromMtx(const A_Matrix4& m, const std::vector<tVio>& vios);
 
 // ---- Bezier points and lengths
 

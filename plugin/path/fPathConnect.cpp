@@ -8,8 +8,8 @@
 #include "kwLib/kwLib_AEGP1_Settings.h"
 #include "kwLib/kwLib_Math1.h"
 #include "kwLib/kwLib_Path1_Host.h"
-#include "kwLib/kwLib_Path1_SelIdxs.h"
 #include "path/fPathCutUtil.h"
+#include "path/fPathSel.h"
 
 namespace {
 
@@ -128,35 +128,23 @@ A_Err fPathConnectAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vec
                      std::vector<tSt>& paths, std::vector<int>*, A_Boolean sameParent, A_Boolean found, double) {
   if (!sameParent || !found || paths.empty()) return A_Err_NONE;
   A_Boolean smooth = 0;
-  fThrowIf(fGetUiCheckBool(suites, pluginId, SV_NAME_SETTINGS, "Pa_SmoothEdges", smooth));
+  fThrowIf(fGetUiCheckBool(suites, pluginId, SV_NAME_SETTINGS, SV_NAME_SMOOTH_EDGES, smooth));
   AEGP_LayerH layer = nullptr;
   AEGP_CompH comp = nullptr;
   A_Time time{0, 1};
   fThrowIf(fGetActLyrCmpTime(suites, layer, comp, time));
   if (!layer || !comp) return A_Err_NONE;
+  if (!fGetAreClosedUserPaths(suites, pluginId, paths, time)) return A_Err_NONE;
   std::vector<std::vector<tVio>> outlines, selected;
   fThrowIf(fGetVioss(suites, pluginId, paths, time, outlines));
-  // An open path is never closed behind the user's back.
-  for (tSt& p : paths) {
-    bool open = false;
-    fThrowIf(fGetIsOpenPath(suites, pluginId, p, time, open));
-    if (open) return A_Err_NONE;
-  }
   fGetSelVioss(outlines, idxss, selected);
   const std::vector<std::vector<tVio>> made = fGetConnectedOutlines(outlines, selected, smooth ? 1 : 0);
   if (made.empty()) return A_Err_NONE;
-  std::vector<tSt*> replaced;
-  for (tSt& p : paths) replaced.push_back(&p);
+  std::vector<tSt*> replaced = fGetPathPtrs(paths, paths.size());
   fThrowIf(fMakeDeleteMoveSelectPathProps(suites, pluginId, replaced, made, comp, time));
   return A_Err_NONE;
 }
 
 A_Err fPathConnect(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
-  std::vector<std::vector<int>> idxss;
-  std::vector<tSt> paths;
-  bool sameParent = false, found = false;
-  fThrowIf(fGetSelIdxss(suites, pluginId, idxss, paths, nullptr, sameParent, found));
-  fThrowIf(fTryCatch(suites, pluginId, "SV_Path_Connect", fPathConnectAc, idxss, paths, nullptr, sameParent, found,
-                     -1.0));
-  return A_Err_NONE;
+  return fRunPathVtxCmd(suites, pluginId, "SV_Path_Connect", fPathConnectAc, -1.0);
 }

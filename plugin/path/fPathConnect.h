@@ -19,8 +19,8 @@ struct tSt;
 A_Err fPathConnect(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
 
 // The action; counts and number are not used. A selection that does not fit
-// (not one or two closed paths of one group, the wrong number of runs, a path
-// selected whole) changes nothing. Returns 0; errors are thrown.
+// (not one or two closed user paths of one group, the wrong number of runs, a
+// path selected whole) changes nothing. Returns 0; errors are thrown.
 A_Err fPathConnectAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<std::vector<int>>& idxss,
                      std::vector<tSt>& paths, std::vector<int>* counts, A_Boolean sameParent, A_Boolean found,
                      double number);

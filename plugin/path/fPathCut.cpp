@@ -3,6 +3,7 @@
 #include "kwLib/kwLib_AEGP1_Runner.h"
 #include "kwLib/kwLib_Math1.h"
 #include "kwLib/kwLib_Path1_Host.h"
+#include "path/fPathCutUtil.h"
 #include "path/fPathSel.h"
 
 namespace {
@@ -41,8 +42,8 @@ A_Err fPathCutTraverse(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_C
                        const tVioss& outlines, const tVioss& selected, std::vector<tSt>& paths, std::uint8_t smooth) {
   double area0 = 0.0, area1 = 0.0;
   bool ccw0 = false, ccw1 = false;
-  fGetAreaAndIsCcw(fGetVtxs(outlines.at(0)), area0, ccw0);
-  fGetAreaAndIsCcw(fGetVtxs(outlines.at(1)), area1, ccw1);
+  fGetViosAreaAndIsCcw(outlines.at(0), area0, ccw0);
+  fGetViosAreaAndIsCcw(outlines.at(1), area1, ccw1);
   const bool ccw = area0 > area1 ? ccw0 : ccw1;
   tVioss result;
   fThrowIf(fPathCutGetTraverse(outlines, selected, smooth, ccw, result));
@@ -63,13 +64,10 @@ A_Err fPathCutX(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH co
 A_Err fPathCutManual(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<std::vector<int>>& idxss,
                      std::vector<tSt>& paths, std::vector<int>*, A_Boolean sameParent, A_Boolean found, double) {
   tPathVtxEnv env;
-  if (!fGetPathVtxEnv(suites, pluginId, paths, sameParent, found, env)) return A_Err_NONE;
-  if (!fGetAreClosedUserPaths(suites, pluginId, paths, env.time)) return A_Err_NONE;
-  tVioss outlines;
-  fThrowIf(fGetVioss(suites, pluginId, paths, env.time, outlines));
-  fMergeChosenVios(suites, pluginId, env, outlines, idxss);
-  tVioss selected;
-  fGetSelVioss(outlines, idxss, selected);
+  tVioss outlines, selected;
+  if (!fGetChosenOutlines(suites, pluginId, idxss, paths, sameParent, found, env, outlines, selected)) {
+    return A_Err_NONE;
+  }
 
   const std::size_t pathCount = paths.size();
   std::size_t n = 0;

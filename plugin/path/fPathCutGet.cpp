@@ -12,7 +12,7 @@ namespace {
 bool fGetIsCcwVios(const std::vector<tVio>& v) {
   double area = 0.0;
   bool isCcw = false;
-  fGetAreaAndIsCcw(fGetVtxs(v), area, isCcw);
+  fGetViosAreaAndIsCcw(v, area, isCcw);
   return isCcw;
 }
 

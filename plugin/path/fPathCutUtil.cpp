@@ -103,6 +103,10 @@ void fSmoothTwo(std::vector<tVio>& a, std::vector<tVio>& b, std::uint8_t smooth)
   aTail.tanOut = aLast * h2;
 }
 
+void fGetViosAreaAndIsCcw(const std::vector<tVio>& v, double& area, bool& isCcw) {
+  fGetAreaAndIsCcw(fGetVtxs(v), area, isCcw);
+}
+
 void fRefreshViosIdxs(std::vector<std::vector<tVio>>& vioss) {
   for (std::vector<tVio>& vios : vioss) {
     for (std::size_t k = 0; k < vios.size(); ++k) vios[k].idx = static_cast<int32_t>(k);

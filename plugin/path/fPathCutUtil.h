@@ -40,5 +40,7 @@ void fSmoothOne(std::vector<tVio>& v, std::uint8_t smooth);
 // the edge a-end -> b-start and on the closing edge b-end -> a-start. Either
 // list shorter than 2: both untouched.
 void fSmoothTwo(std::vector<tVio>& a, std::vector<tVio>& b, std::uint8_t smooth);
+// Area and orientation (fGetAreaAndIsCcw) of the vertex points, handles ignored.
+void fGetViosAreaAndIsCcw(const std::vector<tVio>& v, double& area, bool& isCcw);
 // idx := position in its own list.
 void fRefreshViosIdxs(std::vector<std::vector<tVio>>& vioss);

@@ -10,8 +10,8 @@
 #include "kwLib/kwLib_Matrix1_Host.h"
 #include "kwLib/kwLib_Path1_Host.h"
 #include "kwLib/kwLib_Path1_Props.h"
-#include "kwLib/kwLib_Path1_SelIdxs.h"
 #include "ln/fLnxModify.h"
+#include "path/fPathSel.h"
 #include "path/fPathUser.h"
 #include "suites/Utility.h"
 #include "util/fUtilMerge.h"
@@ -94,7 +94,7 @@ A_Err fPathMerge(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
   std::vector<std::vector<int>> idxss;
   std::vector<tSt> paths;
   bool sameParent = false, found = false;
-  fThrowIf(fGetSelIdxss(suites, pluginId, idxss, paths, nullptr, sameParent, found));
+  fThrowIf(fGetPathVtxSel(suites, pluginId, idxss, paths, sameParent, found));
   A_Boolean byDistance = 0;
   fThrowIf(fGetUiCheckBool(suites, pluginId, SV_NAME_SETTINGS, "Pa_MergebyDistance", byDistance));
   if (!byDistance) {

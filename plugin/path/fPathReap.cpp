@@ -173,13 +173,10 @@ int fPathReapGet(const tVioss& outlines, const tVioss& selected, std::uint8_t sm
 A_Err fPathReapAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<std::vector<int>>& idxss,
                   std::vector<tSt>& paths, std::vector<int>*, A_Boolean sameParent, A_Boolean found, double) {
   tPathVtxEnv env;
-  if (!fGetPathVtxEnv(suites, pluginId, paths, sameParent, found, env)) return A_Err_NONE;
-  if (!fGetAreClosedUserPaths(suites, pluginId, paths, env.time)) return A_Err_NONE;
-  tVioss outlines;
-  fThrowIf(fGetVioss(suites, pluginId, paths, env.time, outlines));
-  fMergeChosenVios(suites, pluginId, env, outlines, idxss);
-  tVioss selected;
-  fGetSelVioss(outlines, idxss, selected);
+  tVioss outlines, selected;
+  if (!fGetChosenOutlines(suites, pluginId, idxss, paths, sameParent, found, env, outlines, selected)) {
+    return A_Err_NONE;
+  }
   bool ccw = false;
   fThrowIf(fGetIsCcwMain(suites, pluginId, &paths.at(0), env.time, ccw));
   tVioss result;

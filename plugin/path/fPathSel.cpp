@@ -49,6 +49,17 @@ void fMergeChosenVios(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const t
   }
 }
 
+bool fGetChosenOutlines(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<std::vector<int>>& idxss,
+                        std::vector<tSt>& paths, A_Boolean sameParent, A_Boolean found, tPathVtxEnv& env,
+                        std::vector<std::vector<tVio>>& outlines, std::vector<std::vector<tVio>>& selected) {
+  if (!fGetPathVtxEnv(suites, pluginId, paths, sameParent, found, env)) return false;
+  if (!fGetAreClosedUserPaths(suites, pluginId, paths, env.time)) return false;
+  fThrowIf(fGetVioss(suites, pluginId, paths, env.time, outlines));
+  fMergeChosenVios(suites, pluginId, env, outlines, idxss);
+  fGetSelVioss(outlines, idxss, selected);
+  return true;
+}
+
 std::vector<tSt*> fGetPathPtrs(std::vector<tSt>& paths, std::size_t count) {
   std::vector<tSt*> out;
   for (std::size_t k = 0; k < count; ++k) out.push_back(&paths.at(k));

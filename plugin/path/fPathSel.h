@@ -62,5 +62,13 @@ bool fGetAreClosedUserPaths(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, s
 void fMergeChosenVios(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const tPathVtxEnv& env,
                       std::vector<std::vector<tVio>>& outlines, std::vector<std::vector<int>>& idxss);
 
+// The start of the actions on chosen vertices of one or more closed user
+// paths: fGetPathVtxEnv, fGetAreClosedUserPaths, the outlines at the time,
+// fMergeChosenVios, and per path the chosen vertices (copies). False when
+// there is nothing to work on. Host errors are thrown.
+bool fGetChosenOutlines(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<std::vector<int>>& idxss,
+                        std::vector<tSt>& paths, A_Boolean sameParent, A_Boolean found, tPathVtxEnv& env,
+                        std::vector<std::vector<tVio>>& outlines, std::vector<std::vector<tVio>>& selected);
+
 // Pointers to the paths for fMakeDeleteMoveSelectPathProps.
 std::vector<tSt*> fGetPathPtrs(std::vector<tSt>& paths, std::size_t count);

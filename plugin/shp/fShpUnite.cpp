@@ -34,14 +34,6 @@ bool fGetIsSamePlace(const std::vector<int>& a, const std::vector<int>& b) {
   return std::equal(a.begin() + 1, a.end(), b.begin() + 1);
 }
 
-tVio fGetMovedVio(const A_Matrix4& m, const tVio& v) {
-  tVio out = v;
-  out.pt = tPt(fGetPt3FromMtx(m, tPt3(v.pt)));
-  out.tanIn = tPt(fGetPt3FromMtx(m, tPt3(v.pt + v.tanIn))) - out.pt;
-  out.tanOut = tPt(fGetPt3FromMtx(m, tPt3(v.pt + v.tanOut))) - out.pt;
-  return out;
-}
-
 // Copies S's paths into T's contents, transformed so that they show where
 // they were, and takes them out of S. S goes when no path is left in it:
 // paths in its other groups were not copied and must not be lost.
@@ -60,8 +52,8 @@ void fMoveShpPaths(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH
     fThrowIf(fGetIsOpenPath(suites, pluginId, path, time, isOpen));
     std::u16string name;
     fThrowIf(fGetStrmNm(suites, pluginId, path, name));
-    for (tVio& v : vios) v = fGetMovedVio(m, v);
-    fThrowIf(fApplyNewPathToCtt(suites, pluginId, t.contents, comp, time, vios, isOpen, name, t.insertIdx));
+    fThrowIf(fApplyNewPathToCtt(suites, pluginId, t.contents, comp, time, fGetViosFromMtx(m, vios), isOpen, name,
+                                t.insertIdx));
   }
   const AEGP_DynamicStreamSuite5* ds = suites.Get<AEGP_DynamicStreamSuite5>();
   for (std::size_t k = s.paths.size(); k-- > 0;) fThrowIf(ds->AEGP_DeleteStream(s.paths.at(k).stream));

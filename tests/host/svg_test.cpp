@@ -105,3 +105,20 @@ TEST(HostSvg, SourceRectangleIsTheBoxOfTheVisibleContent) {
     EXPECT_DOUBLE_EQ(r.height, c.box.height);
   }
 }
+
+// One colour per path: every path of a group drawn alone, each in the next
+// colour, so the pieces of a cut can be told apart; open paths unfilled.
+TEST(HostSvg, OneColourPerPath) {
+  const Project p = projectFromText(R"({"items": [{"kind": "composition", "width": 100, "height": 100, "selected": true,
+    "layers": [{"kind": "shape", "contents": [{"matchName": "ADBE Vector Group", "contents": [
+      {"matchName": "ADBE Vector Shape - Group", "path": {"vertices": [[0, 0], [10, 0], [10, 10]]}},
+      {"matchName": "ADBE Vector Shape - Group", "path": {"vertices": [[2, 2], [4, 2], [4, 4]]}},
+      {"matchName": "ADBE Vector Shape - Group", "path": {"vertices": [[0, 0], [5, 5]], "open": true}}]}]}]}]})");
+  const std::string together = renderSvg(p);
+  EXPECT_EQ(count(together, "<path "), 1u);
+  const std::string pieces = renderSvg(p, SvgOptions{true});
+  EXPECT_EQ(count(pieces, "<path "), 3u);
+  EXPECT_EQ(count(pieces, "stroke=\"#e6194b\""), 1u);
+  EXPECT_EQ(count(pieces, "stroke=\"#3cb44b\""), 1u);
+  EXPECT_EQ(count(pieces, "fill=\"none\""), 1u);
+}

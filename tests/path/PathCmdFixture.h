@@ -198,6 +198,14 @@ struct PathCmdFixture : lnmake::LnMakeFixture {
     EXPECT_TRUE(sameDump(dump(), before));
   }
 
+  // Both of the above, each from a fresh scene.
+  void expectContract(const std::function<void()>& scene, const std::string& command, const std::string& undoName,
+                      bool probes) {
+    SetUp();
+    expectOneUndoEntry(scene, command, undoName, probes);
+    expectNoTraceAtEveryCall(scene, command);
+  }
+
   // Nothing to do: the project (the probe's emptied vertex sets aside) and
   // the history (the probe's marker aside) stay, no message.
   void expectNothingDone(const std::string& command, bool probes) {

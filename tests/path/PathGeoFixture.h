@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "geometry/GlyphFixture.h"
+#include "host/model/Project.h"
 #include "kwLib/kwLib_Math1.h"
 #include "kwLib/kwLib_Path1.h"
 
@@ -25,6 +26,20 @@ inline double SignedArea(const std::vector<tVio>& v) {
     s += a.x * b.y - b.x * a.y;
   }
   return s / 2.0;
+}
+
+// The same of a path as the stand-in holds it.
+inline double SignedArea(const std::vector<host::Vertex>& v) {
+  std::vector<tVio> pts;
+  for (const host::Vertex& x : v) pts.push_back(tVio{tPt{x.x, x.y}, {}, {}, 0});
+  return SignedArea(pts);
+}
+
+// Per outline, copies of the vertices at the given indices.
+inline tVioss Sel(const tVioss& outlines, const std::vector<std::vector<int>>& idxs) {
+  tVioss out;
+  fGetSelVioss(outlines, idxs, out);
+  return out;
 }
 
 inline double SumSigned(const tVioss& vs) {

@@ -225,11 +225,8 @@ TEST_F(PathConnectTest, OneUndoEntryAndNoTraceOnFailure) {
     scene({poly({{0, 0}, {10, 0}, {10, 10}, {0, 10}}), poly({{20, 0}, {30, 0}, {30, 10}, {20, 10}})});
     selectVertices({{paths.at(0), {1, 2}}, {paths.at(1), {3, 0}}});
   };
-  expectOneUndoEntry(oneOutline, "Pa_Connect", "SV_Path_Connect", true);
-  SetUp();
-  expectOneUndoEntry(twoOutlines, "Pa_Connect", "SV_Path_Connect", true);
-  expectNoTraceAtEveryCall(oneOutline, "Pa_Connect");
-  expectNoTraceAtEveryCall(twoOutlines, "Pa_Connect");
+  expectContract(oneOutline, "Pa_Connect", "SV_Path_Connect", true);
+  expectContract(twoOutlines, "Pa_Connect", "SV_Path_Connect", true);
 }
 
 }  // namespace

@@ -11,12 +11,6 @@ namespace {
 
 using namespace path_fixture;
 
-tVioss Sel(const tVioss& outlines, const std::vector<std::vector<int>>& idxs) {
-  tVioss out;
-  fGetSelVioss(outlines, idxs, out);
-  return out;
-}
-
 // ---- divide and join
 
 TEST(PathCutGet, DivideSplitsTheStemOffT) {

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "PathCmdFixture.h"
+#include "PathGeoFixture.h"
 #include "PathCutRow.h"
 #include "host/model/Shapes.h"
 
@@ -28,18 +29,9 @@ struct PathCutTest : pathcmd::PathCmdFixture {
     selectVertices(entries);
   }
 
-  static double signedArea(const std::vector<host::Vertex>& v) {
-    double s = 0.0;
-    for (std::size_t i = 0; i < v.size(); ++i) {
-      const host::Vertex& a = v[i];
-      const host::Vertex& b = v[(i + 1) % v.size()];
-      s += a.x * b.y - b.x * a.y;
-    }
-    return s / 2.0;
-  }
   double areaSum() const {
     double s = 0.0;
-    for (host::Id p : paths()) s += signedArea(vertices(p));
+    for (host::Id p : paths()) s += path_fixture::SignedArea(vertices(p));
     return s;
   }
   std::vector<host::Id> selectedProps() const {
@@ -116,10 +108,10 @@ TEST_F(PathCutTest, XCutStrokesEachRunThroughTheCrossing) {
       minX = std::min(minX, x.x), maxX = std::max(maxX, x.x), minY = std::min(minY, x.y), maxY = std::max(maxY, x.y);
     }
     EXPECT_TRUE(minX < cx && cx < maxX && minY < cy && cy < maxY);
-    sum += signedArea(v);
+    sum += path_fixture::SignedArea(v);
   }
   const double square = std::fabs((plus.at(1).x - plus.at(7).x) * (plus.at(1).y - plus.at(7).y));
-  EXPECT_NEAR(std::fabs(sum), std::fabs(signedArea(plus)) + square, 1e-6 * std::fabs(sum));
+  EXPECT_NEAR(std::fabs(sum), std::fabs(path_fixture::SignedArea(plus)) + square, 1e-6 * std::fabs(sum));
 }
 
 TEST_F(PathCutTest, OtherSelectionsCutNothing) {

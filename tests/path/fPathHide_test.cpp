@@ -39,21 +39,6 @@ TEST_F(PathHideTest, HidesExactlyTheSelectedPathGroups) {
   EXPECT_EQ(history().back(), "SV_Path_Hide");
 }
 
-TEST_F(PathHideTest, HideAndRevealAreOneUndoStepEach) {
-  const auto hideScene = [&] {
-    scene();
-    selectProps({paths.at(0), paths.at(2)});
-  };
-  expectOneUndoEntry(hideScene, "Pa_Hide", "SV_Path_Hide", false);
-  SetUp();
-  const auto revealScene = [&] {
-    scene();
-    for (host::Id p : paths) ASSERT_TRUE(host::setEyeball(project(), p, false));
-    select({layer});
-  };
-  expectOneUndoEntry(revealScene, "Pa_Reveal", "SV_Path_Reveal", false);
-}
-
 TEST_F(PathHideTest, RevealSwitchesOnEveryUserPathOfTheActiveLayerOnly) {
   scene();
   // The write-on's hidden backup and a path inside a generated group stay hidden.
@@ -96,20 +81,18 @@ TEST_F(PathHideTest, NothingToDoChangesNothing) {
   }
 }
 
-TEST_F(PathHideTest, FailureAtEveryCallLeavesNoTrace) {
-  expectNoTraceAtEveryCall(
-      [&] {
-        scene();
-        selectProps({paths.at(0), paths.at(2)});
-      },
-      "Pa_Hide");
-  expectNoTraceAtEveryCall(
-      [&] {
-        scene();
-        for (host::Id p : paths) ASSERT_TRUE(host::setEyeball(project(), p, false));
-        select({layer});
-      },
-      "Pa_Reveal");
+TEST_F(PathHideTest, OneUndoStepEachAndNoTraceOnFailure) {
+  const auto hideScene = [&] {
+    scene();
+    selectProps({paths.at(0), paths.at(2)});
+  };
+  const auto revealScene = [&] {
+    scene();
+    for (host::Id p : paths) ASSERT_TRUE(host::setEyeball(project(), p, false));
+    select({layer});
+  };
+  expectContract(hideScene, "Pa_Hide", "SV_Path_Hide", false);
+  expectContract(revealScene, "Pa_Reveal", "SV_Path_Reveal", false);
 }
 
 }  // namespace

@@ -189,11 +189,8 @@ TEST_F(PathMergeTest, OneUndoEntryAndNoTraceOnFailure) {
     const host::Id path = transformedSquare(0.5);
     selectVertices({{path, {0, 1}}});
   };
-  expectOneUndoEntry(distanceScene, "Pa_Merge", "SV_Path_Merge", false);
-  SetUp();
-  expectOneUndoEntry(selectionScene, "Pa_Merge", "SV_Path_Merge", true);
-  expectNoTraceAtEveryCall(distanceScene, "Pa_Merge");
-  expectNoTraceAtEveryCall(selectionScene, "Pa_Merge");
+  expectContract(distanceScene, "Pa_Merge", "SV_Path_Merge", false);
+  expectContract(selectionScene, "Pa_Merge", "SV_Path_Merge", true);
 }
 
 }  // namespace

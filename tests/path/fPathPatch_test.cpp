@@ -53,6 +53,28 @@ tOutlines keyhole(const tOutlines& o) {
   return out;
 }
 
+// The positions of the vertices of pieces[k] that lie on another piece, or twice on pieces[k].
+std::set<int> sharedVertices(const tOutlines& pieces, std::size_t k) {
+  std::set<int> out;
+  for (std::size_t i = 0; i < pieces.at(k).size(); ++i) {
+    for (std::size_t m = 0; m < pieces.size(); ++m) {
+      for (std::size_t j = 0; j < pieces[m].size(); ++j) {
+        if ((m != k || j != i) && fGetIsAlmostEqualPt(pieces[k][i].pt, pieces[m][j].pt)) out.insert(static_cast<int>(i));
+      }
+    }
+  }
+  return out;
+}
+
+// The outlines are the glyph's again: its vertices, its tangents, its area.
+void expectGlyphBack(const tOutlines& got, const tOutlines& original) {
+  ASSERT_EQ(got.size(), original.size());
+  for (std::size_t k = 0; k < got.size(); ++k) {
+    EXPECT_TRUE(sameRing(got[k], original[k])) << k;
+    EXPECT_NEAR(area(got[k]), area(original[k]), 1e-6 * area(original[k]));
+  }
+}
+
 struct PathPatchTest : pathcmd::PathCmdFixture {
   host::Id layer = host::kNoId;
   host::Id group = host::kNoId;
@@ -122,12 +144,7 @@ TEST_F(PathPatchTest, AutomaticPatchUndoesHandDivisionsOfGlyphs) {
     select({layer});
     run("Pa_Patch");
     EXPECT_TRUE(dialogs().empty());
-    const tOutlines got = outlines();
-    ASSERT_EQ(got.size(), original.size());
-    for (std::size_t k = 0; k < got.size(); ++k) {
-      EXPECT_TRUE(sameRing(got[k], original[k])) << k;
-      EXPECT_NEAR(area(got[k]), area(original[k]), 1e-6 * area(original[k]));
-    }
+    expectGlyphBack(outlines(), original);
     const std::vector<host::Id> now = pathGroups(groupContents(group));
     for (host::Id p : now) {
       EXPECT_FALSE(pathAt(p).open);
@@ -145,17 +162,7 @@ TEST_F(PathPatchTest, ManualPatchStitchesAtTheSelectedVertices) {
     const tOutlines original = glyph(t.ch);
     const tOutlines pieces = t.divide(original);
     addPieces(pieces);
-    // Every vertex of the first piece that lies on another piece, or twice on itself.
-    std::set<int> selected;
-    for (std::size_t i = 0; i < pieces[0].size(); ++i) {
-      for (std::size_t k = 0; k < pieces.size(); ++k) {
-        for (std::size_t j = 0; j < pieces[k].size(); ++j) {
-          if ((k != 0 || j != i) && fGetIsAlmostEqualPt(pieces[0][i].pt, pieces[k][j].pt)) {
-            selected.insert(static_cast<int>(i));
-          }
-        }
-      }
-    }
+    const std::set<int> selected = sharedVertices(pieces, 0);
     ASSERT_GE(selected.size(), 2u);
     selectVertices({{paths.at(0), selected}});
     run("Pa_Patch");
@@ -163,10 +170,7 @@ TEST_F(PathPatchTest, ManualPatchStitchesAtTheSelectedVertices) {
     const tOutlines got = outlines();
     // The first piece is whole again with every piece it met at those vertices.
     ASSERT_NE(got.size(), pieces.size());
-    if (t.ch != u'H') {  // the H's first piece meets only the bar
-      ASSERT_EQ(got.size(), original.size());
-      for (std::size_t k = 0; k < got.size(); ++k) EXPECT_TRUE(sameRing(got[k], original[k])) << k;
-    }
+    if (t.ch != u'H') expectGlyphBack(got, original);  // the H's first piece meets only the bar
     // The new paths are what is selected.
     for (const host::SelectionEntry& e : host::findComp(project(), comp)->selection) {
       EXPECT_EQ(prop(e.property).matchName, "ADBE Vector Shape - Group");
@@ -309,11 +313,84 @@ TEST_F(PathPatchTest, OneUndoEntryAndNoTraceOnFailure) {
     addPieces(twoSquares());
     selectVertices({{paths.at(0), {1, 2}}});
   };
-  expectOneUndoEntry(autoScene, "Pa_Patch", "SV_Path_Patch", false);
-  SetUp();
-  expectOneUndoEntry(manualScene, "Pa_Patch", "SV_Path_Patch", true);
-  expectNoTraceAtEveryCall(autoScene, "Pa_Patch");
-  expectNoTraceAtEveryCall(manualScene, "Pa_Patch");
+  expectContract(autoScene, "Pa_Patch", "SV_Path_Patch", false);
+  expectContract(manualScene, "Pa_Patch", "SV_Path_Patch", true);
+}
+
+}  // namespace
+
+#include "PathCutRow.h"
+
+namespace {
+
+using namespace pathcmd;
+
+// The manual cut run from the panel, then the patch: the glyph comes back.
+struct PathPatchAfterCutTest : PathCmdFixture {
+  PathCutRow row;
+  host::Id layer = host::kNoId;
+
+  std::vector<host::Id> paths() const { return pathGroups(glyphContents(layer)); }
+  tOutlines outlines() const {
+    tOutlines out;
+    for (host::Id p : paths()) out.push_back(toVios(pathAt(p)));
+    return out;
+  }
+  // Chooses the vertices at these points, on whichever paths hold them, and cuts.
+  void cut(const std::vector<tPt>& at) {
+    std::vector<std::pair<host::Id, std::set<int>>> sel;
+    for (host::Id p : paths()) {
+      std::set<int> vs;
+      for (const tPt& q : at) {
+        const int i = indexOf(toVios(pathAt(p)), q);
+        if (i >= 0) vs.insert(i);
+      }
+      if (!vs.empty()) sel.emplace_back(p, vs);
+    }
+    selectVertices(sel);
+    run("Pa_Cut");
+    ASSERT_TRUE(dialogs().empty());
+  }
+};
+
+TEST_F(PathPatchAfterCutTest, GlyphsCutByHandArePatchedBack) {
+  struct Case {
+    const char* name;
+    char16_t ch;
+    std::function<std::vector<std::vector<tPt>>(const tOutlines&)> cuts;
+    std::size_t pieces;
+  };
+  const std::vector<Case> cases = {
+      {"O keyhole", u'O', [](const tOutlines& o) { return std::vector<std::vector<tPt>>{{o[0][6].pt, o[1][2].pt}}; }, 1},
+      {"H cut into three", u'H',
+       [](const tOutlines& o) {
+         return std::vector<std::vector<tPt>>{innerCorners(o[0], true, 1), innerCorners(o[0], true, 2)};
+       },
+       3},
+      {"T into two", u'T', [](const tOutlines& o) { return std::vector<std::vector<tPt>>{innerCorners(o[0], false, 1)}; },
+       2},
+  };
+  for (const bool manual : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (manual ? ", manual patch" : ", automatic patch"));
+      SetUp();
+      layer = addGlyph(std::u16string(1, c.ch));
+      const tOutlines original = outlines();
+      for (const std::vector<tPt>& at : c.cuts(original)) cut(at);
+      ASSERT_EQ(paths().size(), c.pieces);
+      if (manual) {
+        const tOutlines pieces = outlines();
+        std::vector<std::pair<host::Id, std::set<int>>> sel;
+        for (std::size_t k = 0; k < pieces.size(); ++k) sel.emplace_back(paths().at(k), sharedVertices(pieces, k));
+        selectVertices(sel);
+      } else {
+        select({layer});
+      }
+      run("Pa_Patch");
+      EXPECT_TRUE(dialogs().empty());
+      expectGlyphBack(outlines(), original);
+    }
+  }
 }
 
 }  // namespace

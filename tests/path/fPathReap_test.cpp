@@ -14,12 +14,6 @@ namespace {
 
 using namespace path_fixture;
 
-tVioss Sel(const tVioss& outlines, const std::vector<std::vector<int>>& idxs) {
-  tVioss out;
-  fGetSelVioss(outlines, idxs, out);
-  return out;
-}
-
 std::vector<tVio> Poly(const std::vector<tPt>& pts) {
   std::vector<tVio> out;
   for (const tPt& p : pts) out.push_back(tVio{p, {}, {}, static_cast<int32_t>(out.size())});

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "PathCmdFixture.h"
+#include "PathGeoFixture.h"
 #include "kwLib/kwLib_Math1.h"
 #include "path/fPathSlice.h"
 
@@ -22,18 +23,9 @@ struct PathSliceTest : pathcmd::PathCmdFixture {
   }
   void chooseOne(int path, int vertex) { selectVertices({{paths().at(path), {vertex}}}); }
 
-  static double signedArea(const std::vector<host::Vertex>& v) {
-    double s = 0.0;
-    for (std::size_t i = 0; i < v.size(); ++i) {
-      const host::Vertex& a = v[i];
-      const host::Vertex& b = v[(i + 1) % v.size()];
-      s += a.x * b.y - b.x * a.y;
-    }
-    return s / 2.0;
-  }
   double areaSum() const {
     double s = 0.0;
-    for (host::Id p : paths()) s += signedArea(vertices(p));
+    for (host::Id p : paths()) s += path_fixture::SignedArea(vertices(p));
     return s;
   }
 };

@@ -4,6 +4,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -115,9 +116,37 @@ struct ShpFixture : svtest::PathsFixture {
     return out;
   }
 
-  // The same outlines, whichever layers now hold them and in any order.
+  // The masks of a layer in composition space at the current time.
+  std::vector<tWorldPath> maskWorld(host::Id l) {
+    const host::Project& p = project();
+    const host::Time now = compRec().currentTime;
+    const host::Affine m = host::layerToComp(p, l, now);
+    const host::Id parade = host::childByMatchName(p, layerRec(l).root, "ADBE Mask Parade");
+    std::vector<tWorldPath> out;
+    for (host::Id mask : host::findProp(p, parade)->children) {
+      const host::Id shape = host::childByMatchName(p, mask, "ADBE Mask Shape");
+      const host::PathShape s = host::valueAtCompTime(p, shape, now)->path;
+      tWorldPath w{l, {}, false};
+      for (const host::Vertex& v : s.vertices) w.vertices.push_back(host::apply(m, v));
+      out.push_back(std::move(w));
+    }
+    return out;
+  }
+  // The path run the other way: order reversed, handles swapped.
+  static tWorldPath reversed(const tWorldPath& w) {
+    tWorldPath r = w;
+    std::reverse(r.vertices.begin(), r.vertices.end());
+    for (host::Vertex& v : r.vertices) {
+      std::swap(v.inX, v.outX);
+      std::swap(v.inY, v.outY);
+    }
+    return r;
+  }
+
+  // The same outlines, whichever layers now hold them and in any order
+  // (and, with anyDirection, run either way).
   static ::testing::AssertionResult sameWorld(const std::vector<tWorldPath>& got, const std::vector<tWorldPath>& want,
-                                              double tol = 1e-6) {
+                                              double tol = 1e-6, bool anyDirection = false) {
     if (got.size() != want.size()) {
       return ::testing::AssertionFailure() << got.size() << " paths, want " << want.size();
     }
@@ -125,7 +154,9 @@ struct ShpFixture : svtest::PathsFixture {
     for (std::size_t i = 0; i < want.size(); ++i) {
       bool found = false;
       for (std::size_t j = 0; j < got.size() && !found; ++j) {
-        if (!used[j] && fNear(got[j], want[i], tol)) used[j] = found = true;
+        if (!used[j] && (fNear(got[j], want[i], tol) || (anyDirection && fNear(got[j], reversed(want[i]), tol)))) {
+          used[j] = found = true;
+        }
       }
       if (!found) {
         const host::Vertex& v = want[i].vertices.empty() ? host::Vertex{} : want[i].vertices[0];

@@ -1,0 +1,19 @@
+#include "ui/fUiRepair.h"
+
+#include "kwLib/kwLib_AEGP1.h"
+#include "kwLib/kwLib_AEGP1_Runner.h"
+#include "ln/fLnxModify.h"
+#include "path/fPathPatch.h"
+#include "shp/fShpUnite.h"
+
+A_Err fUiRepairAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
+  fDeleteSVs(suites, pluginId, 1);
+  fThrowIf(fShpUniteAc(suites, pluginId));
+  fThrowIf(fPathPatchAuto(suites, pluginId));
+  return A_Err_NONE;
+}
+
+A_Err fUiRepair(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
+  fThrowIf(fTryCatch(suites, pluginId, "SV_Repair", fUiRepairAc));
+  return A_Err_NONE;
+}

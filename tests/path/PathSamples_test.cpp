@@ -1,0 +1,61 @@
+// The cut samples through scriveline-host: each scene's command runs without
+// a message, and the picture drawn one colour per path shows the pieces.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+
+#include "Sv.h"
+
+namespace {
+
+int RunHost(const std::string& args, std::string& output) {
+  const std::string command = std::string("'") + SV_HOST_EXE + "' " + args + " 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  if (!pipe) return -1;
+  char buffer[4096];
+  while (fgets(buffer, sizeof buffer, pipe)) output += buffer;
+  const int status = pclose(pipe);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::size_t Count(const std::string& s, const std::string& what) {
+  std::size_t n = 0;
+  for (std::size_t at = s.find(what); at != std::string::npos; at = s.find(what, at + 1)) ++n;
+  return n;
+}
+
+TEST(PathSamples, EachCutShowsItsPieces) {
+  struct Case {
+    const char* scene;
+    const char* command;
+    std::size_t pieces;  // paths in the picture afterwards
+  };
+  const Case cases[] = {{"cut-divide", "Pa_Cut", 2}, {"cut-keyhole", "Pa_Cut", 1}, {"cut-traverse", "Pa_Cut", 2},
+                        {"cut-x", "Pa_Cut", 2},      {"slice", "Pa_B", 3},         {"reap", "Pa_Reap", 2}};
+  const std::vector<tSvCmd>& table = fSvCmds();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scene);
+    // The module's dispatcher is the one linked here.
+    if (std::none_of(table.begin(), table.end(), [&](const tSvCmd& r) { return r.name == c.command; })) continue;
+    const std::string svg = ::testing::TempDir() + "sv_sample_" + c.scene + ".svg";
+    std::string output;
+    const int code = RunHost(std::string("--plugin '") + SV_MODULE_PATH + "' --scene '" + SV_SAMPLES_DIR + "/" +
+                                 c.scene + ".json' --svg '" + svg + "' --svg-pieces",
+                             output);
+    EXPECT_EQ(code, 0) << output;
+    EXPECT_NE(output.find(std::string("command ") + c.command + ": done"), std::string::npos) << output;
+    std::ifstream in(svg);
+    std::stringstream text;
+    text << in.rdbuf();
+    EXPECT_EQ(Count(text.str(), "<path "), c.pieces) << text.str();
+    // Every piece in a colour of its own.
+    EXPECT_EQ(Count(text.str(), "fill-opacity=\"0.45\""), c.pieces);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,229 @@
+// Masks to shapes: one filled shape layer per outer contour, its holes
+// inside it running against it, all standing where the masks were.
+#include "txt/fTxtMaskToPath.h"
+
+#include "host/text/Glyphs.h"
+#include "shp/ShpFixture.h"
+
+namespace {
+
+using shptest::ShpFixture;
+using shptest::tWorldPath;
+
+double fSignedArea(const std::vector<host::Vertex>& vs) {
+  double s = 0;
+  for (std::size_t i = 0; i < vs.size(); ++i) {
+    const host::Vertex& a = vs[i];
+    const host::Vertex& b = vs[(i + 1) % vs.size()];
+    s += a.x * b.y - b.x * a.y;
+  }
+  return s / 2;
+}
+
+struct MasksTest : ShpFixture {
+  host::Id source = host::kNoId;
+
+  // A solid whose masks are the named contours, in order; it is the only
+  // selected layer, so it is the active layer.
+  void addMaskLayer(const std::vector<std::pair<std::u16string, host::PathShape>>& masks) {
+    source = host::addSolidLayer(project(), comp, u"Masks", host::Color{});
+    const host::Id parade = host::childByMatchName(project(), layerRec(source).root, "ADBE Mask Parade");
+    for (const auto& [name, shape] : masks) {
+      const host::Id m = host::addProperty(project(), parade, "ADBE Mask Atom");
+      host::renameProperty(project(), m, name);
+      host::Value v;
+      v.path = shape;
+      host::setValue(project(), host::childByMatchName(project(), m, "ADBE Mask Shape"), v);
+    }
+    selectLayers({source});
+  }
+  // The contours of the text as masks named after the character and the
+  // contour's number ("B0", "B1", ...), fills before holes as the font gives them.
+  void addGlyphMasks(const std::u16string& text) {
+    std::vector<std::pair<std::u16string, host::PathShape>> masks;
+    for (const host::GlyphChar& c : host::glyphOutlines(text)) {
+      for (std::size_t i = 0; i < c.outlines.size(); ++i) {
+        masks.emplace_back(c.ch + std::u16string(1, static_cast<char16_t>(u'0' + i)), glyphShape(c.outlines[i]));
+      }
+    }
+    addMaskLayer(masks);
+  }
+  host::Id parent = host::kNoId;
+  // The shape layers the command made, from the top.
+  std::vector<host::Id> madeLayers() {
+    std::vector<host::Id> out;
+    for (host::Id l : layers()) {
+      if (l != source && l != parent) out.push_back(l);
+    }
+    return out;
+  }
+};
+
+TEST_F(MasksTest, GlyphContoursBecomeOneLayerPerOuterContourWithItsHoles) {
+  addGlyphMasks(u"OB8%");
+  setLyrTfm(source, {100, 50}, {300, 400}, {120, 80}, 20);
+  parent = host::addNullLayer(project(), comp, u"P");
+  setLyrTfm(parent, {0, 0}, {50, -20}, {90, 90}, -10);
+  ASSERT_TRUE(host::setLayerParent(project(), source, parent));
+  selectLayers({source});
+  const auto masks = maskWorld(source);
+  ASSERT_EQ(run("Te_MaskstoShapes"), A_Err_NONE);
+
+  const std::vector<host::Id> made = madeLayers();
+  ASSERT_EQ(made.size(), 6u);
+  ASSERT_EQ(layers().size(), 8u);
+  EXPECT_EQ(layers().at(0), parent);
+  EXPECT_EQ(layers().at(7), source) << "the new layers stand above the source";
+  EXPECT_FALSE(layerRec(source).flags & host::LayerFlag::VideoActive);
+  EXPECT_EQ(selectedLayers().size(), 6u);
+  // From the top, the contours in reading order; each layer named after its
+  // outer contour, holding it first and then its holes.
+  std::vector<std::u16string> names;
+  for (host::Id l : made) names.push_back(nameOf(l));
+  EXPECT_EQ(std::vector<std::u16string>(names.begin(), names.begin() + 3),
+            (std::vector<std::u16string>{u"O0", u"B0", u"80"}));
+  EXPECT_EQ(pathNamesOf(made.at(0)), (std::vector<std::string>{"O0", "O1"}));
+  EXPECT_EQ(pathNamesOf(made.at(1)).size(), 3u);
+  EXPECT_EQ(pathNamesOf(made.at(1)).at(0), "B0");
+  EXPECT_EQ(pathNamesOf(made.at(2)).size(), 3u);
+  std::size_t percentPaths = 0;
+  for (std::size_t i = 3; i < 6; ++i) percentPaths += pathNamesOf(made.at(i)).size();
+  EXPECT_EQ(percentPaths, 5u) << "two rings with a hole each and the slash";
+  // Every hole runs against its contour.
+  for (host::Id l : made) {
+    const std::vector<tWorldPath> w = world({l});
+    ASSERT_FALSE(w.empty());
+    const bool outerPositive = fSignedArea(w.at(0).vertices) > 0;
+    for (std::size_t i = 1; i < w.size(); ++i) EXPECT_NE(fSignedArea(w.at(i).vertices) > 0, outerPositive);
+  }
+  // Nothing moved: the paths are the masks where the source showed them.
+  std::vector<tWorldPath> shapes;
+  for (host::Id l : made) {
+    for (const tWorldPath& w : world({l})) shapes.push_back(w);
+  }
+  EXPECT_TRUE(sameWorld(shapes, masks, 1e-6, true));
+  // Filled, white, stroke off.
+  const host::Id g = host::childAt(project(), contentsOf(made.at(0)), 0);
+  EXPECT_EQ(host::findProp(project(), g)->name, u"O0");
+  const host::Id stroke = host::childByMatchName(project(), groupContents(g), "ADBE Vector Graphic - Stroke");
+  const host::Id fill = host::childByMatchName(project(), groupContents(g), "ADBE Vector Graphic - Fill");
+  EXPECT_FALSE(host::findProp(project(), stroke)->eyeball);
+  EXPECT_TRUE(host::findProp(project(), fill)->eyeball);
+  EXPECT_EQ(host::findProp(project(), groupContents(g))->children.back(), fill);
+  EXPECT_EQ(history(), std::vector<std::string>{"SV_Text_MaskToPath"});
+}
+
+TEST_F(MasksTest, ReadingOrderOfContoursAndHoles) {
+  const auto square = [](double l, double t, double size, bool clockwise) {
+    std::vector<std::vector<double>> pts = {{l, t}, {l + size, t}, {l + size, t + size}, {l, t + size}};
+    if (!clockwise) std::reverse(pts.begin(), pts.end());
+    return shapeOf(pts);
+  };
+  struct Case {
+    const char* what;
+    std::vector<std::pair<std::u16string, host::PathShape>> masks;
+    const char* axis;
+    const char* leftRight;
+    std::vector<std::vector<std::string>> layersPaths;  // from the top
+  };
+  const Case cases[] = {
+      {"one mask", {{u"a", square(0, 0, 10, true)}}, "0", "0", {{"a"}}},
+      // A tall column: automatic still reads along x (left edges).
+      {"column, automatic",
+       {{u"top", square(20, 0, 10, true)}, {u"mid", square(10, 100, 10, true)}, {u"low", square(0, 200, 10, true)}},
+       "0", "0", {{"low"}, {"mid"}, {"top"}}},
+      {"right to left",
+       {{u"a", square(0, 0, 10, true)}, {u"b", square(50, 0, 10, true)}}, "0", "1", {{"b"}, {"a"}}},
+      // A ring with a dot in its middle: the dot's centre lies in the outer
+      // contour, so it is the outer's second hole.
+      {"ring and dot",
+       {{u"outer", square(0, 0, 100, true)}, {u"inner", square(20, 20, 60, false)}, {u"dot", square(45, 45, 10, true)}},
+       "0", "0", {{"outer", "inner", "dot"}}},
+      // A hole's box centre outside every larger contour: a contour of its own.
+      {"crescent",
+       {{u"big", shapeOf({{0, 0}, {100, 0}, {100, 10}, {10, 10}, {10, 100}, {0, 100}})},
+        {u"small", square(60, 60, 10, true)}},
+       "0", "0", {{"big"}, {"small"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    addMaskLayer(c.masks);
+    setOption("Gl_AutoHorizontalVerticalEx", c.axis);
+    setOption("Gl_LeftRightEx", c.leftRight);
+    const auto masks = maskWorld(source);
+    ASSERT_EQ(run("Te_MaskstoShapes"), A_Err_NONE);
+    std::vector<std::vector<std::string>> got;
+    for (host::Id l : madeLayers()) got.push_back(pathNamesOf(l));
+    EXPECT_EQ(got, c.layersPaths);
+    std::vector<tWorldPath> shapes;
+    for (host::Id l : madeLayers()) {
+      const std::vector<tWorldPath> w = world({l});
+      for (std::size_t i = 1; i < w.size(); ++i) {
+        EXPECT_NE(fSignedArea(w.at(i).vertices) > 0, fSignedArea(w.at(0).vertices) > 0) << "hole " << i;
+      }
+      shapes.insert(shapes.end(), w.begin(), w.end());
+    }
+    EXPECT_TRUE(sameWorld(shapes, masks, 1e-6, true));
+  }
+}
+
+TEST_F(MasksTest, AnOpenMaskIsWrittenClosed) {
+  addMaskLayer({{u"open", shapeOf({{0, 0}, {50, 0}, {50, 50}}, true)}});
+  ASSERT_EQ(run("Te_MaskstoShapes"), A_Err_NONE);
+  const std::vector<tWorldPath> w = world(madeLayers());
+  ASSERT_EQ(w.size(), 1u);
+  EXPECT_FALSE(w.at(0).open);
+}
+
+TEST_F(MasksTest, NothingToConvert) {
+  struct Case {
+    const char* what;
+    int kind;  // 0 solid without masks, 1 text layer, 2 shape layer, 3 no active layer
+  };
+  for (const Case& c : {Case{"no mask", 0}, Case{"text layer", 1}, Case{"shape layer", 2}, Case{"two layers", 3}}) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    host::Id l = host::kNoId;
+    if (c.kind == 0 || c.kind == 3) l = host::addSolidLayer(project(), comp, u"S", host::Color{});
+    if (c.kind == 1) l = host::addTextLayer(project(), comp, host::makeText(u"A", host::CharStyle{}), u"T");
+    if (c.kind == 2) l = addPiecesLayer(u"Sh", {{u"p", shapeOf({{0, 0}, {10, 0}, {10, 10}})}});
+    // Masks on text and shape layers too: only AV layers count.
+    if (c.kind != 0) {
+      const host::Id parade = host::childByMatchName(project(), layerRec(l).root, "ADBE Mask Parade");
+      host::addProperty(project(), parade, "ADBE Mask Atom");
+    }
+    std::vector<host::Id> sel{l};
+    if (c.kind == 3) sel.push_back(host::addSolidLayer(project(), comp, u"S2", host::Color{}));
+    selectLayers(sel);
+    expectNothing("Te_MaskstoShapes");
+  }
+}
+
+TEST_F(MasksTest, UndoGivesBackTheProject) {
+  addGlyphMasks(u"B8");
+  expectOneUndoEntry("Te_MaskstoShapes", "SV_Text_MaskToPath");
+}
+
+TEST_F(MasksTest, AFailureAtAnyChangeLeavesNoTrace) {
+  const int changes = expectNoTraceAtEveryChange([&] { addGlyphMasks(u"Bi"); }, "Te_MaskstoShapes");
+  EXPECT_GT(changes, 10);
+}
+
+TEST_F(MasksTest, AFailureOfAReadLeavesNoTrace) {
+  for (const char* call : {"AEGP_GetNumStreamsInGroup", "AEGP_GetNewStreamValue", "AEGP_GetLayerStreamValue",
+                           "AEGP_CreateVectorLayerInComp"}) {
+    SCOPED_TRACE(call);
+    SetUp();
+    addGlyphMasks(u"O");
+    const std::string before = dump();
+    host::failCall(call, 1, 55);
+    run("Te_MaskstoShapes");
+    EXPECT_TRUE(sameDump(dump(), before));
+    EXPECT_TRUE(history().empty());
+    ASSERT_EQ(host::theHost().dialogs.size(), 1u);
+    EXPECT_EQ(host::theHost().dialogs.at(0).text, "AEGP Error No55");
+  }
+}
+
+}  // namespace

@@ -1,0 +1,82 @@
+// Repair: write-on layers of one character back to one clean glyph layer.
+#include <gtest/gtest.h>
+
+#include "txt/TxtFixture.h"
+
+namespace {
+
+class UiRepair : public txtest::TxtFixture {
+ protected:
+  // The glyph layer of `ch`, divided into its outlines and, when `made`,
+  // made into write-ons; the pieces are selected.
+  host::Id load(const std::u16string& ch, bool made) {
+    const host::Id layer = addGlyph(ch);
+    setNum(lyrTfm(layer, "ADBE Position"), 200, 300, 0);
+    select({layer});
+    original = shapeOutlines(layer);
+    run("La_Divide");
+    EXPECT_TRUE(dialogs().empty());
+    if (made) {
+      run("An_Make");
+      EXPECT_TRUE(dialogs().empty());
+    }
+    return layer;
+  }
+  // Every name in a layer's contents and effects that the write-on writes.
+  std::vector<std::u16string> generated(host::Id layer) {
+    std::vector<std::u16string> out;
+    std::function<void(host::Id)> walk = [&](host::Id id) {
+      for (host::Id c : children(id)) {
+        const std::u16string& n = prop(c).name;
+        if (n.rfind(u"SV_", 0) == 0 && n != u"SV_Original") out.push_back(n);
+        walk(c);
+      }
+    };
+    walk(contentsOf(layer));
+    walk(effectsOf(layer));
+    return out;
+  }
+  std::vector<std::vector<txtest::tKey>> original;
+};
+
+TEST_F(UiRepair, WriteOnPiecesBecomeOneGlyphLayerAgain) {
+  struct Case {
+    const char* what;
+    std::u16string ch;
+    bool made;
+  };
+  const Case cases[] = {
+      {"made pieces of i", u"i", true},
+      {"made pieces of a colon", u":", true},
+      {"pieces without write-on content", u"i", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    load(c.ch, c.made);
+    ASSERT_EQ(selectedLayers().size(), 2u);
+    const std::string before = dump();
+    const std::vector<std::string> history = host::theHost().undo.names();
+    run("Gl_Repair");
+    ASSERT_TRUE(dialogs().empty()) << dialogs().front();
+    ASSERT_EQ(layers().size(), 1u);
+    const host::Id layer = layers().at(0);
+    EXPECT_EQ(nameOf(layer), c.ch);
+    EXPECT_EQ(selectedLayers(), std::vector<host::Id>{layer});
+    EXPECT_TRUE(generated(layer).empty());
+    EXPECT_TRUE(sameOutlines(shapeOutlines(layer), original));
+    expectOneUndoEntry(before, history, "SV_Repair");
+  }
+}
+
+TEST_F(UiRepair, NothingSelectedDoesNothing) {
+  load(u"i", true);
+  select({});
+  expectNothingDone("Gl_Repair");
+}
+
+TEST_F(UiRepair, AFailureAtAnyChangeLeavesNoTrace) {
+  EXPECT_GT(expectNoTraceAtEveryChange([&] { load(u"i", true); }, "Gl_Repair"), 5);
+}
+
+}  // namespace
