@@ -68,6 +68,7 @@ void releaseHandle(const std::string& kind) { --theHost().held[kind]; }
 
 std::size_t beginCall(const char* callName, const std::string& detail) {
   Host& h = theHost();
+  if (h.callDepth++ == 0) h.callStart = std::chrono::steady_clock::now();
   h.calls.push_back(CallRecord{callName ? callName : "", detail, A_Err_NONE});
   return h.calls.size() - 1;
 }
@@ -93,6 +94,9 @@ A_Err injectedFault(const char* callName, const std::string& detail) {
 
 A_Err endCall(std::size_t record, A_Err err) {
   Host& h = theHost();
+  if (--h.callDepth == 0) {
+    h.callSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - h.callStart).count();
+  }
   CallRecord& rec = h.calls.at(record);
   rec.result = err;
   if (err != A_Err_NONE) {

@@ -5,6 +5,7 @@
 // Every call that changes the project calls markChange() before changing it.
 #pragma once
 #include <array>
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <map>
@@ -113,6 +114,11 @@ struct Host {
   std::array<std::string, 3> info;  // the Info panel's last text
 
   Clipboard clipboard;  // what the host's Copy took, for Paste
+
+  // Time spent inside suite calls (outermost calls only), for the benchmarks.
+  double callSeconds = 0.0;
+  int callDepth = 0;
+  std::chrono::steady_clock::time_point callStart{};
 
   long suitesStillHeld() const;
   long handlesStillHeld() const;

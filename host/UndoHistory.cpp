@@ -1,29 +1,43 @@
 #include "host/UndoHistory.h"
 
 #include <algorithm>
+#include <chrono>
+#include <utility>
 
 namespace host {
 
+namespace {
+
+// Runs the copy and adds its time to `seconds`.
+template <class F>
+void timed(double& seconds, F&& copy) {
+  const auto start = std::chrono::steady_clock::now();
+  copy();
+  seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+}  // namespace
+
 void UndoHistory::startGroup(const std::string& name, const Project& now) {
-  open.push_back(UndoGroup{name, now, false, entries.size()});
+  timed(copySeconds, [&] { open.push_back(UndoGroup{name, now, false, entries.size()}); });
 }
 
 bool UndoHistory::endGroup() {
   if (open.empty()) return false;
-  UndoGroup group = open.back();
+  UndoGroup group = std::move(open.back());
   open.pop_back();
   if (!group.dirty) return true;
   // The user sees one entry per outermost command, so what nested groups
   // recorded is folded into this one.
   entries.resize(group.firstEntry);
-  entries.push_back(UndoEntry{group.name, group.before});
+  entries.push_back(UndoEntry{group.name, std::move(group.before)});
   if (!open.empty()) open.back().dirty = true;
   return true;
 }
 
 void UndoHistory::recordChange(const std::string& callName, const Project& now) {
   if (open.empty()) {
-    entries.push_back(UndoEntry{callName, now});
+    timed(copySeconds, [&] { entries.push_back(UndoEntry{callName, now}); });
     return;
   }
   open.back().dirty = true;

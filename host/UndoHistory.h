@@ -24,6 +24,7 @@ struct UndoGroup {
 struct UndoHistory {
   std::vector<UndoEntry> entries;  // closed entries, oldest first
   std::vector<UndoGroup> open;     // open groups, outermost first
+  double copySeconds = 0.0;        // time spent copying projects, for the benchmarks
 
   void startGroup(const std::string& name, const Project& now);
   // Closes the innermost group; false when none is open. A group that changed

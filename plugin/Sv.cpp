@@ -3,6 +3,7 @@
 #include <exception>
 #include <typeinfo>
 
+#include "kwLib/kwLib_AEGP1.h"
 #include "ex/fExAnmOut.h"
 #include "ex/fExPreComp.h"
 #include "ex/fExTrail.h"
@@ -100,7 +101,7 @@ A_Err CommandHook(AEGP_GlobalRefcon, AEGP_CommandRefcon, AEGP_Command command, A
       std::string name;
       A_Err err = fGetSetting(suites, SV_NAME_SETTINGS, SV_NAME_COMMAND_TYPE, name);
       if (!err) err = fSetSetting(suites, SV_NAME_SETTINGS, SV_NAME_COMMAND_TYPE, SV_NAME_NO_COMMAND);
-      if (err) throw err;
+      fThrowIf(err);
       vButtonName = name == SV_NAME_NO_COMMAND ? SV_NAME_DEFAULT_COMMAND : name;
       vDoIdle = 1;
       return A_Err_NONE;
@@ -190,7 +191,7 @@ std::vector<tSvCmd>& fSvCmds() {
 A_Err fDoSVs(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const std::string& name) {
   for (const tSvCmd& cmd : fSvCmds()) {
     if (cmd.name != name) continue;
-    if (A_Err err = cmd.wrapper(suites, pluginId)) throw err;
+    fThrowIf(cmd.wrapper(suites, pluginId));
     return A_Err_NONE;
   }
   return A_Err_NONE;

@@ -12,7 +12,8 @@ extern "C" A_Err EntryPointFunc(const SPBasicSuite* pica_basicP, A_long major_ve
                                 A_long minor_versionL, AEGP_PluginID aegp_plugin_id,
                                 AEGP_GlobalRefcon* global_refconP);
 
-// A command wrapper: returns 0 or throws an integer code or a standard exception.
+// A command wrapper: returns the runner's code (0 = success); may also throw a
+// host code (A_Err) or a standard exception, which the hooks report.
 using tSvWrapper = A_Err (*)(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
 
 struct tSvCmd {
@@ -24,4 +25,4 @@ struct tSvCmd {
 std::vector<tSvCmd>& fSvCmds();
 
 // Runs the wrapper of the first command named `name`; any other name does nothing.
-A_Err fDoSVs(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const std::string& name);
+[[nodiscard]] A_Err fDoSVs(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const std::string& name);

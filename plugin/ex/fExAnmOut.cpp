@@ -221,7 +221,7 @@ bool fGetOutTarget(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH
   std::vector<AEGP_LayerH> selected;
   fThrowIf(fGetSelLyrs(suites, pluginId, comp, selected));
   if (selected.empty()) return false;
-  fThrowIf(fGetSVLyrDts(suites, pluginId, comp, selected, dts));
+  fGetSVLyrDts(suites, pluginId, comp, selected, dts);
   return !dts.empty();
 }
 

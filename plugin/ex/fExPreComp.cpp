@@ -141,7 +141,7 @@ A_Err fExPreCompAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
   fThrowIf(fGetSelLyrs(suites, pluginId, comp, selected));
   if (selected.empty()) return A_Err_NONE;
   std::vector<tSVLyrDt> dts;
-  fThrowIf(fGetSVLyrDts(suites, pluginId, comp, selected, dts));
+  fGetSVLyrDts(suites, pluginId, comp, selected, dts);
   if (dts.empty()) return A_Err_NONE;
 
   std::vector<std::vector<std::size_t>> runs;
@@ -157,7 +157,7 @@ A_Err fExPreCompAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
     for (std::size_t i : run) layers.push_back(dts.at(i).layer);
     const double t0 = fGetFstInPtSec(suites, layers);
     tPt3 centre;
-    fThrowIf(fGetLyrsCtrPt(suites, pluginId, layers, comp, time, centre));
+    fGetLyrsCtrPt(suites, pluginId, layers, comp, time, centre);
     std::vector<int> indices;
     for (AEGP_LayerH l : layers) {
       A_long index = 0;

@@ -36,7 +36,7 @@ bool fGetTrailTarget(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tTrailTa
   std::vector<AEGP_LayerH> selected;
   fThrowIf(fGetSelLyrs(suites, pluginId, t.comp, selected));
   if (selected.empty()) return false;
-  fThrowIf(fGetSVLyrDts(suites, pluginId, t.comp, selected, t.dts));
+  fGetSVLyrDts(suites, pluginId, t.comp, selected, t.dts);
   if (t.dts.empty()) return false;
   fGetBonesFromSVLyrDts(suites, pluginId, t.comp, t.time, t.dts, t.bones);
   return !t.bones.empty();

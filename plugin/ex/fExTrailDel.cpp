@@ -85,7 +85,7 @@ A_Err fExTrailDelAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
   if (selected.empty()) return A_Err_NONE;
 
   std::vector<tSVLyrDt> dts;
-  fThrowIf(fGetSVLyrDts(suites, pluginId, comp, selected, dts));
+  fGetSVLyrDts(suites, pluginId, comp, selected, dts);
   for (tSVLyrDt& dt : dts) {
     std::u16string expression;
     fThrowIf(fGetExpression(suites, pluginId, dt.slider, expression));

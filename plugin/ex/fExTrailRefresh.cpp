@@ -95,7 +95,7 @@ A_Err fExTrailRefreshMotionAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId)
   }
   if (trackers.empty()) return A_Err_NONE;
   std::vector<tSVLyrDt> animated;
-  fThrowIf(fGetSVLyrDts(suites, pluginId, comp, all, animated));
+  fGetSVLyrDts(suites, pluginId, comp, all, animated);
   if (animated.empty()) return A_Err_NONE;
 
   // Each trail's tracker name; empty when no tracker follows it.

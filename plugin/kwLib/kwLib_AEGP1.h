@@ -5,9 +5,11 @@
 // Helpers take the suite handler first and, almost always, the plug-in id
 // second. They return the host's error code (0 = success), make no further
 // host call after the first failure and release what they opened; callers
-// throw a non-zero code at once. Only the tStVal readers (and the helpers that
-// call them) throw the host code themselves. A suite the host cannot give
-// makes the suite handler throw 516.
+// above kwLib throw a non-zero code at once with fThrowIf. Only the tStVal
+// readers throw the host code themselves (helpers that use them hand it back
+// as a result, through fCodeOf). A suite the host cannot give makes the suite
+// handler throw 516. The whole convention: README.md, "How the plug-in
+// reports failure".
 #pragma once
 #include <chrono>
 #include <cstdint>
@@ -27,9 +29,23 @@
 #include "suites/Stream.h"
 #include "suites/TextDocument.h"
 
-// Throws a non-zero host code at once, as an integer.
+// Throws a non-zero host code at once, as an A_Err; the one way a host code
+// is thrown. Catch it as `catch (A_Err code)`.
 inline void fThrowIf(A_Err err) {
   if (err != A_Err_NONE) throw err;
+}
+
+// Runs f and hands back the host code it threw (0 when it threw none): the
+// one way back from a throwing reader to a code, for kwLib helpers that
+// return codes. Standard exceptions pass through.
+template <class F>
+[[nodiscard]] A_Err fCodeOf(F&& f) {
+  try {
+    f();
+    return A_Err_NONE;
+  } catch (A_Err code) {
+    return code;
+  }
 }
 
 // ---------------------------------------------------------------- records
@@ -85,157 +101,156 @@ struct tStVal {
 // Memory protocol for host texts: lock, copy the zero-terminated text, unlock,
 // free. The handle is released on every path (the owner was made before the
 // host handed it out); on any failure the text is empty.
-A_Err fGetMemStr16(tMemH& mem, std::u16string& text);
-A_Err fGetMemStr8(tMemH& mem, std::string& text);
+[[nodiscard]] A_Err fGetMemStr16(tMemH& mem, std::u16string& text);
+[[nodiscard]] A_Err fGetMemStr8(tMemH& mem, std::string& text);
 
 // Host UTF-16 text (zero-terminated) from a standard string.
 std::vector<A_UTF16Char> fToHost16(const std::u16string& text);
 
 // ---------------------------------------------------------------- property tree
 
-A_Err fGetStrmNm(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& prop, std::u16string& name);
-A_Err fGetMatchName(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& prop, std::string& name);
+[[nodiscard]] A_Err fGetStrmNm(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& prop, std::u16string& name);
+[[nodiscard]] A_Err fGetMatchName(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& prop, std::string& name);
 // Match name of the layer's root stream: tells the layer kind.
-A_Err fGetMatchName(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH& layer,
+[[nodiscard]] A_Err fGetMatchName(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH& layer,
                     std::string& name);
 
 // Index among the parent's children; -1 when it cannot be found.
-A_Err fGetPropIdx(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& prop, int& index);
+[[nodiscard]] A_Err fGetPropIdx(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& prop, int& index);
 // Index path: layer index, then the child index at each level down to prop.
-A_Err fGetPropID(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& prop, AEGP_LayerH& layer,
+[[nodiscard]] A_Err fGetPropID(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& prop, AEGP_LayerH& layer,
                  std::vector<int>& path);
-A_Err fGetPropIDs(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<tSt>& props,
+[[nodiscard]] A_Err fGetPropIDs(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<tSt>& props,
                   AEGP_LayerH& layer, std::vector<std::vector<int>>& paths);
-A_Err fGetPropFromID(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const std::vector<int>& path,
+[[nodiscard]] A_Err fGetPropFromID(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const std::vector<int>& path,
                      AEGP_CompH& comp, tSt& prop);
-A_Err fGetPropFromIDs(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId,
+[[nodiscard]] A_Err fGetPropFromIDs(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId,
                       const std::vector<std::vector<int>>& paths, AEGP_CompH& comp,
                       std::vector<tSt>& props);
 bool fGetIsSamePropID(const std::vector<int>& a, const std::vector<int>& b);
 
 // Searches among a group's children; the found child is moved into child,
 // which is left as it was when nothing is found.
-A_Err fGetPropByName(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& group,
+[[nodiscard]] A_Err fGetPropByName(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& group,
                      const std::u16string& name, tSt& child);
-A_Err fGetPropByMn(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& group,
+[[nodiscard]] A_Err fGetPropByMn(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& group,
                    const std::string& matchName, tSt& child);
-A_Err fGetPropByRegex(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& group,
+[[nodiscard]] A_Err fGetPropByRegex(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& group,
                       const std::u16string& pattern, tSt& child);
 
-A_Err fGetMskGp(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH& layer, tSt& group);
-A_Err fGetFxGp(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH& layer, tSt& group);
-A_Err fGetFxProps(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH& layer,
+[[nodiscard]] A_Err fGetMskGp(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH& layer, tSt& group);
+[[nodiscard]] A_Err fGetFxGp(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH& layer, tSt& group);
+[[nodiscard]] A_Err fGetFxProps(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH& layer,
                   std::vector<tSt>& effects);
 
 // Debug output of a property's display name.
-A_Err fCoutStrmNm(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& prop);
+[[nodiscard]] A_Err fCoutStrmNm(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& prop);
 
 // ---------------------------------------------------------------- compositions and time
 
 // The active composition, or null (code 0) when there is none. A composition
 // that is active only through its selection in the project panel does not count.
-A_Err fGetActCmp(AEGP_SuiteHandler& suites, AEGP_CompH& comp);
+[[nodiscard]] A_Err fGetActCmp(AEGP_SuiteHandler& suites, AEGP_CompH& comp);
 
 double fToSec(const A_Time& t);
 // seconds in model's scale, rounded half away from zero.
 A_Time fToTm(double seconds, const A_Time& model);
 
-A_Err fGetTime(AEGP_SuiteHandler& suites, AEGP_CompH& comp, A_Time& time);
+[[nodiscard]] A_Err fGetTime(AEGP_SuiteHandler& suites, AEGP_CompH& comp, A_Time& time);
 // The active layer, its composition and that composition's current time;
 // layer (or comp) stays null when there is none, and nothing further is read.
-A_Err fGetActLyrCmpTime(AEGP_SuiteHandler& suites, AEGP_LayerH& layer, AEGP_CompH& comp, A_Time& time);
-A_Err fSetTime(AEGP_SuiteHandler& suites, AEGP_CompH& comp, A_Time& time);
-A_Err fGetCmpDur(AEGP_SuiteHandler& suites, AEGP_CompH& comp, A_Time& duration);
+[[nodiscard]] A_Err fGetActLyrCmpTime(AEGP_SuiteHandler& suites, AEGP_LayerH& layer, AEGP_CompH& comp, A_Time& time);
+[[nodiscard]] A_Err fSetTime(AEGP_SuiteHandler& suites, AEGP_CompH& comp, A_Time& time);
+[[nodiscard]] A_Err fGetCmpDur(AEGP_SuiteHandler& suites, AEGP_CompH& comp, A_Time& duration);
 
-A_Err fGetInPointS(AEGP_SuiteHandler& suites, AEGP_LayerH layer, A_Boolean inCompTime, double& seconds);
-A_Err fGetOutPointS(AEGP_SuiteHandler& suites, AEGP_LayerH layer, A_Boolean inCompTime, double& seconds);
-A_Err fGetStartTimeS(AEGP_SuiteHandler& suites, AEGP_LayerH layer, double& seconds);
+[[nodiscard]] A_Err fGetInPointS(AEGP_SuiteHandler& suites, AEGP_LayerH layer, A_Boolean inCompTime, double& seconds);
+[[nodiscard]] A_Err fGetOutPointS(AEGP_SuiteHandler& suites, AEGP_LayerH layer, A_Boolean inCompTime, double& seconds);
+[[nodiscard]] A_Err fGetStartTimeS(AEGP_SuiteHandler& suites, AEGP_LayerH layer, double& seconds);
 
 // ---------------------------------------------------------------- layers
 
-A_Err fGetAllLyrs(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH& comp,
+[[nodiscard]] A_Err fGetAllLyrs(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH& comp,
                   std::vector<AEGP_LayerH>& layers);
 // Selected layers in the host's selection order; other selected things skipped.
-A_Err fGetSelLyrs(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH& comp,
+[[nodiscard]] A_Err fGetSelLyrs(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH& comp,
                   std::vector<AEGP_LayerH>& layers);
-A_Err fGetSelLyrsSize(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH& comp,
+[[nodiscard]] A_Err fGetSelLyrsSize(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH& comp,
                       unsigned& count);
 // Selected properties of the one active layer (nothing unless exactly one layer).
-A_Err fGetSelProps(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH& comp,
+[[nodiscard]] A_Err fGetSelProps(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH& comp,
                    std::vector<tSt>& props);
 // Moves the layer to the bottom, then to index.
-A_Err fReOrderNewLyr(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH& comp,
+[[nodiscard]] A_Err fReOrderNewLyr(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH& comp,
                      AEGP_LayerH& layer, int index);
-A_Err fGetCmpWH(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH& comp, int& width,
+[[nodiscard]] A_Err fGetCmpWH(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH& comp, int& width,
                 int& height);
 
-A_Err fGetIsTxtLyr(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH& layer, bool& yes);
-A_Err fGetIsAVLyr(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH& layer, bool& yes);
-A_Err fGetIsCmpLyr(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH& layer, bool& yes);
-A_Err fGetIsNullLyr(AEGP_SuiteHandler& suites, AEGP_LayerH& layer, bool& yes);
+[[nodiscard]] A_Err fGetIsTxtLyr(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH& layer, bool& yes);
+[[nodiscard]] A_Err fGetIsAVLyr(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH& layer, bool& yes);
+[[nodiscard]] A_Err fGetIsCmpLyr(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH& layer, bool& yes);
+[[nodiscard]] A_Err fGetIsNullLyr(AEGP_SuiteHandler& suites, AEGP_LayerH& layer, bool& yes);
 // The layer's own name, else its source's name.
-A_Err fGetLyrNm(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH& layer,
+[[nodiscard]] A_Err fGetLyrNm(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH& layer,
                 std::u16string& name);
 // The text of a text layer at a composition time (empty for other layers).
-// Throws the code of the value read.
-A_Err fGetTxt(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH& layer,
+[[nodiscard]] A_Err fGetTxt(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH& layer,
               const A_Time& time, std::u16string& text);
 
 // ---------------------------------------------------------------- items
 
-A_Err fGetItemNm(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_ItemH& item,
+[[nodiscard]] A_Err fGetItemNm(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_ItemH& item,
                  std::u16string& name);
 // Position in the scripting model's item list minus one; -1 when not found.
-A_Err fGetItemIdx(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_ItemH& item, int& index);
-A_Err fGetItemsInFolder(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_ItemH& folder,
+[[nodiscard]] A_Err fGetItemIdx(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_ItemH& item, int& index);
+[[nodiscard]] A_Err fGetItemsInFolder(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_ItemH& folder,
                         std::vector<AEGP_ItemH>& items);
 // Number of compositions using the layer's source item (asked of the script engine).
-A_Err fGetUsedNum(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH& layer, int& count);
+[[nodiscard]] A_Err fGetUsedNum(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH& layer, int& count);
 
 // ---------------------------------------------------------------- selection
 
-A_Err fDeselectAll(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH& comp);
-A_Err fSelectLyr(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH& comp, AEGP_LayerH& layer);
-A_Err fSelectLyrs(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH& comp,
+[[nodiscard]] A_Err fDeselectAll(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH& comp);
+[[nodiscard]] A_Err fSelectLyr(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH& comp, AEGP_LayerH& layer);
+[[nodiscard]] A_Err fSelectLyrs(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH& comp,
                   std::vector<AEGP_LayerH>& layers);
-A_Err fSelectProps(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp,
+[[nodiscard]] A_Err fSelectProps(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp,
                    std::vector<tSt>& props);
 
 // ---------------------------------------------------------------- values, keyframes, effects
 
-A_Err fGetHasKey(AEGP_SuiteHandler& suites, tSt& prop, bool& yes);
+[[nodiscard]] A_Err fGetHasKey(AEGP_SuiteHandler& suites, tSt& prop, bool& yes);
 // A keyframe at time (null: the composition's current time).
-A_Err fSetKey(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& prop, AEGP_CompH& comp,
+[[nodiscard]] A_Err fSetKey(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& prop, AEGP_CompH& comp,
               const A_Time* time, AEGP_StreamValue2* value);
 // The keyframe nearest to the current time (the later of two equally near);
 // within: nearer than half a frame.
-A_Err fGetNearestKeyIdx(AEGP_SuiteHandler& suites, tSt& prop, AEGP_CompH& comp, int& index,
+[[nodiscard]] A_Err fGetNearestKeyIdx(AEGP_SuiteHandler& suites, tSt& prop, AEGP_CompH& comp, int& index,
                         bool& withinHalfFrame);
-// Moves a keyframe with its value and dimension-0 ease. Throws the code of the value read.
-A_Err fMoveKeyAtTime(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& prop, int keyIndex,
+// Moves a keyframe with its value and dimension-0 ease.
+[[nodiscard]] A_Err fMoveKeyAtTime(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& prop, int keyIndex,
                      const A_Time& newTime);
 // As a user would: a key at the current time when animated, else the static
 // value; separated dimensions through their followers.
-A_Err fSetValue(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& prop, AEGP_CompH& comp,
+[[nodiscard]] A_Err fSetValue(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& prop, AEGP_CompH& comp,
                 AEGP_StreamValue2* value);
-A_Err fGetExpression(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& prop,
+[[nodiscard]] A_Err fGetExpression(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& prop,
                      std::u16string& text);
 
 // First effect whose display name matches pattern (whole name) and whose match
 // name equals matchName; either may be null (any).
-A_Err fGetFxPropByRgxMn(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH& layer,
+[[nodiscard]] A_Err fGetFxPropByRgxMn(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH& layer,
                         const std::string* pattern, const std::string* matchName, tSt& effect);
-A_Err fSetGetFx(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH& layer,
+[[nodiscard]] A_Err fSetGetFx(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH& layer,
                 const std::string& matchName, tSt& effect);
-A_Err fSetFx(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH& layer,
+[[nodiscard]] A_Err fSetFx(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH& layer,
              const std::string& matchName);
-A_Err fApplyFxPropVal(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH& comp, tSt& effect,
+[[nodiscard]] A_Err fApplyFxPropVal(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH& comp, tSt& effect,
                       const std::string& matchName, tStVal& value);
-A_Err fApplyFxPropExpr(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH& comp, tSt& effect,
+[[nodiscard]] A_Err fApplyFxPropExpr(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH& comp, tSt& effect,
                        const std::string& matchName, const std::u16string& expression);
 // Adds a property to a group: name, parameter value and expression, eyeball
 // off unless visible, moved to index when index >= 0.
-A_Err fApplyPropAndPrm(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH& comp, tSt& group,
+[[nodiscard]] A_Err fApplyPropAndPrm(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH& comp, tSt& group,
                        const std::string& matchName, const std::u16string* name,
                        const std::string* prmMatchName, tStVal* value, const std::u16string* expression,
                        A_Boolean visible, int index);
@@ -247,30 +262,30 @@ A_Err fApplyPropAndPrm(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_C
 // script line terminators U+2028/U+2029 are escaped.
 std::string fGetScriptStrLit(const std::string& text);
 
-A_Err fDoScript(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const std::string& script);
-A_Err fDoScriptAndGetVal(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const std::string& script,
+[[nodiscard]] A_Err fDoScript(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const std::string& script);
+[[nodiscard]] A_Err fDoScriptAndGetVal(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const std::string& script,
                          std::string& result);
-A_Err fDoScriptAndGetValErr(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const std::string& script,
+[[nodiscard]] A_Err fDoScriptAndGetValErr(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const std::string& script,
                             std::string& result, std::string& error);
 
-A_Err fSetViewerActive(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
-A_Err fIsViewerActive(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, bool& active);
-A_Err fOpenInViewer(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_ItemH& item, bool& opened);
+[[nodiscard]] A_Err fSetViewerActive(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
+[[nodiscard]] A_Err fIsViewerActive(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, bool& active);
+[[nodiscard]] A_Err fOpenInViewer(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_ItemH& item, bool& opened);
 // Pre-composes layers (0-based indices) of the active composition into a new
 // composition of that name; newLayer: the new pre-composition layer, or null.
-A_Err fPreComp(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const std::vector<int>& layerIndices,
+[[nodiscard]] A_Err fPreComp(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const std::vector<int>& layerIndices,
                const std::string& name, A_Boolean moveAllAttributes, AEGP_LayerH& newLayer);
-A_Err fSetParent(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH& child,
+[[nodiscard]] A_Err fSetParent(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH& child,
                  AEGP_LayerH& parent);
-A_Err fGetCmdFromMenu(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const std::string& menuText,
+[[nodiscard]] A_Err fGetCmdFromMenu(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const std::string& menuText,
                       int& command);
-A_Err fDoMenuCmd(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const std::string& menuText);
+[[nodiscard]] A_Err fDoMenuCmd(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const std::string& menuText);
 
 // ---------------------------------------------------------------- debugging and test helpers
 
-A_Err fTestMakeNull(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, double x, double y, double z,
+[[nodiscard]] A_Err fTestMakeNull(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, double x, double y, double z,
                     double scaleX, double scaleY, int label);
-A_Err fTestCoutCollection(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH& comp);
+[[nodiscard]] A_Err fTestCoutCollection(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH& comp);
 
 struct tNow {
   std::chrono::system_clock::time_point time;
@@ -283,5 +298,5 @@ void fooooooCoutArea(const std::string& text);
 double fGetNow();
 bool fGetIsDblTap(double& last);
 // direction 0: frame count to "seconds:frames"; 1: back to a frame count.
-A_Err fConvertTcFrm(AEGP_SuiteHandler& suites, AEGP_CompH comp, const std::string& in, A_Boolean direction,
+[[nodiscard]] A_Err fConvertTcFrm(AEGP_SuiteHandler& suites, AEGP_CompH comp, const std::string& in, A_Boolean direction,
                     std::string& out);

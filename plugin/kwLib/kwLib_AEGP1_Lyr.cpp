@@ -307,7 +307,8 @@ A_Err fGetTxt(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH& la
   err = ds->AEGP_GetNewStreamRefByMatchname(pluginId, props.stream, "ADBE Text Document", &doc.stream);
   if (err) return err;
   tStVal val(suites);
-  val.fGetVal(pluginId, &doc, time, 0);
+  err = fCodeOf([&] { val.fGetVal(pluginId, &doc, time, 0); });
+  if (err) return err;
   tMemH mem(suites);
   err = suites.Get<AEGP_TextDocumentSuite1>()->AEGP_GetNewText(pluginId, val.value.val.text_documentH, &mem.mem);
   if (err) return err;

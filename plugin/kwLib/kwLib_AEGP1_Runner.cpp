@@ -36,6 +36,10 @@ A_Err fRollBack(const tRollBackSuites& s, tUndoGrp& group) {
 
 }  // namespace
 
+A_Err fTakeBack(AEGP_SuiteHandler& suites, tUndoGrp& group) {
+  return fRollBack(tRollBackSuites{suites.Get<AEGP_ProjSuite9>(), suites.Get<AEGP_CommandSuite1>()}, group);
+}
+
 A_Err fTryCatch(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const char* undoName,
                 const tAc& action) {
   tRollBackSuites rb{};
@@ -61,4 +65,11 @@ A_Err fTryCatch(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const char* u
   // their own failures), but a group that would not close outweighs it.
   const A_Err endErr = group->fEnd();
   return endErr ? endErr : err;
+}
+
+A_Err fTryCatch(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const char* undoName, tAcV action) {
+  return fTryCatch(suites, pluginId, undoName, tAc([action](AEGP_SuiteHandler& s, AEGP_PluginID id) {
+                     action(s, id);
+                     return A_Err(A_Err_NONE);
+                   }));
 }

@@ -31,7 +31,7 @@ void tStVal::fGetVal(AEGP_PluginID pluginId, tSt* stream, const A_Time& time, A_
   std::memset(&value, 0, sizeof value);
   A_Err err = streamSuite->AEGP_GetNewStreamValue(
       pluginId, stream ? stream->stream : nullptr, AEGP_LTimeMode_CompTime, &time, preExpression, &value);
-  if (err) throw static_cast<int>(err);
+  fThrowIf(err);
   held = 1;
 }
 
@@ -41,7 +41,7 @@ void tStVal::fGetLyrVal(AEGP_LayerH& layer, int layerStream, const A_Time& time,
   A_Err err = streamSuite->AEGP_GetLayerStreamValue(
       layer, static_cast<AEGP_LayerStream>(layerStream), AEGP_LTimeMode_CompTime, &time, preExpression,
       &value.val, nullptr);
-  if (err) throw static_cast<int>(err);
+  fThrowIf(err);
   held = 0;
 }
 
@@ -50,7 +50,7 @@ void tStVal::fGetKeyVal(AEGP_PluginID pluginId, tSt* stream, int keyIndex) {
   std::memset(&value, 0, sizeof value);
   A_Err err = suites->Get<AEGP_KeyframeSuite5>()->AEGP_GetNewKeyframeValue(
       pluginId, stream ? stream->stream : nullptr, keyIndex, &value);
-  if (err) throw static_cast<int>(err);
+  fThrowIf(err);
   held = 1;
 }
 

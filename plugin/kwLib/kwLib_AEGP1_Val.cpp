@@ -111,10 +111,11 @@ A_Err fGetNearestKeyIdx(AEGP_SuiteHandler& suites, tSt& prop, AEGP_CompH& comp, 
 
 A_Err fMoveKeyAtTime(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& prop, int keyIndex, const A_Time& newTime) {
   tStVal val(suites);
-  val.fGetKeyVal(pluginId, &prop, keyIndex);
+  A_Err err = fCodeOf([&] { val.fGetKeyVal(pluginId, &prop, keyIndex); });
+  if (err) return err;
   const AEGP_KeyframeSuite5* ks = suites.Get<AEGP_KeyframeSuite5>();
   AEGP_KeyframeEase in{}, out{};
-  A_Err err = ks->AEGP_GetKeyframeTemporalEase(prop.stream, keyIndex, 0, &in, &out);
+  err = ks->AEGP_GetKeyframeTemporalEase(prop.stream, keyIndex, 0, &in, &out);
   if (err) return err;
   err = ks->AEGP_DeleteKeyframe(prop.stream, keyIndex);
   if (err) return err;
@@ -129,15 +130,16 @@ A_Err fMoveKeyAtTime(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& pro
 A_Err fSetValue(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& prop, AEGP_CompH& comp,
                 AEGP_StreamValue2* value) {
   bool keyed = false;
-  fGetHasKey(suites, prop, keyed);  // an unreadable key count counts as not animated
+  A_Err err = fGetHasKey(suites, prop, keyed);
+  if (err) return err;
   if (keyed) {
     A_Time now{0, 1};
-    A_Err err = fGetTime(suites, comp, now);
+    err = fGetTime(suites, comp, now);
     if (err) return err;
     return fSetKey(suites, pluginId, prop, comp, &now, value);
   }
   bool separated = false;
-  A_Err err = fGetIsSeparated(suites, prop, separated);
+  err = fGetIsSeparated(suites, prop, separated);
   if (err) return err;
   const AEGP_StreamSuite11* ss = suites.Get<AEGP_StreamSuite11>();
   if (separated) {

@@ -18,7 +18,7 @@ A_Err fReadLyrStream(AEGP_SuiteHandler& suites, AEGP_LayerH layer, AEGP_LayerStr
     tStVal v(suites);
     v.fGetLyrVal(layer, which, time, 0);
     val = v.value.val;
-  } catch (int err) {
+  } catch (A_Err err) {
     return err;
   }
   return A_Err_NONE;
@@ -34,7 +34,7 @@ A_Err fReadChildVal(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& group, int
     tStVal v(suites);
     v.fGetVal(id, &child, time, 0);
     val = v.value.val;
-  } catch (int e) {
+  } catch (A_Err e) {
     return e;
   }
   return A_Err_NONE;

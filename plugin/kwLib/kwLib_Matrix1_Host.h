@@ -12,30 +12,30 @@
 #include "kwLib/kwLib_Pt1.h"
 
 // A layer's own record, read at a composition time.
-A_Err fGetTfm(AEGP_SuiteHandler& suites, AEGP_PluginID id, const A_Time& time, AEGP_LayerH layer, tTfm& out);
+[[nodiscard]] A_Err fGetTfm(AEGP_SuiteHandler& suites, AEGP_PluginID id, const A_Time& time, AEGP_LayerH layer, tTfm& out);
 // A shape group's record, from its transform group ("ADBE Vector Transform Group").
-A_Err fGetTfm(AEGP_SuiteHandler& suites, AEGP_PluginID id, const A_Time& time, tSt& tfmGroup, tTfm& out);
+[[nodiscard]] A_Err fGetTfm(AEGP_SuiteHandler& suites, AEGP_PluginID id, const A_Time& time, tSt& tfmGroup, tTfm& out);
 
 // The layer and its parents (at most 100), 3D ancestors above the first 2D
 // member flattened; selfFirst false gives the topmost parent first.
-A_Err fGetAllTfms(AEGP_SuiteHandler& suites, AEGP_PluginID id, const A_Time& time, AEGP_LayerH layer,
+[[nodiscard]] A_Err fGetAllTfms(AEGP_SuiteHandler& suites, AEGP_PluginID id, const A_Time& time, AEGP_LayerH layer,
                   bool selfFirst, std::vector<tTfm>& out);
 // The group and every group enclosing it; empty when the stream is no "ADBE Vector Group".
-A_Err fGetAllTfms(AEGP_SuiteHandler& suites, AEGP_PluginID id, const A_Time& time, tSt& group, bool selfFirst,
+[[nodiscard]] A_Err fGetAllTfms(AEGP_SuiteHandler& suites, AEGP_PluginID id, const A_Time& time, tSt& group, bool selfFirst,
                   std::vector<tTfm>& out);
 
 // Chain matrices: each pre-multiplies `mtx` by the chain, so that `mtx` acts
 // after it on a point. On a non-zero result the matrix must not be used.
-A_Err fGetToWldMtx(AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_CompH comp, AEGP_LayerH layer, A_Matrix4& mtx);
-A_Err fGetFromWldMtx(AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_CompH comp, AEGP_LayerH layer,
+[[nodiscard]] A_Err fGetToWldMtx(AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_CompH comp, AEGP_LayerH layer, A_Matrix4& mtx);
+[[nodiscard]] A_Err fGetFromWldMtx(AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_CompH comp, AEGP_LayerH layer,
                      A_Matrix4& mtx);
-A_Err fGetFromGpMtx(AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_CompH comp, tSt& group, A_Matrix4& mtx);
-A_Err fGetToGpMtx(AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_CompH comp, tSt& group, A_Matrix4& mtx);
+[[nodiscard]] A_Err fGetFromGpMtx(AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_CompH comp, tSt& group, A_Matrix4& mtx);
+[[nodiscard]] A_Err fGetToGpMtx(AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_CompH comp, tSt& group, A_Matrix4& mtx);
 
 // Single points; `out` is written even when the chain read fails.
-A_Err fToWorld(AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_CompH comp, AEGP_LayerH layer, const tPt3& in,
+[[nodiscard]] A_Err fToWorld(AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_CompH comp, AEGP_LayerH layer, const tPt3& in,
                tPt3& out);
-A_Err fFromWorld(AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_CompH comp, AEGP_LayerH layer, const tPt3& in,
+[[nodiscard]] A_Err fFromWorld(AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_CompH comp, AEGP_LayerH layer, const tPt3& in,
                  tPt3& out);
-A_Err fToShp(AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_CompH comp, tSt& group, const tPt3& in, tPt3& out);
-A_Err fToGp(AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_CompH comp, tSt& group, const tPt3& in, tPt3& out);
+[[nodiscard]] A_Err fToShp(AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_CompH comp, tSt& group, const tPt3& in, tPt3& out);
+[[nodiscard]] A_Err fToGp(AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_CompH comp, tSt& group, const tPt3& in, tPt3& out);

@@ -8,17 +8,16 @@
 
 // ---- host vertices
 
-A_Err fGetViosFromMvs(const std::vector<PF_PathVertex>& mvs, std::vector<tVio>& vios) {
+void fGetViosFromMvs(const std::vector<PF_PathVertex>& mvs, std::vector<tVio>& vios) {
   vios.reserve(vios.size() + mvs.size());
   for (std::size_t i = 0; i < mvs.size(); ++i) {
     const PF_PathVertex& m = mvs[i];
     vios.push_back(tVio{tPt{m.x, m.y}, tPt{m.tan_in_x, m.tan_in_y}, tPt{m.tan_out_x, m.tan_out_y},
                         static_cast<int32_t>(i)});
   }
-  return A_Err_NONE;
 }
 
-A_Err fGetVioExsFromMvs(const std::vector<PF_PathVertex>& mvs, std::vector<tVioEx>& vios) {
+void fGetVioExsFromMvs(const std::vector<PF_PathVertex>& mvs, std::vector<tVioEx>& vios) {
   vios.reserve(vios.size() + mvs.size());
   for (std::size_t i = 0; i < mvs.size(); ++i) {
     const PF_PathVertex& m = mvs[i];
@@ -31,7 +30,6 @@ A_Err fGetVioExsFromMvs(const std::vector<PF_PathVertex>& mvs, std::vector<tVioE
     v.orgTanOut = v.tanOut;
     vios.push_back(v);
   }
-  return A_Err_NONE;
 }
 
 tVio fGetVioFromMtx(const A_Matrix4& m, const PF_PathVertex& v) {

@@ -52,10 +52,10 @@ struct tVioEx {
 
 // ---- host vertices
 
-// Appends one tVio per host vertex, idx = its position in the host list. Returns 0.
-A_Err fGetViosFromMvs(const std::vector<PF_PathVertex>& mvs, std::vector<tVio>& vios);
-// Appends one fresh tVioEx per host vertex (creation values, idx = position). Returns 0.
-A_Err fGetVioExsFromMvs(const std::vector<PF_PathVertex>& mvs, std::vector<tVioEx>& vios);
+// Appends one tVio per host vertex, idx = its position in the host list.
+void fGetViosFromMvs(const std::vector<PF_PathVertex>& mvs, std::vector<tVio>& vios);
+// Appends one fresh tVioEx per host vertex (creation values, idx = position).
+void fGetVioExsFromMvs(const std::vector<PF_PathVertex>& mvs, std::vector<tVioEx>& vios);
 
 // The host vertices of the records (position and both tangents), in order.
 template <class V>

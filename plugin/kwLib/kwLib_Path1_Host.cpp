@@ -16,7 +16,7 @@ A_Err fGetPathVal(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& owner, const
   if (err) return err;
   try {
     val.fGetVal(id, &path, time, 0);
-  } catch (int e) {
+  } catch (A_Err e) {
     return e;
   }
   return A_Err_NONE;
@@ -53,7 +53,7 @@ A_Err fApplyNewMvsToCtt(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& conten
   tStVal val(suites);
   try {
     val.fGetVal(id, &path, time, 0);
-  } catch (int e) {
+  } catch (A_Err e) {
     return e;
   }
   if ((err = fFillMask(suites, id, val.value.val.mask, mvs, false))) return err;
@@ -133,7 +133,7 @@ A_Err fGetKeyMvs(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& owner, int ke
   tStVal val(suites);
   try {
     val.fGetKeyVal(id, &path, keyIndex);
-  } catch (int e) {
+  } catch (A_Err e) {
     return e;
   }
   return fGetMvsFromMsk(suites, id, val.value.val.mask, vertices);
@@ -179,7 +179,8 @@ A_Err fGetVios(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& owner, const A_
   std::vector<PF_PathVertex> mvs;
   A_Err err = fGetMvs(suites, id, owner, time, mvs);
   if (err) return err;
-  return fGetViosFromMvs(mvs, vios);
+  fGetViosFromMvs(mvs, vios);
+  return A_Err_NONE;
 }
 
 A_Err fGetVioss(AEGP_SuiteHandler& suites, AEGP_PluginID id, std::vector<tSt>& owners, const A_Time& time,
@@ -200,7 +201,7 @@ A_Err fSetPathVal(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& pathGroup, A
     tStVal val(suites);
     try {
       val.fGetVal(id, &path, time, 0);
-    } catch (int e) {
+    } catch (A_Err e) {
       return e;
     }
     if ((err = fFillMask(suites, id, val.value.val.mask, mvs, true))) return err;
@@ -286,7 +287,8 @@ A_Err fGetVioExs(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& owner, const 
   std::vector<PF_PathVertex> mvs;
   A_Err err = fGetMvs(suites, id, owner, time, mvs);
   if (err) return err;
-  return fGetVioExsFromMvs(mvs, out);
+  fGetVioExsFromMvs(mvs, out);
+  return A_Err_NONE;
 }
 
 A_Err fGetVioExss(AEGP_SuiteHandler& suites, AEGP_PluginID id, std::vector<tSt>& owners, const A_Time& time,

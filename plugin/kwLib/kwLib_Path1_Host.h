@@ -13,47 +13,47 @@
 #include "kwLib/kwLib_Path1_Props.h"
 
 // Vertex count of a path value: its segments, plus one when it is open.
-A_Err fGetMvNumFromMsk(AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_MaskOutlineValH mask, int& count);
-A_Err fGetMvsFromMsk(AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_MaskOutlineValH mask,
+[[nodiscard]] A_Err fGetMvNumFromMsk(AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_MaskOutlineValH mask, int& count);
+[[nodiscard]] A_Err fGetMvsFromMsk(AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_MaskOutlineValH mask,
                      std::vector<PF_PathVertex>& vertices);
-A_Err fGetMvs(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& owner, const A_Time& time,
+[[nodiscard]] A_Err fGetMvs(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& owner, const A_Time& time,
               std::vector<PF_PathVertex>& vertices);
-A_Err fGetMvss(AEGP_SuiteHandler& suites, AEGP_PluginID id, std::vector<tSt>& owners, const A_Time& time,
+[[nodiscard]] A_Err fGetMvss(AEGP_SuiteHandler& suites, AEGP_PluginID id, std::vector<tSt>& owners, const A_Time& time,
                std::vector<std::vector<PF_PathVertex>>& vertexLists);
-A_Err fGetMvNum(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& owner, const A_Time& time, int& count);
-A_Err fGetKeyMvs(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& owner, int keyIndex,
+[[nodiscard]] A_Err fGetMvNum(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& owner, const A_Time& time, int& count);
+[[nodiscard]] A_Err fGetKeyMvs(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& owner, int keyIndex,
                  std::vector<PF_PathVertex>& vertices);
 // Keyframes of the owner's path (0: not keyed).
-A_Err fGetPathKeyNum(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& owner, int& count);
+[[nodiscard]] A_Err fGetPathKeyNum(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& owner, int& count);
 // Replaces the vertices of keyframe keyIndex of the owner's path; its open flag stays.
-A_Err fSetKeyMvs(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& owner, int keyIndex,
+[[nodiscard]] A_Err fSetKeyMvs(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& owner, int keyIndex,
                  const std::vector<PF_PathVertex>& vertices);
-A_Err fGetIsOpenPath(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& owner, const A_Time& time, bool& isOpen);
+[[nodiscard]] A_Err fGetIsOpenPath(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& owner, const A_Time& time, bool& isOpen);
 
-A_Err fGetVios(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& owner, const A_Time& time, std::vector<tVio>& vios);
-A_Err fGetVioss(AEGP_SuiteHandler& suites, AEGP_PluginID id, std::vector<tSt>& owners, const A_Time& time,
+[[nodiscard]] A_Err fGetVios(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& owner, const A_Time& time, std::vector<tVio>& vios);
+[[nodiscard]] A_Err fGetVioss(AEGP_SuiteHandler& suites, AEGP_PluginID id, std::vector<tSt>& owners, const A_Time& time,
                 std::vector<std::vector<tVio>>& vioss);
 
 // Replaces the vertices of a path group, keyed at the current time when the path
 // is keyed; open flag, direction and name only when given.
-A_Err fSetPathVal(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& pathGroup, AEGP_CompH comp, const A_Time& time,
+[[nodiscard]] A_Err fSetPathVal(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& pathGroup, AEGP_CompH comp, const A_Time& time,
                   const std::vector<tVio>& vios, const bool* isOpen, const int* direction, const std::u16string* name);
 // A new named path group in `contents`, moved to `index` when it is 0 or more.
-A_Err fApplyNewPathToCtt(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& contents, AEGP_CompH comp, const A_Time& time,
+[[nodiscard]] A_Err fApplyNewPathToCtt(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& contents, AEGP_CompH comp, const A_Time& time,
                          const std::vector<tVio>& vios, bool isOpen, const std::u16string& name, int index);
 // Replaces the given path groups of one contents group, in tree order, by new
 // closed path groups at the place of the first, and selects the new ones.
-A_Err fMakeDeleteMoveSelectPathProps(AEGP_SuiteHandler& suites, AEGP_PluginID id, std::vector<tSt*>& paths,
+[[nodiscard]] A_Err fMakeDeleteMoveSelectPathProps(AEGP_SuiteHandler& suites, AEGP_PluginID id, std::vector<tSt*>& paths,
                                      const std::vector<std::vector<tVio>>& newPaths, AEGP_CompH comp,
                                      const A_Time& time);
 
 // The orientation of the largest outline among the path group and its sibling path groups.
-A_Err fGetIsCcwMain(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt* path, const A_Time& time, bool& isCcw);
+[[nodiscard]] A_Err fGetIsCcwMain(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt* path, const A_Time& time, bool& isCcw);
 
 // Extended ring vertices straight from the host.
-A_Err fGetVioExs(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& owner, const A_Time& time, std::vector<tVioEx>& out);
-A_Err fGetVioExss(AEGP_SuiteHandler& suites, AEGP_PluginID id, std::vector<tSt>& owners, const A_Time& time,
+[[nodiscard]] A_Err fGetVioExs(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& owner, const A_Time& time, std::vector<tVioEx>& out);
+[[nodiscard]] A_Err fGetVioExss(AEGP_SuiteHandler& suites, AEGP_PluginID id, std::vector<tSt>& owners, const A_Time& time,
                   std::vector<std::vector<tVioEx>>& out);
 // Always an open path, always moved to the first place.
-A_Err fApplyNewPathToCtt(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& contents, AEGP_CompH comp, const A_Time& time,
+[[nodiscard]] A_Err fApplyNewPathToCtt(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& contents, AEGP_CompH comp, const A_Time& time,
                          const std::vector<tVioEx>& vios, const std::u16string& name);

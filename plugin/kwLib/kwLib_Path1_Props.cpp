@@ -287,7 +287,7 @@ A_Err fCopyPath(AEGP_SuiteHandler& suites, AEGP_PluginID id, const A_Time& time,
     tStVal val(suites);
     val.fGetVal(id, &fromPath, time, 0);
     return suites.Get<AEGP_StreamSuite11>()->AEGP_SetStreamValue(id, toPath.stream, &val.value);
-  } catch (int e) {
+  } catch (A_Err e) {
     return e;
   }
 }

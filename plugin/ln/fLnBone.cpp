@@ -188,7 +188,7 @@ void fGetSepPt(tPt from, tPt to, double dist, tPt& pt, tPt& dir, double& rest) {
   rest = len - dist;
 }
 
-A_Err fLnGetBone(const std::vector<tVioEx>& ring, const tRect& groupRect, const A_Matrix4& toLayer, tVtLnDt& data) {
+void fLnGetBone(const std::vector<tVioEx>& ring, const tRect& groupRect, const A_Matrix4& toLayer, tVtLnDt& data) {
   std::vector<tVioEx>& bone = data.bone;
   for (tVioEx& v : bone) v.isCornerSplit = 0;
 
@@ -255,7 +255,6 @@ A_Err fLnGetBone(const std::vector<tVioEx>& ring, const tRect& groupRect, const 
     v.tanIn = moved.tanIn;
     v.tanOut = moved.tanOut;
   }
-  return A_Err_NONE;
 }
 
 void fRenewHndls(std::vector<tVioEx>& side, const tSelDt& nearEnd, const tSelDt& farEnd) {

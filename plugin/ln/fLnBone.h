@@ -50,8 +50,8 @@ void fGetSepPt(tPt from, tPt to, double dist, tPt& pt, tPt& dir, double& rest);
 // Reshapes data.bone into the bone path: sharp corners split into short
 // curves, smooth handles, vertices closer than 1 % of the group rectangle's
 // diagonal merged, then every point moved by `toLayer` (the outline group's
-// space to the layer's root space). Returns 0.
-A_Err fLnGetBone(const std::vector<tVioEx>& ring, const tRect& groupRect, const A_Matrix4& toLayer, tVtLnDt& data);
+// space to the layer's root space).
+void fLnGetBone(const std::vector<tVioEx>& ring, const tRect& groupRect, const A_Matrix4& toLayer, tVtLnDt& data);
 
 // Builds the stroke loop and the side lengths from copies of the ring.
 void fLnGetGeoLn(const std::vector<tVioEx>& ring, const std::vector<tSelDt>& ends, tGeoDt& out);

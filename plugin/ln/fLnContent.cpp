@@ -68,23 +68,22 @@ std::vector<tVio> fGetTipVios() {
   };
 }
 
-A_Err fEyeOffFilterMergeProps(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer) {
+void fEyeOffFilterMergeProps(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer) {
   std::vector<tSt> merges;
   fThrowIf(fGetPropsByMn(suites, pluginId, layer, SV_MN_MERGE, merges));
   for (tSt& m : merges) fEyeOff(suites, m);
-  return A_Err_NONE;
 }
 
-A_Err fLnApplyGeoLn(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& path, AEGP_LayerH layer,
-                    AEGP_CompH comp, const A_Time& time, const tVtLnDt& data, const tGeoDt& geo,
-                    const tExprDt& texts, const tAnCond& options) {
+void fLnApplyGeoLn(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& path, AEGP_LayerH layer,
+                   AEGP_CompH comp, const A_Time& time, const tVtLnDt& data, const tGeoDt& geo,
+                   const tExprDt& texts, const tAnCond& options) {
   const AEGP_DynamicStreamSuite5* ds = suites.Get<AEGP_DynamicStreamSuite5>();
   A_Time at = time;
 
   tSt effects(suites);
   fThrowIf(fGetFxGp(suites, pluginId, layer, effects));
-  fThrowIf(fApplySVSlider(suites, pluginId, layer, comp, time, options.keyAtIndicator, 0.0, options.durationFrames,
-                          options.easeOut, 0, 0));
+  fApplySVSlider(suites, pluginId, layer, comp, time, options.keyAtIndicator, 0.0, options.durationFrames,
+                 options.easeOut, 0, 0);
   fAddSlider(suites, pluginId, comp, effects, SV_NAME_OFST, 0.0, 1);
   fAddSlider(suites, pluginId, comp, effects, SV_NAME_TIPSC, 100.0, 2);
   fAddSlider(suites, pluginId, comp, effects, SV_NAME_TIPDSTT, data.decay, 3);
@@ -164,5 +163,4 @@ A_Err fLnApplyGeoLn(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& path
   fThrowIf(fApplyNewPathToCtt(suites, pluginId, boneCtt, comp, at, fToVios(data.bone), true, SV_NAME_BONE, -1));
 
   fThrowIf(fSetViewerActive(suites, pluginId));
-  return A_Err_NONE;
 }

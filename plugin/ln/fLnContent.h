@@ -11,14 +11,14 @@
 
 // Writes the content beside `path` (the group SV_Original). Additions that
 // fail leave their item missing or out of place without a report; every other
-// host failure is thrown as an integer code. Returns 0.
-A_Err fLnApplyGeoLn(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& path, AEGP_LayerH layer,
-                    AEGP_CompH comp, const A_Time& time, const tVtLnDt& data, const tGeoDt& geo,
-                    const tExprDt& texts, const tAnCond& options);
+// host failure is thrown (fThrowIf).
+void fLnApplyGeoLn(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& path, AEGP_LayerH layer,
+                   AEGP_CompH comp, const A_Time& time, const tVtLnDt& data, const tGeoDt& geo,
+                   const tExprDt& texts, const tAnCond& options);
 
 // Switches off every Merge Paths filter of the layer, so that they do not
 // shape what is measured or built next. Host failures are thrown.
-A_Err fEyeOffFilterMergeProps(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer);
+void fEyeOffFilterMergeProps(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer);
 
 // The tip: the upper half of a circle 100 wide around the origin, open.
 std::vector<tVio> fGetTipVios();

@@ -9,6 +9,7 @@
 
 #include "kwLib/kwLib_AEGP1.h"
 #include "kwLib/kwLib_AEGP1_Runner.h"
+#include "kwLib/kwLib_AEGP1_Scope.h"
 #include "kwLib/kwLib_AEGP1_Settings.h"
 #include "kwLib/kwLib_Math1.h"
 #include "kwLib/kwLib_Matrix1.h"
@@ -66,7 +67,7 @@ bool fRevStoredOutline(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_C
     std::vector<PF_PathVertex> mvs;
     fThrowIf(fGetKeyMvs(suites, pluginId, path, k, mvs));
     std::vector<tVio>& list = keyVios.at(static_cast<std::size_t>(k));
-    fThrowIf(fGetViosFromMvs(mvs, list));
+    fGetViosFromMvs(mvs, list);
     double area = 0.0;
     bool isCcw = true;
     fGetAreaAndIsCcw(fGetVioPts(list), area, isCcw);
@@ -107,7 +108,7 @@ void fLnMakeLyr(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH co
   }
   tSt& path = paths.at(oglAt);
   fThrowIf(ds->AEGP_SetDynamicStreamFlag(path.stream, AEGP_DynStreamFlag_ACTIVE_EYEBALL, 1, 1));
-  fThrowIf(fEyeOffFilterMergeProps(suites, pluginId, layer));
+  fEyeOffFilterMergeProps(suites, pluginId, layer);
 
   std::vector<tVio> vios;
   fThrowIf(fGetVios(suites, pluginId, path, time, vios));
@@ -116,13 +117,13 @@ void fLnMakeLyr(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH co
   fUtilMergeByDist(vios, fGetVtxs(vios), SV_MAKE_MERGE_DIST);
 
   tGpSrcRectDt rectDt;
-  fThrowIf(fGetGpSrcRectDt(suites, pluginId, path, layer, time, comp, rectDt));
+  fGetGpSrcRectDt(suites, pluginId, path, layer, time, comp, rectDt);
   if (options.direction.automatic) {
     options.direction.horizontal = (rectDt.rect.r - rectDt.rect.l) > (rectDt.rect.b - rectDt.rect.t);
   }
 
   tPinDt pins;
-  fThrowIf(fGetManualPinDts(suites, pluginId, path, m0, pins));
+  fGetManualPinDts(suites, pluginId, path, m0, pins);
 
   double area = 0.0;
   bool isCcw = true;
@@ -133,7 +134,7 @@ void fLnMakeLyr(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH co
       fThrowIf(suites.Get<AEGP_UtilitySuite7>()->AEGP_ReportInfo(pluginId, SV_MSG_KEYED_TWIST));
       return;
     }
-    fThrowIf(fRevPinDts(suites, pluginId, m0, path, pins));
+    fRevPinDts(suites, pluginId, m0, path, pins);
   }
   // Fresh ring records: every saved tangent equals the tangent it starts with.
   std::vector<tVioEx> outline;
@@ -164,42 +165,8 @@ void fLnMakeLyr(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH co
   fLnGetGeoLn(ring, sels, geo);
   tExprDt texts;
   fLnGetExpr(sels, vtLn, geo, texts);
-  if (!pins.valid) fThrowIf(fApplyAutoFLPin(suites, pluginId, path, comp, rectDt.pinSize, ends));
+  if (!pins.valid) fApplyAutoFLPin(suites, pluginId, path, comp, rectDt.pinSize, ends);
   fLnApplyGeoLn(suites, pluginId, path, layer, comp, time, vtLn, geo, texts, options);
-}
-
-// The suites one layer's own undo group needs, fetched before it opens.
-struct tLyrGrpSuites {
-  const AEGP_UtilitySuite13* util;
-  const AEGP_ProjSuite9* proj;
-  const AEGP_CommandSuite1* cmd;
-};
-
-A_Err fEndGrp(const tLyrGrpSuites& s) {
-  // A group left open would swallow the user's next changes; one more try.
-  const A_Err err = s.util->AEGP_EndUndoGroup();
-  return err ? s.util->AEGP_EndUndoGroup() : err;
-}
-
-// Takes back what the failed layer changed: its group is given a change of
-// its own (the bit depth set to itself) so that Undo takes back this group
-// and never the one before it.
-A_Err fTakeBackGrp(const tLyrGrpSuites& s) {
-  AEGP_ProjectH project = nullptr;
-  AEGP_ProjBitDepth depth = 0;
-  A_Err err = A_Err_NONE;
-  try {
-    err = s.proj->AEGP_GetProjectByIndex(0, &project);
-    if (!err) err = s.proj->AEGP_GetProjectBitDepth(project, &depth);
-    if (!err) err = s.proj->AEGP_SetProjectBitDepth(project, depth);
-  } catch (...) {
-    fEndGrp(s);  // closed on every path; what was thrown outweighs its code
-    throw;
-  }
-  const A_Err endErr = fEndGrp(s);
-  if (err) return err;
-  if (endErr) return endErr;
-  return s.cmd->AEGP_DoCommand(SV_HOST_CMD_UNDO);
 }
 
 // One layer, made whole or not at all: its steps run in an undo group of
@@ -210,27 +177,31 @@ A_Err fTakeBackGrp(const tLyrGrpSuites& s) {
 void fLnMakeLyrWhole(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, AEGP_LayerH layer,
                      A_Time& time, std::vector<tSt>& paths, tAnCond& options, const std::string& progress,
                      A_Err& result, std::string& codeMsg, std::string& exMsg) {
-  const tLyrGrpSuites grp{suites.Get<AEGP_UtilitySuite13>(), suites.Get<AEGP_ProjSuite9>(),
-                          suites.Get<AEGP_CommandSuite1>()};
-  fThrowIf(grp.util->AEGP_StartUndoGroup(SV_UNDO_MAKE));
-  bool failed = true;
+  // What the take-back needs is fetched before the group opens.
+  suites.Get<AEGP_ProjSuite9>();
+  suites.Get<AEGP_CommandSuite1>();
+  tUndoGrp group(suites);
+  fThrowIf(group.fStart(SV_UNDO_MAKE));
   try {
     fInfoText(suites, progress.c_str());
     fLnMakeLyr(suites, pluginId, comp, layer, time, paths, options);
-    failed = false;
   } catch (A_Err code) {
     codeMsg = "AEGP Error No" + fItoS(code) + "\n";
     result = code;
+    fThrowIf(fTakeBack(suites, group));
+    return;
   } catch (const std::exception& e) {
     exMsg = "\n" + std::string(e.what()) + "\n" + typeid(e).name() + "\n";
     result = A_Err_GENERIC;
+    fThrowIf(fTakeBack(suites, group));
+    return;
   }
-  fThrowIf(failed ? fTakeBackGrp(grp) : fEndGrp(grp));
+  fThrowIf(group.fEnd());
 }
 
 }  // namespace
 
-A_Err fGetAnCond(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tAnCond& out) {
+void fGetAnCond(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tAnCond& out) {
   fThrowIf(fGetUiCheckBool(suites, pluginId, SV_NAME_SETTINGS, "Gl_HideRoundedTips", out.hideRoundedTips));
   fThrowIf(fGetUiCheckBool(suites, pluginId, SV_NAME_SETTINGS, "Gl_Setkeyframeatindicator", out.keyAtIndicator));
   fThrowIf(fGetUiCheckBool(suites, pluginId, SV_NAME_SETTINGS, "An_Easeout", out.easeOut));
@@ -242,7 +213,6 @@ A_Err fGetAnCond(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tAnCond& out
   fGetDirCond(suites, pluginId, SV_NAME_SETTINGS, "Gl_AutoHorizontalVerticalExEx", "Gl_LeftRightExEx",
               "Gl_TopBottomExEx", dir);
   fCopyDirCond(dir, out);
-  return A_Err_NONE;
 }
 
 A_Err fLnMakeAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
@@ -292,6 +262,5 @@ A_Err fLnMakeAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
 
 A_Err fLnMake(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
   if (!fGetIsFramesOptionOk(suites, pluginId, "An_EtDuration", 0.0)) return A_Err_NONE;
-  fThrowIf(fTryCatch(suites, pluginId, SV_UNDO_MAKE, fLnMakeAc));
-  return A_Err_NONE;
+  return fTryCatch(suites, pluginId, SV_UNDO_MAKE, fLnMakeAc);
 }

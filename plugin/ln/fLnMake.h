@@ -15,15 +15,15 @@ struct tAnCond {
 };
 
 // Reads the six options from "Settings_Scriveline". The first failing read is
-// thrown as an integer code (fields not yet read keep their defaults); a
-// missing key or unconvertible text gives the field's default. Returns 0.
-A_Err fGetAnCond(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tAnCond& out);
+// thrown (fields not yet read keep their defaults); a
+// missing key or unconvertible text gives the field's default.
+void fGetAnCond(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tAnCond& out);
 
 // Command wrapper of "An_Make": the action in its own undo group
-// "SV_Animation_Make"; a non-zero result is thrown. Returns 0.
-A_Err fLnMake(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
+// "SV_Animation_Make"; returns the runner's code.
+[[nodiscard]] A_Err fLnMake(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
 // Makes every selected shape layer that holds one glyph outline into a
 // write-on, layer by layer: a layer that fails is reported at the end and the
 // others go on. 0 when no layer failed, else the last failing layer's host
 // code, or 1 for a standard exception. Failures before the first layer are thrown.
-A_Err fLnMakeAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
+[[nodiscard]] A_Err fLnMakeAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);

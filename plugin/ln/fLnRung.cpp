@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <optional>
 #include <utility>
 
 #include "kwLib/kwLib_Math1.h"
@@ -141,51 +143,156 @@ bool fGetIsCrsLnSegGrid(const std::vector<tVioEx>& ring, const std::vector<tRect
   return false;
 }
 
-// Sets e's own buddy to the best acceptable entry across the stroke.
-void fGetBuddy(std::vector<tVioEx>& ring, const std::vector<tRect>& boxes, tChordGrid& grid,
-               const std::vector<tIdxPair>& excluded, double radius, bool isCcw, int ei) {
-  tVioEx& e = fLnAt(ring, ei);
-  const tPt ePrev = fLnAt(ring, e.prev).pt;
-  const tPt eNext = fLnAt(ring, e.next).pt;
-  std::vector<tCdd> cdds;
-  cdds.reserve(ring.size());
-  for (std::size_t qi = 0; qi < ring.size(); ++qi) {
-    const tVioEx& q = ring[qi];
-    if (static_cast<int>(qi) == ei || !q.canRung || fGetIsZeroPt(q.tanVec)) continue;
-    const double d = fGetLen(q.pt - e.pt);
-    if (d > radius) continue;
-    if (!fGetIsRungOpposite(q.tanVec, e.tanVec)) continue;
-    if (!fGetIsInside(ePrev, e.pt, eNext, q.pt, isCcw)) continue;
-    cdds.push_back(tCdd{static_cast<int>(qi), d, 0});
-  }
-  for (tCdd& c : cdds) {
-    if (fGetIsExcluded(excluded, ei, c.vio)) c.dist = -1.0;
-  }
-  cdds.erase(std::remove_if(cdds.begin(), cdds.end(), [](const tCdd& c) { return !(c.dist > 0.0); }), cdds.end());
-  if (cdds.empty()) return;
-  fSortSafe(cdds, [](const tCdd& a, const tCdd& b) { return a.dist < b.dist; });
+// The ring's entries bucketed by position, so that the partner search can
+// walk outwards from an entry in order of distance instead of measuring the
+// whole ring for every entry.
+struct tPtGrid {
+  tRect bounds{0, 0, 0, 0};
+  int cols = 1, rows = 1;
+  double cell = 1.0;
+  std::vector<std::vector<int>> cells;
+};
 
+tPtGrid fGetPtGrid(const std::vector<tVioEx>& ring) {
+  tPtGrid g;
+  if (ring.empty()) return g;
+  g.bounds = tRect{ring[0].pt.x, ring[0].pt.y, ring[0].pt.x, ring[0].pt.y};
+  for (const tVioEx& e : ring) {
+    g.bounds.l = std::min(g.bounds.l, e.pt.x);
+    g.bounds.r = std::max(g.bounds.r, e.pt.x);
+    g.bounds.t = std::min(g.bounds.t, e.pt.y);
+    g.bounds.b = std::max(g.bounds.b, e.pt.y);
+  }
+  const double w = g.bounds.r - g.bounds.l, h = g.bounds.b - g.bounds.t;
+  // About two entries a cell on a outline's worth of cells along its box.
+  g.cell = std::max(std::max(w, h) / std::max(1.0, std::sqrt(static_cast<double>(ring.size()) / 2.0)), SV_TOL);
+  g.cols = std::max(1, static_cast<int>(std::ceil(w / g.cell)) + 1);
+  g.rows = std::max(1, static_cast<int>(std::ceil(h / g.cell)) + 1);
+  g.cells.assign(static_cast<std::size_t>(g.cols) * g.rows, {});
+  for (std::size_t i = 0; i < ring.size(); ++i) {
+    const int c = fGridCell(ring[i].pt.x, g.bounds.l, g.cell, g.cols);
+    const int r = fGridCell(ring[i].pt.y, g.bounds.t, g.cell, g.rows);
+    g.cells.at(static_cast<std::size_t>(r) * g.cols + c).push_back(static_cast<int>(i));
+  }
+  return g;
+}
+
+// Whether q may be e's partner; its distance in `d`.
+bool fGetIsCdd(const std::vector<tVioEx>& ring, const std::vector<tIdxPair>& excluded, double radius, bool isCcw,
+               int ei, int qi, double& d) {
+  const tVioEx& e = ring[static_cast<std::size_t>(ei)];
+  const tVioEx& q = ring[static_cast<std::size_t>(qi)];
+  if (qi == ei || !q.canRung || fGetIsZeroPt(q.tanVec)) return false;
+  d = fGetLen(q.pt - e.pt);
+  if (d > radius) return false;
+  if (!fGetIsRungOpposite(q.tanVec, e.tanVec)) return false;
+  if (!fGetIsInside(fLnAt(ring, e.prev).pt, e.pt, fLnAt(ring, e.next).pt, q.pt, isCcw)) return false;
+  return d > 0.0 && !fGetIsExcluded(excluded, ei, qi);
+}
+
+// The acceptable partners of e in order of distance (equal distances in ring
+// order), plain: every entry of the ring is measured.
+std::vector<tCdd> fGetCddsPlain(const std::vector<tVioEx>& ring, const std::vector<tIdxPair>& excluded,
+                                double radius, bool isCcw, int ei) {
+  std::vector<tCdd> cdds;
+  for (std::size_t qi = 0; qi < ring.size(); ++qi) {
+    double d = 0.0;
+    if (fGetIsCdd(ring, excluded, radius, isCcw, ei, static_cast<int>(qi), d)) {
+      cdds.push_back(tCdd{static_cast<int>(qi), d, 0});
+    }
+  }
+  fSortSafe(cdds, [](const tCdd& a, const tCdd& b) { return a.dist < b.dist; });
+  return cdds;
+}
+
+// Chooses e's partner among candidates handed over in order of distance by
+// `next` (false when there are no more): the nearest one almost square to
+// both directions whose rung crosses no chord, else the nearest other one
+// that crosses none.
+template <class Next>
+void fChooseBuddy(std::vector<tVioEx>& ring, const std::vector<tRect>& boxes, tChordGrid& grid, int ei, Next next) {
+  tVioEx& e = fLnAt(ring, ei);
   auto fCrossesNothing = [&](const tCdd& c) {
     const tPt& qpt = ring[static_cast<std::size_t>(c.vio)].pt;
     return !fGetIsCrsLnSegGrid(ring, boxes, grid, fGetBdBox(e.pt, qpt), e.pt, qpt);
   };
-  std::size_t taken = cdds.size();
-  for (std::size_t k = 0; k < cdds.size() && taken == cdds.size(); ++k) {
-    tCdd& c = cdds[k];
+  std::vector<tCdd> later;
+  std::optional<tCdd> taken;
+  tCdd c;
+  while (!taken && next(c)) {
     const tVioEx& q = ring[static_cast<std::size_t>(c.vio)];
-    if (fGetIsAlmost90(e.pt, q.pt, e.tanVec, q.tanVec, SV_RUNG_SQUARE)) {
-      c.tested = 1;
-      if (fCrossesNothing(c)) taken = k;
+    if (!fGetIsAlmost90(e.pt, q.pt, e.tanVec, q.tanVec, SV_RUNG_SQUARE)) {
+      later.push_back(c);
+    } else if (fCrossesNothing(c)) {
+      taken = c;
     }
   }
-  for (std::size_t k = 0; k < cdds.size() && taken == cdds.size(); ++k) {
-    if (!cdds[k].tested && fCrossesNothing(cdds[k])) taken = k;
+  for (std::size_t k = 0; !taken && k < later.size(); ++k) {
+    if (fCrossesNothing(later[k])) taken = later[k];
   }
-  if (taken == cdds.size()) return;
-  const tPt qpt = ring[static_cast<std::size_t>(cdds[taken].vio)].pt;
-  e.buddy = cdds[taken].vio;
-  e.rungLen = cdds[taken].dist;
+  if (!taken) return;
+  const tPt qpt = ring[static_cast<std::size_t>(taken->vio)].pt;
+  e.buddy = taken->vio;
+  e.rungLen = taken->dist;
   e.rungBox = fGetBdBox(e.pt, qpt);
+}
+
+// Sets e's own buddy to the best acceptable entry across the stroke. The
+// grid hands the candidates over ring of cells by ring of cells: after ring
+// r every entry nearer than r cells has been seen, so those are handed over
+// sorted, exactly in the order of the plain search.
+void fGetBuddy(std::vector<tVioEx>& ring, const std::vector<tRect>& boxes, tChordGrid& grid, const tPtGrid& pts,
+               const std::vector<tIdxPair>& excluded, double radius, bool isCcw, int ei, bool plain) {
+  if (plain) {
+    const std::vector<tCdd> cdds = fGetCddsPlain(ring, excluded, radius, isCcw, ei);
+    std::size_t k = 0;
+    fChooseBuddy(ring, boxes, grid, ei, [&](tCdd& c) {
+      if (k >= cdds.size()) return false;
+      c = cdds[k++];
+      return true;
+    });
+    return;
+  }
+  const tPt ept = fLnAt(ring, ei).pt;
+  const int ec = fGridCell(ept.x, pts.bounds.l, pts.cell, pts.cols);
+  const int er = fGridCell(ept.y, pts.bounds.t, pts.cell, pts.rows);
+  const int lastRing = std::max({ec, er, pts.cols - 1 - ec, pts.rows - 1 - er});
+  std::vector<tCdd> pool;  // seen, not yet handed over; sorted by distance, then ring order
+  std::size_t handed = 0;
+  int ringNo = -1;
+  auto collect = [&](int r) {
+    const std::size_t from = pool.size();
+    for (int row = er - r; row <= er + r; ++row) {
+      if (row < 0 || row >= pts.rows) continue;
+      for (int col = ec - r; col <= ec + r; ++col) {
+        if (col < 0 || col >= pts.cols) continue;
+        if (std::max(std::abs(row - er), std::abs(col - ec)) != r) continue;
+        for (int qi : pts.cells.at(static_cast<std::size_t>(row) * pts.cols + col)) {
+          double d = 0.0;
+          if (fGetIsCdd(ring, excluded, radius, isCcw, ei, qi, d)) pool.push_back(tCdd{qi, d, 0});
+        }
+      }
+    }
+    std::vector<tCdd> fresh(pool.begin() + static_cast<std::ptrdiff_t>(from), pool.end());
+    pool.resize(from);
+    std::vector<tCdd> rest(pool.begin() + static_cast<std::ptrdiff_t>(handed), pool.end());
+    pool.resize(handed);
+    rest.insert(rest.end(), fresh.begin(), fresh.end());
+    fSortSafe(rest, [](const tCdd& a, const tCdd& b) { return a.dist < b.dist || (a.dist == b.dist && a.vio < b.vio); });
+    pool.insert(pool.end(), rest.begin(), rest.end());
+  };
+  fChooseBuddy(ring, boxes, grid, ei, [&](tCdd& c) {
+    for (;;) {
+      const bool complete = ringNo >= lastRing || ringNo * pts.cell > radius;
+      const double reach = complete ? std::numeric_limits<double>::infinity() : ringNo * pts.cell;
+      if (handed < pool.size() && pool[handed].dist < reach) {
+        c = pool[handed++];
+        return true;
+      }
+      if (complete) return false;
+      collect(++ringNo);
+    }
+  });
 }
 
 }  // namespace
@@ -203,7 +310,7 @@ bool fGetIsCrsLnSegShp(const std::vector<tVioEx>& ring, const std::vector<tRect>
 }
 
 void fGetHzLns(std::vector<tVioEx>& outline, AEGP_LayerH /*layer*/, const tRect& rect, uint8_t isCcw,
-               const tPinDt& pins, std::vector<tVioEx>& out) {
+               const tPinDt& pins, std::vector<tVioEx>& out, bool plainSearch) {
   const std::vector<tIdxPair> excluded = fGetDblOvlpPts(outline);
 
   // Working ring. Each split reads only its own segment's two handles, which
@@ -246,8 +353,11 @@ void fGetHzLns(std::vector<tVioEx>& outline, AEGP_LayerH /*layer*/, const tRect&
   const double radius = SV_RUNG_RADIUS * std::max(rect.r - rect.l, rect.b - rect.t);
 
   tChordGrid grid = fGetChordGrid(boxes);
+  const tPtGrid pts = fGetPtGrid(out);
   for (std::size_t i = 0; i < size; ++i) {
-    if (out[i].canRung) fGetBuddy(out, boxes, grid, excluded, radius, isCcw != 0, static_cast<int>(i));
+    if (out[i].canRung) {
+      fGetBuddy(out, boxes, grid, pts, excluded, radius, isCcw != 0, static_cast<int>(i), plainSearch);
+    }
   }
 
   // Shortest choices first: a pair that chose each other always stays; on a

@@ -68,22 +68,18 @@ void fDeleteSVs(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, uint8_t remov
   fThrowIf(fSelectLyrs(suites, pluginId, comp, layers));
 }
 
-A_Err fLnxModifyAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
+void fLnxModifyAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
   fDeleteSVs(suites, pluginId, 0);
-  return A_Err_NONE;
 }
 
 A_Err fLnxModify(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
-  fThrowIf(fTryCatch(suites, pluginId, "SV_Animation_Modify", fLnxModifyAc));
-  return A_Err_NONE;
+  return fTryCatch(suites, pluginId, "SV_Animation_Modify", fLnxModifyAc);
 }
 
-A_Err fLnxRestoreAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
+void fLnxRestoreAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
   fDeleteSVs(suites, pluginId, 1);
-  return A_Err_NONE;
 }
 
 A_Err fLnxRestore(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
-  fThrowIf(fTryCatch(suites, pluginId, "SV_Animation_Restore", fLnxRestoreAc));
-  return A_Err_NONE;
+  return fTryCatch(suites, pluginId, "SV_Animation_Restore", fLnxRestoreAc);
 }

@@ -17,11 +17,11 @@ void fGetSelShpLyrs(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_Comp
 // Every failure is thrown.
 void fDeleteSVs(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, uint8_t removePins);
 
-A_Err fLnxModifyAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
+void fLnxModifyAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
 // The modify action in its own undo group "SV_Animation_Modify"; a non-zero
 // result is thrown. Run only as the first step of reverse.
-A_Err fLnxModify(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
+[[nodiscard]] A_Err fLnxModify(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
 
-A_Err fLnxRestoreAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
+void fLnxRestoreAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
 // Command wrapper of "An_Restore" (undo group "SV_Animation_Restore").
-A_Err fLnxRestore(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
+[[nodiscard]] A_Err fLnxRestore(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);

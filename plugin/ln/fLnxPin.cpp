@@ -115,7 +115,7 @@ void fReportNotOutline(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const 
   fThrowIf(suites.Get<AEGP_UtilitySuite7>()->AEGP_ReportInfo(pluginId, text.c_str()));
 }
 
-A_Err fGetOrMakePinGpCtt(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& parent, tPinType type, tSt& out) {
+void fGetOrMakePinGpCtt(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& parent, tPinType type, tSt& out) {
   const std::u16string name = fPinName(type);
   tSt group(suites);
   fThrowIf(fGetPropByName(suites, pluginId, parent, name, group));
@@ -124,23 +124,21 @@ A_Err fGetOrMakePinGpCtt(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt&
     fThrowIf(fDs(suites)->AEGP_SetStreamName(group.stream, fToHost16(name).data()));
   }
   fGetCtt(suites, pluginId, group, out);
-  return A_Err_NONE;
 }
 
-A_Err fReOrderGpCtt(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& contents, int index) {
+void fReOrderGpCtt(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& contents, int index) {
   tSt group(suites);
   fThrowIf(fDs(suites)->AEGP_GetNewParentStreamRef(pluginId, contents.stream, &group.stream));
   fThrowIf(fDs(suites)->AEGP_ReorderStream(group.stream, index));
   fGetCtt(suites, pluginId, group, contents);
-  return A_Err_NONE;
 }
 
-A_Err fGetOrMakeRefGpCtt(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& path, tSt& pinsCtt) {
+void fGetOrMakeRefGpCtt(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& path, tSt& pinsCtt) {
   const AEGP_DynamicStreamSuite5* ds = fDs(suites);
   fThrowIf(ds->AEGP_SetStreamName(path.stream, fToHost16(SV_NAME_OGL).data()));
   tSt contents(suites);
   fThrowIf(ds->AEGP_GetNewParentStreamRef(pluginId, path.stream, &contents.stream));
-  fThrowIf(fGetOrMakePinGpCtt(suites, pluginId, contents, SV_PIN_GP, pinsCtt));
+  fGetOrMakePinGpCtt(suites, pluginId, contents, SV_PIN_GP, pinsCtt);
   A_long pathIdx = 0, pinsIdx = 0;
   fThrowIf(ds->AEGP_GetStreamIndexInParent(path.stream, &pathIdx));
   {
@@ -149,48 +147,44 @@ A_Err fGetOrMakeRefGpCtt(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt&
     fThrowIf(ds->AEGP_GetStreamIndexInParent(pinsGp.stream, &pinsIdx));
   }
   // Right after the outline: from above it, that is the outline's own index.
-  fThrowIf(fReOrderGpCtt(suites, pluginId, pinsCtt, pinsIdx < pathIdx ? pathIdx : pathIdx + 1));
+  fReOrderGpCtt(suites, pluginId, pinsCtt, pinsIdx < pathIdx ? pathIdx : pathIdx + 1);
   for (tPinType type : {SV_PIN_MUTE, SV_PIN_LOCK, SV_PIN_END, SV_PIN_STT}) {
     tSt typeCtt(suites);
-    fThrowIf(fGetOrMakePinGpCtt(suites, pluginId, pinsCtt, type, typeCtt));
-    fThrowIf(fReOrderGpCtt(suites, pluginId, typeCtt, 0));
+    fGetOrMakePinGpCtt(suites, pluginId, pinsCtt, type, typeCtt);
+    fReOrderGpCtt(suites, pluginId, typeCtt, 0);
   }
-  return A_Err_NONE;
 }
 
-A_Err fGetTypePins(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& pinsCtt, tPinType type,
-                   std::vector<tSt>& pins) {
+void fGetTypePins(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& pinsCtt, tPinType type,
+                  std::vector<tSt>& pins) {
   tSt typeCtt(suites);
-  fThrowIf(fGetOrMakePinGpCtt(suites, pluginId, pinsCtt, type, typeCtt));
+  fGetOrMakePinGpCtt(suites, pluginId, pinsCtt, type, typeCtt);
   fThrowIf(fGetPropsFromGpCttByMn(suites, pluginId, &typeCtt, SV_MN_RECT, pins));
-  return A_Err_NONE;
 }
 
-A_Err fGetPinIdxs(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& pinsCtt, tPinType type,
-                  std::vector<int>& idxs) {
+void fGetPinIdxs(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& pinsCtt, tPinType type,
+                 std::vector<int>& idxs) {
   std::vector<tSt> pins;
-  fThrowIf(fGetTypePins(suites, pluginId, pinsCtt, type, pins));
+  fGetTypePins(suites, pluginId, pinsCtt, type, pins);
   for (tSt& pin : pins) {
     std::u16string name;
     fThrowIf(fGetStrmNm(suites, pluginId, pin, name));
     const A_long k = fStoI(f16To8(name), -1);
     if (k != -1) idxs.push_back(k);
   }
-  return A_Err_NONE;
 }
 
-A_Err fDeleteAllPin(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& pinsCtt, tPinType type) {
+void fDeleteAllPin(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& pinsCtt, tPinType type) {
   std::vector<tSt> pins;
-  fThrowIf(fGetTypePins(suites, pluginId, pinsCtt, type, pins));
+  fGetTypePins(suites, pluginId, pinsCtt, type, pins);
   for (std::size_t i = pins.size(); i-- > 0;) fThrowIf(fDs(suites)->AEGP_DeleteStream(pins.at(i).stream));
-  return A_Err_NONE;
 }
 
-A_Err fDeleteIdxPin(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& pinsCtt, tPinType type,
-                    const std::vector<int>& idxs) {
+void fDeleteIdxPin(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& pinsCtt, tPinType type,
+                   const std::vector<int>& idxs) {
   std::vector<tSt> pins;
-  fThrowIf(fGetTypePins(suites, pluginId, pinsCtt, type, pins));
-  if (pins.empty()) return A_Err_NONE;
+  fGetTypePins(suites, pluginId, pinsCtt, type, pins);
+  if (pins.empty()) return;
   // Last square first: deleting never moves the squares still to be looked at.
   std::vector<std::size_t> order;
   std::vector<A_long> values;
@@ -206,7 +200,7 @@ A_Err fDeleteIdxPin(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& pins
     for (std::size_t j = 0; j < order.size(); ++j) {
       if (hit(values.at(j))) fThrowIf(ds->AEGP_DeleteStream(pins.at(order.at(j)).stream));
     }
-    return A_Err_NONE;
+    return;
   }
   // Pairs are taken from the last square: with an odd count the first square is never paired.
   for (std::size_t j = 0; j + 1 < order.size(); j += 2) {
@@ -215,15 +209,14 @@ A_Err fDeleteIdxPin(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& pins
     fThrowIf(ds->AEGP_DeleteStream(pins.at(order.at(j)).stream));
     fThrowIf(ds->AEGP_DeleteStream(pins.at(order.at(j + 1)).stream));
   }
-  return A_Err_NONE;
 }
 
-A_Err fApplyPin(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& pinsCtt, const std::vector<int>& idxs,
-                AEGP_CompH comp, double size, tPinType type) {
+void fApplyPin(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& pinsCtt, const std::vector<int>& idxs,
+               AEGP_CompH comp, double size, tPinType type) {
   const AEGP_DynamicStreamSuite5* ds = fDs(suites);
   const tPinColor colour = fPinColor(type);
   tSt typeCtt(suites);
-  fThrowIf(fGetOrMakePinGpCtt(suites, pluginId, pinsCtt, type, typeCtt));
+  fGetOrMakePinGpCtt(suites, pluginId, pinsCtt, type, typeCtt);
   const std::u16string expr = f8To16(std::string("var vPath = thisProperty.propertyGroup(6)(\"") +
                                      f16To8(SV_NAME_OGL) +
                                      "\").path; vPath.points()[thisProperty.propertyGroup(1).name];");
@@ -245,49 +238,46 @@ A_Err fApplyPin(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& pinsCtt,
   tStVal v(suites);
   v.value.val.color = AEGP_ColorVal{colour.alpha, colour.red, colour.green, colour.blue};
   fThrowIf(fApplyFxPropVal(suites, pluginId, comp, fill, "ADBE Vector Fill Color", v));
-  return A_Err_NONE;
 }
 
-A_Err fGetManualPinDts(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& path, int n, tPinDt& out) {
+void fGetManualPinDts(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& path, int n, tPinDt& out) {
   out.valid = 0;
   tSt pinsGp(suites);
   fFindPinsGp(suites, pluginId, path, pinsGp);
-  if (!pinsGp.stream) return A_Err_NONE;
+  if (!pinsGp.stream) return;
   fThrowIf(fDs(suites)->AEGP_SetDynamicStreamFlag(pinsGp.stream, AEGP_DynStreamFlag_ACTIVE_EYEBALL, 1, 0));
   tSt pinsCtt(suites);
   fGetCtt(suites, pluginId, pinsGp, pinsCtt);
   std::vector<int> stt, end, lock, mute;
-  fThrowIf(fGetPinIdxs(suites, pluginId, pinsCtt, SV_PIN_STT, stt));
-  fThrowIf(fGetPinIdxs(suites, pluginId, pinsCtt, SV_PIN_END, end));
-  fThrowIf(fGetPinIdxs(suites, pluginId, pinsCtt, SV_PIN_LOCK, lock));
-  fThrowIf(fGetPinIdxs(suites, pluginId, pinsCtt, SV_PIN_MUTE, mute));
+  fGetPinIdxs(suites, pluginId, pinsCtt, SV_PIN_STT, stt);
+  fGetPinIdxs(suites, pluginId, pinsCtt, SV_PIN_END, end);
+  fGetPinIdxs(suites, pluginId, pinsCtt, SV_PIN_LOCK, lock);
+  fGetPinIdxs(suites, pluginId, pinsCtt, SV_PIN_MUTE, mute);
   out.mute = fInRing(mute, n);
   const std::vector<int32_t> locks = fInRing(lock, n);
   for (std::size_t i = 0; i + 1 < locks.size(); i += 2) out.lockPairs.push_back({locks.at(i), locks.at(i + 1)});
   std::vector<int32_t> s = fInRing(stt, n), e = fInRing(end, n);
-  if (!fGetFLPinOk(s, n) || !fGetFLPinOk(e, n)) return A_Err_NONE;
+  if (!fGetFLPinOk(s, n) || !fGetFLPinOk(e, n)) return;
   for (int32_t a : s) {
-    if (std::find(e.begin(), e.end(), a) != e.end()) return A_Err_NONE;
+    if (std::find(e.begin(), e.end(), a) != e.end()) return;
   }
   out.start = s;
   out.end = e;
   out.valid = 1;
-  return A_Err_NONE;
 }
 
-A_Err fRevPinNm(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tPinType type, const std::vector<int32_t>& ringIdxs,
-                tSt& pinsCtt) {
+void fRevPinNm(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tPinType type, const std::vector<int32_t>& ringIdxs,
+               tSt& pinsCtt) {
   std::vector<tSt> pins;
-  fThrowIf(fGetTypePins(suites, pluginId, pinsCtt, type, pins));
-  if (pins.empty() || pins.size() != ringIdxs.size()) return A_Err_NONE;
+  fGetTypePins(suites, pluginId, pinsCtt, type, pins);
+  if (pins.empty() || pins.size() != ringIdxs.size()) return;
   for (std::size_t i = 0; i < pins.size(); ++i) {
     const std::u16string name = f8To16(fItoS(ringIdxs.at(i) / 2));
     fThrowIf(fDs(suites)->AEGP_SetStreamName(pins.at(i).stream, fToHost16(name).data()));
   }
-  return A_Err_NONE;
 }
 
-A_Err fRevPinDts(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, int n, tSt& path, tPinDt& pins) {
+void fRevPinDts(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, int n, tSt& path, tPinDt& pins) {
   fRevRing(pins.start, n);
   fRevRing(pins.end, n);
   fRevRing(pins.mute, n);
@@ -296,22 +286,21 @@ A_Err fRevPinDts(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, int n, tSt& 
   fSortFLPin(pins.end, n);
   tSt pinsGp(suites);
   fFindPinsGp(suites, pluginId, path, pinsGp);
-  if (!pinsGp.stream) return A_Err_NONE;
+  if (!pinsGp.stream) return;
   tSt pinsCtt(suites);
   fGetCtt(suites, pluginId, pinsGp, pinsCtt);
-  fThrowIf(fRevPinNm(suites, pluginId, SV_PIN_STT, pins.start, pinsCtt));
-  fThrowIf(fRevPinNm(suites, pluginId, SV_PIN_END, pins.end, pinsCtt));
-  fThrowIf(fRevPinNm(suites, pluginId, SV_PIN_MUTE, pins.mute, pinsCtt));
+  fRevPinNm(suites, pluginId, SV_PIN_STT, pins.start, pinsCtt);
+  fRevPinNm(suites, pluginId, SV_PIN_END, pins.end, pinsCtt);
+  fRevPinNm(suites, pluginId, SV_PIN_MUTE, pins.mute, pinsCtt);
   std::vector<int32_t> locks;
   for (const std::vector<int32_t>& pair : pins.lockPairs) locks.insert(locks.end(), pair.begin(), pair.end());
-  fThrowIf(fRevPinNm(suites, pluginId, SV_PIN_LOCK, locks, pinsCtt));
-  return A_Err_NONE;
+  fRevPinNm(suites, pluginId, SV_PIN_LOCK, locks, pinsCtt);
 }
 
-A_Err fApplyAutoFLPin(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& path, AEGP_CompH comp, double pinSize,
-                      const tFLsDt& ends) {
+void fApplyAutoFLPin(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& path, AEGP_CompH comp, double pinSize,
+                     const tFLsDt& ends) {
   tSt pinsCtt(suites);
-  fThrowIf(fGetOrMakeRefGpCtt(suites, pluginId, path, pinsCtt));
+  fGetOrMakeRefGpCtt(suites, pluginId, path, pinsCtt);
   {
     tSt pinsGp(suites);
     fThrowIf(fDs(suites)->AEGP_GetNewParentStreamRef(pluginId, pinsCtt.stream, &pinsGp.stream));
@@ -324,11 +313,10 @@ A_Err fApplyAutoFLPin(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& pa
   for (int32_t r : {ends.last, ends.last2}) {
     if (r >= 0) end.push_back(r / 2);
   }
-  fThrowIf(fDeleteAllPin(suites, pluginId, pinsCtt, SV_PIN_STT));
-  fThrowIf(fDeleteAllPin(suites, pluginId, pinsCtt, SV_PIN_END));
-  fThrowIf(fApplyPin(suites, pluginId, pinsCtt, stt, comp, pinSize, SV_PIN_STT));
-  fThrowIf(fApplyPin(suites, pluginId, pinsCtt, end, comp, pinSize, SV_PIN_END));
-  return A_Err_NONE;
+  fDeleteAllPin(suites, pluginId, pinsCtt, SV_PIN_STT);
+  fDeleteAllPin(suites, pluginId, pinsCtt, SV_PIN_END);
+  fApplyPin(suites, pluginId, pinsCtt, stt, comp, pinSize, SV_PIN_STT);
+  fApplyPin(suites, pluginId, pinsCtt, end, comp, pinSize, SV_PIN_END);
 }
 
 namespace {
@@ -347,16 +335,15 @@ A_Err fLnxPutPin(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const char* 
   std::vector<int> counts;
   bool sameParent = false, found = false;
   fThrowIf(fGetSelIdxss(suites, pluginId, idxss, paths, &counts, sameParent, found));
-  fThrowIf(fTryCatch(suites, pluginId, undoName, fLnxPutPinAc, idxss, paths, &counts, sameParent, found, type));
-  return A_Err_NONE;
+  return fTryCatch(suites, pluginId, undoName, fLnxPutPinAc, idxss, paths, &counts, sameParent, found, type);
 }
 
 }  // namespace
 
-A_Err fLnxPutPinAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<std::vector<int>>& idxss,
-                   std::vector<tSt>& paths, std::vector<int>* counts, A_Boolean sameParent, A_Boolean found,
-                   double type) {
-  if (!sameParent || !found || paths.size() != 1) return A_Err_NONE;
+void fLnxPutPinAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<std::vector<int>>& idxss,
+                  std::vector<tSt>& paths, std::vector<int>* counts, A_Boolean sameParent, A_Boolean found,
+                  double type) {
+  if (!sameParent || !found || paths.size() != 1) return;
   const tPinType pinType = static_cast<tPinType>(static_cast<int>(type));
   if (pinType < SV_PIN_STT || pinType > SV_PIN_MUTE) throw std::out_of_range("pin type");
   const std::vector<int>& sel = idxss.at(0);
@@ -366,30 +353,29 @@ A_Err fLnxPutPinAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vecto
   AEGP_CompH comp = nullptr;
   A_Time time{0, 1};
   fThrowIf(fGetActLyrCmpTime(suites, layer, comp, time));
-  if (!layer || !comp) return A_Err_NONE;
+  if (!layer || !comp) return;
   tSt& path = paths.at(0);
   std::u16string name;
   if (!fGetIsOutlinePath(suites, pluginId, path, name)) {
     fReportNotOutline(suites, pluginId, name);
-    return A_Err_NONE;
+    return;
   }
-  fThrowIf(fEyeOffFilterMergeProps(suites, pluginId, layer));
+  fEyeOffFilterMergeProps(suites, pluginId, layer);
   tGpSrcRectDt rectDt;
-  fThrowIf(fGetGpSrcRectDt(suites, pluginId, path, layer, time, comp, rectDt));
+  fGetGpSrcRectDt(suites, pluginId, path, layer, time, comp, rectDt);
   tSt pinsCtt(suites);
-  fThrowIf(fGetOrMakeRefGpCtt(suites, pluginId, path, pinsCtt));
+  fGetOrMakeRefGpCtt(suites, pluginId, path, pinsCtt);
   if (pinType == SV_PIN_STT || pinType == SV_PIN_END) {
-    if (!fIsFLPinSel(sel, n)) return A_Err_NONE;
-    fThrowIf(fDeleteAllPin(suites, pluginId, pinsCtt, pinType));
+    if (!fIsFLPinSel(sel, n)) return;
+    fDeleteAllPin(suites, pluginId, pinsCtt, pinType);
   } else if (pinType == SV_PIN_LOCK && sel.size() != 2) {
-    return A_Err_NONE;
+    return;
   }
   // A vertex carries one pin at most; a vertex of a Lock pair frees the whole pair.
   for (tPinType t : {SV_PIN_STT, SV_PIN_END, SV_PIN_LOCK, SV_PIN_MUTE}) {
-    fThrowIf(fDeleteIdxPin(suites, pluginId, pinsCtt, t, sel));
+    fDeleteIdxPin(suites, pluginId, pinsCtt, t, sel);
   }
-  fThrowIf(fApplyPin(suites, pluginId, pinsCtt, sel, comp, rectDt.pinSize, pinType));
-  return A_Err_NONE;
+  fApplyPin(suites, pluginId, pinsCtt, sel, comp, rectDt.pinSize, pinType);
 }
 
 A_Err fLnxPutPinStt(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
@@ -405,21 +391,20 @@ A_Err fLnxPutPinMute(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
   return fLnxPutPin(suites, pluginId, "SV_Animation_Mute", 4.0);
 }
 
-A_Err fLnxDeletePinAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<std::vector<int>>& idxss,
-                      std::vector<tSt>& paths, std::vector<int>*, A_Boolean sameParent, A_Boolean found, double) {
-  if (!sameParent || !found || paths.size() != 1) return A_Err_NONE;
+void fLnxDeletePinAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<std::vector<int>>& idxss,
+                     std::vector<tSt>& paths, std::vector<int>*, A_Boolean sameParent, A_Boolean found, double) {
+  if (!sameParent || !found || paths.size() != 1) return;
   const std::vector<int>& sel = idxss.at(0);
   std::u16string name;
   if (!fGetIsOutlinePath(suites, pluginId, paths.at(0), name)) {
     fReportNotOutline(suites, pluginId, name);
-    return A_Err_NONE;
+    return;
   }
   tSt pinsCtt(suites);
-  fThrowIf(fGetOrMakeRefGpCtt(suites, pluginId, paths.at(0), pinsCtt));
+  fGetOrMakeRefGpCtt(suites, pluginId, paths.at(0), pinsCtt);
   for (tPinType t : {SV_PIN_STT, SV_PIN_END, SV_PIN_LOCK, SV_PIN_MUTE}) {
-    fThrowIf(fDeleteIdxPin(suites, pluginId, pinsCtt, t, sel));
+    fDeleteIdxPin(suites, pluginId, pinsCtt, t, sel);
   }
-  return A_Err_NONE;
 }
 
 A_Err fLnxDeletePin(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
@@ -427,7 +412,6 @@ A_Err fLnxDeletePin(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
   std::vector<tSt> paths;
   bool sameParent = false, found = false;
   fThrowIf(fGetSelIdxss(suites, pluginId, idxss, paths, nullptr, sameParent, found));
-  fThrowIf(fTryCatch(suites, pluginId, "SV_Animation_Remove", fLnxDeletePinAc, idxss, paths, nullptr, sameParent,
-                     found, -1.0));
-  return A_Err_NONE;
+  return fTryCatch(suites, pluginId, "SV_Animation_Remove", fLnxDeletePinAc, idxss, paths, nullptr, sameParent,
+                     found, -1.0);
 }

@@ -2,7 +2,7 @@
 // groups Start, End, Lock and Mute, each a list of small squares named by
 // the vertex index they sit on, then one fill of the type's colour.
 //
-// Every function returns 0 and throws host failures as integer codes.
+// Every function throws host failures (fThrowIf).
 #pragma once
 #include <string>
 #include <vector>
@@ -15,9 +15,9 @@
 
 // The contents of the child of `parent` named for the type, made when missing.
 // A type outside 0..4 is std::out_of_range.
-A_Err fGetOrMakePinGpCtt(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& parent, tPinType type, tSt& out);
+void fGetOrMakePinGpCtt(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& parent, tPinType type, tSt& out);
 // Moves the group owning `contents` to `index`; `contents` then names the moved group's contents.
-A_Err fReOrderGpCtt(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& contents, int index);
+void fReOrderGpCtt(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& contents, int index);
 // Whether the selected path is the layer's outline, which pins and separation
 // may name SV_Original: SV_Original itself, or a path of the user's beside
 // which no SV_Original stands. Never a path of the write-on (SV_Stroke,
@@ -27,51 +27,51 @@ bool fGetIsOutlinePath(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& p
 void fReportNotOutline(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const std::u16string& name);
 // Names the outline SV_Original and makes or finds SV_Pins right after it,
 // holding Start, End, Lock, Mute first; gives SV_Pins' contents.
-A_Err fGetOrMakeRefGpCtt(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& path, tSt& pinsCtt);
+void fGetOrMakeRefGpCtt(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& path, tSt& pinsCtt);
 // The squares of one type, in group order.
-A_Err fGetTypePins(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& pinsCtt, tPinType type,
-                   std::vector<tSt>& pins);
+void fGetTypePins(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& pinsCtt, tPinType type,
+                  std::vector<tSt>& pins);
 // The vertex indices the squares of one type name; names not read as a number are skipped.
-A_Err fGetPinIdxs(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& pinsCtt, tPinType type,
-                  std::vector<int>& idxs);
-A_Err fDeleteAllPin(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& pinsCtt, tPinType type);
+void fGetPinIdxs(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& pinsCtt, tPinType type,
+                 std::vector<int>& idxs);
+void fDeleteAllPin(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& pinsCtt, tPinType type);
 // Deletes the squares of one type that sit on any of the vertices; Lock
 // squares go in whole pairs, paired from the last square.
-A_Err fDeleteIdxPin(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& pinsCtt, tPinType type,
-                    const std::vector<int>& idxs);
+void fDeleteIdxPin(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& pinsCtt, tPinType type,
+                   const std::vector<int>& idxs);
 // One square per vertex index, then the type's fill placed last and coloured.
-A_Err fApplyPin(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& pinsCtt, const std::vector<int>& idxs,
-                AEGP_CompH comp, double size, tPinType type);
+void fApplyPin(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& pinsCtt, const std::vector<int>& idxs,
+               AEGP_CompH comp, double size, tPinType type);
 
 // The pins of an outline of n vertices as ring indices, for the make command;
 // switches SV_Pins off. Without SV_Pins the record stays empty and not valid.
-A_Err fGetManualPinDts(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& path, int n, tPinDt& out);
+void fGetManualPinDts(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& path, int n, tPinDt& out);
 // Renumbers the record and the squares in the project after the outline of n
 // vertices was reversed (vertex k becomes n - 1 - k).
-A_Err fRevPinDts(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, int n, tSt& path, tPinDt& pins);
+void fRevPinDts(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, int n, tSt& path, tPinDt& pins);
 // New names for the squares of one type from ring indices; left alone unless
 // the counts match.
-A_Err fRevPinNm(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tPinType type, const std::vector<int32_t>& ringIdxs,
-                tSt& pinsCtt);
+void fRevPinNm(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tPinType type, const std::vector<int32_t>& ringIdxs,
+               tSt& pinsCtt);
 // Writes automatically found stroke ends as the Start and End pins.
-A_Err fApplyAutoFLPin(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& path, AEGP_CompH comp, double pinSize,
-                      const tFLsDt& ends);
+void fApplyAutoFLPin(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& path, AEGP_CompH comp, double pinSize,
+                     const tFLsDt& ends);
 
 // The commands An_Start, An_End, An_Lock and An_Mute: the vertex selection is
 // read, then the action runs in its own undo group; non-zero results are thrown.
-A_Err fLnxPutPinStt(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
-A_Err fLnxPutPinEnd(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
-A_Err fLnxPutPinLock(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
-A_Err fLnxPutPinMute(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
+[[nodiscard]] A_Err fLnxPutPinStt(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
+[[nodiscard]] A_Err fLnxPutPinEnd(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
+[[nodiscard]] A_Err fLnxPutPinLock(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
+[[nodiscard]] A_Err fLnxPutPinMute(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
 // Puts pins of the type `type` (1..4) on the vertices selected on one path of
 // the active layer. A selection the type does not accept ends it with 0 after
 // the pins were prepared.
-A_Err fLnxPutPinAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<std::vector<int>>& idxss,
-                   std::vector<tSt>& paths, std::vector<int>* counts, A_Boolean sameParent, A_Boolean found,
-                   double type);
+void fLnxPutPinAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<std::vector<int>>& idxss,
+                  std::vector<tSt>& paths, std::vector<int>* counts, A_Boolean sameParent, A_Boolean found,
+                  double type);
 // The command An_Remove.
-A_Err fLnxDeletePin(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
+[[nodiscard]] A_Err fLnxDeletePin(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
 // Deletes every pin on the vertices selected on one path.
-A_Err fLnxDeletePinAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<std::vector<int>>& idxss,
-                      std::vector<tSt>& paths, std::vector<int>* counts, A_Boolean sameParent, A_Boolean found,
-                      double unused);
+void fLnxDeletePinAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<std::vector<int>>& idxss,
+                     std::vector<tSt>& paths, std::vector<int>* counts, A_Boolean sameParent, A_Boolean found,
+                     double unused);

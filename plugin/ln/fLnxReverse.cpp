@@ -68,24 +68,22 @@ bool fSwapFLPins(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH c
 
 }  // namespace
 
-A_Err fLnxReverseAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
-  fLnxModify(suites, pluginId);
+void fLnxReverseAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
+  fThrowIf(fLnxModify(suites, pluginId));
   AEGP_CompH comp = nullptr;
   std::vector<AEGP_LayerH> layers;
   fGetSelShpLyrs(suites, pluginId, comp, layers);
-  if (layers.empty()) return A_Err_NONE;
+  if (layers.empty()) return;
   std::vector<AEGP_LayerH> swapped;
   for (AEGP_LayerH layer : layers) {
     if (fSwapFLPins(suites, pluginId, comp, layer)) swapped.push_back(layer);
   }
   fThrowIf(fSelectLyrs(suites, pluginId, comp, swapped));
-  fLnMake(suites, pluginId);
-  return A_Err_NONE;
+  fThrowIf(fLnMake(suites, pluginId));
 }
 
 A_Err fLnxReverse(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
   // Checked before the layers are taken apart: the make step rebuilds them.
   if (!fGetIsFramesOptionOk(suites, pluginId, "An_EtDuration", 0.0)) return A_Err_NONE;
-  fThrowIf(fTryCatch(suites, pluginId, "SV_Animation_Reverse", fLnxReverseAc));
-  return A_Err_NONE;
+  return fTryCatch(suites, pluginId, "SV_Animation_Reverse", fLnxReverseAc);
 }

@@ -3,8 +3,8 @@
 #pragma once
 #include "AEGP_SuiteHandler.h"
 
-// Every failure is thrown; returns 0.
-A_Err fLnxReverseAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
+// Every failure of the action is thrown; the wrapper returns the runner's code.
+void fLnxReverseAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
 // Command wrapper of "An_Reverse" (undo group "SV_Animation_Reverse", the
-// modify and make groups nested in it); a non-zero result is thrown.
-A_Err fLnxReverse(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
+// modify and make groups nested in it); returns the runner's code.
+[[nodiscard]] A_Err fLnxReverse(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);

@@ -6,13 +6,13 @@
 
 // Command wrappers of "Pa_Hide" (undo group "SV_Path_Hide") and "Pa_Reveal"
 // ("SV_Path_Reveal"); a non-zero result is thrown. Return 0.
-A_Err fPathHide(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
-A_Err fPathReveal(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
+[[nodiscard]] A_Err fPathHide(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
+[[nodiscard]] A_Err fPathReveal(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
 
 // Switches off the selected path groups of the active layer's composition;
 // other selected properties are ignored. Returns 0; errors are thrown.
-A_Err fPathHideAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
+[[nodiscard]] A_Err fPathHideAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
 // Switches on every path group of the active layer at all depths, except the
 // write-on's own paths (its hidden backup outline stays hidden). Returns 0;
 // errors are thrown.
-A_Err fPathRevealAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
+[[nodiscard]] A_Err fPathRevealAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);

@@ -29,17 +29,16 @@ bool fGetHasOtherKeyAt(AEGP_SuiteHandler& suites, tSt& stream, int skip, const A
 
 A_Err fSqKeys(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
   if (!fGetIsFramesOptionOk(suites, pluginId, "Se_EtKeyDuration", 0.0)) return A_Err_NONE;
-  fThrowIf(fTryCatch(suites, pluginId, "SV_Adjust_Keys", fSqKeysAc));
-  return A_Err_NONE;
+  return fTryCatch(suites, pluginId, "SV_Adjust_Keys", fSqKeysAc);
 }
 
-A_Err fSqKeysAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
+void fSqKeysAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
   A_long duration = 0;
   fThrowIf(fGetUiTextNumber(suites, pluginId, SV_NAME_SETTINGS, "Se_EtKeyDuration", duration));
-  if (duration < 1) return A_Err_NONE;
+  if (duration < 1) return;
 
   tSqTarget target;
-  if (!fGetSqTarget(suites, pluginId, target)) return A_Err_NONE;
+  if (!fGetSqTarget(suites, pluginId, target)) return;
   for (tSVLyrDt& dt : target.layers) {
     const double first = fGetKeyTmS(suites, dt.slider, 0);
     const A_Time second = fToTm(first + static_cast<double>(duration) * target.frameS, target.frame);
@@ -47,5 +46,4 @@ A_Err fSqKeysAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
     if (fGetHasOtherKeyAt(suites, dt.slider, 1, second)) continue;
     fThrowIf(fMoveKeyAtTime(suites, pluginId, dt.slider, 1, second));
   }
-  return A_Err_NONE;
 }

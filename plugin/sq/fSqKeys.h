@@ -4,7 +4,7 @@
 #include "AE_Types.h"
 
 // "Se_AdjustKeys": runs fSqKeysAc in the undo group "SV_Adjust_Keys".
-A_Err fSqKeys(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
+[[nodiscard]] A_Err fSqKeys(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
 // Moves the second SV_Value keyframe of every selected animated layer to
 // "Se_EtKeyDuration" frames after the first; below 1 frame does nothing.
-A_Err fSqKeysAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
+void fSqKeysAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);

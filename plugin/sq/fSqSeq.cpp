@@ -31,18 +31,17 @@ A_Err fSqSeq(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
   for (const char* key : {"Se_EtCharacterDelay", "Se_EtStrokeDelay"}) {
     if (!fGetIsFramesOptionOk(suites, pluginId, key, 0.0)) return A_Err_NONE;
   }
-  fThrowIf(fTryCatch(suites, pluginId, "SV_Sequence_Layers", fSqSeqAc));
-  return A_Err_NONE;
+  return fTryCatch(suites, pluginId, "SV_Sequence_Layers", fSqSeqAc);
 }
 
-A_Err fSqSeqAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
+void fSqSeqAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
   A_long charDelay = 0, strokeDelay = 0;
   fThrowIf(fGetUiTextNumber(suites, pluginId, SV_NAME_SETTINGS, "Se_EtCharacterDelay", charDelay));
   fThrowIf(fGetUiTextNumber(suites, pluginId, SV_NAME_SETTINGS, "Se_EtStrokeDelay", strokeDelay));
-  if (charDelay < 0 || strokeDelay < 0) return A_Err_NONE;
+  if (charDelay < 0 || strokeDelay < 0) return;
 
   tSqTarget target;
-  if (!fGetSqTarget(suites, pluginId, target)) return A_Err_NONE;
+  if (!fGetSqTarget(suites, pluginId, target)) return;
   std::vector<tSVLyrDt>& dts = target.layers;
   const A_Time& frame = target.frame;
   const double f = target.frameS;
@@ -71,5 +70,4 @@ A_Err fSqSeqAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
       fSetOffsetS(suites, layer, offset + static_cast<double>(j) * strokeDelay * f, frame);
     }
   }
-  return A_Err_NONE;
 }

@@ -6,7 +6,7 @@
 #include "AE_Types.h"
 
 // "Se_Sequence": runs fSqSeqAc in the undo group "SV_Sequence_Layers".
-A_Err fSqSeq(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
+[[nodiscard]] A_Err fSqSeq(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
 // Options "Se_EtCharacterDelay" and "Se_EtStrokeDelay", in frames; a negative
 // one does nothing. Moves layers by their start time only.
-A_Err fSqSeqAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
+void fSqSeqAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);

@@ -34,11 +34,6 @@ double* fGetTipSlider(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& ef
   return fTipVal(fGetSetTipStrage(), name);
 }
 
-A_Err fRunThrowing(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const char* undoName, const tAc& action) {
-  fThrowIf(fTryCatch(suites, pluginId, undoName, action));
-  return A_Err_NONE;
-}
-
 }  // namespace
 
 tTipStore& fGetSetTipStrage() {
@@ -47,7 +42,7 @@ tTipStore& fGetSetTipStrage() {
   return store;
 }
 
-A_Err fSqTipOnOffAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::uint8_t on) {
+void fSqTipOnOffAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::uint8_t on) {
   AEGP_CompH comp = nullptr;
   std::vector<AEGP_LayerH> layers;
   fGetSelShpLyrs(suites, pluginId, comp, layers);
@@ -62,45 +57,37 @@ A_Err fSqTipOnOffAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::uint
       fThrowIf(ds->AEGP_SetDynamicStreamFlag(group.stream, AEGP_DynStreamFlag_ACTIVE_EYEBALL, 1, on ? 1 : 0));
     }
   }
-  return A_Err_NONE;
 }
 
-A_Err fSqTipOnAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
+void fSqTipOnAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
   fSqTipOnOffAc(suites, pluginId, 1);
-  return A_Err_NONE;
 }
 
-A_Err fSqTipOffAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
+void fSqTipOffAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
   fSqTipOnOffAc(suites, pluginId, 0);
-  return A_Err_NONE;
 }
 
-A_Err fGetTipFxs(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<tSt>& props,
-                 std::vector<tSt>& tipFxs) {
+void fGetTipFxs(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<tSt>& props,
+                std::vector<tSt>& tipFxs) {
   tTipStore names{};
   for (tSt& prop : props) {
     std::u16string name;
     fThrowIf(fGetStrmNm(suites, pluginId, prop, name));
     if (!fTipVal(names, name)) continue;
-    // A layer's own root has no parent and is no effect; every other
-    // property's parent is read, and a failing read is a failure.
-    const AEGP_DynamicStreamSuite5* ds = suites.Get<AEGP_DynamicStreamSuite5>();
-    A_long depth = 0;
-    fThrowIf(ds->AEGP_GetStreamDepth(prop.stream, &depth));
-    if (depth == 0) continue;
-    tSt parent(suites);
-    fThrowIf(ds->AEGP_GetNewParentStreamRef(pluginId, prop.stream, &parent.stream));
-    std::string parentMn, ownMn;
-    fThrowIf(fGetMatchName(suites, pluginId, parent, parentMn));
+    // A slider is never a layer's root, so it has a parent: failing to get it is a failure.
+    std::string ownMn, parentMn;
     fThrowIf(fGetMatchName(suites, pluginId, prop, ownMn));
-    if (parentMn != SV_MN_FXGP || ownMn != SV_MN_SLIDER) continue;
+    if (ownMn != SV_MN_SLIDER) continue;
+    tSt parent(suites);
+    fThrowIf(suites.Get<AEGP_DynamicStreamSuite5>()->AEGP_GetNewParentStreamRef(pluginId, prop.stream, &parent.stream));
+    fThrowIf(fGetMatchName(suites, pluginId, parent, parentMn));
+    if (parentMn != SV_MN_FXGP) continue;
     tipFxs.push_back(std::move(prop));
   }
-  return A_Err_NONE;
 }
 
-A_Err fSaveTipVals(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const A_Time& time,
-                   std::vector<tSt>& tipFxs) {
+void fSaveTipVals(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const A_Time& time,
+                  std::vector<tSt>& tipFxs) {
   for (tSt& effect : tipFxs) {
     tSt slider(suites);
     double* kept = fGetTipSlider(suites, pluginId, effect, slider);
@@ -109,39 +96,37 @@ A_Err fSaveTipVals(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const A_Ti
     value.fGetVal(pluginId, &slider, time, 0);
     *kept = value.value.val.one_d;
   }
-  return A_Err_NONE;
 }
 
-A_Err fSqPrmCopyAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
+void fSqPrmCopyAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
   AEGP_LayerH layer = nullptr;
   AEGP_CompH comp = nullptr;
   A_Time now{0, 1};
   fThrowIf(fGetActLyrCmpTime(suites, layer, comp, now));
-  if (!layer || !comp) return A_Err_NONE;
+  if (!layer || !comp) return;
   bool isShape = false;
   fThrowIf(fGetIsShpLyr(suites, pluginId, layer, isShape));
-  if (!isShape) return A_Err_NONE;
+  if (!isShape) return;
 
   std::vector<tSt> selected, tipFxs;
   fThrowIf(fGetSelProps(suites, pluginId, comp, selected));
-  fThrowIf(fGetTipFxs(suites, pluginId, selected, tipFxs));
+  fGetTipFxs(suites, pluginId, selected, tipFxs);
   if (tipFxs.empty()) {
     std::vector<tSt> effects;
     fThrowIf(fGetFxProps(suites, pluginId, layer, effects));
-    fThrowIf(fGetTipFxs(suites, pluginId, effects, tipFxs));
+    fGetTipFxs(suites, pluginId, effects, tipFxs);
   }
-  fThrowIf(fSaveTipVals(suites, pluginId, now, tipFxs));
-  return A_Err_NONE;
+  fSaveTipVals(suites, pluginId, now, tipFxs);
 }
 
-A_Err fSqPrmPasteAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
+void fSqPrmPasteAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
   AEGP_CompH comp = nullptr;
   std::vector<AEGP_LayerH> layers;
   fGetSelShpLyrs(suites, pluginId, comp, layers);
   for (AEGP_LayerH layer : layers) {
     std::vector<tSt> effects, tipFxs;
     fThrowIf(fGetFxProps(suites, pluginId, layer, effects));
-    fThrowIf(fGetTipFxs(suites, pluginId, effects, tipFxs));
+    fGetTipFxs(suites, pluginId, effects, tipFxs);
     for (tSt& effect : tipFxs) {
       tSt slider(suites);
       const double* kept = fGetTipSlider(suites, pluginId, effect, slider);
@@ -154,21 +139,20 @@ A_Err fSqPrmPasteAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
       fThrowIf(fSetValue(suites, pluginId, slider, comp, &value));
     }
   }
-  return A_Err_NONE;
 }
 
 A_Err fSqTipOn(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
-  return fRunThrowing(suites, pluginId, "SV_Sequence_TipOn", fSqTipOnAc);
+  return fTryCatch(suites, pluginId, "SV_Sequence_TipOn", fSqTipOnAc);
 }
 
 A_Err fSqTipOff(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
-  return fRunThrowing(suites, pluginId, "SV_Sequence_TipOff", fSqTipOffAc);
+  return fTryCatch(suites, pluginId, "SV_Sequence_TipOff", fSqTipOffAc);
 }
 
 A_Err fSqPrmCopy(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
-  return fRunThrowing(suites, pluginId, "SV_Sequence_Copy", fSqPrmCopyAc);
+  return fTryCatch(suites, pluginId, "SV_Sequence_Copy", fSqPrmCopyAc);
 }
 
 A_Err fSqPrmPaste(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
-  return fRunThrowing(suites, pluginId, "SV_Sequence_Paste", fSqPrmPasteAc);
+  return fTryCatch(suites, pluginId, "SV_Sequence_Paste", fSqPrmPasteAc);
 }

@@ -20,30 +20,30 @@ struct tTipStore {
 tTipStore& fGetSetTipStrage();
 
 // Command wrappers of "Se_TipsOn", "Se_Off", "Se_FxCopy" and "Se_Paste": each
-// action in its own undo group; a non-zero result is thrown. Return 0.
-A_Err fSqTipOn(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
-A_Err fSqTipOff(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
-A_Err fSqPrmCopy(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
-A_Err fSqPrmPaste(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
+// action in its own undo group; returns the runner's code. Return 0.
+[[nodiscard]] A_Err fSqTipOn(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
+[[nodiscard]] A_Err fSqTipOff(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
+[[nodiscard]] A_Err fSqPrmCopy(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
+[[nodiscard]] A_Err fSqPrmPaste(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
 
-// The actions. All return 0 and throw host failures as integer codes.
-A_Err fSqTipOnAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
-A_Err fSqTipOffAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
+// The actions; host failures are thrown (fThrowIf).
+void fSqTipOnAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
+void fSqTipOffAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
 // Switches the SV_TipGp groups of the selected shape layers on (1) or off (0),
 // as undoable changes; a property of that name that is not a group is left alone.
-A_Err fSqTipOnOffAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::uint8_t on);
+void fSqTipOnOffAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::uint8_t on);
 // Keeps the tip sliders' values: the selected tip sliders when there are any,
 // else those of the active layer, which must be a shape layer.
-A_Err fSqPrmCopyAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
+void fSqPrmCopyAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
 // Writes the kept values into the tip sliders of the selected shape layers;
 // a value never copied, or a keyed slider, is left alone.
-A_Err fSqPrmPasteAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
+void fSqPrmPasteAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
 
 // Moves over, in input order, the properties that are tip sliders: a slider
 // effect directly in a layer's effects, named exactly as one of the three.
-A_Err fGetTipFxs(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<tSt>& props,
-                 std::vector<tSt>& tipFxs);
+void fGetTipFxs(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<tSt>& props,
+                std::vector<tSt>& tipFxs);
 // Each tip slider's value at the composition time (after expressions) into
 // the store; a later slider of the same name wins, a name not met keeps its value.
-A_Err fSaveTipVals(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const A_Time& time,
-                   std::vector<tSt>& tipFxs);
+void fSaveTipVals(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const A_Time& time,
+                  std::vector<tSt>& tipFxs);

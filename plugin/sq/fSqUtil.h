@@ -9,7 +9,7 @@
 
 // What both commands work on: the active composition, its frame duration
 // (as given and in seconds) and the selected animated layers. False when
-// there is nothing to work on. Host errors are thrown as integer codes.
+// there is nothing to work on. Host errors are thrown (fThrowIf).
 struct tSqTarget {
   AEGP_CompH comp = nullptr;
   A_Time frame{0, 1};
@@ -19,7 +19,7 @@ struct tSqTarget {
 bool fGetSqTarget(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSqTarget& target);
 
 // The composition's frame duration, as the host gives it and in seconds.
-// Host errors are thrown as integer codes.
+// Host errors are thrown (fThrowIf).
 void fGetFrmDur(AEGP_SuiteHandler& suites, AEGP_CompH comp, A_Time& frame, double& seconds);
 // The time of keyframe `index` of the stream, in composition time and seconds.
 double fGetKeyTmS(AEGP_SuiteHandler& suites, tSt& stream, int index);

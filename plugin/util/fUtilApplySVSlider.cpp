@@ -32,9 +32,9 @@ void fEaseKey(AEGP_SuiteHandler& suites, tSt& prop, const A_Time& at, const AEGP
 
 }  // namespace
 
-A_Err fApplySVSlider(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer, AEGP_CompH comp,
-                     const A_Time& time, uint8_t keyAtIndicator, double startFrames, double durationFrames,
-                     uint8_t easeOut, int effectIndex, uint8_t outMode) {
+void fApplySVSlider(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer, AEGP_CompH comp,
+                    const A_Time& time, uint8_t keyAtIndicator, double startFrames, double durationFrames,
+                    uint8_t easeOut, int effectIndex, uint8_t outMode) {
   const std::u16string name = outMode ? SV_NAME_SLDOUT : SV_NAME_SLD;
   const double first = outMode ? 100.0 : 0.0;
   const double second = outMode ? 0.0 : 100.0;
@@ -70,5 +70,4 @@ A_Err fApplySVSlider(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_Lay
     fEaseKey(suites, slider, at2, AEGP_KeyframeEase{0.0, 100.0}, AEGP_KeyframeEase{0.0, 0.0});
   }
   if (effectIndex != -1) fThrowIf(ds->AEGP_ReorderStream(effect.stream, effectIndex));
-  return A_Err_NONE;
 }

@@ -10,8 +10,8 @@
 // durationFrames later. The start is `time` (composition time) with
 // keyAtIndicator, else the layer's in point, each moved by startFrames. With
 // easeOut both keys get Bezier interpolation and a soft ease. The effect is
-// moved to effectIndex unless it is -1 (a failed move is ignored). Returns 0;
-// host failures are thrown as integer codes.
-A_Err fApplySVSlider(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer, AEGP_CompH comp,
-                     const A_Time& time, uint8_t keyAtIndicator, double startFrames, double durationFrames,
-                     uint8_t easeOut, int effectIndex, uint8_t outMode);
+// moved to effectIndex unless it is -1 (a failed move is ignored). Host
+// failures are thrown.
+void fApplySVSlider(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer, AEGP_CompH comp,
+                    const A_Time& time, uint8_t keyAtIndicator, double startFrames, double durationFrames,
+                    uint8_t easeOut, int effectIndex, uint8_t outMode);

@@ -93,8 +93,7 @@ void fCenterAp(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH la
 
 }  // namespace
 
-A_Err fCenterAps(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const std::vector<AEGP_LayerH>& layers,
-                 AEGP_CompH& comp, const A_Time& time) {
+void fCenterAps(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const std::vector<AEGP_LayerH>& layers,
+                AEGP_CompH& comp, const A_Time& time) {
   for (AEGP_LayerH layer : layers) fCenterAp(suites, pluginId, layer, comp, time);
-  return A_Err_NONE;
 }

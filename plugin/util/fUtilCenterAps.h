@@ -10,8 +10,8 @@
 // Every layer of the list, in order, at the composition's current time `time`.
 // Each path is carried through its own groups' transforms, so paths in
 // several groups stay in place too. Layers without shape paths stay as they
-// are. Returns 0; host failures are thrown as integer codes, leaving the
+// are. Host failures are thrown, leaving the
 // layers before the failing one changed (the caller's undo group takes them
 // back).
-A_Err fCenterAps(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const std::vector<AEGP_LayerH>& layers,
-                 AEGP_CompH& comp, const A_Time& time);
+void fCenterAps(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const std::vector<AEGP_LayerH>& layers,
+                AEGP_CompH& comp, const A_Time& time);

@@ -34,8 +34,8 @@ bool fFindNamedGp(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& conten
 
 }  // namespace
 
-A_Err fGetGpSrcRect(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer, AEGP_CompH comp,
-                    const A_Time& time, tSt& path, tRect& out) {
+void fGetGpSrcRect(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer, AEGP_CompH comp,
+                   const A_Time& time, tSt& path, tRect& out) {
   A_Time at = time;
   tRect src;
   fThrowIf(fGetSourceRect(suites, pluginId, layer, at, false, src));
@@ -54,11 +54,10 @@ A_Err fGetGpSrcRect(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_Laye
     out.r = std::max(out.r, c.x);
     out.b = std::max(out.b, c.y);
   }
-  return A_Err_NONE;
 }
 
-A_Err fGetGpSrcRectDt(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& path, AEGP_LayerH layer,
-                      const A_Time& time, AEGP_CompH comp, tGpSrcRectDt& out) {
+void fGetGpSrcRectDt(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& path, AEGP_LayerH layer,
+                     const A_Time& time, AEGP_CompH comp, tGpSrcRectDt& out) {
   const AEGP_DynamicStreamSuite5* ds = suites.Get<AEGP_DynamicStreamSuite5>();
   tSt contents(suites);
   fThrowIf(ds->AEGP_GetNewParentStreamRef(pluginId, path.stream, &contents.stream));
@@ -70,9 +69,8 @@ A_Err fGetGpSrcRectDt(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& pa
     fThrowIf(ds->AEGP_GetDynamicStreamFlags(pins.stream, &flags));
     fThrowIf(ds->AEGP_SetDynamicStreamFlag(pins.stream, AEGP_DynStreamFlag_ACTIVE_EYEBALL, 1, 0));
   }
-  fThrowIf(fGetGpSrcRect(suites, pluginId, layer, comp, time, path, out.rect));
+  fGetGpSrcRect(suites, pluginId, layer, comp, time, path, out.rect);
   const A_Boolean shown = (flags & AEGP_DynStreamFlag_ACTIVE_EYEBALL) ? 1 : 0;
   if (hasPins && shown) fThrowIf(ds->AEGP_SetDynamicStreamFlag(pins.stream, AEGP_DynStreamFlag_ACTIVE_EYEBALL, 1, 1));
   out.pinSize = 0.03 * std::hypot(out.rect.r - out.rect.l, out.rect.b - out.rect.t);
-  return A_Err_NONE;
 }

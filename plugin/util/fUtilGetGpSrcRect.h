@@ -13,9 +13,9 @@ struct tGpSrcRectDt {
 // The layer's source rectangle at `time` (without stroke extents), its two
 // corners (l, t) and (r, b) mapped into the space of the group enclosing
 // `path`; the corners are not sorted again. Host failures are thrown.
-A_Err fGetGpSrcRect(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer, AEGP_CompH comp,
-                    const A_Time& time, tSt& path, tRect& out);
+void fGetGpSrcRect(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer, AEGP_CompH comp,
+                   const A_Time& time, tSt& path, tRect& out);
 // The same with the pin size. A group SV_Pins beside the path is switched off
 // while measuring, so the pins never widen the rectangle, and is left on.
-A_Err fGetGpSrcRectDt(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& path, AEGP_LayerH layer,
-                      const A_Time& time, AEGP_CompH comp, tGpSrcRectDt& out);
+void fGetGpSrcRectDt(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& path, AEGP_LayerH layer,
+                     const A_Time& time, AEGP_CompH comp, tGpSrcRectDt& out);

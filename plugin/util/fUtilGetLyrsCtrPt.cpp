@@ -34,8 +34,8 @@ double fMid(const std::vector<double>& values) {
 
 }  // namespace
 
-A_Err fGetLyrsCtrPt(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const std::vector<AEGP_LayerH>& layers,
-                    AEGP_CompH comp, const A_Time& time, tPt3& center) {
+void fGetLyrsCtrPt(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const std::vector<AEGP_LayerH>& layers,
+                   AEGP_CompH comp, const A_Time& time, tPt3& center) {
   if (layers.empty()) throw std::out_of_range("fGetLyrsCtrPt: no layer");
   std::vector<double> xs, ys, zs;
   const AEGP_DynamicStreamSuite5* ds = suites.Get<AEGP_DynamicStreamSuite5>();
@@ -64,5 +64,4 @@ A_Err fGetLyrsCtrPt(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const std
     for (tEyeDt& eye : eyes) fSetEye(suites, eye.prop, eye.on);
   }
   center = tPt3{fMid(xs), fMid(ys), fMid(zs)};
-  return A_Err_NONE;
 }

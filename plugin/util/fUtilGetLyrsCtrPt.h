@@ -9,8 +9,8 @@
 #include "kwLib/kwLib_Pt1.h"
 
 // The groups are switched off and back on as undoable changes, inside the
-// caller's undo group. Host errors are thrown as integer codes (the groups of
+// caller's undo group. Host errors are thrown (fThrowIf) (the groups of
 // the layer in hand then stay off until the caller's rollback); an empty list
 // is a std::out_of_range.
-A_Err fGetLyrsCtrPt(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const std::vector<AEGP_LayerH>& layers,
-                    AEGP_CompH comp, const A_Time& time, tPt3& center);
+void fGetLyrsCtrPt(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const std::vector<AEGP_LayerH>& layers,
+                   AEGP_CompH comp, const A_Time& time, tPt3& center);

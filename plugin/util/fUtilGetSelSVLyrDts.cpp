@@ -16,8 +16,8 @@ A_Err fGetSVSlider(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_Layer
   return fGetFxPropByRgxMn(suites, pluginId, layer, &pattern, &matchName, effect);
 }
 
-A_Err fGetSVLyrDts(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH,
-                   const std::vector<AEGP_LayerH>& layers, std::vector<tSVLyrDt>& out) {
+void fGetSVLyrDts(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH,
+                  const std::vector<AEGP_LayerH>& layers, std::vector<tSVLyrDt>& out) {
   out.clear();
   std::vector<tSVLyrDt> dts;
   for (AEGP_LayerH layer : layers) {
@@ -44,5 +44,4 @@ A_Err fGetSVLyrDts(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH
   }
   fSortSafe(dts, [](const tSVLyrDt& a, const tSVLyrDt& b) { return a.layerIndex < b.layerIndex; });
   out = std::move(dts);
-  return A_Err_NONE;
 }

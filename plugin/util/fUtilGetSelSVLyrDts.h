@@ -19,9 +19,9 @@ struct tSVLyrDt {
 // The layer's first slider effect whose name begins with "SV_Value"; effect
 // stays empty when there is none. A layer with the out slider above its
 // SV_Value yields the out slider.
-A_Err fGetSVSlider(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer, tSt& effect);
+[[nodiscard]] A_Err fGetSVSlider(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer, tSt& effect);
 
 // The animated layers among `layers`, sorted by layer index. Host errors are
-// thrown as integer codes.
-A_Err fGetSVLyrDts(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp,
-                   const std::vector<AEGP_LayerH>& layers, std::vector<tSVLyrDt>& out);
+// thrown (fThrowIf).
+void fGetSVLyrDts(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp,
+                  const std::vector<AEGP_LayerH>& layers, std::vector<tSVLyrDt>& out);

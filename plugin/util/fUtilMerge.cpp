@@ -42,7 +42,7 @@ std::vector<char> fMergeRuns(std::vector<tVio>& path, const std::vector<tRun>& r
 
 }  // namespace
 
-int fUtilMergeByDist(std::vector<tVio>& path, const std::vector<tPt>& measured, double distance, bool open) {
+void fUtilMergeByDist(std::vector<tVio>& path, const std::vector<tPt>& measured, double distance, bool open) {
   const std::size_t n = path.size();
   if (n == 0) throw std::out_of_range("merge of an empty path");
   if (measured.size() != n) throw std::out_of_range("merge: one measured point per vertex expected");
@@ -71,12 +71,11 @@ int fUtilMergeByDist(std::vector<tVio>& path, const std::vector<tPt>& measured, 
     }
     // The runs share no vertex, so the order they are merged in does not matter.
   }
-  if (runs.empty()) return 0;
+  if (runs.empty()) return;
   fMergeRuns(path, runs);
-  return 0;
 }
 
-int fUtilMergeBySel(std::vector<tVio>& path, std::vector<int>& selection, bool open) {
+void fUtilMergeBySel(std::vector<tVio>& path, std::vector<int>& selection, bool open) {
   const std::size_t n = path.size();
   if (n == 0) throw std::out_of_range("merge of an empty path");
   const int last = static_cast<int>(n) - 1;
@@ -99,7 +98,7 @@ int fUtilMergeBySel(std::vector<tVio>& path, std::vector<int>& selection, bool o
     if (i == 0 || !marked[static_cast<std::size_t>(i - 1)]) runs.push_back(tRun{i, i});
     runs.back().e = i;
   }
-  if (runs.empty()) return 0;
+  if (runs.empty()) return;
   if (!open && marked.front() && marked.back() && runs.size() > 1) {
     runs.front().s = runs.back().s;
     runs.pop_back();
@@ -115,17 +114,16 @@ int fUtilMergeBySel(std::vector<tVio>& path, std::vector<int>& selection, bool o
     ++newIdx;
   }
   selection.swap(newSel);
-  return 0;
 }
 
-int fUtilMerge(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<tVio>& path, AEGP_CompH comp,
-               AEGP_LayerH layer, double distance, bool inComposition, std::vector<int>* selection) {
+void fUtilMerge(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<tVio>& path, AEGP_CompH comp,
+                AEGP_LayerH layer, double distance, bool inComposition, std::vector<int>* selection) {
   if (selection) return fUtilMergeBySel(path, *selection);
   std::vector<tPt> measured = fGetVtxs(path);
   if (inComposition) {
     for (tPt& p : measured) {
       tPt3 world;
-      if (A_Err err = fToWorld(suites, pluginId, comp, layer, tPt3{p.x, p.y, 0.0}, world)) throw err;
+      fThrowIf(fToWorld(suites, pluginId, comp, layer, tPt3{p.x, p.y, 0.0}, world));
       p = tPt{world.x, world.y};
     }
   }

@@ -22,12 +22,11 @@ std::string fGetNameKey(const std::string& name) {
   return name;
 }
 
-A_Err fGetNameRep(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH& layer,
-                  std::string& key) {
+void fGetNameRep(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH& layer,
+                 std::string& key) {
   std::u16string name;
-  if (A_Err err = fGetLyrNm(suites, pluginId, layer, name)) throw err;
+  fThrowIf(fGetLyrNm(suites, pluginId, layer, name));
   key = fGetNameKey(f16To8(name));
-  return A_Err_NONE;
 }
 
 bool fGetIsNameRepPrn(const std::string& name) {

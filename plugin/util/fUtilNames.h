@@ -9,9 +9,9 @@
 // The key of a UTF-8 layer name: its leading one-byte character, blank and
 // bracketed number when it begins so, else the whole name.
 std::string fGetNameKey(const std::string& name);
-// The key of the layer's name; returns 0, a failing name read is thrown as its code.
-A_Err fGetNameRep(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH& layer,
-                  std::string& key);
+// The key of the layer's name; a failing name read is thrown.
+void fGetNameRep(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH& layer,
+                 std::string& key);
 // True when the name begins with a one-byte character, a blank and a bracketed number.
 bool fGetIsNameRepPrn(const std::string& name);
 // The first run of digits as a number; -1 when there is none or it is too large.

@@ -3,6 +3,7 @@
 #include <limits>
 #include <stdexcept>
 
+#include "kwLib/kwLib_AEGP1.h"
 #include "kwLib/kwLib_AEGP1_Settings.h"
 
 tDirCond fGetDirCondFromIdxs(int axis, int leftRight, int topBottom) {
@@ -14,18 +15,17 @@ tDirCond fGetDirCondFromIdxs(int axis, int leftRight, int topBottom) {
   return c;
 }
 
-A_Err fGetDirCond(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const std::string& section,
-                  const std::string& key1, const std::string& key2, const std::string& key3, tDirCond& cond) {
+void fGetDirCond(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const std::string& section,
+                 const std::string& key1, const std::string& key2, const std::string& key3, tDirCond& cond) {
   A_long idx = 0;
-  if (A_Err err = fGetUiTextRbIdx(suites, pluginId, section, key1, idx)) throw err;
+  fThrowIf(fGetUiTextRbIdx(suites, pluginId, section, key1, idx));
   const tDirCond axis = fGetDirCondFromIdxs(idx, 0, 0);
   cond.automatic = axis.automatic;
   cond.horizontal = axis.horizontal;
-  if (A_Err err = fGetUiTextRbIdx(suites, pluginId, section, key2, idx)) throw err;
+  fThrowIf(fGetUiTextRbIdx(suites, pluginId, section, key2, idx));
   cond.leftToRight = idx == 0;
-  if (A_Err err = fGetUiTextRbIdx(suites, pluginId, section, key3, idx)) throw err;
+  fThrowIf(fGetUiTextRbIdx(suites, pluginId, section, key3, idx));
   cond.topToBottom = idx == 0;
-  return A_Err_NONE;
 }
 
 void fRefreshOdrCond(tDirCond& cond, const tRect& extent) {

@@ -23,9 +23,9 @@ struct tDirCond {
 tDirCond fGetDirCondFromIdxs(int axis, int leftRight, int topBottom);
 
 // Reads the three radio options key1..key3 of the section; the first failing
-// read is thrown as an integer code, fields already filled stay. Returns 0.
-A_Err fGetDirCond(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const std::string& section,
-                  const std::string& key1, const std::string& key2, const std::string& key3, tDirCond& cond);
+// read is thrown (fThrowIf), fields already filled stay.
+void fGetDirCond(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const std::string& section,
+                 const std::string& key1, const std::string& key2, const std::string& key3, tDirCond& cond);
 
 // With automatic set: horizontal := the extent is wider than tall (strictly).
 // An empty list leaves the condition unchanged.

@@ -81,7 +81,7 @@ TEST_F(FrameNamesOfLayers, KeyOfALayersName) {
     hook([&](AEGP_SuiteHandler& s) {
       AEGP_LayerH l = layerH(layer);
       std::string key;
-      EXPECT_EQ(fGetNameRep(s, kId, l, key), A_Err_NONE);
+      fGetNameRep(s, kId, l, key);
       EXPECT_EQ(key, c.key);
     });
   }

@@ -233,10 +233,10 @@ TEST_F(FrameRunner, OuterKeepsItsChangesWhenItHandlesTheInnerFailure) {
                   change("outer");
                   afterOuter = dump();
                   try {
-                    fTryCatch(s, id, "SV_Inner", [&](AEGP_SuiteHandler&, AEGP_PluginID) -> A_Err {
+                    static_cast<void>(fTryCatch(s, id, "SV_Inner", [&](AEGP_SuiteHandler&, AEGP_PluginID) -> A_Err {
                       change("inner");
                       throw std::runtime_error("inner");
-                    });
+                    }));
                   } catch (const std::runtime_error&) {
                   }
                   return A_Err_NONE;

@@ -41,7 +41,7 @@ TEST_F(GeoMergeHost, DistanceIsMeasuredWhereAsked) {
   };
   for (const Case& c : cases) {
     std::vector<tVio> p = Path();
-    EXPECT_EQ(fUtilMerge(suites(), pluginId(), p, compH(), layerH(layer), c.distance, c.inComposition, nullptr), 0);
+    fUtilMerge(suites(), pluginId(), p, compH(), layerH(layer), c.distance, c.inComposition, nullptr);
     EXPECT_EQ(p.size(), c.size) << c.inComposition << " " << c.distance;
     if (p.size() == 3) {
       EXPECT_DOUBLE_EQ(p[0].pt.x, 0.25);  // the layer-space positions are averaged
@@ -52,7 +52,7 @@ TEST_F(GeoMergeHost, DistanceIsMeasuredWhereAsked) {
 TEST_F(GeoMergeHost, SelectionModeIgnoresDistanceAndSpace) {
   std::vector<tVio> p = Path();
   std::vector<int> sel{2, 3};
-  EXPECT_EQ(fUtilMerge(suites(), pluginId(), p, compH(), layerH(layer), 1000.0, true, &sel), 0);
+  fUtilMerge(suites(), pluginId(), p, compH(), layerH(layer), 1000.0, true, &sel);
   ASSERT_EQ(p.size(), 3u);
   EXPECT_EQ(sel, (std::vector<int>{2}));
   EXPECT_DOUBLE_EQ(p[2].pt.y, 15);

@@ -23,7 +23,7 @@ std::vector<tVio> Path(const std::vector<tPt>& pts) {
   return p;
 }
 
-int MergeDist(std::vector<tVio>& p, double d) { return fUtilMergeByDist(p, fGetVtxs(p), d); }
+void MergeDist(std::vector<tVio>& p, double d) { fUtilMergeByDist(p, fGetVtxs(p), d); }
 
 void ExpectNumbered(const std::vector<tVio>& p) {
   for (std::size_t i = 0; i < p.size(); ++i) EXPECT_EQ(p[i].idx, static_cast<int32_t>(i));
@@ -31,7 +31,7 @@ void ExpectNumbered(const std::vector<tVio>& p) {
 
 TEST(GeoMerge, ExtraVertexAfterACorner) {
   std::vector<tVio> p = Path({{0, 0}, {0.00005, 0}, {10, 0}, {10, 10}, {0, 10}});
-  EXPECT_EQ(MergeDist(p, 0.0001), 0);
+  MergeDist(p, 0.0001);
   ASSERT_EQ(p.size(), 4u);
   EXPECT_DOUBLE_EQ(p[0].pt.x, 0.000025);
   EXPECT_EQ(p[0].tanIn.x, -1);  // the corner keeps its in tangent
@@ -135,7 +135,7 @@ TEST(GeoMerge, BySelection) {
   for (const Case& c : cases) {
     std::vector<tVio> p = Path({{0, 0}, {10, 0}, {20, 0}, {30, 0}, {40, 0}, {50, 0}});
     std::vector<int> sel = c.sel;
-    EXPECT_EQ(fUtilMergeBySel(p, sel), 0);
+    fUtilMergeBySel(p, sel);
     EXPECT_EQ(p.size(), c.size);
     EXPECT_EQ(sel, c.newSel);
     if (!sel.empty()) {

@@ -21,7 +21,7 @@ void ExpectPt(tPt p, double x, double y, double eps = 1e-12) {
 TEST(GeoPath, HostVerticesRoundTrip) {
   std::vector<PF_PathVertex> mvs{{1, 2, 3, 4, 5, 6}, {7, 8, 0, 0, -1, -2}};
   std::vector<tVio> vios{V(9, 9)};
-  EXPECT_EQ(fGetViosFromMvs(mvs, vios), 0);
+  fGetViosFromMvs(mvs, vios);
   ASSERT_EQ(vios.size(), 3u);  // appended
   EXPECT_EQ(vios[1].idx, 0);
   EXPECT_EQ(vios[2].idx, 1);
@@ -174,7 +174,7 @@ TEST(GeoPath, InsideByVertexPositions) {
 
 TEST(GeoVioEx, FreshRecords) {
   std::vector<tVioEx> ex;
-  EXPECT_EQ(fGetVioExsFromMvs({{1, 2, 3, 4, 5, 6}, {7, 8, 0, 0, 0, 0}}, ex), 0);
+  fGetVioExsFromMvs({{1, 2, 3, 4, 5, 6}, {7, 8, 0, 0, 0, 0}}, ex);
   ASSERT_EQ(ex.size(), 2u);
   const tVioEx& v = ex[1];
   EXPECT_EQ(v.idx, 1);

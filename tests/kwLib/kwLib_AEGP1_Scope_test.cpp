@@ -162,7 +162,7 @@ TEST_F(AegpScope, MissingCollectionSuiteTakesNoCollection) {
   hook([&](AEGP_SuiteHandler& s) {
     AEGP_CompH c = compH(comp);
     std::vector<AEGP_LayerH> layers;
-    EXPECT_THROW(fGetSelLyrs(s, kId, c, layers), A_Err);
+    EXPECT_THROW(static_cast<void>(fGetSelLyrs(s, kId, c, layers)), A_Err);
   });
   EXPECT_EQ(host::countCalls("AEGP_GetNewCollectionFromCompSelection"), 0);
 }

@@ -89,7 +89,7 @@ TEST_F(OptionRanges, TheActionRefusesToo) {
   select({addGlyph(u"l")});
   setOption("An_EtDuration", "nan");
   const std::string before = dump();
-  EXPECT_THROW(fLnMakeAc(suites(), pluginId()), std::invalid_argument);
+  EXPECT_THROW(static_cast<void>(fLnMakeAc(suites(), pluginId())), std::invalid_argument);
   EXPECT_TRUE(sameDump(dump(), before));
 }
 

@@ -251,3 +251,48 @@ TEST(LnRung, OnlyPairsThatChoseEachOther) {
   EXPECT_EQ(fRungs(ring), (tRungList{{3, 9}}));
   fExpectMutual(ring);
 }
+
+namespace {
+
+// The outline with every segment cut into `pieces` equal steps of t.
+std::vector<tVioEx> fSubdivided(const std::vector<tVioEx>& o, int pieces) {
+  std::vector<tPt> pts;
+  for (std::size_t i = 0; i < o.size(); ++i) {
+    const tVioEx& a = o[i];
+    const tVioEx& b = o[(i + 1) % o.size()];
+    for (int k = 0; k < pieces; ++k) pts.push_back(fGetBzrPt(a.pt, a.tanOut, b.tanIn, b.pt, k / double(pieces)));
+  }
+  return lnfix::fPolygon(pts);
+}
+
+// The partner search through the grid gives exactly the rungs of the plain
+// search that measures every entry against the whole ring: on real glyphs,
+// on finely drawn ones, and with tolerance ties (a circle's equal distances).
+TEST(LnRungSearch, GridSearchFindsWhatThePlainSearchFinds) {
+  std::vector<std::pair<std::string, std::vector<tVioEx>>> outlines;
+  for (char16_t ch : std::u16string(u"lSCJUVIzs2357")) {
+    const std::vector<tVioEx> g = lnfix::fGlyph(ch);
+    outlines.emplace_back(std::string(1, static_cast<char>(ch)), g);
+    outlines.emplace_back(std::string(1, static_cast<char>(ch)) + " x12", fSubdivided(g, 12));
+  }
+  outlines.emplace_back("circle", lnfix::fCircle());
+  for (auto& [what, outline] : outlines) {
+    SCOPED_TRACE(what);
+    const tRect rect = lnfix::fBox(outline);
+    std::vector<tVioEx> a = outline, b = outline, ringA, ringB;
+    fGetHzLns(a, nullptr, rect, lnfix::fIsCcw(outline), tPinDt{}, ringA, false);
+    fGetHzLns(b, nullptr, rect, lnfix::fIsCcw(outline), tPinDt{}, ringB, true);
+    ASSERT_EQ(ringA.size(), ringB.size());
+    int rungs = 0;
+    for (std::size_t i = 0; i < ringA.size(); ++i) {
+      EXPECT_EQ(ringA[i].buddy, ringB[i].buddy) << i;
+      EXPECT_EQ(ringA[i].rungLen, ringB[i].rungLen) << i;
+      rungs += ringA[i].buddy >= 0;
+    }
+    if (what != "circle") {
+      EXPECT_GT(rungs, 0);
+    }
+  }
+}
+
+}  // namespace

@@ -28,9 +28,8 @@ TEST_F(LnSlider, KeysStartAndRunAsAsked) {
     const host::Id layer = addGlyph(u"l");
     host::findLayer(project(), layer)->inPoint = host::Time{10, 30};
     host::findComp(project(), comp)->currentTime = host::Time{40, 30};
-    EXPECT_EQ(fApplySVSlider(suites(), pluginId(), layerH(layer), compH(), nowTime(), c.atIndicator, c.startFrames,
-                             c.durationFrames, 0, -1, c.outMode),
-              A_Err_NONE);
+    fApplySVSlider(suites(), pluginId(), layerH(layer), compH(), nowTime(), c.atIndicator, c.startFrames,
+                   c.durationFrames, 0, -1, c.outMode);
     const host::Id fx = children(effectsOf(layer)).back();
     EXPECT_EQ(prop(fx).name, c.name) << c.what;
     const host::Property& slider = prop(children(fx).at(0));
@@ -47,7 +46,7 @@ TEST_F(LnSlider, KeysStartAndRunAsAsked) {
 TEST_F(LnSlider, KeyTimesInTheFrameDurationsScale) {
   host::findComp(project(), comp)->frameDuration = host::Time{1001, 30000};
   const host::Id layer = addGlyph(u"l");
-  ASSERT_EQ(fApplySVSlider(suites(), pluginId(), layerH(layer), compH(), nowTime(), 0, 0, 30, 0, -1, 0), A_Err_NONE);
+  fApplySVSlider(suites(), pluginId(), layerH(layer), compH(), nowTime(), 0, 0, 30, 0, -1, 0);
   const host::Property& slider = prop(children(children(effectsOf(layer)).at(0)).at(0));
   ASSERT_EQ(slider.keys.size(), 2u);
   EXPECT_EQ(slider.keys[1].time.value, 30 * 1001);
@@ -58,7 +57,7 @@ TEST_F(LnSlider, EasedKeysAndTheirPlace) {
   const host::Id layer = addGlyph(u"l");
   host::addProperty(project(), effectsOf(layer), "ADBE Slider Control");
   host::addProperty(project(), effectsOf(layer), "ADBE Slider Control");
-  ASSERT_EQ(fApplySVSlider(suites(), pluginId(), layerH(layer), compH(), nowTime(), 0, 0, 30, 1, 0, 0), A_Err_NONE);
+  fApplySVSlider(suites(), pluginId(), layerH(layer), compH(), nowTime(), 0, 0, 30, 1, 0, 0);
   const host::Id fx = children(effectsOf(layer)).at(0);
   EXPECT_EQ(prop(fx).name, u"SV_Value");
   const host::Property& slider = prop(children(fx).at(0));

@@ -115,11 +115,6 @@ inline std::vector<tPt> innerCorners(const std::vector<tVio>& o, bool onX, std::
 }
 
 
-// Calls whose failure the vertex-selection probe does not yet recover from
-// (quiet-error mode left on); they join the sweep once the probe owns the
-// mode through its scope type.
-inline const std::set<std::string> kNotYetOwned = {"AEGP_EndQuietErrors"};
-
 struct PathCmdFixture : lnmake::LnMakeFixture {
   // ---- scenes
 
@@ -224,7 +219,8 @@ struct PathCmdFixture : lnmake::LnMakeFixture {
   // or quiet-error mode open, no handle held, the failure shown once. A call
   // the plug-in retries may fail without failing the command; the result is
   // then the good run's. Releases are not failed: a handle or suite the host refuses
-  // to take back stays held whatever the plug-in does.
+  // to take back stays held, and a quiet-error mode it refuses to end stays on
+  // (ending it again could end someone else's), whatever the plug-in does.
   void expectNoTraceAtEveryCall(const std::function<void()>& scene, const std::string& command) {
     SetUp();
     scene();
@@ -241,8 +237,10 @@ struct PathCmdFixture : lnmake::LnMakeFixture {
     for (std::size_t i = from; i < host::theHost().calls.size(); ++i) {
       const std::string& name = host::theHost().calls.at(i).name;
       const int nth = ++seen[name];
-      if (name.find("Dispose") != std::string::npos || name == "AEGP_FreeMemHandle" || name == "ReleaseSuite") continue;
-      if (kNotYetOwned.count(name)) continue;
+      if (name.find("Dispose") != std::string::npos || name == "AEGP_FreeMemHandle" || name == "ReleaseSuite" ||
+          name == "AEGP_EndQuietErrors") {
+        continue;
+      }
       calls.emplace_back(name, nth);
     }
     ASSERT_GT(calls.size(), 5u);

@@ -266,6 +266,54 @@ struct ShpFixture : svtest::PathsFixture {
     EXPECT_TRUE(host::theHost().dialogs.empty());
   }
 
+  // A failure of any call the run makes, on its first use, leaves the
+  // project exactly as it was (no entry, at most one dialog), unless the
+  // command could go on without that call, in which case it did its whole
+  // work with its one entry and showed nothing. Either way nothing is left
+  // held or open. Returns the number of distinct calls.
+  template <class Build>
+  std::size_t expectNoTraceAtEveryCall(Build build, const std::string& command, const std::string& undoName) {
+    SetUp();
+    build();
+    startPlugin();
+    const std::size_t from = host::theHost().calls.size();
+    EXPECT_EQ(run(command), A_Err_NONE);
+    const std::string done = dump();
+    std::vector<std::string> names;
+    const std::vector<host::CallRecord> calls = host::theHost().calls;
+    for (std::size_t i = from; i < calls.size(); ++i) {
+      // A suite or handle the host refuses to take back stays counted as
+      // held by the stand-in; the plug-in cannot give it back another way.
+      const std::string& n = calls[i].name;
+      if (n == "ReleaseSuite" || n.rfind("AEGP_Dispose", 0) == 0 || n == "AEGP_FreeMemHandle") continue;
+      if (std::find(names.begin(), names.end(), calls[i].name) == names.end()) names.push_back(calls[i].name);
+    }
+    for (const std::string& call : names) {
+      SCOPED_TRACE(call);
+      SetUp();
+      build();
+      startPlugin();
+      const std::string before = dump();
+      const auto hist = history();
+      host::failCall(call, 1, 55);
+      run(command);
+      host::Host& h = host::theHost();
+      EXPECT_EQ(h.handlesStillHeld(), 0);
+      EXPECT_LE(h.dialogs.size(), 1u);
+      if (dump() == before) {
+        EXPECT_EQ(history(), hist);
+      } else {
+        EXPECT_TRUE(sameDump(dump(), done)) << "a run that changed the project did its whole work";
+        auto want = hist;
+        want.push_back(undoName);
+        EXPECT_EQ(history(), want);
+        EXPECT_TRUE(h.dialogs.empty());
+      }
+      if (::testing::Test::HasFailure()) break;
+    }
+    return names.size();
+  }
+
   // A failure at each changing call of a run leaves the project exactly as it
   // was, no entry and one dialog; `build` makes the scene afresh each time.
   // Returns the number of changes a run makes.

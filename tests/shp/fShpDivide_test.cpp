@@ -334,4 +334,15 @@ TEST(DivideOrder, ClustersOfCoincidentVertices) {
   }
 }
 
+TEST_F(DivideTest, AFailureOfAnyCallLeavesNoTrace) {
+  const std::size_t calls = expectNoTraceAtEveryCall(
+      [&] {
+        const host::Id src = addPiecesLayer(u"S", fJoin(fHPieces(), fIPieces(100)));
+        setLyrTfm(src, {10, 10}, {200, 200});
+        selectLayers({src});
+      },
+      "La_Divide", "SV_Layer_Divide");
+  EXPECT_GT(calls, 10u);
+}
+
 }  // namespace

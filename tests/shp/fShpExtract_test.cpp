@@ -166,4 +166,14 @@ TEST_F(ExtractTest, AFailureOfAReadLeavesNoTrace) {
   }
 }
 
+TEST_F(ExtractTest, AFailureOfAnyCallLeavesNoTrace) {
+  const std::size_t calls = expectNoTraceAtEveryCall(
+      [&] {
+        build();
+        selectLayersAndProps({layer}, {p.at(1), p.at(3)});
+      },
+      "La_Extract", "SV_Layer_Extract");
+  EXPECT_GT(calls, 10u);
+}
+
 }  // namespace

@@ -235,4 +235,16 @@ TEST_F(UnifyTest, AFailureOfAReadLeavesNoTrace) {
   }
 }
 
+TEST_F(UnifyTest, AFailureOfAnyCallLeavesNoTrace) {
+  const std::size_t calls = expectNoTraceAtEveryCall(
+      [&] {
+        const host::Id a = addLayer(u"A", {u"a0", u"a1"});
+        const host::Id b = addLayer(u"A", {u"b0"}, 100);
+        setLyrTfm(b, {5, 5}, {100, 100}, {100, 100}, 45);
+        selectLayers({a, b});
+      },
+      "La_Unify", "SV_Layer_Unify");
+  EXPECT_GT(calls, 10u);
+}
+
 }  // namespace

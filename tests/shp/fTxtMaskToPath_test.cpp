@@ -226,4 +226,13 @@ TEST_F(MasksTest, AFailureOfAReadLeavesNoTrace) {
   }
 }
 
+TEST_F(MasksTest, AFailureOfAnyCallLeavesNoTrace) {
+  const std::size_t calls = expectNoTraceAtEveryCall(
+      [&] {
+        addGlyphMasks(u"Bi");
+      },
+      "Te_MaskstoShapes", "SV_Text_MaskToPath");
+  EXPECT_GT(calls, 10u);
+}
+
 }  // namespace

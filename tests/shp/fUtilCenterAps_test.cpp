@@ -29,7 +29,7 @@ struct CenterApsTest : ShpFixture {
     for (host::Id l : ls) handles.push_back(layerH(l));
     AEGP_CompH c = compH();
     const A_Time now = nowTime();
-    EXPECT_EQ(fCenterAps(suites(), pluginId(), handles, c, now), A_Err_NONE);
+    fCenterAps(suites(), pluginId(), handles, c, now);
   }
 };
 

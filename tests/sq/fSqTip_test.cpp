@@ -114,6 +114,21 @@ TEST_F(SqTip, CopyFromASelectedSliderOnlyChangesItsOwnStore) {
   EXPECT_EQ(kept.vTipL, 3);
 }
 
+// A slider whose effect cannot be looked up is a failure shown to the user,
+// not a property that is no tip slider.
+TEST_F(SqTip, AFailedParentLookupIsReportedNotSkipped) {
+  fGetSetTipStrage() = tTipStore{1, 2, 3};
+  setSlider(layers.at(1), u"SV_Tip_Scale", 77);
+  selectProps({tipFx(layers.at(1), u"SV_Tip_Scale")});
+  const std::string before = dump();
+  host::failCall("AEGP_GetNewParentStreamRef", 1, 29);
+  run("Se_FxCopy");
+  EXPECT_EQ(dialogs(), std::vector<std::string>{"AEGP Error No29"});
+  EXPECT_EQ(fGetSetTipStrage().vTipH, 1);
+  EXPECT_TRUE(sameDump(dump(), before));
+  EXPECT_TRUE(host::theHost().undo.open.empty());
+}
+
 TEST_F(SqTip, CopyWithoutAShapeLayerKeepsTheStore) {
   struct Case {
     const char* what;

@@ -1,0 +1,241 @@
+// How the cost of the commands grows with the work: each benchmark builds a
+// project of real DejaVu Sans glyph layers in the stand-in, runs one command
+// the way the panel does, and reports per glyph the wall time, the time spent
+// inside the stand-in's calls (of which its undo copies), the plug-in's own
+// time and the number of host calls.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "Sv.h"
+#include "host/Driver.h"
+#include "host/Host.h"
+#include "host/model/Edit.h"
+#include "host/model/Values.h"
+#include "host/text/Glyphs.h"
+
+namespace {
+
+const std::u16string kGlyphs = u"lSCJUVIz";  // one outline each: the write-on's own kind of glyph
+
+void fSetOption(const std::string& key, const std::string& value) {
+  host::theHost().preferences["Settings_Scriveline"][key] = value;
+}
+
+// The outline of a glyph with every segment cut into `pieces` (exactly, by
+// de Casteljau), so that one outline can carry any number of vertices.
+host::PathShape fDenseOutline(const host::GlyphOutline& o, int pieces) {
+  host::PathShape s;
+  const std::size_t n = o.vertices.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const host::GlyphVertex& a = o.vertices.at(i);
+    const host::GlyphVertex& b = o.vertices.at((i + 1) % n);
+    const double p[4][2] = {{a.x, a.y}, {a.x + a.outX, a.y + a.outY}, {b.x + b.inX, b.y + b.inY}, {b.x, b.y}};
+    auto at = [&](double t, int d) {
+      const double u = 1 - t;
+      return u * u * u * p[0][d] + 3 * u * u * t * p[1][d] + 3 * u * t * t * p[2][d] + t * t * t * p[3][d];
+    };
+    auto slope = [&](double t, int d) {
+      const double u = 1 - t;
+      return 3 * u * u * (p[1][d] - p[0][d]) + 6 * u * t * (p[2][d] - p[1][d]) + 3 * t * t * (p[3][d] - p[2][d]);
+    };
+    const double h = 1.0 / pieces;
+    for (int k = 0; k < pieces; ++k) {
+      const double t = k * h;
+      host::Vertex v;
+      v.x = at(t, 0), v.y = at(t, 1);
+      v.outX = slope(t, 0) * h / 3, v.outY = slope(t, 1) * h / 3;
+      v.inX = -v.outX, v.inY = -v.outY;
+      if (k == 0) {
+        v.inX = a.inX * h, v.inY = a.inY * h;
+        v.outX = a.outX * h, v.outY = a.outY * h;
+      }
+      s.vertices.push_back(v);
+    }
+  }
+  return s;
+}
+
+// A fresh stand-in with the plug-in loaded and `count` glyph layers of one
+// outline each (cut into `pieces` per segment), all selected. Gives the
+// number of vertices made.
+std::size_t fLoadGlyphs(int count, int pieces = 1, const std::u16string& glyphs = kGlyphs) {
+  host::resetHost();
+  host::Project& p = host::theHost().project;
+  const host::Id comp =
+      host::addComposition(p, p.rootFolder, u"Bench", 4000, 4000, host::Time{1, 30}, host::Time{3000, 30});
+  p.viewerItem = comp;
+  p.viewerActive = true;
+  std::vector<host::SelectionEntry> selection;
+  std::size_t vertices = 0;
+  for (int i = 0; i < count; ++i) {
+    const std::u16string ch(1, glyphs.at(static_cast<std::size_t>(i) % glyphs.size()));
+    const host::Id layer = host::addShapeLayer(p, comp, ch);
+    const host::Id contents = host::childAt(p, host::findLayer(p, layer)->root, 1);
+    const host::Id group = host::addProperty(p, contents, "ADBE Vector Group");
+    host::renameProperty(p, group, ch);
+    const host::Id groupContents = host::childAt(p, group, 1);
+    const host::GlyphChar glyph = host::glyphOutlines(ch).at(0);
+    const host::Id pathGroup = host::addProperty(p, groupContents, "ADBE Vector Shape - Group");
+    host::Value v;
+    v.path = fDenseOutline(glyph.outlines.at(0), pieces);
+    vertices += v.path.vertices.size();
+    host::setValue(p, host::childByMatchName(p, pathGroup, "ADBE Vector Shape"), v);
+    host::addProperty(p, groupContents, "ADBE Vector Graphic - Fill");
+    const host::Id tfm = host::childByMatchName(p, host::findLayer(p, layer)->root, "ADBE Transform Group");
+    host::Value pos;
+    pos.num = {{100.0 + 120.0 * (i % 30), 200.0 + 150.0 * (i / 30), 0.0}};
+    host::setValue(p, host::childByMatchName(p, tfm, "ADBE Position"), pos);
+    host::SelectionEntry e;
+    e.layer = layer;
+    selection.push_back(e);
+  }
+  host::setSelection(p, comp, selection);
+  host::startPlugin(EntryPointFunc);
+  fSetOption("An_EtDuration", "20");
+  return vertices;
+}
+
+bool fHasCommand(const std::string& name) {
+  for (const tSvCmd& c : fSvCmds()) {
+    if (c.name == name) return true;
+  }
+  return false;
+}
+
+// Runs the command and adds what it cost to the totals.
+struct tCost {
+  double wall = 0, host = 0, copies = 0, calls = 0;
+};
+void fRun(const std::string& command, tCost& cost, benchmark::State& state) {
+  host::Host& h = host::theHost();
+  const double host0 = h.callSeconds, copies0 = h.undo.copySeconds;
+  const std::size_t calls0 = h.calls.size();
+  const auto start = std::chrono::steady_clock::now();
+  host::runPanelCommand(command);
+  cost.wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  cost.host += h.callSeconds - host0;
+  cost.copies += h.undo.copySeconds - copies0;
+  cost.calls += static_cast<double>(h.calls.size() - calls0);
+  if (!h.dialogs.empty()) state.SkipWithError(("the command reported: " + h.dialogs.front().text).c_str());
+}
+
+void fReport(benchmark::State& state, const tCost& cost, double glyphs) {
+  const double runs = static_cast<double>(state.iterations()) * glyphs;
+  state.counters["ms/glyph"] = cost.wall / runs * 1e3;
+  state.counters["plugin ms/glyph"] = (cost.wall - cost.host) / runs * 1e3;
+  state.counters["host ms/glyph"] = cost.host / runs * 1e3;
+  state.counters["undo-copy ms/glyph"] = cost.copies / runs * 1e3;
+  state.counters["calls/glyph"] = cost.calls / runs;
+}
+
+// Builds the project outside the timing, then times one command per iteration.
+template <class Prepare>
+void fBench(benchmark::State& state, const std::string& command, int glyphs, Prepare prepare) {
+  if (!fHasCommand(command)) {
+    state.SkipWithError((command + " is not built").c_str());
+    return;
+  }
+  tCost cost;
+  for (auto _ : state) {
+    state.PauseTiming();
+    prepare();
+    state.ResumeTiming();
+    fRun(command, cost, state);
+  }
+  fReport(state, cost, glyphs);
+}
+
+void BM_Make(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  fBench(state, "An_Make", n, [&] { fLoadGlyphs(n); });
+}
+BENCHMARK(BM_Make)->Arg(25)->Arg(50)->Arg(100)->Arg(200)->Arg(400)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// One outline of "S" drawn ever more finely (about 1,600 to 12,800
+// vertices): the stroke geometry's cost in the size of one outline.
+void BM_MakeDenseOutline(benchmark::State& state) {
+  const int pieces = static_cast<int>(state.range(0));
+  std::size_t vertices = 0;
+  fBench(state, "An_Make", 1, [&] { vertices = fLoadGlyphs(1, pieces, u"S"); });
+  state.SetLabel(std::to_string(vertices) + " vertices");
+}
+BENCHMARK(BM_MakeDenseOutline)->Arg(40)->Arg(80)->Arg(160)->Arg(320)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_Sequence(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  fSetOption("Se_EtCharacterDelay", "3");
+  fBench(state, "Se_Sequence", n, [&] {
+    fLoadGlyphs(n);
+    host::runPanelCommand("An_Make");
+    fSetOption("Se_EtCharacterDelay", "3");
+    fSetOption("Se_EtStrokeDelay", "1");
+  });
+}
+BENCHMARK(BM_Sequence)->Arg(25)->Arg(50)->Arg(100)->Arg(200)->Arg(400)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The automatic cut of glyph layers (the plug-in's own menu item without a
+// vertex selection), one whole glyph per layer.
+void BM_AutoCut(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  fBench(state, "Pa_Cut", n, [&] {
+    host::resetHost();
+    host::Project& p = host::theHost().project;
+    const host::Id comp =
+        host::addComposition(p, p.rootFolder, u"Bench", 4000, 4000, host::Time{1, 30}, host::Time{3000, 30});
+    p.viewerItem = comp;
+    p.viewerActive = true;
+    const std::u16string text = u"HTLxAkOoD8Bei4+";
+    std::vector<host::SelectionEntry> selection;
+    for (int i = 0; i < n; ++i) {
+      const std::u16string ch(1, text.at(static_cast<std::size_t>(i) % text.size()));
+      const host::Id layer = host::addShapeLayer(p, comp, ch);
+      const host::Id contents = host::childAt(p, host::findLayer(p, layer)->root, 1);
+      const host::Id group = host::addProperty(p, contents, "ADBE Vector Group");
+      host::renameProperty(p, group, ch);
+      for (const host::GlyphOutline& o : host::glyphOutlines(ch).at(0).outlines) {
+        const host::Id pg = host::addProperty(p, host::childAt(p, group, 1), "ADBE Vector Shape - Group");
+        host::Value v;
+        v.path = fDenseOutline(o, 1);
+        host::setValue(p, host::childByMatchName(p, pg, "ADBE Vector Shape"), v);
+      }
+      host::SelectionEntry e;
+      e.layer = layer;
+      selection.push_back(e);
+    }
+    host::setSelection(p, comp, selection);
+    host::startPlugin(EntryPointFunc);
+  });
+}
+BENCHMARK(BM_AutoCut)->Arg(15)->Arg(60)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The one-click write-on of a text layer of n characters.
+void BM_WriteOn(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  fBench(state, "Gl_Writeon", n, [&] {
+    host::resetHost();
+    host::Project& p = host::theHost().project;
+    const host::Id comp =
+        host::addComposition(p, p.rootFolder, u"Bench", 8000, 4000, host::Time{1, 30}, host::Time{9000, 30});
+    p.viewerItem = comp;
+    p.viewerActive = true;
+    std::u16string text;
+    const std::u16string pool = u"Hello world ";
+    for (int i = 0; i < n; ++i) text += pool.at(static_cast<std::size_t>(i) % pool.size());
+    host::CharStyle style;
+    style.size = 100;
+    const host::Id layer = host::addTextLayer(p, comp, host::makeText(text, style), u"Text");
+    host::SelectionEntry e;
+    e.layer = layer;
+    host::setSelection(p, comp, {e});
+    host::startPlugin(EntryPointFunc);
+    fSetOption("An_EtDuration", "20");
+  });
+}
+BENCHMARK(BM_WriteOn)->Arg(10)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
+
+BENCHMARK_MAIN();

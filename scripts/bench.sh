@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Sets up, builds the benchmarks in release mode and prints how the cost of
+# the commands grows with the work. Arguments go to the benchmark binary
+# (for example --benchmark_filter=BM_Make).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/setup.sh
+if ! dpkg-query -W -f='${Status}' libbenchmark-dev 2>/dev/null | grep -q 'install ok installed'; then
+  sudo_cmd=""
+  [ "$(id -u)" -eq 0 ] || sudo_cmd="sudo"
+  $sudo_cmd apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo_cmd apt-get install -y -qq libbenchmark-dev
+fi
+jobs=${SV_JOBS:-$(nproc)}
+cmake -S . -B build/bench -DCMAKE_BUILD_TYPE=Release -DSV_BUILD_BENCH=ON -DSV_BUILD_TESTS=OFF >/dev/null
+cmake --build build/bench -j"$jobs" --target sv_bench
+mkdir -p out
+build/bench/sv_bench --benchmark_counters_tabular=true --benchmark_out=out/bench.csv --benchmark_out_format=csv "$@"
+
+# Growth per family: cost per glyph at the largest size over the smallest.
+awk -F, '
+  /^name,/ { for (i = 1; i <= NF; i++) col[$i] = i; next }
+  /^"BM_/ {
+    split($1, part, "/"); fam = part[1]; gsub(/"/, "", fam); size = part[2] + 0
+    ms = $(col["\"ms/glyph\""]); calls = $(col["\"calls/glyph\""]); pl = $(col["\"plugin ms/glyph\""])
+    if (ms == "") next
+    if (!(fam in lo) || size < lo[fam]) { lo[fam] = size; loms[fam] = ms; localls[fam] = calls; lopl[fam] = pl }
+    if (!(fam in hi) || size > hi[fam]) { hi[fam] = size; hims[fam] = ms; hicalls[fam] = calls; hipl[fam] = pl }
+  }
+  END {
+    printf "\n%-22s %8s %8s %12s %14s %12s\n", "family", "from", "to", "time ratio", "plug-in ratio", "calls ratio"
+    for (f in lo) if (hi[f] > lo[f] && loms[f] > 0)
+      printf "%-22s %8d %8d %12.2f %14.2f %12.2f\n", f, lo[f], hi[f], hims[f] / loms[f], (lopl[f] > 0 ? hipl[f] / lopl[f] : 0), (localls[f] > 0 ? hicalls[f] / localls[f] : 0)
+  }' out/bench.csv
