@@ -15,7 +15,9 @@
 #include "ln/fLnxModify.h"
 #include "ln/fLnxPin.h"
 #include "ln/fLnxReverse.h"
+#include "ln/fLnxSeparate.h"
 #include "path/fPathConnect.h"
+#include "path/fPathCut.h"
 #include "path/fPathHide.h"
 #include "path/fPathReap.h"
 #include "path/fPathSlice.h"
@@ -35,6 +37,8 @@
 #include "txt/fTxtSplit.h"
 #include "txt/fTxtTxtToChars.h"
 #include "ui/fUiRepair.h"
+#include "ui/fUiReplace.h"
+#include "ui/fUiSelectPaths.h"
 
 namespace {
 
@@ -143,6 +147,8 @@ A_Err fRegister(AEGP_SuiteHandler& suites) {
 std::vector<tSvCmd>& fSvCmds() {
   static std::vector<tSvCmd> table = {
       // {"Gl_Writeon", fUiWriteOn}, ... one row per command as it is built
+      {"Gl_SelectPaths", fUiSelectPaths},
+      {"Gl_Replace", fUiReplace},
       {"An_Make", fLnMake},
       {"An_Start", fLnxPutPinStt},
       {"An_Lock", fLnxPutPinLock},
@@ -153,6 +159,7 @@ std::vector<tSvCmd>& fSvCmds() {
       {"Se_AdjustKeys", fSqKeys},
       {"An_Restore", fLnxRestore},
       {"An_Reverse", fLnxReverse},
+      {"An_SeparateOverlappingPoints", fLnxSeparate},
       {"Se_TipsOn", fSqTipOn},
       {"Se_Off", fSqTipOff},
       {"Se_FxCopy", fSqPrmCopy},
@@ -168,6 +175,7 @@ std::vector<tSvCmd>& fSvCmds() {
       {"Ex_Decomp", fExDeComp},
       {"Pa_Hide", fPathHide},
       {"Pa_Reveal", fPathReveal},
+      {"Pa_Cut", fPathCut},
       {"Pa_T", fPathSliceT},
       {"Pa_R", fPathSliceR},
       {"Pa_B", fPathSliceB},

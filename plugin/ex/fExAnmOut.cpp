@@ -214,14 +214,9 @@ void fAnmOutOne(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH co
 }
 
 // The selected animated layers; false when there is nothing to work on.
-bool fGetOutTarget(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH& comp,
-                   std::vector<tSVLyrDt>& dts) {
-  fThrowIf(fGetActCmp(suites, comp));
-  if (!comp) return false;
-  std::vector<AEGP_LayerH> selected;
-  fThrowIf(fGetSelLyrs(suites, pluginId, comp, selected));
-  if (selected.empty()) return false;
-  fGetSVLyrDts(suites, pluginId, comp, selected, dts);
+bool fGetOutTarget(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tExCmp& cmp, std::vector<tSVLyrDt>& dts) {
+  if (!fGetExCmp(suites, pluginId, cmp) || cmp.selected.empty()) return false;
+  fGetSVLyrDts(suites, pluginId, cmp.comp, cmp.selected, dts);
   return !dts.empty();
 }
 
@@ -237,11 +232,11 @@ A_Err fExAnmOutAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
   fThrowIf(fGetUiCheckBool(suites, pluginId, SV_NAME_SETTINGS, "An_Easeout", opts.ease));
   fThrowIf(fGetUiTextNumber(suites, pluginId, SV_NAME_SETTINGS, "Ex_EtAdjustDelay", opts.delay));
   fThrowIf(fGetUiTextNumber(suites, pluginId, SV_NAME_SETTINGS, "Ex_EtAdjustDuration", opts.duration));
-  AEGP_CompH comp = nullptr;
+  tExCmp cmp;
   std::vector<tSVLyrDt> dts;
-  if (!fGetOutTarget(suites, pluginId, comp, dts)) return A_Err_NONE;
-  A_Time time{0, 1};
-  fThrowIf(fGetTime(suites, comp, time));
+  if (!fGetOutTarget(suites, pluginId, cmp, dts)) return A_Err_NONE;
+  AEGP_CompH comp = cmp.comp;
+  const A_Time& time = cmp.time;
 
   std::size_t done = 0;
   for (tSVLyrDt& dt : dts) {
@@ -265,9 +260,9 @@ A_Err fExAnmOutDel(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
 }
 
 A_Err fExAnmOutDelAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
-  AEGP_CompH comp = nullptr;
+  tExCmp cmp;
   std::vector<tSVLyrDt> dts;
-  if (!fGetOutTarget(suites, pluginId, comp, dts)) return A_Err_NONE;
+  if (!fGetOutTarget(suites, pluginId, cmp, dts)) return A_Err_NONE;
   const std::regex pattern = fRegex(SV_PATTERN_OUT);
   for (tSVLyrDt& dt : dts) {
     std::vector<tSt> props;
@@ -308,12 +303,11 @@ void fExAnmOutAdjustAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, bool d
   A_long delay = 0, duration = 0;
   fThrowIf(fGetUiTextNumber(suites, pluginId, SV_NAME_SETTINGS, "Ex_EtAdjustDelay", delay));
   fThrowIf(fGetUiTextNumber(suites, pluginId, SV_NAME_SETTINGS, "Ex_EtAdjustDuration", duration));
-  AEGP_CompH comp = nullptr;
+  tExCmp cmp;
   std::vector<tSVLyrDt> dts;
-  if (!fGetOutTarget(suites, pluginId, comp, dts)) return;
-  A_Time frame{1, 1};
-  double frameS = 0.0;
-  fGetFrmDur(suites, comp, frame, frameS);
+  if (!fGetOutTarget(suites, pluginId, cmp, dts)) return;
+  const A_Time& frame = cmp.frame;
+  const double frameS = fToSec(frame);
 
   const std::string pattern = "^" + f16To8(SV_NAME_SLDOUT) + ".*";
   const std::string slider = "ADBE Slider Control";

@@ -131,17 +131,13 @@ A_Err fExPreComp(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
 }
 
 A_Err fExPreCompAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
-  AEGP_CompH comp = nullptr;
-  fThrowIf(fGetActCmp(suites, comp));
-  if (!comp) return A_Err_NONE;
-  A_Time time{0, 1}, frame{1, 1};
-  fThrowIf(fGetTime(suites, comp, time));
-  fThrowIf(suites.Get<AEGP_CompSuite25>()->AEGP_GetCompFrameDuration(comp, &frame));
-  std::vector<AEGP_LayerH> selected;
-  fThrowIf(fGetSelLyrs(suites, pluginId, comp, selected));
-  if (selected.empty()) return A_Err_NONE;
+  tExCmp cmp;
+  if (!fGetExCmp(suites, pluginId, cmp) || cmp.selected.empty()) return A_Err_NONE;
+  AEGP_CompH comp = cmp.comp;
+  const A_Time& time = cmp.time;
+  const A_Time& frame = cmp.frame;
   std::vector<tSVLyrDt> dts;
-  fGetSVLyrDts(suites, pluginId, comp, selected, dts);
+  fGetSVLyrDts(suites, pluginId, comp, cmp.selected, dts);
   if (dts.empty()) return A_Err_NONE;
 
   std::vector<std::vector<std::size_t>> runs;
@@ -202,18 +198,16 @@ A_Err fExDeComp(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
 }
 
 A_Err fExDeCompAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
-  AEGP_CompH comp = nullptr;
-  fThrowIf(fGetActCmp(suites, comp));
-  if (!comp) return A_Err_NONE;
-  A_Time time{0, 1}, frame{1, 1};
-  fThrowIf(fGetTime(suites, comp, time));
-  fThrowIf(suites.Get<AEGP_CompSuite25>()->AEGP_GetCompFrameDuration(comp, &frame));
+  tExCmp cmp;
+  if (!fGetExCmp(suites, pluginId, cmp)) return A_Err_NONE;
+  AEGP_CompH comp = cmp.comp;
+  const A_Time& time = cmp.time;
+  const A_Time& frame = cmp.frame;
   AEGP_ItemH compItem = nullptr;
   fThrowIf(suites.Get<AEGP_CompSuite25>()->AEGP_GetItemFromComp(comp, &compItem));
   if (!compItem) return A_Err_NONE;
-  std::vector<AEGP_LayerH> selected, kept;
-  fThrowIf(fGetSelLyrs(suites, pluginId, comp, selected));
-  for (AEGP_LayerH l : selected) {
+  std::vector<AEGP_LayerH> kept;
+  for (AEGP_LayerH l : cmp.selected) {
     bool isComp = false;
     fThrowIf(fGetIsCmpLyr(suites, pluginId, l, isComp));
     if (isComp) kept.push_back(l);

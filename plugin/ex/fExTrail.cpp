@@ -19,24 +19,15 @@ constexpr int SV_TRAIL_SAMPLES = 100;  // chords per Bezier segment when measuri
 
 // The selected animated layers that have a centre line, and what the trail
 // commands read with them.
-struct tTrailTarget {
-  AEGP_CompH comp = nullptr;
-  A_Time time{0, 1};
-  A_Time frame{1, 1};
+struct tTrailTarget : tExCmp {
   std::vector<tSVLyrDt> dts;
   std::vector<std::vector<tVio>> bones;
 };
 
 // False when there is nothing to work on.
 bool fGetTrailTarget(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tTrailTarget& t) {
-  fThrowIf(fGetActCmp(suites, t.comp));
-  if (!t.comp) return false;
-  fThrowIf(fGetTime(suites, t.comp, t.time));
-  fThrowIf(suites.Get<AEGP_CompSuite25>()->AEGP_GetCompFrameDuration(t.comp, &t.frame));
-  std::vector<AEGP_LayerH> selected;
-  fThrowIf(fGetSelLyrs(suites, pluginId, t.comp, selected));
-  if (selected.empty()) return false;
-  fGetSVLyrDts(suites, pluginId, t.comp, selected, t.dts);
+  if (!fGetExCmp(suites, pluginId, t) || t.selected.empty()) return false;
+  fGetSVLyrDts(suites, pluginId, t.comp, t.selected, t.dts);
   if (t.dts.empty()) return false;
   fGetBonesFromSVLyrDts(suites, pluginId, t.comp, t.time, t.dts, t.bones);
   return !t.bones.empty();

@@ -77,12 +77,10 @@ A_Err fExTrailDel(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
 }
 
 A_Err fExTrailDelAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
-  AEGP_CompH comp = nullptr;
-  fThrowIf(fGetActCmp(suites, comp));
-  if (!comp) return A_Err_NONE;
-  std::vector<AEGP_LayerH> selected;
-  fThrowIf(fGetSelLyrs(suites, pluginId, comp, selected));
-  if (selected.empty()) return A_Err_NONE;
+  tExCmp cmp;
+  if (!fGetExCmp(suites, pluginId, cmp) || cmp.selected.empty()) return A_Err_NONE;
+  AEGP_CompH comp = cmp.comp;
+  const std::vector<AEGP_LayerH>& selected = cmp.selected;
 
   std::vector<tSVLyrDt> dts;
   fGetSVLyrDts(suites, pluginId, comp, selected, dts);

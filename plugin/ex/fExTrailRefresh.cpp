@@ -76,13 +76,12 @@ A_Err fExTrailRefreshMotion(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
 }
 
 A_Err fExTrailRefreshMotionAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
-  AEGP_CompH comp = nullptr;
-  fThrowIf(fGetActCmp(suites, comp));
-  if (!comp) return A_Err_NONE;
-  A_Time time{0, 1};
-  fThrowIf(fGetTime(suites, comp, time));
-  std::vector<AEGP_LayerH> selected, all;
-  fThrowIf(fGetSelLyrs(suites, pluginId, comp, selected));
+  tExCmp cmp;
+  if (!fGetExCmp(suites, pluginId, cmp)) return A_Err_NONE;
+  AEGP_CompH comp = cmp.comp;
+  const A_Time& time = cmp.time;
+  const std::vector<AEGP_LayerH>& selected = cmp.selected;
+  std::vector<AEGP_LayerH> all;
   fThrowIf(fGetAllLyrs(suites, pluginId, comp, all));
 
   std::vector<AEGP_LayerH> trails, trackers;

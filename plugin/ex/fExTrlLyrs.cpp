@@ -10,6 +10,7 @@
 #include "kwLib/kwLib_Path1_Host.h"
 #include "kwLib/kwLib_Path1_Props.h"
 #include "kwLib/kwLib_String1.h"
+#include "ln/fLnNames.h"
 #include "suites/Comp.h"
 #include "suites/DynamicStream.h"
 #include "suites/Item.h"
@@ -46,7 +47,7 @@ std::u16string fTrackerExpr(const char* tmpl) {
 }
 
 std::string fTrackerSlider() {
-  return "thisComp.layer(" + fLit(SV_NAME_TRLTRC) + ").effect(" + fLit(u"SV_Value") +
+  return "thisComp.layer(" + fLit(SV_NAME_TRLTRC) + ").effect(" + fLit(SV_NAME_SLD) +
          ")(\"ADBE Slider Control-0001\")";
 }
 
@@ -181,7 +182,7 @@ void fMakeTrlTrm(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH c
 
   const std::string guide = fLit(SV_NAME_TRL);
   const std::string slider = "var vLyr = thisComp.layer(" + fLit(SV_NAME_TRLTRC) + ");var vSld = vLyr.effect(" +
-                             fLit(u"SV_Value") + ")(\"ADBE Slider Control-0001\");";
+                             fLit(SV_NAME_SLD) + ")(\"ADBE Slider Control-0001\");";
   auto ownSlider = [](const char16_t* name) {
     return "effect(" + fLit(name) + ")(\"ADBE Slider Control-0001\")";
   };

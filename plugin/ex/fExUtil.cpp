@@ -11,6 +11,7 @@
 #include "kwLib/kwLib_Path1_Props.h"
 #include "kwLib/kwLib_String1.h"
 #include "ln/fLnNames.h"
+#include "suites/Comp.h"
 #include "suites/DynamicStream.h"
 #include "suites/Item.h"
 #include "suites/Layer.h"
@@ -60,6 +61,15 @@ tPt fUnitOrZero(const tPt& v) {
 }
 
 }  // namespace
+
+bool fGetExCmp(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tExCmp& cmp) {
+  fThrowIf(fGetActCmp(suites, cmp.comp));
+  if (!cmp.comp) return false;
+  fThrowIf(fGetTime(suites, cmp.comp, cmp.time));
+  fThrowIf(suites.Get<AEGP_CompSuite25>()->AEGP_GetCompFrameDuration(cmp.comp, &cmp.frame));
+  fThrowIf(fGetSelLyrs(suites, pluginId, cmp.comp, cmp.selected));
+  return true;
+}
 
 void fGetBonesFromSVLyrDts(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp,
                            const A_Time& time, std::vector<tSVLyrDt>& dts,

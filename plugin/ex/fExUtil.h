@@ -20,6 +20,17 @@ constexpr const char16_t* SV_NAME_TRLTRMDLY = u"SV_Trail_Trim_Delay";
 constexpr const char16_t* SV_NAME_TRLTRMWDT = u"SV_Trail_Trim_Width";
 constexpr const char16_t* SV_NAME_TRLTRMDCY = u"SV_Trail_Trim_Decay";
 
+// The active composition, its current time and frame duration, and its
+// selected layers in selection order. False when there is no active
+// composition; what an empty selection means is the caller's.
+struct tExCmp {
+  AEGP_CompH comp = nullptr;
+  A_Time time{0, 1};
+  A_Time frame{1, 1};
+  std::vector<AEGP_LayerH> selected;
+};
+bool fGetExCmp(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tExCmp& cmp);
+
 // One animated layer's stretch of a trail, in percent of the trail's length.
 struct tFLPar {
   double start = 0.0;

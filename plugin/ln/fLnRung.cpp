@@ -104,7 +104,7 @@ tChordGrid fGetChordGrid(const std::vector<tRect>& boxes) {
   }
   const int side = std::max(1, static_cast<int>(std::sqrt(static_cast<double>(boxes.size()))));
   g.cols = g.rows = side;
-  g.cellW = std::max((g.bounds.r - g.bounds.l) / side, SV_TOL);
+  g.cellW = std::max(fRectW(g.bounds) / side, SV_TOL);
   g.cellH = std::max((g.bounds.b - g.bounds.t) / side, SV_TOL);
   g.cells.assign(static_cast<std::size_t>(side) * side, {});
   g.stamp.assign(boxes.size(), -1);
@@ -121,7 +121,23 @@ tChordGrid fGetChordGrid(const std::vector<tRect>& boxes) {
   return g;
 }
 
-// fGetIsCrsLnSegShp through the grid.
+// The chords registered in one cell tested against the segment once each.
+bool fGetIsCrsInCell(const std::vector<tVioEx>& ring, const std::vector<tRect>& boxes, tChordGrid& g, int r, int c,
+                     const tRect& box, const tPt& a, const tPt& b) {
+  if (r < 0 || c < 0 || r >= g.rows || c >= g.cols) return false;
+  for (int i : g.cells.at(static_cast<std::size_t>(r) * g.cols + c)) {
+    int& seen = g.stamp.at(static_cast<std::size_t>(i));
+    if (seen == g.query) continue;
+    seen = g.query;
+    if (!fGetIsCrsBdBox(boxes.at(i), box)) continue;
+    if (fGetIsCrsSegs(a, b, ring.at(i).pt, fLnAt(ring, ring.at(i).next).pt, false)) return true;
+  }
+  return false;
+}
+
+// fGetIsCrsLnSegShp through the grid. A long segment is followed cell by
+// cell (every cell within one cell of a point of it, which holds every chord
+// that can meet it) instead of through its whole box.
 bool fGetIsCrsLnSegGrid(const std::vector<tVioEx>& ring, const std::vector<tRect>& boxes, tChordGrid& g,
                         const tRect& box, const tPt& a, const tPt& b) {
   ++g.query;
@@ -129,14 +145,25 @@ bool fGetIsCrsLnSegGrid(const std::vector<tVioEx>& ring, const std::vector<tRect
   const int c1 = fGridCell(std::max(box.l, box.r), g.bounds.l, g.cellW, g.cols);
   const int r0 = fGridCell(std::min(box.t, box.b), g.bounds.t, g.cellH, g.rows);
   const int r1 = fGridCell(std::max(box.t, box.b), g.bounds.t, g.cellH, g.rows);
-  for (int r = r0; r <= r1; ++r) {
-    for (int c = c0; c <= c1; ++c) {
-      for (int i : g.cells.at(static_cast<std::size_t>(r) * g.cols + c)) {
-        int& seen = g.stamp.at(static_cast<std::size_t>(i));
-        if (seen == g.query) continue;
-        seen = g.query;
-        if (!fGetIsCrsBdBox(boxes.at(i), box)) continue;
-        if (fGetIsCrsSegs(a, b, ring.at(i).pt, fLnAt(ring, ring.at(i).next).pt, false)) return true;
+  if ((c1 - c0 + 1) * (r1 - r0 + 1) <= 9) {
+    for (int r = r0; r <= r1; ++r) {
+      for (int c = c0; c <= c1; ++c) {
+        if (fGetIsCrsInCell(ring, boxes, g, r, c, box, a, b)) return true;
+      }
+    }
+    return false;
+  }
+  const double steps = std::ceil(std::max(std::fabs(b.x - a.x) / g.cellW, std::fabs(b.y - a.y) / g.cellH) * 2.0);
+  int lastR = -2, lastC = -2;
+  for (double k = 0; k <= steps; ++k) {
+    const tPt p = a + (b - a) * (k / steps);
+    const int pc = fGridCell(p.x, g.bounds.l, g.cellW, g.cols);
+    const int pr = fGridCell(p.y, g.bounds.t, g.cellH, g.rows);
+    if (pr == lastR && pc == lastC) continue;
+    lastR = pr, lastC = pc;
+    for (int r = pr - 1; r <= pr + 1; ++r) {
+      for (int c = pc - 1; c <= pc + 1; ++c) {
+        if (fGetIsCrsInCell(ring, boxes, g, r, c, box, a, b)) return true;
       }
     }
   }
@@ -163,7 +190,7 @@ tPtGrid fGetPtGrid(const std::vector<tVioEx>& ring) {
     g.bounds.t = std::min(g.bounds.t, e.pt.y);
     g.bounds.b = std::max(g.bounds.b, e.pt.y);
   }
-  const double w = g.bounds.r - g.bounds.l, h = g.bounds.b - g.bounds.t;
+  const double w = fRectW(g.bounds), h = fRectH(g.bounds);
   // About two entries a cell on a outline's worth of cells along its box.
   g.cell = std::max(std::max(w, h) / std::max(1.0, std::sqrt(static_cast<double>(ring.size()) / 2.0)), SV_TOL);
   g.cols = std::max(1, static_cast<int>(std::ceil(w / g.cell)) + 1);
@@ -210,11 +237,13 @@ std::vector<tCdd> fGetCddsPlain(const std::vector<tVioEx>& ring, const std::vect
 // both directions whose rung crosses no chord, else the nearest other one
 // that crosses none.
 template <class Next>
-void fChooseBuddy(std::vector<tVioEx>& ring, const std::vector<tRect>& boxes, tChordGrid& grid, int ei, Next next) {
+void fChooseBuddy(std::vector<tVioEx>& ring, const std::vector<tRect>& boxes, tChordGrid* grid, int ei, Next next) {
   tVioEx& e = fLnAt(ring, ei);
   auto fCrossesNothing = [&](const tCdd& c) {
     const tPt& qpt = ring[static_cast<std::size_t>(c.vio)].pt;
-    return !fGetIsCrsLnSegGrid(ring, boxes, grid, fGetBdBox(e.pt, qpt), e.pt, qpt);
+    const tRect box = fGetBdBox(e.pt, qpt);
+    return grid ? !fGetIsCrsLnSegGrid(ring, boxes, *grid, box, e.pt, qpt)
+                : !fGetIsCrsLnSegShp(ring, boxes, box, e.pt, qpt);
   };
   std::vector<tCdd> later;
   std::optional<tCdd> taken;
@@ -246,7 +275,7 @@ void fGetBuddy(std::vector<tVioEx>& ring, const std::vector<tRect>& boxes, tChor
   if (plain) {
     const std::vector<tCdd> cdds = fGetCddsPlain(ring, excluded, radius, isCcw, ei);
     std::size_t k = 0;
-    fChooseBuddy(ring, boxes, grid, ei, [&](tCdd& c) {
+    fChooseBuddy(ring, boxes, nullptr, ei, [&](tCdd& c) {
       if (k >= cdds.size()) return false;
       c = cdds[k++];
       return true;
@@ -281,7 +310,7 @@ void fGetBuddy(std::vector<tVioEx>& ring, const std::vector<tRect>& boxes, tChor
     fSortSafe(rest, [](const tCdd& a, const tCdd& b) { return a.dist < b.dist || (a.dist == b.dist && a.vio < b.vio); });
     pool.insert(pool.end(), rest.begin(), rest.end());
   };
-  fChooseBuddy(ring, boxes, grid, ei, [&](tCdd& c) {
+  fChooseBuddy(ring, boxes, &grid, ei, [&](tCdd& c) {
     for (;;) {
       const bool complete = ringNo >= lastRing || ringNo * pts.cell > radius;
       const double reach = complete ? std::numeric_limits<double>::infinity() : ringNo * pts.cell;
@@ -350,7 +379,7 @@ void fGetHzLns(std::vector<tVioEx>& outline, AEGP_LayerH /*layer*/, const tRect&
   boxes.reserve(size);
   for (const tVioEx& e : out) boxes.push_back(fGetBdBox(e.pt, fLnAt(out, e.next).pt));
 
-  const double radius = SV_RUNG_RADIUS * std::max(rect.r - rect.l, rect.b - rect.t);
+  const double radius = SV_RUNG_RADIUS * std::max(fRectW(rect), fRectH(rect));
 
   tChordGrid grid = fGetChordGrid(boxes);
   const tPtGrid pts = fGetPtGrid(out);

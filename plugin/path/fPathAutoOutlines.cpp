@@ -118,7 +118,7 @@ std::vector<std::vector<tPdv>> fGetFHPdvss(const std::vector<tPdv>& pdvs, const 
   return groups;
 }
 
-void fReorderTL(AEGP_SuiteHandler& suites, AEGP_PluginID id, std::vector<std::vector<tPdv>>& groups,
+int fReorderTL(AEGP_SuiteHandler& suites, AEGP_PluginID id, std::vector<std::vector<tPdv>>& groups,
                 std::vector<tSt>& paths, const std::vector<std::vector<tVio>>& vioss,
                 const std::vector<tPathDt>& dts, const std::vector<uint8_t>* asRead, AEGP_CompH comp,
                 const A_Time& time) {
@@ -126,6 +126,7 @@ void fReorderTL(AEGP_SuiteHandler& suites, AEGP_PluginID id, std::vector<std::ve
   for (std::vector<tPdv>& g : groups) {
     for (tPdv& p : g) p.st = k++;
   }
+  int written = 0;
   for (const std::vector<tPdv>& g : groups) {
     for (const tPdv& p : g) {
       const std::size_t v = static_cast<std::size_t>(p.vios);
@@ -134,6 +135,8 @@ void fReorderTL(AEGP_SuiteHandler& suites, AEGP_PluginID id, std::vector<std::ve
       const bool isOpen = dt.isOpen != 0;
       fThrowIf(fSetPathVal(suites, id, paths.at(static_cast<std::size_t>(p.st)), comp, time, vioss.at(v), &isOpen,
                            &dt.direction, &dt.name));
+      ++written;
     }
   }
+  return written;
 }

@@ -52,7 +52,8 @@ std::vector<std::vector<tPdv>> fGetFHPdvss(const std::vector<tPdv>& pdvs, const 
 // asRead (optional, one flag per vertex list): the list still equals what its
 // own path group holds; such an outline staying in its place is not written,
 // so a path nothing changed keeps its keys. Host errors are thrown as integers.
-void fReorderTL(AEGP_SuiteHandler& suites, AEGP_PluginID id, std::vector<std::vector<tPdv>>& groups,
+// Returns how many outlines were written.
+int fReorderTL(AEGP_SuiteHandler& suites, AEGP_PluginID id, std::vector<std::vector<tPdv>>& groups,
                 std::vector<tSt>& paths, const std::vector<std::vector<tVio>>& vioss,
                 const std::vector<tPathDt>& dts, const std::vector<uint8_t>* asRead, AEGP_CompH comp,
                 const A_Time& time);

@@ -3,6 +3,7 @@
 #include "kwLib/kwLib_AEGP1_Runner.h"
 #include "kwLib/kwLib_Math1.h"
 #include "kwLib/kwLib_Path1_Host.h"
+#include "path/fPathCutAuto.h"
 #include "path/fPathCutUtil.h"
 #include "path/fPathSel.h"
 
@@ -91,7 +92,8 @@ A_Err fPathCut(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
   fThrowIf(fGetPathVtxSel(suites, pluginId, idxss, paths, sameParent, found));
   if (found) {
     fThrowIf(fTryCatch(suites, pluginId, SV_UNDO_CUT, fPathCutManual, idxss, paths, nullptr, sameParent, found, -1.0));
+  } else {
+    fThrowIf(fTryCatch(suites, pluginId, SV_UNDO_CUT, fPathCutAuto));
   }
-  // Without chosen vertices the automatic cut of whole glyph layers runs here.
   return A_Err_NONE;
 }

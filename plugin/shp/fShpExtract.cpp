@@ -108,8 +108,7 @@ A_Err fShpExtractAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
   }
 
   std::vector<AEGP_LayerH> extracted{layer};
-  fCenterAps(suites, pluginId, extracted, comp, time);
-  fThrowIf(fSelectLyrs(suites, pluginId, comp, extracted));
+  fCenterApsAndSelect(suites, pluginId, extracted, comp, time);
   return A_Err_NONE;
 }
 

@@ -133,8 +133,7 @@ A_Err fShpUniteAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
       fMoveShpPaths(suites, pluginId, comp, time, target, t, run.at(k), s);
     }
   }
-  fCenterAps(suites, pluginId, targets, comp, time);
-  fThrowIf(fSelectLyrs(suites, pluginId, comp, targets));
+  fCenterApsAndSelect(suites, pluginId, targets, comp, time);
   return A_Err_NONE;
 }
 

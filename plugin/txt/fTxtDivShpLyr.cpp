@@ -35,13 +35,12 @@ struct tPathPDt {
 
 }  // namespace
 
-A_Err fTxtDivShpLyr(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH& comp, const A_Time& time,
-                    tDirCond& direction, AEGP_LayerH& layer, std::vector<tSt>& paths,
-                    std::vector<AEGP_LayerH>& out) {
+void fTxtDivShpLyr(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH& comp, const A_Time& time,
+                   tDirCond& direction, AEGP_LayerH& layer, std::vector<tSt>& paths, std::vector<AEGP_LayerH>& out) {
   out.clear();
   if (paths.size() < 2) {
     out.push_back(layer);
-    return A_Err_NONE;
+    return;
   }
   const AEGP_DynamicStreamSuite5* ds = suites.Get<AEGP_DynamicStreamSuite5>();
   std::vector<tPathPDt> dts;
@@ -117,12 +116,11 @@ A_Err fTxtDivShpLyr(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_Comp
   const std::vector<A_UTF16Char> hostName = fToHost16(name);
   for (AEGP_LayerH l : out) fThrowIf(suites.Get<AEGP_LayerSuite15>()->AEGP_SetLayerName(l, hostName.data()));
   fCenterAps(suites, pluginId, out, comp, time);
-  return A_Err_NONE;
 }
 
-A_Err fTxtDivShpLyrs(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH& comp, const A_Time& time,
-                     tDirCond& direction, std::vector<AEGP_LayerH>& layers) {
-  if (layers.empty()) return A_Err_NONE;
+void fTxtDivShpLyrs(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH& comp, const A_Time& time,
+                    tDirCond& direction, std::vector<AEGP_LayerH>& layers) {
+  if (layers.empty()) return;
   std::vector<std::vector<tSt>> pathss;
   for (AEGP_LayerH l : layers) {
     pathss.emplace_back();
@@ -135,5 +133,4 @@ A_Err fTxtDivShpLyrs(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_Com
     all.insert(all.end(), parts.begin(), parts.end());
   }
   layers.swap(all);
-  return A_Err_NONE;
 }

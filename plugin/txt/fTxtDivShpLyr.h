@@ -13,14 +13,13 @@ struct tSt;
 
 // Replaces the list by the part layers of all its layers, layer by layer.
 // With automatic set, the condition's horizontal flag is decided again for
-// every layer and left at the last one's. Returns 0; host failures are
-// thrown as integer codes.
-A_Err fTxtDivShpLyrs(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH& comp, const A_Time& time,
-                     tDirCond& direction, std::vector<AEGP_LayerH>& layers);
+// every layer and left at the last one's. Host failures are thrown as
+// integer codes.
+void fTxtDivShpLyrs(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH& comp, const A_Time& time,
+                    tDirCond& direction, std::vector<AEGP_LayerH>& layers);
 // One layer with its paths (all in the layer's one character group): the
 // part layers in reading order into out, the layer itself first. A layer
 // with fewer than two paths is its own only part and stays untouched.
-// Returns 0; host failures are thrown as integer codes.
-A_Err fTxtDivShpLyr(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH& comp, const A_Time& time,
-                    tDirCond& direction, AEGP_LayerH& layer, std::vector<tSt>& paths,
-                    std::vector<AEGP_LayerH>& out);
+// Host failures are thrown as integer codes.
+void fTxtDivShpLyr(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH& comp, const A_Time& time,
+                   tDirCond& direction, AEGP_LayerH& layer, std::vector<tSt>& paths, std::vector<AEGP_LayerH>& out);

@@ -190,8 +190,7 @@ A_Err fTxtMaskToPathAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
                                 outer.name, 0));
   }
   fThrowIf(ls->AEGP_SetLayerFlag(source, AEGP_LayerFlag_VIDEO_ACTIVE, 0));
-  fCenterAps(suites, pluginId, made, comp, time);
-  fThrowIf(fSelectLyrs(suites, pluginId, comp, made));
+  fCenterApsAndSelect(suites, pluginId, made, comp, time);
   return A_Err_NONE;
 }
 

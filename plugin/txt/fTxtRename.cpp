@@ -140,6 +140,5 @@ A_Err fTxtRenameAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
 }
 
 A_Err fTxtRename(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
-  fThrowIf(fTryCatch(suites, pluginId, "SV_Text_Rename", fTxtRenameAc));
-  return A_Err_NONE;
+  return fTryCatch(suites, pluginId, "SV_Text_Rename", fTxtRenameAc);
 }

@@ -6,7 +6,7 @@
 #include "AE_Types.h"
 
 // Command wrapper of "Te_Rename": the action in its own undo group
-// "SV_Text_Rename"; a non-zero result is thrown. Returns 0.
+// "SV_Text_Rename"; returns its code.
 A_Err fTxtRename(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
 // Works on the first selected text layer and the selected shape layers; the
 // character boxes come from a temporary text split that is deleted again.

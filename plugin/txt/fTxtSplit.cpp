@@ -169,6 +169,5 @@ A_Err fTxtSplitNotDiv(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
 }
 
 A_Err fTxtSplit(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
-  fThrowIf(fTryCatch(suites, pluginId, "SV_Text_Split", fTxtSplitAc));
-  return A_Err_NONE;
+  return fTryCatch(suites, pluginId, "SV_Text_Split", fTxtSplitAc);
 }

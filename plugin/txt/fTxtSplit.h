@@ -10,7 +10,7 @@
 struct tDirCond;
 
 // Command wrapper of "Te_Split": the action in its own undo group
-// "SV_Text_Split"; a non-zero result is thrown. Returns 0.
+// "SV_Text_Split"; returns its code.
 A_Err fTxtSplit(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
 // Reads the options "Te_MergePoints", "Te_SplitIntoParts" and the reading
 // order of the parts, then splits. Returns what the split returned; host

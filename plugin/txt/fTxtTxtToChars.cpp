@@ -131,6 +131,5 @@ A_Err fTxtTxtToCharsAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
 }
 
 A_Err fTxtTxtToChars(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
-  fThrowIf(fTryCatch(suites, pluginId, "SV_Text_SplitString", fTxtTxtToCharsAc));
-  return A_Err_NONE;
+  return fTryCatch(suites, pluginId, "SV_Text_SplitString", fTxtTxtToCharsAc);
 }

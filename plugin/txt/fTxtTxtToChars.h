@@ -7,7 +7,7 @@
 #include "AE_Types.h"
 
 // Command wrapper of "Te_TexttoCharacters": the action in its own undo group
-// "SV_Text_SplitString"; a non-zero result is thrown. Returns 0.
+// "SV_Text_SplitString"; returns its code.
 A_Err fTxtTxtToChars(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
 // Finds where each character stands through a temporary text split, whose
 // layers it deletes again. When the split's characters do not pair up with

@@ -14,6 +14,5 @@ A_Err fUiRepairAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
 }
 
 A_Err fUiRepair(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
-  fThrowIf(fTryCatch(suites, pluginId, "SV_Repair", fUiRepairAc));
-  return A_Err_NONE;
+  return fTryCatch(suites, pluginId, "SV_Repair", fUiRepairAc);
 }

@@ -4,7 +4,7 @@
 #include "AE_Types.h"
 
 // Command wrapper of "Gl_Repair": the action in its own undo group
-// "SV_Repair"; a non-zero result is thrown. Returns 0.
+// "SV_Repair"; returns its code.
 A_Err fUiRepair(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
 // On the selected shape layers, each step on what the one before left
 // selected: the write-on content and pins removed, neighbours of one name

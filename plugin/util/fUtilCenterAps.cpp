@@ -97,3 +97,9 @@ void fCenterAps(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const std::ve
                 AEGP_CompH& comp, const A_Time& time) {
   for (AEGP_LayerH layer : layers) fCenterAp(suites, pluginId, layer, comp, time);
 }
+
+void fCenterApsAndSelect(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<AEGP_LayerH>& layers,
+                         AEGP_CompH& comp, const A_Time& time) {
+  fCenterAps(suites, pluginId, layers, comp, time);
+  fThrowIf(fSelectLyrs(suites, pluginId, comp, layers));
+}

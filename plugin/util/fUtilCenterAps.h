@@ -15,3 +15,9 @@
 // back).
 void fCenterAps(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const std::vector<AEGP_LayerH>& layers,
                 AEGP_CompH& comp, const A_Time& time);
+
+// How each command that makes or changes shape layers ends: the layers'
+// anchors centred, then the layers made the composition's whole selection.
+// Host failures are thrown as integer codes.
+void fCenterApsAndSelect(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<AEGP_LayerH>& layers,
+                         AEGP_CompH& comp, const A_Time& time);

@@ -6,7 +6,7 @@
 #include "kwLib/kwLib_Matrix1.h"
 #include "kwLib/kwLib_Matrix1_Host.h"
 #include "kwLib/kwLib_Path1_Props.h"
-#include "ln/fLnPin.h"
+#include "util/fUtilPinDt.h"
 #include "suites/DynamicStream.h"
 
 namespace {
@@ -72,5 +72,5 @@ void fGetGpSrcRectDt(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& pat
   fGetGpSrcRect(suites, pluginId, layer, comp, time, path, out.rect);
   const A_Boolean shown = (flags & AEGP_DynStreamFlag_ACTIVE_EYEBALL) ? 1 : 0;
   if (hasPins && shown) fThrowIf(ds->AEGP_SetDynamicStreamFlag(pins.stream, AEGP_DynStreamFlag_ACTIVE_EYEBALL, 1, 1));
-  out.pinSize = 0.03 * std::hypot(out.rect.r - out.rect.l, out.rect.b - out.rect.t);
+  out.pinSize = 0.03 * std::hypot(fRectW(out.rect), fRectH(out.rect));
 }

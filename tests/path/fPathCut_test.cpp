@@ -114,6 +114,30 @@ TEST_F(PathCutTest, XCutStrokesEachRunThroughTheCrossing) {
   EXPECT_NEAR(std::fabs(sum), std::fabs(path_fixture::SignedArea(plus)) + square, 1e-6 * std::fabs(sum));
 }
 
+TEST_F(PathCutTest, XCutOverThreePathsReplacesThemAll) {
+  // Two corners on the square, one on each small triangle: the four make a
+  // simple quadrilateral, and all three paths give way to the X cut's result.
+  host::Id shapes = host::kNoId;
+  const std::vector<host::Id> ps =
+      addShapes(shapes, {poly({{0, 0}, {100, 0}, {100, 100}, {0, 100}}), poly({{90, 90}, {95, 80}, {80, 95}}),
+                         poly({{10, 90}, {20, 95}, {5, 80}})});
+  selectVertices({{ps.at(0), {0, 1}}, {ps.at(1), {0}}, {ps.at(2), {0}}});
+  run("Pa_Cut");
+  EXPECT_TRUE(dialogs().empty());
+  const std::vector<host::Id> now = pathGroups(host::childAt(project(), host::childAt(project(), contentsOf(shapes), 0), 1));
+  ASSERT_FALSE(now.empty());
+  for (host::Id p : ps) EXPECT_EQ(host::findProp(project(), p), nullptr);
+  EXPECT_EQ(selectedProps(), now);
+  std::size_t count = 0;
+  for (host::Id p : now) {
+    EXPECT_FALSE(pathAt(p).open);
+    count += vertices(p).size();
+  }
+  // Every vertex of the three outlines is in one piece, each corner in the
+  // two pieces it ends and starts.
+  EXPECT_EQ(count, 4u + 3u + 3u + 4u);
+}
+
 TEST_F(PathCutTest, OtherSelectionsCutNothing) {
   struct Case {
     const char* what;

@@ -189,6 +189,19 @@ TEST_F(PathPatchTest, SelfTouchingOutlineSplitsIntoItsLoops) {
   EXPECT_TRUE(sameRing(got[1], toVios(poly({{10, 10}, {0, 10}, {0, 0}, {10, 0}}))));
 }
 
+// A frame cut into four trapezoids: the inner loop is made of shared vertices
+// only, but it lies in an outline of the other turn, so it is the hole.
+TEST_F(PathPatchTest, ALoopOfSharedVerticesInsideAFillIsAHole) {
+  addPieces({toVios(poly({{0, 0}, {30, 0}, {20, 10}, {10, 10}})), toVios(poly({{30, 0}, {30, 30}, {20, 20}, {20, 10}})),
+             toVios(poly({{30, 30}, {0, 30}, {10, 20}, {20, 20}})), toVios(poly({{0, 30}, {0, 0}, {10, 10}, {10, 20}}))});
+  select({layer});
+  run("Pa_Patch");
+  const tOutlines got = outlines();
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_TRUE(sameRing(got[0], toVios(poly({{0, 0}, {30, 0}, {30, 30}, {0, 30}}))));
+  EXPECT_TRUE(sameRing(got[1], toVios(poly({{20, 10}, {10, 10}, {10, 20}, {20, 20}}))));
+}
+
 // What cannot be stitched, or must not be, stays exactly as it was.
 TEST_F(PathPatchTest, WhatCannotBeStitchedStays) {
   struct Case {

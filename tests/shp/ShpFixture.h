@@ -314,6 +314,24 @@ struct ShpFixture : svtest::PathsFixture {
     return names.size();
   }
 
+  // A failure of each named call on its first use leaves the project as it
+  // was, no entry, and the one dialog with the code.
+  template <class Build>
+  void expectNoTraceWhenCallsFail(Build build, const std::string& command, const std::vector<std::string>& calls) {
+    for (const std::string& call : calls) {
+      SCOPED_TRACE(call);
+      SetUp();
+      build();
+      const std::string before = dump();
+      host::failCall(call, 1, 55);
+      run(command);
+      EXPECT_TRUE(sameDump(dump(), before));
+      EXPECT_TRUE(history().empty());
+      ASSERT_EQ(host::theHost().dialogs.size(), 1u);
+      EXPECT_EQ(host::theHost().dialogs.at(0).text, "AEGP Error No55");
+    }
+  }
+
   // A failure at each changing call of a run leaves the project exactly as it
   // was, no entry and one dialog; `build` makes the scene afresh each time.
   // Returns the number of changes a run makes.

@@ -233,20 +233,13 @@ TEST_F(DivideTest, AFailureAtAnyChangeLeavesNoTrace) {
 }
 
 TEST_F(DivideTest, AFailureOfAReadLeavesNoTrace) {
-  for (const char* call : {"AEGP_GetLayerTransferMode", "AEGP_ExecuteScript", "AEGP_GetNewParentStreamRef",
-                           "AEGP_GetString"}) {
-    SCOPED_TRACE(call);
-    SetUp();
-    const host::Id src = addPiecesLayer(u"S", fIPieces());
-    selectLayers({src});
-    const std::string before = dump();
-    host::failCall(call, 1, 55);
-    run("La_Divide");
-    EXPECT_TRUE(sameDump(dump(), before));
-    EXPECT_TRUE(history().empty());
-    ASSERT_EQ(host::theHost().dialogs.size(), 1u);
-    EXPECT_EQ(host::theHost().dialogs.at(0).text, "AEGP Error No55");
-  }
+  expectNoTraceWhenCallsFail(
+      [&] {
+        const host::Id src = addPiecesLayer(u"S", fIPieces());
+        selectLayers({src});
+      },
+      "La_Divide", {"AEGP_GetLayerTransferMode", "AEGP_ExecuteScript", "AEGP_GetNewParentStreamRef",
+                    "AEGP_GetString"});
 }
 
 // ---- the drawing order alone

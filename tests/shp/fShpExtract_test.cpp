@@ -151,19 +151,12 @@ TEST_F(ExtractTest, AFailureAtAnyChangeLeavesNoTrace) {
 }
 
 TEST_F(ExtractTest, AFailureOfAReadLeavesNoTrace) {
-  for (const char* call : {"AEGP_GetStreamIndexInParent", "AEGP_GetNumStreamsInGroup", "AEGP_GetLayerIndex"}) {
-    SCOPED_TRACE(call);
-    SetUp();
-    build();
-    selectLayersAndProps({layer}, {p.at(1)});
-    const std::string before = dump();
-    host::failCall(call, 1, 55);
-    run("La_Extract");
-    EXPECT_TRUE(sameDump(dump(), before));
-    EXPECT_TRUE(history().empty());
-    ASSERT_EQ(host::theHost().dialogs.size(), 1u);
-    EXPECT_EQ(host::theHost().dialogs.at(0).text, "AEGP Error No55");
-  }
+  expectNoTraceWhenCallsFail(
+      [&] {
+        build();
+        selectLayersAndProps({layer}, {p.at(1)});
+      },
+      "La_Extract", {"AEGP_GetStreamIndexInParent", "AEGP_GetNumStreamsInGroup", "AEGP_GetLayerIndex"});
 }
 
 TEST_F(ExtractTest, AFailureOfAnyCallLeavesNoTrace) {

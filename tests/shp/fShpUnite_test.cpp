@@ -219,20 +219,13 @@ TEST_F(UnifyTest, AFailureAtAnyChangeLeavesNoTrace) {
 }
 
 TEST_F(UnifyTest, AFailureOfAReadLeavesNoTrace) {
-  for (const char* call : {"AEGP_GetStreamIndexInParent", "AEGP_GetNewParentStreamRef", "AEGP_GetLayerName"}) {
-    SCOPED_TRACE(call);
-    SetUp();
-    const host::Id a = addLayer(u"A", {u"a0"});
-    const host::Id b = addLayer(u"A", {u"b0"}, 100);
-    selectLayers({a, b});
-    const std::string before = dump();
-    host::failCall(call, 1, 55);
-    run("La_Unify");
-    EXPECT_TRUE(sameDump(dump(), before));
-    EXPECT_TRUE(history().empty());
-    ASSERT_EQ(host::theHost().dialogs.size(), 1u);
-    EXPECT_EQ(host::theHost().dialogs.at(0).text, "AEGP Error No55");
-  }
+  expectNoTraceWhenCallsFail(
+      [&] {
+        const host::Id a = addLayer(u"A", {u"a0"});
+        const host::Id b = addLayer(u"A", {u"b0"}, 100);
+        selectLayers({a, b});
+      },
+      "La_Unify", {"AEGP_GetStreamIndexInParent", "AEGP_GetNewParentStreamRef", "AEGP_GetLayerName"});
 }
 
 TEST_F(UnifyTest, AFailureOfAnyCallLeavesNoTrace) {

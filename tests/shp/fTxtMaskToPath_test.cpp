@@ -211,19 +211,12 @@ TEST_F(MasksTest, AFailureAtAnyChangeLeavesNoTrace) {
 }
 
 TEST_F(MasksTest, AFailureOfAReadLeavesNoTrace) {
-  for (const char* call : {"AEGP_GetNumStreamsInGroup", "AEGP_GetNewStreamValue", "AEGP_GetLayerStreamValue",
-                           "AEGP_CreateVectorLayerInComp"}) {
-    SCOPED_TRACE(call);
-    SetUp();
-    addGlyphMasks(u"O");
-    const std::string before = dump();
-    host::failCall(call, 1, 55);
-    run("Te_MaskstoShapes");
-    EXPECT_TRUE(sameDump(dump(), before));
-    EXPECT_TRUE(history().empty());
-    ASSERT_EQ(host::theHost().dialogs.size(), 1u);
-    EXPECT_EQ(host::theHost().dialogs.at(0).text, "AEGP Error No55");
-  }
+  expectNoTraceWhenCallsFail(
+      [&] {
+        addGlyphMasks(u"O");
+      },
+      "Te_MaskstoShapes", {"AEGP_GetNumStreamsInGroup", "AEGP_GetNewStreamValue", "AEGP_GetLayerStreamValue",
+                           "AEGP_CreateVectorLayerInComp"});
 }
 
 TEST_F(MasksTest, AFailureOfAnyCallLeavesNoTrace) {

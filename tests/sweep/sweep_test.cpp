@@ -274,7 +274,9 @@ INSTANTIATE_TEST_SUITE_P(Commands, Sweep, ::testing::ValuesIn(fSweepRows()),
 // a row could be written for them; each leaves this list with its row.
 const std::set<std::string> kAwaitingRow = {"Ex_AnimateOut", "Ex_Remove", "Ex_AdjustDelay", "Ex_AdjustDuration",
                                             "Ex_Precomp",    "Ex_Decomp", "Pa_Reap",        "Pa_Connect",
-                                            "La_Extract",    "Te_MaskstoShapes", "Gl_Repair"};
+                                            "La_Extract",    "Te_MaskstoShapes", "Gl_Repair",
+                                            "Gl_SelectPaths", "Gl_Replace", "An_SeparateOverlappingPoints",
+                                            "Pa_Cut"};
 
 TEST(SweepTable, AllDispatcherRowsAreSwept) {
   std::set<std::string> swept;

@@ -31,7 +31,7 @@ class TxtDivShpLyr : public txtest::TxtFixture {
     for (host::Id l : ls) handles.push_back(layerH(l));
     AEGP_CompH c = compH();
     const A_Time t{0, 30};
-    EXPECT_EQ(fTxtDivShpLyrs(suites(), pluginId(), c, t, cond, handles), A_Err_NONE);
+    fTxtDivShpLyrs(suites(), pluginId(), c, t, cond, handles);
     std::vector<host::Id> out;
     for (AEGP_LayerH h : handles) out.push_back(static_cast<host::Id>(host::handleId(h)));
     return out;

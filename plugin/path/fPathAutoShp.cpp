@@ -1,0 +1,310 @@
+#include "path/fPathAutoShp.h"
+
+#include <algorithm>
+#include <functional>
+#include <limits>
+#include <stdexcept>
+
+#include "kwLib/kwLib_Math1.h"
+#include "kwLib/kwLib_Sort1.h"
+#include "path/fPathCutUtil.h"
+#include "path/fPathReap.h"
+#include "path/fPathSlice.h"
+
+namespace {
+
+std::size_t fAt(int i) {
+  if (i < 0) throw std::out_of_range("negative position");
+  return static_cast<std::size_t>(i);
+}
+
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+std::vector<tVio> fPlaceholder() { return {tVio{tPt{kInf, kInf}, tPt{}, tPt{}, 0}}; }
+
+void fRemovePlaceholders(tVioss& work) {
+  tVioss kept;
+  kept.reserve(work.size());
+  for (std::vector<tVio>& o : work) {
+    if (!o.empty() && !(o.front().pt.x >= kInf)) kept.push_back(std::move(o));
+  }
+  work.swap(kept);
+}
+
+void fOrderAndMerge(std::vector<tIdxIdxDt>& l) {
+  fSortSafe(l, [](const tIdxIdxDt& a, const tIdxIdxDt& b) {
+    if (a.pathIdx != b.pathIdx) return a.pathIdx < b.pathIdx;
+    return a.vioIdxs.at(0) < b.vioIdxs.at(0);
+  });
+  std::vector<tIdxIdxDt> merged;
+  for (const tIdxIdxDt& e : l) {
+    if (!merged.empty() && merged.back().pathIdx == e.pathIdx) {
+      merged.back().vioIdxs.insert(merged.back().vioIdxs.end(), e.vioIdxs.begin(), e.vioIdxs.end());
+    } else {
+      merged.push_back(e);
+    }
+  }
+  for (tIdxIdxDt& e : merged) std::sort(e.vioIdxs.begin(), e.vioIdxs.end());
+  l.swap(merged);
+}
+
+// The turn at vertex j: (V - P) x (N - P).
+double fGetTurn(const std::vector<tVio>& o, std::size_t j) {
+  const std::size_t n = o.size();
+  const tPt p = o.at((j + n - 1) % n).pt, v = o.at(j).pt, nx = o.at((j + 1) % n).pt;
+  return fGetCrsZ(v - p, nx - p);
+}
+
+using tCutFn = std::function<void(const tVioss& taken, const std::vector<std::vector<int>>& idxss,
+                                  const tVioss& selected, tVioss& result)>;
+
+// Takes the outlines L names out of the working list, runs the cut on them and
+// appends its pieces, or the outlines themselves when it made none.
+// Returns whether the cut made pieces.
+bool fCutStep(tVioss& work, const std::vector<tIdxIdxDt>& l, const tCutFn& cut) {
+  if (l.empty()) return false;
+  tVioss taken;
+  std::vector<std::vector<int>> idxss;
+  for (const tIdxIdxDt& e : l) {
+    std::vector<tVio>& slot = work.at(fAt(e.pathIdx));
+    taken.push_back(slot);
+    idxss.push_back(e.vioIdxs);
+    // An outline named twice comes the second time as the placeholder, whose
+    // one vertex does not hold the indices asked.
+    slot = fPlaceholder();
+  }
+  tVioss selected;
+  fGetSelVioss(taken, idxss, selected);
+  fRemovePlaceholders(work);
+  tVioss result;
+  cut(taken, idxss, selected, result);
+  if (result.empty()) {
+    work.insert(work.end(), taken.begin(), taken.end());
+    return false;
+  }
+  fRefreshViosIdxs(result);
+  work.insert(work.end(), result.begin(), result.end());
+  return true;
+}
+
+}  // namespace
+
+std::vector<tIdxIdxDt> fGetIdxIdxDt(const tVioss& work, const std::vector<tPt>& pts) {
+  std::vector<tIdxIdxDt> l;
+  for (const tPt& p : pts) {
+    bool done = false;
+    for (std::size_t o = 0; o < work.size() && !done; ++o) {
+      for (std::size_t v = 0; v < work[o].size(); ++v) {
+        if (fGetIsAlmostEqualPt(work[o][v].pt, p)) {
+          l.push_back(tIdxIdxDt{static_cast<int>(o), {static_cast<int>(v)}});
+          done = true;
+          break;
+        }
+      }
+    }
+  }
+  fOrderAndMerge(l);
+  return l;
+}
+
+std::vector<tIdxIdxDt> fGetIdxIdxDtReapSqr(const tVioss& work, const std::vector<tPt>& corners, bool ccwMain) {
+  std::vector<tIdxIdxDt> l;
+  for (const tPt& c : corners) {
+    std::vector<tIdxIdxDt> at;
+    std::vector<bool> follows;
+    for (std::size_t o = 0; o < work.size(); ++o) {
+      for (std::size_t v = 0; v < work[o].size(); ++v) {
+        if (!fGetIsAlmostEqualPt(work[o][v].pt, c)) continue;
+        const double t = fGetTurn(work[o], v);
+        at.push_back(tIdxIdxDt{static_cast<int>(o), {static_cast<int>(v)}});
+        follows.push_back(ccwMain ? t < 0.0 : t > 0.0);
+      }
+    }
+    if (at.empty()) return l;
+    std::size_t pick = 0;
+    for (std::size_t k = 0; k < at.size(); ++k) {
+      if (!follows[k]) {
+        pick = k;
+        break;
+      }
+    }
+    l.push_back(at[pick]);
+  }
+  fOrderAndMerge(l);
+  return l;
+}
+
+void fGetNewShpsEach(bool fillCcw, bool smooth, bool ccwMain, const std::vector<tPt>& pts,
+                     std::vector<std::vector<tPt>>* seg1s, tSelID kind, tVioss& work) {
+  const std::uint8_t sm = smooth ? 1 : 0;
+  switch (kind) {
+    case SV_SEL_X:
+      fCutStep(work, fGetIdxIdxDt(work, pts),
+               [&](const tVioss& taken, const std::vector<std::vector<int>>&, const tVioss& sel, tVioss& r) {
+                 fThrowIf(fPathCutGetX(taken, sel, sm, ccwMain ? 1 : 0, r));
+               });
+      return;
+    case SV_SEL_ONE:
+      fCutStep(work, fGetIdxIdxDt(work, pts),
+               [&](const tVioss& taken, const std::vector<std::vector<int>>& idxss, const tVioss&, tVioss& r) {
+                 if (taken.size() == 1) fThrowIf(fPathCutGetOne(taken, idxss, sm, r));
+                 if (taken.size() == 2) fThrowIf(fPathCutGetTwo(taken, idxss, sm, r));
+               });
+      return;
+    case SV_SEL_TRAVERSE: {
+      const tPt p0 = pts.at(0), p1 = pts.at(1), p2 = pts.at(2);
+      int o = -1, i0 = -1, i2 = -1, o1 = -1, i1 = -1;
+      for (std::size_t k = 0; k < work.size() && o < 0; ++k) {
+        for (std::size_t v = 0; v < work[k].size(); ++v) {
+          if (fGetIsAlmostEqualPt(work[k][v].pt, p0)) {
+            o = static_cast<int>(k);
+            i0 = static_cast<int>(v);
+            break;
+          }
+        }
+      }
+      if (o >= 0) {
+        const std::vector<tVio>& on = work.at(fAt(o));
+        for (std::size_t v = 0; v < on.size(); ++v) {
+          if (static_cast<int>(v) != i0 && fGetIsAlmostEqualPt(on[v].pt, p2)) {
+            i2 = static_cast<int>(v);
+            break;
+          }
+        }
+        for (std::size_t k = 0; k < work.size() && o1 < 0; ++k) {
+          if (static_cast<int>(k) == o) continue;
+          for (std::size_t v = 0; v < work[k].size(); ++v) {
+            if (fGetIsAlmostEqualPt(work[k][v].pt, p1)) {
+              o1 = static_cast<int>(k);
+              i1 = static_cast<int>(v);
+              break;
+            }
+          }
+        }
+      }
+      bool made = false;
+      if (o >= 0 && i2 >= 0 && o1 >= 0) {
+        const std::vector<tIdxIdxDt> l{{o, {std::min(i0, i2), std::max(i0, i2)}}, {o1, {i1}}};
+        made = fCutStep(work, l, [&](const tVioss& taken, const std::vector<std::vector<int>>&, const tVioss& sel,
+                                     tVioss& r) {
+          fThrowIf(fPathCutGetTraverse(taken, sel, sm, fillCcw ? 1 : 0, r));
+        });
+      }
+      // Not a ring round a hole: the shorter cut line is cut on its own.
+      if (!made && seg1s) {
+        if (fGetSqrLen(p2, p1) > fGetSqrLen(p1, p0)) {
+          seg1s->push_back({p0, p1});
+        } else {
+          seg1s->push_back({p1, p2});
+        }
+      }
+      return;
+    }
+  }
+}
+
+tVioss fGetNewShps(tSqrs& sqrs, const std::vector<tPdv>& group, const std::vector<tPathDt>& dts,
+                   const tVioss& vioss, bool smooth, bool ccwMain) {
+  tVioss work;
+  for (const tPdv& p : group) work.push_back(vioss.at(fAt(p.vios)));
+  const bool fillCcw = dts.at(fAt(group.at(0).pathDt)).isCcw != 0;
+  const std::uint8_t sm = smooth ? 1 : 0;
+  for (const tReapSqrDt& sq : sqrs.reaps) {
+    for (std::size_t k = 0; k + 2 < sq.reapPts.size(); k += 3) {
+      const tPt corner = sq.reapPts[k + 2];
+      fCutStep(work, fGetIdxIdxDt(work, {sq.reapPts[k], sq.reapPts[k + 1]}),
+               [&](const tVioss& taken, const std::vector<std::vector<int>>&, const tVioss& sel, tVioss& r) {
+                 fThrowIf(fPathReapGet(taken, sel, sm, ccwMain ? 1 : 0, &corner, r));
+               });
+    }
+    fCutStep(work, fGetIdxIdxDtReapSqr(work, sq.sqrPts, ccwMain),
+             [&](const tVioss& taken, const std::vector<std::vector<int>>&, const tVioss& sel, tVioss& r) {
+               fThrowIf(fPathCutGetX(taken, sel, sm, ccwMain ? 1 : 0, r));
+             });
+  }
+  for (const std::vector<tPt>& sq : sqrs.sqr4s) fGetNewShpsEach(fillCcw, smooth, ccwMain, sq, nullptr, SV_SEL_X, work);
+  for (const std::vector<tPt>& tr : sqrs.trvs3s) {
+    fGetNewShpsEach(fillCcw, smooth, ccwMain, tr, &sqrs.seg1s, SV_SEL_TRAVERSE, work);
+  }
+  for (std::size_t k = 0; k < sqrs.seg1s.size(); ++k) {
+    const std::vector<tPt> seg = sqrs.seg1s[k];
+    fGetNewShpsEach(fillCcw, smooth, ccwMain, seg, nullptr, SV_SEL_ONE, work);
+  }
+  return work;
+}
+
+void fGetNewOShps(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, bool ccwMain, AEGP_CompH comp,
+                  AEGP_LayerH layer, tSt& contents, bool smooth, tDirCond dir, tVioss& work) {
+  std::vector<tPathDt> dts;
+  fGetPathDts(suites, pluginId, work, A_Time{0, 1}, ccwMain, nullptr, dts);
+  const auto groups = fGetFHPdvss(fGetPdvs(work.size(), false), dts);
+  std::vector<tVioss> kept;
+  std::vector<char> taken(work.size(), 0);
+  for (const std::vector<tPdv>& g : groups) {
+    if (g.size() < 2) continue;
+    kept.emplace_back();
+    for (const tPdv& p : g) {
+      kept.back().push_back(work.at(fAt(p.vios)));
+      taken.at(fAt(p.vios)) = 1;
+    }
+  }
+  tVioss rest;
+  for (std::size_t i = 0; i < work.size(); ++i) {
+    if (!taken[i]) rest.push_back(work[i]);
+  }
+  work.swap(rest);
+  for (tVioss& g : kept) {
+    fRefreshOdrCond(dir, g.at(0));
+    tVio start;
+    double angle = 0.0;
+    fGetSliceStdVio(g.at(1), dir, start, angle);
+    tVioss pieces;
+    std::vector<int> used;
+    fThrowIf(fPathGetSlice(suites, pluginId, comp, layer, contents, g, 1, &start, smooth ? 1 : 0, angle, pieces, used));
+    if (!pieces.empty()) {
+      tVioss left;
+      for (std::size_t i = 0; i < g.size(); ++i) {
+        if (std::find(used.begin(), used.end(), static_cast<int>(i)) == used.end()) left.push_back(g[i]);
+      }
+      g.swap(left);
+      fRefreshViosIdxs(pieces);
+      work.insert(work.end(), pieces.begin(), pieces.end());
+    }
+    work.insert(work.end(), g.begin(), g.end());
+  }
+}
+
+void fGetNew8Shps(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, AEGP_LayerH layer,
+                  tSt& contents, bool smooth, tDirCond dir, tVioss& work) {
+  if (work.size() != 2) return;
+  for (const std::vector<tVio>& o : work) {
+    std::vector<tPt> pts = fGetVtxs(o);
+    if (fGetIsSelfIntersectNum(pts) != 1) return;
+  }
+  fRefreshOdrCond(dir, work.at(0));
+  tVio s0, s1, t;
+  double angle = 0.0;
+  fGetSliceStdVio(work.at(0), dir, s0, angle);
+  fGetSliceStdVio(work.at(1), dir, s1, angle);
+  // The outline whose start does not come first in reading order is sliced.
+  // Each outline counts its indices on its own, so the two starts are
+  // numbered by outline before they are compared.
+  tVio c0 = s0, c1 = s1;
+  c0.idx = 0;
+  c1.idx = 1;
+  fGetSliceStdVio({c0, c1}, dir, t, angle);
+  const int k = t.idx == 1 ? 0 : 1;
+  const tVio& start = k == 0 ? s0 : s1;
+  tVioss pieces;
+  std::vector<int> used;
+  fThrowIf(fPathGetSlice(suites, pluginId, comp, layer, contents, work, k, &start, smooth ? 1 : 0, angle, pieces,
+                         used));
+  if (pieces.empty()) return;
+  tVioss left;
+  for (std::size_t i = 0; i < work.size(); ++i) {
+    if (std::find(used.begin(), used.end(), static_cast<int>(i)) == used.end()) left.push_back(work[i]);
+  }
+  fRefreshViosIdxs(pieces);
+  left.insert(left.end(), pieces.begin(), pieces.end());
+  work.swap(left);
+}

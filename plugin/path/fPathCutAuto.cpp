@@ -1,0 +1,176 @@
+#include "path/fPathCutAuto.h"
+
+#include <exception>
+#include <string>
+#include <typeinfo>
+#include <vector>
+
+#include "kwLib/kwLib_AEGP1.h"
+#include "kwLib/kwLib_AEGP1_Runner.h"
+#include "kwLib/kwLib_AEGP1_Scope.h"
+#include "kwLib/kwLib_AEGP1_Settings.h"
+#include "kwLib/kwLib_Path1_Host.h"
+#include "kwLib/kwLib_Path1_Props.h"
+#include "kwLib/kwLib_String1.h"
+#include "path/fPathAutoChain.h"
+#include "path/fPathAutoCutLn.h"
+#include "path/fPathAutoOutlines.h"
+#include "path/fPathAutoShp.h"
+#include "path/fPathAutoSqr.h"
+#include "suites/Utility.h"
+#include "util/fUtilMerge.h"
+#include "util/fUtilOrderOfPriority.h"
+
+namespace {
+
+constexpr const char* SV_UNDO_CUT_LAYER = "SV_Path_Cut";
+
+struct tCutAutoOpts {
+  bool smooth = false;
+  tDirCond dir;
+};
+
+bool fIsSameOutlines(const tVioss& a, const tVioss& b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (a[i].size() != b[i].size()) return false;
+    for (std::size_t k = 0; k < a[i].size(); ++k) {
+      const tVio& x = a[i][k];
+      const tVio& y = b[i][k];
+      if (!fGetIsEqualPt(x.pt, y.pt) || !fGetIsEqualPt(x.tanIn, y.tanIn) || !fGetIsEqualPt(x.tanOut, y.tanOut)) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+// Returns whether the group was rewritten.
+bool fCutAutoGroup(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, AEGP_LayerH layer,
+                   const A_Time& time, tSt& contents, std::vector<tSt>& paths, const std::vector<tPdv>& group,
+                   const std::vector<tPathDt>& dts, const tVioss& vioss, bool ccwMain, const tCutAutoOpts& opts) {
+  tVioss own;
+  for (const tPdv& p : group) {
+    // The cut makes closed outlines only: a group holding an open path is the
+    // user's drawing, not a glyph, and stays as it is.
+    if (dts.at(static_cast<std::size_t>(p.pathDt)).isOpen) return false;
+    own.push_back(vioss.at(static_cast<std::size_t>(p.vios)));
+  }
+  tVioss work;
+  std::vector<tChainSeg> segs = fGetChainSegs(group, dts, vioss);
+  std::vector<tChain> chains = fGetChains(segs);
+  if (chains.empty()) {
+    work = own;
+  } else {
+    tSqrs sqrs = fGetSqrs(segs, chains);
+    work = fGetNewShps(sqrs, group, dts, vioss, opts.smooth, ccwMain);
+  }
+  fGetNewOShps(suites, pluginId, ccwMain, comp, layer, contents, opts.smooth, opts.dir, work);
+  fGetNew8Shps(suites, pluginId, comp, layer, contents, opts.smooth, opts.dir, work);
+  // Nothing cut: the path groups keep their keys, expressions and flags.
+  if (fIsSameOutlines(work, own)) return false;
+  std::vector<tSt*> replaced;
+  for (const tPdv& p : group) replaced.push_back(&paths.at(static_cast<std::size_t>(p.st)));
+  fThrowIf(fMakeDeleteMoveSelectPathProps(suites, pluginId, replaced, work, comp, time));
+  return true;
+}
+
+// Returns whether anything of the layer was rewritten.
+bool fCutAutoLyr(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, AEGP_LayerH layer,
+                 const A_Time& time, const tCutAutoOpts& opts) {
+  std::vector<tSt> paths;
+  fThrowIf(fGetPathProps(suites, pluginId, layer, paths));
+  if (paths.empty()) return false;
+  bool sameParent = false;
+  fThrowIf(fSortPathSts(suites, pluginId, layer, paths, sameParent));
+  if (!sameParent) return false;
+  tSt contents(suites);
+  fThrowIf(suites.Get<AEGP_DynamicStreamSuite5>()->AEGP_GetNewParentStreamRef(pluginId, paths.at(0).stream,
+                                                                               &contents.stream));
+  bool ccwMain = false;
+  fThrowIf(fGetIsCcwMain(suites, pluginId, &paths.at(0), time, ccwMain));
+  tVioss vioss;
+  fThrowIf(fGetVioss(suites, pluginId, paths, time, vioss));
+  std::vector<tPathDt> dts;
+  fGetPathDts(suites, pluginId, vioss, time, ccwMain, &paths, dts);
+  std::vector<uint8_t> asRead(vioss.size(), 1);
+  for (std::size_t i = 0; i < vioss.size(); ++i) {
+    // An open path is left as drawn, also by the merge, which reads a ring.
+    if (dts.at(i).isOpen) continue;
+    const std::size_t before = vioss[i].size();
+    fUtilMerge(suites, pluginId, vioss[i], comp, layer, SV_TOL, false, nullptr);
+    asRead[i] = vioss[i].size() == before ? 1 : 0;
+  }
+  // The merge may have moved points: classify what will be cut.
+  std::vector<tPathDt> merged;
+  fGetPathDts(suites, pluginId, vioss, time, ccwMain, nullptr, merged);
+  for (std::size_t i = 0; i < merged.size(); ++i) {
+    merged[i].isOpen = dts.at(i).isOpen;
+    merged[i].direction = dts.at(i).direction;
+    merged[i].name = dts.at(i).name;
+  }
+  dts.swap(merged);
+  std::vector<std::vector<tPdv>> groups = fGetFHPdvss(fGetPdvs(vioss.size(), true), dts);
+  bool wrote = fReorderTL(suites, pluginId, groups, paths, vioss, dts, &asRead, comp, time) > 0;
+  for (std::size_t g = groups.size(); g-- > 0;) {
+    if (!groups[g].at(0).isValid) continue;
+    wrote |= fCutAutoGroup(suites, pluginId, comp, layer, time, contents, paths, groups[g], dts, vioss, ccwMain, opts);
+  }
+  return wrote;
+}
+
+}  // namespace
+
+A_Err fPathCutAuto(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
+  tCutAutoOpts opts;
+  A_Boolean smooth = 0;
+  fThrowIf(fGetUiCheckBool(suites, pluginId, SV_NAME_SETTINGS, "Pa_SmoothEdges", smooth));
+  opts.smooth = smooth != 0;
+  fGetDirCond(suites, pluginId, SV_NAME_SETTINGS, "Gl_AutoHorizontalVertical", "Gl_LeftRight", "Gl_TopBottom",
+              opts.dir);
+  AEGP_CompH comp = nullptr;
+  fThrowIf(fGetActCmp(suites, comp));
+  if (!comp) return A_Err_NONE;
+  std::vector<AEGP_LayerH> selected;
+  fThrowIf(fGetSelLyrs(suites, pluginId, comp, selected));
+  if (selected.empty()) return A_Err_NONE;
+  A_Time time{0, 1};
+  fThrowIf(fGetTime(suites, comp, time));
+  std::vector<AEGP_LayerH> layers;
+  for (AEGP_LayerH l : selected) {
+    bool isShape = false;
+    fThrowIf(fGetIsShpLyr(suites, pluginId, l, isShape));
+    if (isShape) layers.push_back(l);
+  }
+
+  // Host errors of single layers are collected and shown once at the end.
+  const AEGP_UtilitySuite7* report = suites.Get<AEGP_UtilitySuite7>();
+  tQuietErrs quiet(suites, 1);
+  fThrowIf(quiet.fStart());
+  A_Err result = A_Err_NONE;
+  bool wrote = false;
+  std::string codeMsg, exMsg;
+  for (AEGP_LayerH layer : layers) {
+    try {
+      // Each layer in a group of its own: a layer that fails half-way is taken
+      // back whole instead of keeping a half-written group of paths.
+      fThrowIf(fTryCatch(suites, pluginId, SV_UNDO_CUT_LAYER, [&](AEGP_SuiteHandler& s, AEGP_PluginID id) {
+        wrote |= fCutAutoLyr(s, id, comp, layer, time, opts);
+        return A_Err_NONE;
+      }));
+    } catch (A_Err code) {
+      codeMsg = "AEGP Error No" + fItoS(code) + "\n";
+      result = code;
+    } catch (const std::exception& e) {
+      exMsg = "\n" + std::string(e.what()) + "\n" + typeid(e).name() + "\n";
+      result = 1;
+    }
+  }
+  if (!codeMsg.empty()) fThrowIf(report->AEGP_ReportInfo(pluginId, codeMsg.c_str()));
+  if (!exMsg.empty()) fThrowIf(report->AEGP_ReportInfo(pluginId, exMsg.c_str()));
+  fThrowIf(quiet.fEnd());
+  // The cut selects its new paths; the layers are selected again. Nothing cut
+  // and nothing to deselect: the selection is as it was, and no change is made.
+  if (result == A_Err_NONE && (wrote || layers != selected)) fThrowIf(fSelectLyrs(suites, pluginId, comp, layers));
+  return result;
+}
