@@ -15,6 +15,7 @@
 #include "ln/fLnxModify.h"
 #include "ln/fLnxPin.h"
 #include "ln/fLnxReverse.h"
+#include "ln/fLnxSeparate.h"
 #include "path/fPathConnect.h"
 #include "path/fPathCut.h"
 #include "path/fPathHide.h"
@@ -36,6 +37,8 @@
 #include "txt/fTxtSplit.h"
 #include "txt/fTxtTxtToChars.h"
 #include "ui/fUiRepair.h"
+#include "ui/fUiReplace.h"
+#include "ui/fUiSelectPaths.h"
 
 namespace {
 
@@ -144,6 +147,8 @@ A_Err fRegister(AEGP_SuiteHandler& suites) {
 std::vector<tSvCmd>& fSvCmds() {
   static std::vector<tSvCmd> table = {
       // {"Gl_Writeon", fUiWriteOn}, ... one row per command as it is built
+      {"Gl_SelectPaths", fUiSelectPaths},
+      {"Gl_Replace", fUiReplace},
       {"An_Make", fLnMake},
       {"An_Start", fLnxPutPinStt},
       {"An_Lock", fLnxPutPinLock},
@@ -154,6 +159,7 @@ std::vector<tSvCmd>& fSvCmds() {
       {"Se_AdjustKeys", fSqKeys},
       {"An_Restore", fLnxRestore},
       {"An_Reverse", fLnxReverse},
+      {"An_SeparateOverlappingPoints", fLnxSeparate},
       {"Se_TipsOn", fSqTipOn},
       {"Se_Off", fSqTipOff},
       {"Se_FxCopy", fSqPrmCopy},

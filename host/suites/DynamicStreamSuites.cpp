@@ -99,6 +99,20 @@ A_Err DeleteStream(AEGP_StreamRefH streamH) {
   });
 }
 
+A_Err DuplicateStream(AEGP_PluginID, AEGP_StreamRefH streamH, A_long* newIndexP) {
+  return hostCall("AEGP_DuplicateStream", idText(streamH), [&]() -> A_Err {
+    const Id id = propId(streamH);
+    const Property* parent = findProp(proj(), prop(streamH).parent);
+    need(parent && parent->grouping == Grouping::IndexedGroup, kRefused);
+    out(newIndexP);
+    if (A_Err err = markChange("AEGP_DuplicateStream")) return err;
+    const Id copy = duplicateProperty(proj(), id);
+    need(copy != kNoId, kRefused);
+    *newIndexP = propIndex(proj(), copy);
+    return A_Err_NONE;
+  });
+}
+
 A_Err ReorderStream(AEGP_StreamRefH streamH, A_long newIndex) {
   return hostCall("AEGP_ReorderStream", idText(streamH) + " " + std::to_string(newIndex), [&]() -> A_Err {
     const Id id = propId(streamH);
@@ -217,6 +231,7 @@ void addDynamicStreamSuites(SuiteList& out) {
     t.AEGP_IsSeparationLeader = IsSeparationLeader;
     t.AEGP_AreDimensionsSeparated = AreDimensionsSeparated;
     t.AEGP_GetSeparationFollower = GetSeparationFollower;
+    t.AEGP_DuplicateStream = DuplicateStream;
     return t;
   }();
   out.push_back(suiteEntry(s));

@@ -68,4 +68,8 @@ struct AEGP_DynamicStreamSuite5 {
   // The one-dimensional follower stream of a dimension (0 x, 1 y, 2 z).
   A_Err (*AEGP_GetSeparationFollower)(AEGP_StreamRefH leaderH, A_short dimension,
                                       AEGP_StreamRefH* followerPH);
+  // Duplicates a property of an indexed group with its whole subtree (values,
+  // keys, expressions, names, eyeballs); the copy stands right after it, at
+  // the index returned.
+  A_Err (*AEGP_DuplicateStream)(AEGP_PluginID plugin_id, AEGP_StreamRefH streamH, A_long* new_indexPL);
 };

@@ -50,6 +50,12 @@ struct tRect {
 
 inline tPt::operator tPt3() const { return tPt3{x, y, 0.0}; }
 
+inline double fRectW(const tRect& r) { return r.r - r.l; }
+inline double fRectH(const tRect& r) { return r.b - r.t; }
+inline tPt fRectCtr(const tRect& r) { return tPt{(r.l + r.r) / 2.0, (r.t + r.b) / 2.0}; }
+// Wider than tall: a horizontal stroke or text line.
+inline bool fRectIsWide(const tRect& r) { return fRectW(r) > fRectH(r); }
+
 inline tPt operator+(tPt a, tPt b) { return tPt{a.x + b.x, a.y + b.y}; }
 inline tPt operator-(tPt a, tPt b) { return tPt{a.x - b.x, a.y - b.y}; }
 inline tPt operator*(tPt a, double k) { return tPt{a.x * k, a.y * k}; }

@@ -235,7 +235,7 @@ void fLnGetBone(const std::vector<tVioEx>& ring, const tRect& groupRect, const A
     // Each vertex is measured against the last one kept, not its neighbour:
     // on a finely drawn outline every neighbour is close, and a chain of
     // them would otherwise collapse onto its first vertex.
-    const double tol = 0.01 * fGetLen(tPt{groupRect.r - groupRect.l, groupRect.b - groupRect.t});
+    const double tol = 0.01 * fGetLen(tPt{fRectW(groupRect), fRectH(groupRect)});
     std::vector<tVioEx> kept{bone.at(0)};
     for (std::size_t i = 1; i < bone.size(); ++i) {
       const tPt d = bone[i].pt - kept.back().pt;

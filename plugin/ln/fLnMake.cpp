@@ -114,7 +114,7 @@ void fLnMakeLyr(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH co
   tGpSrcRectDt rectDt;
   fGetGpSrcRectDt(suites, pluginId, path, layer, time, comp, rectDt);
   if (options.direction.automatic) {
-    options.direction.horizontal = (rectDt.rect.r - rectDt.rect.l) > (rectDt.rect.b - rectDt.rect.t);
+    options.direction.horizontal = fRectIsWide(rectDt.rect);
   }
 
   tPinDt pins;

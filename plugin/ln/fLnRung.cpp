@@ -104,7 +104,7 @@ tChordGrid fGetChordGrid(const std::vector<tRect>& boxes) {
   }
   const int side = std::max(1, static_cast<int>(std::sqrt(static_cast<double>(boxes.size()))));
   g.cols = g.rows = side;
-  g.cellW = std::max((g.bounds.r - g.bounds.l) / side, SV_TOL);
+  g.cellW = std::max(fRectW(g.bounds) / side, SV_TOL);
   g.cellH = std::max((g.bounds.b - g.bounds.t) / side, SV_TOL);
   g.cells.assign(static_cast<std::size_t>(side) * side, {});
   g.stamp.assign(boxes.size(), -1);
@@ -190,7 +190,7 @@ tPtGrid fGetPtGrid(const std::vector<tVioEx>& ring) {
     g.bounds.t = std::min(g.bounds.t, e.pt.y);
     g.bounds.b = std::max(g.bounds.b, e.pt.y);
   }
-  const double w = g.bounds.r - g.bounds.l, h = g.bounds.b - g.bounds.t;
+  const double w = fRectW(g.bounds), h = fRectH(g.bounds);
   // About two entries a cell on a outline's worth of cells along its box.
   g.cell = std::max(std::max(w, h) / std::max(1.0, std::sqrt(static_cast<double>(ring.size()) / 2.0)), SV_TOL);
   g.cols = std::max(1, static_cast<int>(std::ceil(w / g.cell)) + 1);
@@ -379,7 +379,7 @@ void fGetHzLns(std::vector<tVioEx>& outline, AEGP_LayerH /*layer*/, const tRect&
   boxes.reserve(size);
   for (const tVioEx& e : out) boxes.push_back(fGetBdBox(e.pt, fLnAt(out, e.next).pt));
 
-  const double radius = SV_RUNG_RADIUS * std::max(rect.r - rect.l, rect.b - rect.t);
+  const double radius = SV_RUNG_RADIUS * std::max(fRectW(rect), fRectH(rect));
 
   tChordGrid grid = fGetChordGrid(boxes);
   const tPtGrid pts = fGetPtGrid(out);

@@ -18,20 +18,6 @@ constexpr const char* SV_PATTERN = "^SV_.+";
 
 }  // namespace
 
-void fGetSelShpLyrs(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH& comp,
-                    std::vector<AEGP_LayerH>& layers) {
-  comp = nullptr;
-  fThrowIf(fGetActCmp(suites, comp));
-  if (!comp) return;
-  std::vector<AEGP_LayerH> selected;
-  fThrowIf(fGetSelLyrs(suites, pluginId, comp, selected));
-  for (AEGP_LayerH l : selected) {
-    bool isShape = false;
-    fThrowIf(fGetIsShpLyr(suites, pluginId, l, isShape));
-    if (isShape) layers.push_back(l);
-  }
-}
-
 void fDeleteSVs(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, uint8_t removePins) {
   AEGP_CompH comp = nullptr;
   std::vector<AEGP_LayerH> layers;

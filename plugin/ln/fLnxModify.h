@@ -6,11 +6,8 @@
 #include <vector>
 
 #include "AEGP_SuiteHandler.h"
+#include "util/fUtilGetSelShpLyrs.h"
 
-// The active composition (null when there is none) and its selected shape
-// layers appended in selection order; errors are thrown.
-void fGetSelShpLyrs(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH& comp,
-                    std::vector<AEGP_LayerH>& layers);
 
 // Strips the selected shape layers of the active composition and selects
 // them again; with removePins false the pins group stays and is switched on.

@@ -1,7 +1,7 @@
 #include "util/fUtilApplySVSlider.h"
 
 #include "kwLib/kwLib_AEGP1.h"
-#include "ln/fLnNames.h"
+#include "util/fUtilSvNames.h"
 #include "suites/Comp.h"
 #include "suites/DynamicStream.h"
 #include "suites/Keyframe.h"

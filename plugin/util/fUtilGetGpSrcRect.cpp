@@ -5,7 +5,7 @@
 #include "kwLib/kwLib_Matrix1.h"
 #include "kwLib/kwLib_Matrix1_Host.h"
 #include "kwLib/kwLib_Path1_Props.h"
-#include "ln/fLnPin.h"
+#include "util/fUtilPinDt.h"
 #include "suites/DynamicStream.h"
 
 namespace {
@@ -57,5 +57,5 @@ void fGetGpSrcRectDt(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& pat
   if (hasPins) fThrowIf(ds->AEGP_SetDynamicStreamFlag(pins.stream, AEGP_DynStreamFlag_ACTIVE_EYEBALL, 1, 0));
   fGetGpSrcRect(suites, pluginId, layer, comp, time, path, out.rect);
   if (hasPins) fThrowIf(ds->AEGP_SetDynamicStreamFlag(pins.stream, AEGP_DynStreamFlag_ACTIVE_EYEBALL, 1, 1));
-  out.pinSize = 0.03 * std::hypot(out.rect.r - out.rect.l, out.rect.b - out.rect.t);
+  out.pinSize = 0.03 * std::hypot(fRectW(out.rect), fRectH(out.rect));
 }

@@ -7,8 +7,8 @@
 #include "kwLib/kwLib_AEGP1.h"
 #include "kwLib/kwLib_Matrix1_Host.h"
 #include "kwLib/kwLib_Path1_Props.h"
-#include "ln/fLnNames.h"
-#include "ln/fLnPin.h"
+#include "util/fUtilSvNames.h"
+#include "util/fUtilPinDt.h"
 #include "suites/DynamicStream.h"
 
 namespace {

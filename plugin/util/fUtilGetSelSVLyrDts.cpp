@@ -3,7 +3,7 @@
 #include "kwLib/kwLib_Encode1.h"
 #include "kwLib/kwLib_Path1_Props.h"
 #include "kwLib/kwLib_Sort1.h"
-#include "ln/fLnNames.h"
+#include "util/fUtilSvNames.h"
 #include "suites/DynamicStream.h"
 #include "suites/Keyframe.h"
 #include "suites/Layer.h"

@@ -29,7 +29,7 @@ void fGetDirCond(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const std::s
 }
 
 void fRefreshOdrCond(tDirCond& cond, const tRect& extent) {
-  if (cond.automatic) cond.horizontal = (extent.r - extent.l) > (extent.b - extent.t);
+  if (cond.automatic) cond.horizontal = fRectIsWide(extent);
 }
 
 void fRefreshOdrCond(tDirCond& cond, const std::vector<tVio>& extent) {

@@ -1,0 +1,188 @@
+// Replace: copies of the first selected occurrence's stroke layers take the
+// place of the last selected occurrence's, centred where it was centred.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <string>
+
+#include "path/PathCmdFixture.h"
+#include "ui/fUiReplace.h"
+#include "util/fUtilGetLyrsCtrPt.h"
+
+namespace {
+
+struct UiReplaceTest : pathcmd::PathCmdFixture {
+  std::vector<host::Id> strokes;  // top down
+  host::Id null = host::kNoId;
+
+  // One stroke layer, glyph "l" placed at (x, y).
+  host::Id stroke(const std::u16string& name, double x, double y) {
+    const host::Id l = addGlyph(u"l");
+    host::findLayer(project(), l)->name = name;
+    setNum(lyrTfm(l, "ADBE Position"), x, y, 0);
+    return l;
+  }
+  // Layers are added on top: add the bottom one first.
+  void scene(const std::vector<std::u16string>& names, bool animate) {
+    null = host::addNullLayer(project(), comp, u"Ctrl");
+    setNum(lyrTfm(null, "ADBE Position"), 300, 200, 0);
+    setNum(lyrTfm(null, "ADBE Scale"), 50, 50, 100);
+    strokes.assign(names.size(), host::kNoId);
+    for (std::size_t k = names.size(); k-- > 0;) {
+      strokes[k] = stroke(names[k], 60.0 + 70.0 * static_cast<double>(k), 150.0 + 10.0 * static_cast<double>(k % 2));
+    }
+    ASSERT_TRUE(host::setLayerParent(project(), strokes.at(0), null));
+    if (animate) {
+      select(strokes);
+      run("An_Make");
+      run("Se_Sequence");
+      ASSERT_TRUE(dialogs().empty()) << dialogs().at(0);
+    }
+  }
+
+  std::vector<host::Id> layerIds() const { return host::findComp(project(), comp)->layers; }
+  std::vector<host::Id> selectedLayers() const {
+    std::vector<host::Id> out;
+    for (const host::SelectionEntry& e : host::findComp(project(), comp)->selection) out.push_back(e.layer);
+    return out;
+  }
+  // Measured as the plug-in measures, with suites given back at once (the
+  // stand-in counts suites still held when a later hook returns).
+  tPt3 centre(const std::vector<host::Id>& layers) {
+    AEGP_SuiteHandler s(host::basicSuite());
+    AEGP_CompH c = nullptr;
+    EXPECT_EQ(fGetActCmp(s, c), A_Err_NONE);
+    std::vector<AEGP_LayerH> hs;
+    for (host::Id l : layers) {
+      AEGP_LayerH h = nullptr;
+      EXPECT_EQ(s.Get<AEGP_LayerSuite15>()->AEGP_GetCompLayerByIndex(c, host::layerIndex(project(), l), &h),
+                A_Err_NONE);
+      hs.push_back(h);
+    }
+    A_Time t{0, 1};
+    EXPECT_EQ(fGetTime(s, c, t), A_Err_NONE);
+    tPt3 out;
+    fGetLyrsCtrPt(s, pluginId(), hs, c, t, out);
+    return out;
+  }
+  // Every expression text under a property, depth first.
+  void expressions(host::Id prop, std::vector<std::u16string>& out) const {
+    const host::Property& p = *host::findProp(project(), prop);
+    if (!p.expression.empty()) out.push_back(p.expression);
+    for (host::Id c : p.children) expressions(c, out);
+  }
+  std::vector<std::u16string> expressionsOf(host::Id layer) const {
+    std::vector<std::u16string> out;
+    expressions(host::findLayer(project(), layer)->root, out);
+    return out;
+  }
+};
+
+TEST_F(UiReplaceTest, CopiesStandWhereTheTargetStood) {
+  struct Case {
+    const char* what;
+    std::vector<std::u16string> names;
+    int first, last;            // selected, by index
+    std::vector<int> source;    // indices of the source run before
+    std::vector<int> target;    // indices of the target run before
+    std::u16string copyName;
+  };
+  const Case cases[] = {
+      {"source above", {u"a (1)", u"a (1)", u"a (2)", u"a (2)", u"a (2)"}, 0, 4, {0, 1}, {2, 3, 4}, u"a (2)"},
+      {"a later occurrence", {u"a (1)", u"a (1)", u"a (2)", u"a (2)", u"a (2)", u"a (7)"}, 0, 4, {0, 1},
+       {2, 3, 4}, u"a (8)"},
+      {"source below", {u"a (1)", u"a (1)", u"a (2)", u"a (2)", u"a (2)"}, 2, 0, {2, 3, 4}, {0, 1}, u"a (3)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    SetUp();
+    scene(c.names, true);
+    std::vector<host::Id> source, target;
+    for (int i : c.source) source.push_back(strokes.at(i));
+    for (int i : c.target) target.push_back(strokes.at(i));
+    const tPt3 cB = centre(target);
+    const tPt3 cA = centre(source);
+    select({strokes.at(c.first), strokes.at(c.last)});
+    const std::string before = dump();
+    const std::vector<host::Id> was = layerIds();
+    run("Gl_Replace");
+    ASSERT_TRUE(dialogs().empty()) << dialogs().at(0);
+    EXPECT_EQ(history().back(), "SV_Replace");
+
+    // The target run is gone; the copies stand where it began, in source order.
+    const std::vector<host::Id> now = layerIds();
+    ASSERT_EQ(now.size(), was.size() - target.size() + source.size());
+    for (host::Id t : target) EXPECT_EQ(host::findLayer(project(), t), nullptr);
+    const std::vector<host::Id> copies = selectedLayers();
+    ASSERT_EQ(copies.size(), source.size());
+    const int at = c.target.front();
+    for (std::size_t i = 0; i < copies.size(); ++i) {
+      const host::Layer& copy = *host::findLayer(project(), copies[i]);
+      const host::Layer& src = *host::findLayer(project(), source[i]);
+      EXPECT_EQ(host::layerIndex(project(), copies[i]), at + static_cast<int>(i));
+      EXPECT_EQ(copy.name, c.copyName);
+      // Everything the source carried travels along.
+      EXPECT_EQ(copy.parent, src.parent);
+      EXPECT_EQ(expressionsOf(copies[i]), expressionsOf(source[i]));
+      const host::Id fxCopy = child(effectsOf(copies[i]), u"SV_Value");
+      const host::Id fxSrc = child(effectsOf(source[i]), u"SV_Value");
+      ASSERT_NE(fxCopy, host::kNoId);
+      EXPECT_EQ(prop(children(fxCopy).at(0)).keys.size(), prop(children(fxSrc).at(0)).keys.size());
+      EXPECT_EQ(copy.offset, src.offset);
+    }
+    const tPt3 moved = centre(copies);
+    EXPECT_NEAR(moved.x, cB.x, 1e-6);
+    EXPECT_NEAR(moved.y, cB.y, 1e-6);
+    EXPECT_NEAR(centre(source).x, cA.x, 1e-6);  // the source stays
+    // Undo gives the project back (the centre measure's own entries aside).
+    while (history().back() != "SV_Replace") ASSERT_TRUE(host::theHost().undo.undo(project()));
+    ASSERT_TRUE(host::theHost().undo.undo(project()));
+    EXPECT_TRUE(sameDump(dump(), before));
+  }
+}
+
+TEST_F(UiReplaceTest, NothingToDoChangesNothing) {
+  struct Case {
+    const char* name;
+    std::function<void()> select;
+  };
+  const std::vector<Case> cases = {
+      {"two layers of one run", [&] { select({strokes.at(0), strokes.at(1)}); }},
+      {"one layer", [&] { select({strokes.at(0)}); }},
+      {"a text layer and a shape layer",
+       [&] { select({host::addTextLayer(project(), comp, host::TextDocument{}, u"T"), strokes.at(3)}); }},
+      {"nothing selected", [&] { select({}); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    scene({u"a (1)", u"a (1)", u"a (2)", u"a (2)"}, false);
+    c.select();
+    expectNothingDone("Gl_Replace", false);
+  }
+}
+
+// Names whose first character takes more than one byte have no short key:
+// each layer is its own run, and the copies keep the source's name.
+TEST_F(UiReplaceTest, LongCharactersAreNotRenumbered) {
+  scene({u"\u00e9 (1)", u"\u00e9 (2)"}, false);
+  select({strokes.at(0), strokes.at(1)});
+  run("Gl_Replace");
+  ASSERT_TRUE(dialogs().empty());
+  const std::vector<host::Id> copies = selectedLayers();
+  ASSERT_EQ(copies.size(), 1u);
+  EXPECT_EQ(host::findLayer(project(), copies[0])->name, u"\u00e9 (1)");
+  EXPECT_EQ(host::layerIndex(project(), copies[0]), 1);
+}
+
+TEST_F(UiReplaceTest, FailureAtEveryCallLeavesNoTrace) {
+  expectNoTraceAtEveryCall(
+      [&] {
+        scene({u"a (1)", u"a (2)"}, false);
+        select({strokes.at(0), strokes.at(1)});
+      },
+      "Gl_Replace");
+}
+
+}  // namespace
