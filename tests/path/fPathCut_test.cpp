@@ -6,7 +6,6 @@
 
 #include "PathCmdFixture.h"
 #include "PathGeoFixture.h"
-#include "PathCutRow.h"
 #include "host/model/Shapes.h"
 
 namespace {
@@ -14,7 +13,6 @@ namespace {
 using Sel = std::vector<std::pair<int, std::set<int>>>;  // path position in the glyph group, vertices
 
 struct PathCutTest : pathcmd::PathCmdFixture {
-  pathcmd::PathCutRow row;
   host::Id layer = host::kNoId;
 
   host::Id glyphGroup() const { return host::childAt(project(), contentsOf(layer), 0); }
