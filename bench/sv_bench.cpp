@@ -195,7 +195,8 @@ void BM_AutoCut(benchmark::State& state) {
       const host::Id contents = host::childAt(p, host::findLayer(p, layer)->root, 1);
       const host::Id group = host::addProperty(p, contents, "ADBE Vector Group");
       host::renameProperty(p, group, ch);
-      for (const host::GlyphOutline& o : host::glyphOutlines(ch).at(0).outlines) {
+      const std::vector<host::GlyphChar> glyph = host::glyphOutlines(ch);
+      for (const host::GlyphOutline& o : glyph.at(0).outlines) {
         const host::Id pg = host::addProperty(p, host::childAt(p, group, 1), "ADBE Vector Shape - Group");
         host::Value v;
         v.path = fDenseOutline(o, 1);

@@ -1,5 +1,7 @@
 #include "host/Host.h"
 
+#include <stdexcept>
+
 #include "host/Driver.h"
 #include "host/Loader.h"
 #include "host/scripts/Scripts.h"
@@ -41,6 +43,11 @@ void failCall(const std::string& call, int nth, A_Err code, const std::string& d
   theHost().faults.push_back(f);
 }
 
+void raiseAtCall(const std::string& call, int nth) {
+  failCall(call, nth, A_Err_GENERIC);
+  theHost().faults.back().raise = true;
+}
+
 void failChange(int nth, A_Err code) {
   Fault f;
   f.anyChange = true;
@@ -77,7 +84,10 @@ A_Err injectedFault(const char* callName, const std::string& detail) {
   for (Fault& f : theHost().faults) {
     if (f.anyChange || f.call != callName) continue;
     if (!f.detail.empty() && f.detail != detail) continue;
-    if (A_Err err = fire(f)) return err;
+    if (A_Err err = fire(f)) {
+      if (f.raise) throw std::runtime_error(kRaisedText);
+      return err;
+    }
   }
   return A_Err_NONE;
 }

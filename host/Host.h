@@ -44,6 +44,7 @@ struct Fault {
   bool anyChange = false;
   int nth = 1;
   A_Err code = A_Err_GENERIC;
+  bool raise = false;  // throw a standard exception out of the call instead
   int seen = 0;
   bool fired = false;
 };
@@ -130,6 +131,11 @@ void resetHost();
 // ---- testing aids
 void failCall(const std::string& call, int nth, A_Err code, const std::string& detail = "");
 void failChange(int nth, A_Err code);
+// The k-th use of the named call throws std::runtime_error(kRaisedText) out
+// of the suite function into its caller, as an allocation failure or any
+// other standard error would reach the plug-in in the middle of a step.
+void raiseAtCall(const std::string& call, int nth);
+constexpr const char* kRaisedText = "host stand-in: raised at an injected call";
 int countCalls(const std::string& call);
 void holdHandle(const std::string& kind);
 void releaseHandle(const std::string& kind);

@@ -68,15 +68,30 @@ bool printShown(std::size_t dialogsFrom, std::size_t errorsFrom) {
   return any;
 }
 
+// A command that left no undo entry and showed nothing changed nothing: a
+// name the plug-in does not know (a typo) ends the same way, so say so.
 bool runCommand(const std::string& name) {
   host::Host& h = host::theHost();
   const std::size_t dialogs = h.dialogs.size(), errors = h.hostErrors.size();
+  const std::vector<std::string> history = h.undo.names();
   const A_Err err = host::runPanelCommand(name);
   const bool shown = printShown(dialogs, errors);
-  std::cout << "command " << name << ": " << (err || shown ? "failed" : "done");
+  const bool changed = h.undo.names() != history;
+  std::cout << "command " << name << ": " << (err || shown ? "failed" : changed ? "done" : "nothing changed");
   if (err) std::cout << " (code " << err << ")";
   std::cout << "\n";
   return !err && !shown;
+}
+
+bool runHostStep(const host::Json& step) {
+  try {
+    host::applyHostStep(step, host::theHost());
+  } catch (const std::exception& e) {
+    std::cout << "host step " << step.dump() << ": failed: " << e.what() << "\n";
+    return false;
+  }
+  std::cout << "host step " << step.dump() << ": done\n";
+  return true;
 }
 
 nlohmann::ordered_json dump() {
@@ -118,13 +133,15 @@ int main(int argc, char** argv) {
   }
   const AEGP_Command item = host::findMenuCommand("Scriveline");
   bool ok = !startupShown;
-  std::vector<std::string> commands = scene.commands;
-  commands.insert(commands.end(), o.run.begin(), o.run.end());
-  if (!commands.empty() && item == 0) {
+  std::vector<host::SceneStep> steps = scene.steps;
+  for (const std::string& name : o.run) steps.push_back(host::SceneStep{name, {}});
+  if ((!scene.commands.empty() || !o.run.empty()) && item == 0) {
     std::cerr << "scriveline-host: the plug-in registered no menu item \"Scriveline\"\n";
     return 1;
   }
-  for (const std::string& name : commands) ok = runCommand(name) && ok;
+  for (const host::SceneStep& step : steps) {
+    ok = (step.command.empty() ? runHostStep(step.hostStep) : runCommand(step.command)) && ok;
+  }
   if (!o.out.empty() && !writeFile(o.out, dump().dump(1) + "\n")) {
     std::cerr << "scriveline-host: cannot write " << o.out << "\n";
     return 2;

@@ -3,6 +3,8 @@
 #include <fstream>
 #include <stdexcept>
 
+#include "host/Driver.h"
+#include "host/model/Edit.h"
 #include "host/scene/ProjectLoader.h"
 
 namespace host {
@@ -34,11 +36,58 @@ Scene applyScene(const nlohmann::json& scene, Host& host) {
   if (scene.contains("preferences")) readPreferences(scene.at("preferences"), host);
   if (scene.contains("commands")) {
     for (const auto& c : scene.at("commands")) {
-      if (!c.is_string()) throw std::runtime_error("\"commands\" must be a list of names");
-      out.commands.push_back(c.get<std::string>());
+      SceneStep step;
+      if (c.is_string()) {
+        step.command = c.get<std::string>();
+        out.commands.push_back(step.command);
+      } else if (c.is_object() && c.size() == 1 &&
+                 (c.contains("select") || c.contains("undo") || c.contains("time"))) {
+        step.hostStep = Json(c);
+      } else {
+        throw std::runtime_error(
+            "\"commands\" holds command names and host steps ({\"select\": ...}, {\"undo\": n}, {\"time\": t}), "
+            "not " + c.dump());
+      }
+      out.steps.push_back(step);
     }
   }
   return out;
+}
+
+void applyHostStep(const Json& step, Host& host) {
+  Project& p = host.project;
+  if (step.contains("undo")) {
+    const Json& n = step.at("undo");
+    const int times = n.is_boolean() ? (n.get<bool>() ? 1 : 0) : n.get<int>();
+    for (int i = 0; i < times; ++i) {
+      if (invokeCommand(16) != A_Err_NONE) throw std::runtime_error("undo: there is nothing to undo");
+    }
+    return;
+  }
+  const Id comp = activeItem(p);
+  Composition* c = findComp(p, comp);
+  if (!c) throw std::runtime_error("no active composition for " + step.dump());
+  if (step.contains("time")) {
+    c->currentTime = timeFromJson(step.at("time"), c->frameDuration.scale);
+    return;
+  }
+  std::vector<SelectionEntry> entries;
+  for (const Json& s : step.at("select")) {
+    SelectionEntry e;
+    if (s.contains("property")) {
+      e.property = propFromIndexPath(p, comp, s.at("property").get<std::vector<int>>());
+      if (!findProp(p, e.property)) throw std::runtime_error("select: no property " + s.at("property").dump());
+      for (int v : s.value("vertices", std::vector<int>{})) {
+        if (v < 0) throw std::runtime_error("select: a vertex index must not be negative");
+        e.vertices.insert(v);
+      }
+    } else {
+      e.layer = layerAt(p, comp, s.at("layer").get<int>());
+      if (e.layer == kNoId) throw std::runtime_error("select: no layer " + s.at("layer").dump());
+    }
+    entries.push_back(e);
+  }
+  if (!setSelection(p, comp, entries)) throw std::runtime_error("select: " + step.dump() + " names nothing here");
 }
 
 Scene loadScene(const std::string& path, Host& host) {

@@ -8,13 +8,33 @@
 #include <nlohmann/json.hpp>
 
 #include "host/Host.h"
+#include "host/model/Json.h"
 
 namespace host {
 
+// One entry of a scene's "commands": a plug-in command run as the panel runs
+// it (a string), or a step of the host's own, what a user does between two
+// commands (an object with one key):
+//   {"select": [{"layer": 0}, {"property": [0, 1, 0, 1], "vertices": [0, 1]}]}
+//       the active composition's whole selection; layers by index, properties
+//       by index path, both in the project as it is at that step
+//   {"undo": n}    the host's Undo, n times (1 when n is omitted as {"undo": true})
+//   {"time": t}    the active composition's current time: seconds or [value, scale]
+struct SceneStep {
+  std::string command;  // empty for a host step
+  Json hostStep;        // the object, for a host step
+};
+
 // What a scene asks of a run besides the project it describes.
 struct Scene {
-  std::vector<std::string> commands;  // run in order, as the panel would
+  std::vector<std::string> commands;  // the plug-in commands, in order
+  std::vector<SceneStep> steps;       // every entry, host steps included, in order
 };
+
+// Performs one host step on `host`'s project (Undo through the host's Undo
+// command). Throws std::runtime_error naming the problem: a reference to
+// nothing, no active composition, an Undo with nothing to undo.
+void applyHostStep(const Json& step, Host& host);
 
 // Puts the scene's project and preferences into `host` (replacing them) and
 // returns the rest. Throws std::runtime_error naming what is wrong.

@@ -36,6 +36,10 @@ A_Err fRollBack(const tRollBackSuites& s, tUndoGrp& group) {
 
 }  // namespace
 
+A_Err fTakeBack(AEGP_SuiteHandler& suites, tUndoGrp& group) {
+  return fRollBack(tRollBackSuites{suites.Get<AEGP_ProjSuite9>(), suites.Get<AEGP_CommandSuite1>()}, group);
+}
+
 A_Err fTryCatch(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const char* undoName,
                 const tAc& action) {
   tRollBackSuites rb{};

@@ -294,26 +294,25 @@ A_Err fCopyPath(AEGP_SuiteHandler& suites, AEGP_PluginID id, const A_Time& time,
 
 A_Err fGetSourceRect(AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_LayerH layer, const A_Time& time,
                      bool includeExtents, tRect& rect) {
+  rect = tRect{0, 0, 0, 0};
   A_long index = 0;
   A_Err err = suites.Get<AEGP_LayerSuite15>()->AEGP_GetLayerIndex(layer, &index);
-  std::string result = "0,0,0,0";
-  if (!err) {
-    const double seconds = static_cast<double>(time.value) / static_cast<double>(time.scale);
-    const std::string script = std::string("\n\t\t(function(){\n\t\t\tvar vAi = app.project.activeItem;\n\tvar vRct = vAi.layer(") +
-                               std::to_string(index + 1) + ").sourceRectAtTime(" + fDtoS(seconds) + ", " +
-                               (includeExtents ? "true" : "false") +
-                               ");\n\t\t\treturn [ vRct.left, vRct.top, vRct.width, vRct.height ];\n\t\t})();\n\t";
-    err = fDoScriptAndGetVal(suites, id, script, result);
-  }
-  if (err) {
-    rect = tRect{0, 0, 0, 0};
-    return err;
-  }
+  if (err) return err;
+  const double seconds = static_cast<double>(time.value) / static_cast<double>(time.scale);
+  const std::string script = std::string("\n\t\t(function(){\n\t\t\tvar vAi = app.project.activeItem;\n\tvar vRct = vAi.layer(") +
+                             fItoS(index + 1) + ").sourceRectAtTime(" + fDtoS(seconds) + ", " +
+                             (includeExtents ? "true" : "false") +
+                             ");\n\t\t\treturn [ vRct.left, vRct.top, vRct.width, vRct.height ];\n\t\t})();\n\t";
+  std::string result;
+  // A failed script is the host's failure, reported with its code; its
+  // stand-in answer is no rectangle to read.
+  err = fDoScriptAndGetVal(suites, id, script, result);
+  if (err) return err;
   const std::vector<std::string> parts = fSplit(result, ',');
   const double l = fStoD(parts.at(0), 0.0);
   const double t = fStoD(parts.at(1), 0.0);
   const double w = fStoD(parts.at(2), 0.0);
   const double h = fStoD(parts.at(3), 0.0);
   rect = tRect{l, t, l + w, t + h};
-  return err;
+  return A_Err_NONE;
 }

@@ -33,23 +33,13 @@ void fSetExpr(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp
   fThrowIf(fApplyFxPropExpr(suites, pluginId, comp, owner, matchName, text));
 }
 
-// The additions of the write-on's own items are not reported when they fail:
-// the item may then be missing, unnamed or elsewhere, and the later steps work
-// on what they find.
-void fAddUnreported(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, tSt& group,
-                    const std::string& matchName, const std::u16string* name, const std::string* prmMatchName,
-                    tStVal* value, const std::u16string* expression, A_Boolean visible, int index) {
-  static_cast<void>(fApplyPropAndPrm(suites, pluginId, comp, group, matchName, name, prmMatchName, value,
-                                     expression, visible, index));
-}
-
-// A slider effect with a static value; like every addition, unreported when it fails.
+// A slider effect with a static value.
 void fAddSlider(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, tSt& effects,
                 const std::u16string& name, double value, int index) {
   const std::string prm = SV_MN_SLIDER_VAL;
   tStVal v(suites);
   v.value.val.one_d = value;
-  fAddUnreported(suites, pluginId, comp, effects, SV_MN_SLIDER, &name, &prm, &v, nullptr, 1, index);
+  fThrowIf(fApplyPropAndPrm(suites, pluginId, comp, effects, SV_MN_SLIDER, &name, &prm, &v, nullptr, 1, index));
 }
 
 void fAddMerge(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, tSt& contents,
@@ -57,7 +47,7 @@ void fAddMerge(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH com
   const std::string prm = "ADBE Vector Merge Type";
   tStVal v(suites);
   v.value.val.one_d = mode;
-  fAddUnreported(suites, pluginId, comp, contents, SV_MN_MERGE, &name, &prm, &v, nullptr, 1, index);
+  fThrowIf(fApplyPropAndPrm(suites, pluginId, comp, contents, SV_MN_MERGE, &name, &prm, &v, nullptr, 1, index));
 }
 
 std::vector<tVio> fToVios(const std::vector<tVioEx>& in) {
@@ -124,7 +114,8 @@ void fLnApplyGeoLn(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& path,
   {
     const std::u16string name = SV_NAME_TRIM;
     const std::string prm = "ADBE Vector Trim Start";
-    fAddUnreported(suites, pluginId, comp, contents, SV_MN_TRIM, &name, &prm, nullptr, &texts.trimStart, 1, 1);
+    fThrowIf(
+        fApplyPropAndPrm(suites, pluginId, comp, contents, SV_MN_TRIM, &name, &prm, nullptr, &texts.trimStart, 1, 1));
     tSt trim(suites);
     fThrowIf(fGetPropByName(suites, pluginId, contents, name, trim));
     if (trim.stream) {
@@ -135,8 +126,8 @@ void fLnApplyGeoLn(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& path,
 
   {
     const std::u16string name = SV_NAME_TIPGP;
-    fAddUnreported(suites, pluginId, comp, contents, SV_MN_VECTOR_GROUP, &name, nullptr, nullptr, nullptr,
-                     options.hideRoundedTips ? 0 : 1, 2);
+    fThrowIf(fApplyPropAndPrm(suites, pluginId, comp, contents, SV_MN_VECTOR_GROUP, &name, nullptr, nullptr, nullptr,
+                              options.hideRoundedTips ? 0 : 1, 2));
     tSt tipGp = fChild(suites, pluginId, contents, 2);
     tSt tipCtt = fChild(suites, pluginId, tipGp, 1);
     fThrowIf(fApplyNewPathToCtt(suites, pluginId, tipCtt, comp, at, fGetTipVios(), true, SV_NAME_TIP, -1));
@@ -165,7 +156,8 @@ void fLnApplyGeoLn(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& path,
   tSt root(suites);
   fThrowIf(fGetRootProp(suites, pluginId, layer, root));
   const std::u16string boneGpName = SV_NAME_BONEGP;
-  fAddUnreported(suites, pluginId, comp, root, SV_MN_VECTOR_GROUP, &boneGpName, nullptr, nullptr, nullptr, 1, -1);
+  fThrowIf(
+      fApplyPropAndPrm(suites, pluginId, comp, root, SV_MN_VECTOR_GROUP, &boneGpName, nullptr, nullptr, nullptr, 1, -1));
   tSt boneGp = fChild(suites, pluginId, root, fCount(suites, root) - 1);
   tSt boneCtt = fChild(suites, pluginId, boneGp, 1);
   fThrowIf(fApplyNewPathToCtt(suites, pluginId, boneCtt, comp, at, fToVios(data.bone), true, SV_NAME_BONE, -1));

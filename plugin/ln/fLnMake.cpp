@@ -9,6 +9,7 @@
 
 #include "kwLib/kwLib_AEGP1.h"
 #include "kwLib/kwLib_AEGP1_Runner.h"
+#include "kwLib/kwLib_AEGP1_Scope.h"
 #include "kwLib/kwLib_AEGP1_Settings.h"
 #include "kwLib/kwLib_Math1.h"
 #include "kwLib/kwLib_Matrix1.h"
@@ -26,12 +27,16 @@
 #include "ln/fLnxModify.h"
 #include "ln/fLnxPin.h"
 #include "suites/AdvApp.h"
+#include "suites/Command.h"
 #include "suites/DynamicStream.h"
+#include "suites/Project.h"
 #include "suites/Utility.h"
 #include "util/fUtilGetGpSrcRect.h"
 #include "util/fUtilMerge.h"
 
 namespace {
+
+constexpr const char* SV_UNDO_MAKE = "SV_Animation_Make";
 
 // Coincident neighbours closer than this are one vertex.
 constexpr double SV_MAKE_MERGE_DIST = 0.0001;
@@ -164,6 +169,36 @@ void fLnMakeLyr(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH co
   fLnApplyGeoLn(suites, pluginId, path, layer, comp, time, vtLn, geo, texts, options);
 }
 
+// One layer, made whole or not at all: its steps run in an undo group of
+// their own inside the command's, and a layer that fails is taken back, so
+// that no layer is left half made. The failure is kept for the batch's
+// report; a take-back that fails is thrown, for the runner to take back the
+// whole command.
+void fLnMakeLyrWhole(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, AEGP_LayerH layer,
+                     A_Time& time, std::vector<tSt>& paths, tAnCond& options, const std::string& progress,
+                     A_Err& result, std::string& codeMsg, std::string& exMsg) {
+  // What the take-back needs is fetched before the group opens.
+  suites.Get<AEGP_ProjSuite9>();
+  suites.Get<AEGP_CommandSuite1>();
+  tUndoGrp group(suites);
+  fThrowIf(group.fStart(SV_UNDO_MAKE));
+  try {
+    fInfoText(suites, progress.c_str());
+    fLnMakeLyr(suites, pluginId, comp, layer, time, paths, options);
+  } catch (A_Err code) {
+    codeMsg = "AEGP Error No" + fItoS(code) + "\n";
+    result = code;
+    fThrowIf(fTakeBack(suites, group));
+    return;
+  } catch (const std::exception& e) {
+    exMsg = "\n" + std::string(e.what()) + "\n" + typeid(e).name() + "\n";
+    result = A_Err_GENERIC;
+    fThrowIf(fTakeBack(suites, group));
+    return;
+  }
+  fThrowIf(group.fEnd());
+}
+
 }  // namespace
 
 void fGetAnCond(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tAnCond& out) {
@@ -209,18 +244,10 @@ A_Err fLnMakeAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
   std::string codeMsg, exMsg;
   const std::size_t n = layers.size();
   for (std::size_t i = 0; i < n; ++i) {
-    try {
-      const std::string progress = "Processing... " + fItoS(static_cast<long long>(i)) + " / " +
-                                   fItoS(static_cast<long long>(n));
-      fInfoText(suites, progress.c_str());
-      fLnMakeLyr(suites, pluginId, comp, layers.at(i), time, pathss.at(i), options);
-    } catch (A_Err code) {
-      codeMsg = "AEGP Error No" + fItoS(code) + "\n";
-      result = code;
-    } catch (const std::exception& e) {
-      exMsg = "\n" + std::string(e.what()) + "\n" + typeid(e).name() + "\n";
-      result = A_Err_GENERIC;
-    }
+    const std::string progress =
+        "Processing... " + fItoS(static_cast<long long>(i)) + " / " + fItoS(static_cast<long long>(n));
+    fLnMakeLyrWhole(suites, pluginId, comp, layers.at(i), time, pathss.at(i), options, progress, result, codeMsg,
+                    exMsg);
   }
   const AEGP_UtilitySuite7* report = suites.Get<AEGP_UtilitySuite7>();
   if (!exMsg.empty()) fThrowIf(report->AEGP_ReportInfo(pluginId, exMsg.c_str()));
@@ -235,5 +262,5 @@ A_Err fLnMakeAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
 
 A_Err fLnMake(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
   if (!fGetIsFramesOptionOk(suites, pluginId, "An_EtDuration", 0.0)) return A_Err_NONE;
-  return fTryCatch(suites, pluginId, "SV_Animation_Make", fLnMakeAc);
+  return fTryCatch(suites, pluginId, SV_UNDO_MAKE, fLnMakeAc);
 }

@@ -69,5 +69,5 @@ void fApplySVSlider(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_Laye
     fEaseKey(suites, slider, at1, AEGP_KeyframeEase{0.0, 0.0}, AEGP_KeyframeEase{0.0, 33.3333});
     fEaseKey(suites, slider, at2, AEGP_KeyframeEase{0.0, 100.0}, AEGP_KeyframeEase{0.0, 0.0});
   }
-  if (effectIndex != -1) ds->AEGP_ReorderStream(effect.stream, effectIndex);
+  if (effectIndex != -1) fThrowIf(ds->AEGP_ReorderStream(effect.stream, effectIndex));
 }

@@ -1,5 +1,6 @@
 #include "util/fUtilGetGpSrcRect.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "kwLib/kwLib_Matrix1.h"
@@ -42,9 +43,17 @@ void fGetGpSrcRect(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_Layer
   fThrowIf(fGetPathPrtGp(suites, pluginId, path, group));
   A_Matrix4 toGp = fGetIdtMtx();
   fThrowIf(fGetToGpMtx(suites, pluginId, comp, group, toGp));
-  const tPt3 lt = fGetPt3FromMtx(toGp, tPt3{src.l, src.t, 0.0});
-  const tPt3 rb = fGetPt3FromMtx(toGp, tPt3{src.r, src.b, 0.0});
-  out = tRect{lt.x, lt.y, rb.x, rb.y};
+  // Under a rotated or mirrored group the corners land anywhere: the
+  // rectangle is the box around all four.
+  const tPt3 corners[] = {fGetPt3FromMtx(toGp, tPt3{src.l, src.t, 0.0}), fGetPt3FromMtx(toGp, tPt3{src.r, src.t, 0.0}),
+                          fGetPt3FromMtx(toGp, tPt3{src.r, src.b, 0.0}), fGetPt3FromMtx(toGp, tPt3{src.l, src.b, 0.0})};
+  out = tRect{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
+  for (const tPt3& c : corners) {
+    out.l = std::min(out.l, c.x);
+    out.t = std::min(out.t, c.y);
+    out.r = std::max(out.r, c.x);
+    out.b = std::max(out.b, c.y);
+  }
 }
 
 void fGetGpSrcRectDt(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& path, AEGP_LayerH layer,
@@ -54,8 +63,14 @@ void fGetGpSrcRectDt(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& pat
   fThrowIf(ds->AEGP_GetNewParentStreamRef(pluginId, path.stream, &contents.stream));
   tSt pins(suites);
   const bool hasPins = fFindNamedGp(suites, pluginId, contents, SV_NAME_PIN_GP, pins);
-  if (hasPins) fThrowIf(ds->AEGP_SetDynamicStreamFlag(pins.stream, AEGP_DynStreamFlag_ACTIVE_EYEBALL, 1, 0));
+  // The pins are measured out, then shown or hidden as they were.
+  AEGP_DynStreamFlags flags = 0;
+  if (hasPins) {
+    fThrowIf(ds->AEGP_GetDynamicStreamFlags(pins.stream, &flags));
+    fThrowIf(ds->AEGP_SetDynamicStreamFlag(pins.stream, AEGP_DynStreamFlag_ACTIVE_EYEBALL, 1, 0));
+  }
   fGetGpSrcRect(suites, pluginId, layer, comp, time, path, out.rect);
-  if (hasPins) fThrowIf(ds->AEGP_SetDynamicStreamFlag(pins.stream, AEGP_DynStreamFlag_ACTIVE_EYEBALL, 1, 1));
+  const A_Boolean shown = (flags & AEGP_DynStreamFlag_ACTIVE_EYEBALL) ? 1 : 0;
+  if (hasPins && shown) fThrowIf(ds->AEGP_SetDynamicStreamFlag(pins.stream, AEGP_DynStreamFlag_ACTIVE_EYEBALL, 1, 1));
   out.pinSize = 0.03 * std::hypot(fRectW(out.rect), fRectH(out.rect));
 }

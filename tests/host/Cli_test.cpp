@@ -77,4 +77,57 @@ TEST(HostCli, ExitsNonZeroWhenACommandReportsAFailure) {
   EXPECT_NE(r.output.find("AEGP Error No"), std::string::npos) << r.output;
 }
 
+
+// A name the plug-in does not know, or a command with nothing to do, leaves
+// no undo entry and shows nothing: the runner says "nothing changed".
+TEST(HostCli, SaysWhenNothingChanged) {
+  const std::string scene = tempPath("nothing.json");
+  std::ofstream(scene) << R"({
+    "items": [ { "kind": "composition", "name": "C", "width": 300, "height": 300,
+                 "frameRate": 30, "duration": [30, 30],
+                 "layers": [ { "kind": "shape", "name": "l", "glyphsOf": { "text": "l", "size": 100 } } ],
+                 "selection": [ { "layer": 0 } ] } ],
+    "viewerItem": 1, "viewerActive": true,
+    "commands": ["Se_TipsOff", "Se_Sequence", "An_Make"] })";
+  const HostRun r = runHost(std::string("--plugin '") + SV_MODULE_PATH + "' --scene '" + scene + "'");
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_NE(r.output.find("command Se_TipsOff: nothing changed"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("command Se_Sequence: nothing changed"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("command An_Make: done"), std::string::npos) << r.output;
+}
+
+// Between commands a scene can do what a user does in the host: select
+// layers, properties or vertices, undo, move the current time.
+TEST(HostCli, HostStepsBetweenCommands) {
+  const std::string scene = tempPath("steps.json"), out = tempPath("steps-out.json");
+  std::ofstream(scene) << R"({
+    "items": [ { "kind": "composition", "name": "C", "width": 300, "height": 300,
+                 "frameRate": 30, "duration": [60, 30],
+                 "layers": [ { "kind": "shape", "name": "l", "glyphsOf": { "text": "l", "size": 100 } } ],
+                 "selection": [ { "layer": 0 } ] } ],
+    "viewerItem": 1, "viewerActive": true,
+    "commands": ["An_Make", {"undo": 1}, {"select": [{"property": [0, 1, 0, 1, 0], "vertices": [0]}]},
+                 "An_Start", {"select": [{"layer": 0}]}, {"time": [15, 30]}, "An_Make"] })";
+  const HostRun r = runHost(std::string("--plugin '") + SV_MODULE_PATH + "' --scene '" + scene + "' --out '" + out +
+                            "'");
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_NE(r.output.find("host step {\"undo\":1}: done"), std::string::npos) << r.output;
+  std::ifstream in(out);
+  ASSERT_TRUE(in) << out;
+  const nlohmann::json dump = nlohmann::json::parse(in);
+  EXPECT_EQ(dump.at("undo"), nlohmann::json({"GetSelectedIndexes", "SV_Animation_Start", "SV_Animation_Make"}))
+      << dump.at("undo").dump();
+  EXPECT_EQ(dump.at("project").dump().find("\"SV_Value\"") != std::string::npos, true);
+
+  // A step that names nothing fails the run, and says what it could not find.
+  std::ofstream(scene) << R"({
+    "items": [ { "kind": "composition", "name": "C", "width": 300, "height": 300,
+                 "frameRate": 30, "duration": [60, 30], "layers": [] } ],
+    "viewerItem": 1, "viewerActive": true, "commands": [{"select": [{"layer": 3}]}, {"undo": 1}] })";
+  const HostRun bad = runHost(std::string("--plugin '") + SV_MODULE_PATH + "' --scene '" + scene + "'");
+  EXPECT_EQ(bad.exitCode, 1) << bad.output;
+  EXPECT_NE(bad.output.find("no layer 3"), std::string::npos) << bad.output;
+  EXPECT_NE(bad.output.find("nothing to undo"), std::string::npos) << bad.output;
+}
+
 }  // namespace

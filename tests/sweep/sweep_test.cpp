@@ -1,0 +1,293 @@
+// Every dispatcher command against every host failure (the engine: Sweep.h).
+//
+// A new command joins with one row in kSweepRows below:
+//   {"CommandType name", "undo-group name", scene, what a failure may leave},
+// where the scene is one of the functions above the table (or a new one next
+// to them) that builds a small project on which the command does real work,
+// and what a failure may leave is tLeaves::nothing (the exact project and
+// history), tLeaves::probe (commands that read the vertex selection) or
+// tLeaves::finishedLayers (batches: each layer as before or finished) or
+// tLeaves::rolledBackBatch (exactly as before, after a batch run inside).
+// A fifth field names the scene where one command has two rows.
+// SweepTable.AllDispatcherRowsAreSwept fails while a command has no row.
+#include <chrono>
+#include <set>
+
+#include <gtest/gtest.h>
+
+#include "Sv.h"
+#include "host/Host.h"
+#include "host/model/Edit.h"
+#include "host/model/Values.h"
+#include "sweep/Sweep.h"
+
+namespace {
+
+using sweep::Json;
+using sweep::tLeaves;
+using sweep::tSweepBuild;
+using sweep::tSweepRow;
+
+// ---- scenes
+
+// The glyph "l": one outline of four vertices, the smallest real write-on.
+void fSceneL(tSweepBuild& b) { b.load(sweep::fGlyphScene(u"l")); }
+
+// A shape layer without any path, which the make command cannot make, above
+// "l" (so that a failure in "l", the last one, is the one its report keeps).
+void fSceneEmptyAndL(tSweepBuild& b) {
+  Json scene = sweep::fGlyphScene(u"l");
+  Json& comp = scene["items"][0];
+  comp["layers"].insert(comp["layers"].begin(), Json{{"kind", "shape"}, {"name", "empty"}});
+  comp["selection"] = Json::array({{{"layer", 0}}, {{"layer", 1}}});
+  b.load(scene);
+}
+
+// "l" made into a write-on.
+void fSceneMadeL(tSweepBuild& b) {
+  fSceneL(b);
+  b.run("An_Make");
+}
+
+// "l" and "I" made into write-ons, both selected.
+void fSceneMadeLI(tSweepBuild& b) {
+  b.load(sweep::fGlyphScene(u"lI"));
+  b.run("An_Make");
+  b.option("Se_EtCharacterDelay", "5");
+  b.option("Se_EtKeyDuration", "12");
+}
+
+// A made "l" with its tips switched off.
+void fSceneTipsOff(tSweepBuild& b) {
+  fSceneMadeL(b);
+  b.run("Se_Off");
+}
+
+// Two made layers; the first's tip sliders copied after a change, the second selected.
+void fScenePaste(tSweepBuild& b) {
+  fSceneMadeLI(b);
+  host::Project& p = host::theHost().project;
+  const host::Id layer = host::layerAt(p, p.viewerItem, 0);
+  const host::Id effects = host::childByMatchName(p, host::findLayer(p, layer)->root, "ADBE Effect Parade");
+  for (host::Id fx : p.props.at(effects).children) {
+    if (p.props.at(fx).name != u"SV_Tip_Scale") continue;
+    host::Value v;
+    v.num.at(0) = 60.0;
+    host::setValue(p, host::childByMatchName(p, fx, "ADBE Slider Control-0001"), v);
+  }
+  b.selectLayers({0});
+  b.run("Se_FxCopy");
+  b.selectLayers({1});
+}
+
+// The glyph "l" with its vertex 1 selected.
+void fSceneVertex(tSweepBuild& b) {
+  fSceneL(b);
+  b.selectVertices(0, {1});
+}
+
+// The glyph "l" with a Start pin on vertex 1, that vertex selected again.
+void fScenePinned(tSweepBuild& b) {
+  fSceneVertex(b);
+  b.run("An_Start");
+  b.selectVertices(0, {1});
+}
+
+// The glyph "l" with its path group selected.
+void fScenePathSelected(tSweepBuild& b) {
+  fSceneL(b);
+  b.selectVertices(0, {});
+}
+
+// The glyph "l" with its path hidden, the layer selected.
+void fSceneHidden(tSweepBuild& b) {
+  fScenePathSelected(b);
+  b.run("Pa_Hide");
+  b.selectLayers({0});
+}
+
+// The glyph "l" with two adjacent vertices selected.
+void fSceneTwoVertices(tSweepBuild& b) {
+  fSceneL(b);
+  b.selectVertices(0, {0, 1});
+}
+
+// A text layer, selected.
+void fSceneText(tSweepBuild& b, const std::string& text) {
+  b.load({{"viewerItem", 1},
+          {"viewerActive", true},
+          {"items", Json::array({{{"kind", "composition"},
+                                  {"name", "Sweep"},
+                                  {"width", 400},
+                                  {"height", 300},
+                                  {"frameRate", 30},
+                                  {"duration", {300, 30}},
+                                  {"layers", Json::array({{{"kind", "text"},
+                                                           {"name", text},
+                                                           {"text", text},
+                                                           {"size", 100},
+                                                           {"transform", {{"ADBE Position", {50, 200, 0}}}}}})},
+                                  {"selection", Json::array({{{"layer", 0}}})}}})}});
+}
+
+// A composition of the given layers, all selected.
+void fSceneLayers(tSweepBuild& b, const Json& layers) {
+  Json scene = sweep::fGlyphScene(u"");
+  Json& comp = scene["items"][0];
+  comp["layers"] = layers;
+  comp["selection"] = Json::array();
+  for (std::size_t i = 0; i < layers.size(); ++i) comp["selection"].push_back({{"layer", i}});
+  b.load(scene);
+}
+
+Json fGlyphLayer(const std::string& name, const std::string& text) {
+  return {{"kind", "shape"},
+          {"name", name},
+          {"glyphsOf", {{"text", text}, {"size", 100}}},
+          {"transform", {{"ADBE Position", {50, 200, 0}}}}};
+}
+
+// The glyph "U" with one vertex selected, from which each slice cuts.
+void fSceneU(tSweepBuild& b, int vertex) {
+  b.load(sweep::fGlyphScene(u"U"));
+  b.selectVertices(0, {vertex});
+}
+
+// "U" cut in two by the top slice, the layer selected.
+void fSceneSliced(tSweepBuild& b) {
+  fSceneU(b, 10);
+  b.run("Pa_T");
+  b.selectLayers({0});
+}
+
+// Two made layers with a trail.
+void fSceneTrail(tSweepBuild& b) {
+  fSceneMadeLI(b);
+  b.run("Ex_MakeTrail");
+}
+
+// Two made layers with a trail whose guide path was pulled out of shape, the trail layer selected.
+void fSceneEditedTrail(tSweepBuild& b) {
+  fSceneTrail(b);
+  host::Project& p = host::theHost().project;
+  const host::Composition& comp = *host::findComp(p, p.viewerItem);
+  for (std::size_t i = 0; i < comp.layers.size(); ++i) {
+    if (host::findLayer(p, comp.layers.at(i))->name != u"SV_Trail") continue;
+    const host::Id path = b.findPath(static_cast<int>(i), u"SV_Trail");
+    const host::Id stream = host::childByMatchName(p, path, "ADBE Vector Shape");
+    host::Value v = *host::valueAt(p, stream, host::Time{0, 30});
+    v.path.vertices.at(1).y += 300;
+    host::setValue(p, stream, v);
+    b.selectLayers({static_cast<int>(i)});
+  }
+}
+
+// ---- the table
+
+const std::vector<tSweepRow>& fSweepRows() {
+  static const std::vector<tSweepRow> rows = {
+      {"An_Make", "SV_Animation_Make", fSceneL, tLeaves::finishedLayers},
+      {"An_Make", "SV_Animation_Make", fSceneEmptyAndL, tLeaves::finishedLayers, "OneLayerFails"},
+      {"An_Restore", "SV_Animation_Restore", fSceneMadeL, tLeaves::nothing},
+      {"An_Reverse", "SV_Animation_Reverse", fSceneMadeL, tLeaves::rolledBackBatch},
+      {"An_Start", "SV_Animation_Start", fSceneVertex, tLeaves::probe},
+      {"An_Lock", "SV_Animation_Lock", fSceneVertex, tLeaves::probe},
+      {"An_End", "SV_Animation_End", fSceneVertex, tLeaves::probe},
+      {"An_Mute", "SV_Animation_Mute", fSceneVertex, tLeaves::probe},
+      {"An_Remove", "SV_Animation_Remove", fScenePinned, tLeaves::probe},
+      {"Se_Sequence", "SV_Sequence_Layers", fSceneMadeLI, tLeaves::nothing},
+      {"Se_AdjustKeys", "SV_Adjust_Keys", fSceneMadeLI, tLeaves::nothing},
+      {"Se_TipsOn", "SV_Sequence_TipOn", fSceneTipsOff, tLeaves::nothing},
+      {"Se_Off", "SV_Sequence_TipOff", fSceneMadeL, tLeaves::nothing},
+      {"Se_FxCopy", "", fSceneMadeL, tLeaves::nothing},
+      {"Se_Paste", "SV_Sequence_Paste", fScenePaste, tLeaves::nothing},
+      {"Pa_Hide", "SV_Path_Hide", fScenePathSelected, tLeaves::nothing},
+      {"Pa_Reveal", "SV_Path_Reveal", fSceneHidden, tLeaves::nothing},
+      {"Pa_Merge", "SV_Path_Merge", fSceneTwoVertices, tLeaves::probe},
+      {"Pa_T", "SV_Path_Slice", [](tSweepBuild& b) { fSceneU(b, 10); }, tLeaves::probe},
+      {"Pa_R", "SV_Path_Slice", [](tSweepBuild& b) { fSceneU(b, 1); }, tLeaves::probe},
+      {"Pa_B", "SV_Path_Slice", [](tSweepBuild& b) { fSceneU(b, 2); }, tLeaves::probe},
+      {"Pa_L", "SV_Path_Slice", [](tSweepBuild& b) { fSceneU(b, 2); }, tLeaves::probe},
+      {"Pa_Patch", "SV_Path_Patch", fSceneSliced, tLeaves::nothing},
+      {"La_Divide", "SV_Layer_Divide", [](tSweepBuild& b) { fSceneLayers(b, Json::array({fGlyphLayer("lI", "lI")})); },
+       tLeaves::nothing},
+      {"La_Unify", "SV_Layer_Unify",
+       [](tSweepBuild& b) { fSceneLayers(b, Json::array({fGlyphLayer("l", "l"), fGlyphLayer("l", "l")})); }, tLeaves::nothing},
+      {"Te_Rename", "SV_Text_Rename",
+       [](tSweepBuild& b) {
+         fSceneLayers(b, Json::array({{{"kind", "text"},
+                           {"name", "l"},
+                           {"text", "l"},
+                           {"size", 100},
+                           {"transform", {{"ADBE Position", {50, 200, 0}}}}},
+                          fGlyphLayer("S0", "l")}));
+       },
+       tLeaves::nothing},
+      {"Te_Split", "SV_Text_Split", [](tSweepBuild& b) { fSceneText(b, "l"); }, tLeaves::nothing},
+      {"Te_TexttoCharacters", "SV_Text_SplitString", [](tSweepBuild& b) { fSceneText(b, "li"); }, tLeaves::nothing},
+      {"Ex_MakeTrail", "SV_Extra_Trail", fSceneMadeLI, tLeaves::nothing},
+      {"Ex_RemoveEx", "SV_Extra_Trail_Delete", fSceneTrail, tLeaves::nothing},
+      {"Ex_Refresh", "SV_Extra_Trail_Refresh", fSceneEditedTrail, tLeaves::nothing},
+  };
+  return rows;
+}
+
+std::string fRowName(const tSweepRow& row) {
+  std::string name = row.command + row.sceneName;
+  for (char& c : name) c = std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+  return name;
+}
+
+}  // namespace
+
+namespace sweep {
+// Test names say which row failed; gtest prints the row with it.
+void PrintTo(const tSweepRow& row, std::ostream* os) { *os << row.command << row.sceneName; }
+}  // namespace sweep
+
+namespace {
+
+class Sweep : public ::testing::TestWithParam<tSweepRow> {
+ protected:
+  void TearDown() override { host::resetHost(); }
+};
+
+// Every host call and every change of the command fails in turn.
+TEST_P(Sweep, EveryFailureLeavesNoTrace) {
+  const auto start = std::chrono::steady_clock::now();
+  const sweep::tSweepStats stats = sweep::fSweepRow(GetParam());
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  EXPECT_GT(stats.calls, 0);
+  RecordProperty("calls", stats.calls);
+  RecordProperty("changes", stats.changes);
+  RecordProperty("runs", stats.runs);
+  std::printf("[ sweep    ] %s: %d calls, %d changes, %d failure runs (%d pending), %.1f s\n",
+              fRowName(GetParam()).c_str(), stats.calls, stats.changes, stats.runs, stats.pending, seconds);
+}
+
+TEST_P(Sweep, UndoAfterSuccessGivesBackTheProject) { sweep::fCheckUndo(GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(Commands, Sweep, ::testing::ValuesIn(fSweepRows()),
+                         [](const ::testing::TestParamInfo<tSweepRow>& info) { return fRowName(info.param); });
+
+// Commands that landed in the dispatcher together with this table, before
+// a row could be written for them; each leaves this list with its row.
+const std::set<std::string> kAwaitingRow = {"Ex_AnimateOut", "Ex_Remove", "Ex_AdjustDelay", "Ex_AdjustDuration",
+                                            "Ex_Precomp",    "Ex_Decomp", "Pa_Reap",        "Pa_Connect",
+                                            "La_Extract",    "Te_MaskstoShapes", "Gl_Repair",
+                                            "Gl_SelectPaths", "Gl_Replace", "An_SeparateOverlappingPoints",
+                                            "Pa_Cut"};
+
+TEST(SweepTable, AllDispatcherRowsAreSwept) {
+  std::set<std::string> swept;
+  for (const tSweepRow& row : fSweepRows()) swept.insert(row.command);
+  for (const tSvCmd& cmd : fSvCmds()) {
+    if (kAwaitingRow.count(cmd.name)) {
+      EXPECT_EQ(swept.count(cmd.name), 0u) << cmd.name << " has its row: take it off kAwaitingRow";
+      continue;
+    }
+    EXPECT_EQ(swept.count(cmd.name), 1u) << cmd.name << " has no sweep row";
+  }
+}
+
+}  // namespace
