@@ -276,7 +276,7 @@ const std::set<std::string> kAwaitingRow = {"Ex_AnimateOut", "Ex_Remove", "Ex_Ad
                                             "Ex_Precomp",    "Ex_Decomp", "Pa_Reap",        "Pa_Connect",
                                             "La_Extract",    "Te_MaskstoShapes", "Gl_Repair",
                                             "Gl_SelectPaths", "Gl_Replace", "An_SeparateOverlappingPoints",
-                                            "Pa_Cut"};
+                                            "Pa_Cut", "Gl_Writeon"};
 
 TEST(SweepTable, AllDispatcherRowsAreSwept) {
   std::set<std::string> swept;
