@@ -182,6 +182,23 @@ void fSceneEditedTrail(tSweepBuild& b) {
   }
 }
 
+// Two made layers with their out-animation, both selected.
+void fSceneAnimatedOut(tSweepBuild& b) {
+  fSceneMadeLI(b);
+  b.option("Ex_EtAdjustDuration", "10");
+  b.run("Ex_AnimateOut");
+  b.selectLayers({0, 1});
+  b.option("Ex_EtAdjustDelay", "7");
+  b.option("Ex_EtAdjustDuration", "15");
+}
+
+// Two made layers pre-composed, the pre-composition layer selected.
+void fScenePreComposed(tSweepBuild& b) {
+  fSceneMadeLI(b);
+  b.run("Ex_Precomp");
+  b.selectLayers({0});
+}
+
 // ---- the table
 
 const std::vector<tSweepRow>& fSweepRows() {
@@ -228,6 +245,12 @@ const std::vector<tSweepRow>& fSweepRows() {
       {"Ex_MakeTrail", "SV_Extra_Trail", fSceneMadeLI, tLeaves::nothing},
       {"Ex_RemoveEx", "SV_Extra_Trail_Delete", fSceneTrail, tLeaves::nothing},
       {"Ex_Refresh", "SV_Extra_Trail_Refresh", fSceneEditedTrail, tLeaves::nothing},
+      {"Ex_AnimateOut", "SV_Extra_AnimateOut", fSceneMadeLI, tLeaves::rolledBackBatch},
+      {"Ex_Remove", "SV_Extra_AnimateOut_Delete", fSceneAnimatedOut, tLeaves::nothing},
+      {"Ex_AdjustDelay", "SV_Extra_AnimateOut_Adjust", fSceneAnimatedOut, tLeaves::nothing},
+      {"Ex_AdjustDuration", "SV_Extra_AnimateOut_Adjust", fSceneAnimatedOut, tLeaves::nothing},
+      {"Ex_Precomp", "SV_Extra_Precomp", fSceneMadeLI, tLeaves::nothing},
+      {"Ex_Decomp", "SV_Extra_Decomp", fScenePreComposed, tLeaves::nothing},
   };
   return rows;
 }
@@ -272,8 +295,7 @@ INSTANTIATE_TEST_SUITE_P(Commands, Sweep, ::testing::ValuesIn(fSweepRows()),
 
 // Commands that landed in the dispatcher together with this table, before
 // a row could be written for them; each leaves this list with its row.
-const std::set<std::string> kAwaitingRow = {"Ex_AnimateOut", "Ex_Remove", "Ex_AdjustDelay", "Ex_AdjustDuration",
-                                            "Ex_Precomp",    "Ex_Decomp", "Pa_Reap",        "Pa_Connect",
+const std::set<std::string> kAwaitingRow = {"Pa_Reap", "Pa_Connect",
                                             "La_Extract",    "Te_MaskstoShapes", "Gl_Repair",
                                             "Gl_SelectPaths", "Gl_Replace", "An_SeparateOverlappingPoints",
                                             "Pa_Cut", "Gl_Writeon"};
