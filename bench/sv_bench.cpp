@@ -58,16 +58,23 @@ host::PathShape fDenseOutline(const host::GlyphOutline& o, int pieces) {
   return s;
 }
 
+// A fresh stand-in whose project holds one 30 fps composition open in the viewer.
+host::Id fNewComp(int width, int height, std::int64_t frames) {
+  host::resetHost();
+  host::Project& p = host::theHost().project;
+  const host::Id comp =
+      host::addComposition(p, p.rootFolder, u"Bench", width, height, host::Time{1, 30}, host::Time{frames, 30});
+  p.viewerItem = comp;
+  p.viewerActive = true;
+  return comp;
+}
+
 // A fresh stand-in with the plug-in loaded and `count` glyph layers of one
 // outline each (cut into `pieces` per segment), all selected. Gives the
 // number of vertices made.
 std::size_t fLoadGlyphs(int count, int pieces = 1, const std::u16string& glyphs = kGlyphs) {
-  host::resetHost();
+  const host::Id comp = fNewComp(4000, 4000, 3000);
   host::Project& p = host::theHost().project;
-  const host::Id comp =
-      host::addComposition(p, p.rootFolder, u"Bench", 4000, 4000, host::Time{1, 30}, host::Time{3000, 30});
-  p.viewerItem = comp;
-  p.viewerActive = true;
   std::vector<host::SelectionEntry> selection;
   std::size_t vertices = 0;
   for (int i = 0; i < count; ++i) {
@@ -181,12 +188,8 @@ BENCHMARK(BM_Sequence)->Arg(25)->Arg(50)->Arg(100)->Arg(200)->Arg(400)->Unit(ben
 void BM_AutoCut(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   fBench(state, "Pa_Cut", n, [&] {
-    host::resetHost();
+    const host::Id comp = fNewComp(4000, 4000, 3000);
     host::Project& p = host::theHost().project;
-    const host::Id comp =
-        host::addComposition(p, p.rootFolder, u"Bench", 4000, 4000, host::Time{1, 30}, host::Time{3000, 30});
-    p.viewerItem = comp;
-    p.viewerActive = true;
     const std::u16string text = u"HTLxAkOoD8Bei4+";
     std::vector<host::SelectionEntry> selection;
     for (int i = 0; i < n; ++i) {
@@ -216,12 +219,8 @@ BENCHMARK(BM_AutoCut)->Arg(15)->Arg(60)->Unit(benchmark::kMillisecond)->Iteratio
 void BM_WriteOn(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   fBench(state, "Gl_Writeon", n, [&] {
-    host::resetHost();
+    const host::Id comp = fNewComp(8000, 4000, 9000);
     host::Project& p = host::theHost().project;
-    const host::Id comp =
-        host::addComposition(p, p.rootFolder, u"Bench", 8000, 4000, host::Time{1, 30}, host::Time{9000, 30});
-    p.viewerItem = comp;
-    p.viewerActive = true;
     std::u16string text;
     const std::u16string pool = u"Hello world ";
     for (int i = 0; i < n; ++i) text += pool.at(static_cast<std::size_t>(i) % pool.size());
