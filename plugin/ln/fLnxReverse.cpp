@@ -79,7 +79,7 @@ void fLnxReverseAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
     if (fSwapFLPins(suites, pluginId, comp, layer)) swapped.push_back(layer);
   }
   fThrowIf(fSelectLyrs(suites, pluginId, comp, swapped));
-  fThrowIf(fLnMake(suites, pluginId));
+  fThrowIf(fLnMakeStep(suites, pluginId));
 }
 
 A_Err fLnxReverse(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {

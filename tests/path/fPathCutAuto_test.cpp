@@ -5,7 +5,9 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <stdexcept>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "PathCmdFixture.h"
@@ -14,6 +16,7 @@
 #include "kwLib/kwLib_Math1.h"
 #include "path/fPathAutoCutLn.h"
 #include "path/fPathAutoSqr.h"
+#include "path/fPathCutAuto.h"
 
 namespace {
 
@@ -182,6 +185,7 @@ TEST_F(PathCutAuto, NoneWithChosenVerticesCutsByHand) {
 }
 
 TEST_F(PathCutAuto, NothingToCutLeavesNoTrace) {
+  enum class tAfter { same, selectionOnly, cut };  // cut: one undo entry, which Undo takes back
   struct Case {
     const char* name;
     std::function<void()> scene;
@@ -286,13 +290,177 @@ TEST_F(PathCutAuto, HostFailureAtEveryCallLeavesTheLayerAsItWas) {
       continue;
     }
     const std::string code = name == "AcquireSuite" ? "516" : "77";
-    for (const std::string& d : dialogs()) EXPECT_EQ(d.rfind("AEGP Error No" + code, 0), 0u) << d;
+    // Shown once: by the batch when a layer failed, else by the frame.
+    ASSERT_EQ(dialogs().size(), 1u);
+    EXPECT_EQ(dialogs().at(0).rfind("AEGP Error No" + code, 0), 0u) << dialogs().at(0);
     EXPECT_TRUE(sameDump(dump(), before));
     // A layer taken back inside the command leaves the command's own entry,
     // whose Undo changes nothing.
     std::vector<std::string> after = history();
     if (after.size() == names.size() + 1 && after.back() == "SV_Path_Cut") after.pop_back();
     EXPECT_EQ(after, names);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+struct PathCutAutoBatch : PathCutAuto {
+  std::vector<host::Id> layers;
+  std::vector<std::vector<host::PathShape>> shapes;  // of `layers`, before the run
+
+  std::vector<host::PathShape> shapesOf(host::Id layer) const {
+    std::vector<host::PathShape> out;
+    for (host::Id p : glyphPaths(layer)) out.push_back(pathAt(p));
+    return out;
+  }
+  std::vector<host::Id> selectedLayers() const {
+    std::vector<host::Id> out;
+    for (const host::SelectionEntry& e : host::findComp(project(), comp)->selection) {
+      if (e.property == host::kNoId) out.push_back(e.layer);
+    }
+    return out;
+  }
+  // The write-back's host calls in the cut of one "H": its new paths are all
+  // added before the old ones are deleted.
+  std::pair<int, int> addsAndDeletesOfH() {
+    SetUp();
+    select({addGlyph(u"H")});
+    run("Pa_Cut");
+    return {host::countCalls("AEGP_AddStream"), host::countCalls("AEGP_DeleteStream")};
+  }
+};
+
+// The batch behaviour of the automatic cut, each case twice from a fresh
+// scene: the action called directly (its result) and "Pa_Cut" as the panel
+// runs it (what the user sees, each failure once, and what Undo gives back).
+TEST_F(PathCutAutoBatch, Cases) {
+  const auto [adds, deletes] = addsAndDeletesOfH();
+  ASSERT_GT(adds, 1);
+  ASSERT_GT(deletes, 0);
+  const std::string raised = "\n" + std::string(host::kRaisedText) + "\n" + typeid(std::runtime_error).name() + "\n";
+  const auto threeH = [&] {
+    layers = {addGlyph(u"H"), addGlyph(u"H"), addGlyph(u"H")};
+    select(layers);
+  };
+  enum class tAfter { same, selectionOnly, cut };  // cut: one undo entry, which Undo takes back
+  struct Case {
+    const char* name;
+    std::function<void()> scene;
+    std::function<void()> arm;
+    A_Err result;
+    std::vector<std::string> shown;
+    tAfter after;
+    std::function<void()> check;  // the project after the panel's run
+  };
+  const std::vector<Case> cases{
+      {"no composition",
+       [&] {
+         select({addGlyph(u"H")});
+         project().viewerActive = false;
+         project().viewerItem = host::kNoId;
+       },
+       [] {}, A_Err_NONE, {}, tAfter::same, [] {}},
+      {"no layer selected", [&] { addGlyph(u"H"); }, [] {}, A_Err_NONE, {}, tAfter::same, [] {}},
+      {"no shape layer among the selected: the layer selection ends empty",
+       [&] { select({host::addNullLayer(project(), comp, u"Null")}); }, [] {}, A_Err_NONE, {}, tAfter::selectionOnly,
+       [&] { EXPECT_TRUE(host::findComp(project(), comp)->selection.empty()); }},
+      {"several shape groups: left as it is",
+       [&] {
+         const host::Id l = host::addShapeLayer(project(), comp, u"Two");
+         for (int k = 0; k < 2; ++k) {
+           const host::Id g = addGroup(contentsOf(l), u"G");
+           addPath(groupContents(g), poly({{0, 0}, {10, 0}, {10, 2}, {6, 2}, {6, 10}, {4, 10}, {4, 2}, {0, 2}}));
+         }
+         select({l});
+       },
+       [] {}, A_Err_NONE, {}, tAfter::same, [] {}},
+      {"a stray hole keeps its path, behind the fill",
+       [&] {
+         host::Id l = host::kNoId;
+         addShapes(l, {poly({{200, 0}, {200, 10}, {210, 10}, {210, 0}}),
+                       poly({{0, 0}, {10, 0}, {10, 50}, {40, 50}, {40, 60}, {0, 60}})});
+         layers = {l};
+         select(layers);
+       },
+       [] {}, A_Err_NONE, {}, tAfter::cut,
+       [&] {
+         const std::vector<host::PathShape> now = shapesOf(layers.at(0));
+         ASSERT_EQ(now.size(), 2u);
+         EXPECT_EQ(now.at(0), shapes.at(0).at(1));
+         EXPECT_EQ(now.at(1), shapes.at(0).at(0));
+       }},
+      {"codes 5 then 7: one report of the last, the first layer keeps its cut, selection left alone", threeH,
+       [&] {
+         host::failCall("AEGP_DeleteStream", 2 * deletes, 5);  // the second layer, all its new paths added
+         host::failCall("AEGP_AddStream", 3 * adds, 7);        // the third, its last new path
+       },
+       7, {"AEGP Error No7\n"}, tAfter::cut,
+       [&] {
+         EXPECT_EQ(glyphPaths(layers.at(0)).size(), 3u);
+         EXPECT_EQ(shapesOf(layers.at(1)), shapes.at(1));
+         EXPECT_EQ(shapesOf(layers.at(2)), shapes.at(2));
+         EXPECT_TRUE(selectedLayers().empty());
+       }},
+      {"a host code, then a standard exception: two reports, host's first; result 1", threeH,
+       [&] {
+         host::failCall("AEGP_DeleteStream", 2 * deletes, 5);
+         host::raiseAtCall("AEGP_AddStream", 3 * adds);
+       },
+       1, {"AEGP Error No5\n", raised}, tAfter::cut,
+       [&] {
+         EXPECT_EQ(glyphPaths(layers.at(0)).size(), 3u);
+         EXPECT_EQ(shapesOf(layers.at(1)), shapes.at(1));
+         EXPECT_EQ(shapesOf(layers.at(2)), shapes.at(2));
+         EXPECT_TRUE(selectedLayers().empty());
+       }},
+      {"every layer cut: the layers selected again", threeH, [] {}, A_Err_NONE, {}, tAfter::cut,
+       [&] {
+         for (host::Id l : layers) EXPECT_EQ(glyphPaths(l).size(), 3u);
+         EXPECT_EQ(selectedLayers(), layers);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto fresh = [&] {
+      SetUp();
+      layers.clear();
+      c.scene();
+      shapes.clear();
+      for (host::Id l : layers) shapes.push_back(shapesOf(l));
+      c.arm();
+    };
+    fresh();
+    EXPECT_EQ(fPathCutAuto(suites(), host::kPluginId), c.result);
+    EXPECT_EQ(dialogs(), c.shown);
+    for (const host::Fault& f : host::theHost().faults) EXPECT_TRUE(f.fired);
+
+    fresh();
+    host::Project unselected = project();
+    host::findComp(unselected, comp)->selection.clear();
+    const std::string before = dump();
+    std::vector<std::string> want = history();
+    if (c.after == tAfter::cut) want.push_back("SV_Path_Cut");
+    run("Pa_Cut");
+    EXPECT_EQ(dialogs(), c.shown);
+    EXPECT_EQ(history(), want);
+    EXPECT_TRUE(host::theHost().undo.open.empty());
+    EXPECT_EQ(host::theHost().quietDepth, 0);
+    EXPECT_EQ(host::theHost().handlesStillHeld(), 0);
+    c.check();
+    if (c.after == tAfter::selectionOnly) {
+      EXPECT_TRUE(sameDump(dump(), host::dumpProject(unselected)));
+    }
+    if (c.after != tAfter::cut) {
+      if (c.after == tAfter::same) {
+        EXPECT_TRUE(sameDump(dump(), before));
+      }
+      continue;
+    }
+    EXPECT_FALSE(sameDump(dump(), before));
+    ASSERT_TRUE(host::theHost().undo.undo(project()));
+    EXPECT_TRUE(sameDump(dump(), before));
   }
 }
 
