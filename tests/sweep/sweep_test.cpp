@@ -57,6 +57,21 @@ void fSceneMadeLI(tSweepBuild& b) {
   b.option("Se_EtKeyDuration", "12");
 }
 
+// "l" and "I" made, both selected; the pins of "I" removed, so that reverse
+// leaves it as it is and says so.
+void fSceneMadeLUnpinnedI(tSweepBuild& b) {
+  fSceneMadeLI(b);
+  host::Project& p = host::theHost().project;
+  const host::Id layer = host::layerAt(p, p.viewerItem, 1);
+  const host::Id glyph = host::childAt(p, host::childAt(p, host::childAt(p, host::findLayer(p, layer)->root, 1), 0), 1);
+  for (host::Id c : p.props.at(glyph).children) {
+    if (p.props.at(c).name == u"SV_Pins") {
+      host::deleteProperty(p, c);
+      break;
+    }
+  }
+}
+
 // A made "l" with its tips switched off.
 void fSceneTipsOff(tSweepBuild& b) {
   fSceneMadeL(b);
@@ -207,6 +222,7 @@ const std::vector<tSweepRow>& fSweepRows() {
       {"An_Make", "SV_Animation_Make", fSceneEmptyAndL, tLeaves::finishedLayers, "OneLayerFails"},
       {"An_Restore", "SV_Animation_Restore", fSceneMadeL, tLeaves::nothing},
       {"An_Reverse", "SV_Animation_Reverse", fSceneMadeL, tLeaves::rolledBackBatch},
+      {"An_Reverse", "SV_Animation_Reverse", fSceneMadeLUnpinnedI, tLeaves::rolledBackBatch, "OneLayerUnpinned"},
       {"An_Start", "SV_Animation_Start", fSceneVertex, tLeaves::probe},
       {"An_Lock", "SV_Animation_Lock", fSceneVertex, tLeaves::probe},
       {"An_End", "SV_Animation_End", fSceneVertex, tLeaves::probe},
