@@ -1,0 +1,497 @@
+// Random and degenerate outlines (RandomGeo.h) through the write-on, the path
+// model, the automatic cut and the path tools, run as the panel runs them.
+// Whatever the outline, nothing crashes, hangs or reads out of bounds; a
+// failure is a documented error that leaves the project as it was, with no
+// group open, quiet errors off and nothing held; a success writes no NaN,
+// closes, merges or drops no user path, and one Undo gives the project back.
+//
+// The seed is fixed; SV_RANDOM_RUNS=N runs N cases per test, SV_RANDOM_SEED=S
+// another seed, SV_RANDOM_CASE=K only case K (how a failing case replays).
+#include <chrono>
+#include <condition_variable>
+#include <cstdio>
+#include <map>
+#include <mutex>
+#include <regex>
+#include <set>
+#include <thread>
+
+#include <gtest/gtest.h>
+
+#include "kwLib/kwLib_Math1.h"
+#include "kwLib/kwLib_Path1.h"
+#include "kwLib/kwLib_String1.h"
+#include "path/PathCmdFixture.h"
+#include "random/RandomGeo.h"
+#include "util/fUtilMerge.h"
+
+#if defined(__has_include)
+#if __has_include(<sanitizer/common_interface_defs.h>)
+#include <sanitizer/common_interface_defs.h>
+#define SV_HAVE_SANITIZER_CALLBACK 1
+#endif
+#endif
+
+namespace {
+
+using randgeo::tOutline;
+using randgeo::tRng;
+
+// ---- the case being run, told when it crashes or hangs
+
+std::mutex vCaseMutex;
+std::string vCase;
+
+void fPrintCase() {
+  std::lock_guard<std::mutex> lock(vCaseMutex);
+  if (!vCase.empty()) std::fprintf(stderr, "\nrandom case: %s\n", vCase.c_str());
+}
+
+// A case that runs past its bound is reported and ends the run: a hang
+// cannot be stopped from inside the process.
+class tWatchdog {
+ public:
+  tWatchdog() : thread_([this] { fWatch(); }) {
+#ifdef SV_HAVE_SANITIZER_CALLBACK
+    __sanitizer_set_death_callback(fPrintCase);
+#endif
+  }
+  ~tWatchdog() {
+    {
+      std::lock_guard<std::mutex> lock(m_);
+      quit_ = true;
+    }
+    cv_.notify_all();
+    thread_.join();
+#ifdef SV_HAVE_SANITIZER_CALLBACK
+    __sanitizer_set_death_callback(nullptr);
+#endif
+  }
+  void fArm(const std::string& what, std::chrono::seconds bound) {
+    {
+      std::lock_guard<std::mutex> lock(vCaseMutex);
+      vCase = what;
+    }
+    std::lock_guard<std::mutex> lock(m_);
+    deadline_ = std::chrono::steady_clock::now() + bound;
+    armed_ = true;
+    cv_.notify_all();
+  }
+  void fDisarm() {
+    std::lock_guard<std::mutex> lock(m_);
+    armed_ = false;
+    std::lock_guard<std::mutex> lockCase(vCaseMutex);
+    vCase.clear();
+  }
+
+ private:
+  void fWatch() {
+    std::unique_lock<std::mutex> lock(m_);
+    while (!quit_) {
+      if (!armed_) {
+        cv_.wait(lock);
+        continue;
+      }
+      if (cv_.wait_until(lock, deadline_) == std::cv_status::timeout && armed_ &&
+          std::chrono::steady_clock::now() >= deadline_) {
+        std::fprintf(stderr, "\nrandom case ran past its time bound (a hang)");
+        fPrintCase();
+        std::abort();
+      }
+    }
+  }
+  std::mutex m_;
+  std::condition_variable cv_;
+  std::chrono::steady_clock::time_point deadline_;
+  bool armed_ = false;
+  bool quit_ = false;
+  std::thread thread_;
+};
+
+// Generous: one case takes milliseconds, but the machine may be loaded.
+constexpr std::chrono::seconds kCaseBound{60};
+
+// The watchdog armed for one case, however the case ends.
+struct tArmed {
+  tWatchdog& dog;
+  tArmed(tWatchdog& d, const std::string& what) : dog(d) { dog.fArm(what, kCaseBound); }
+  ~tArmed() { dog.fDisarm(); }
+  tArmed(const tArmed&) = delete;
+  tArmed& operator=(const tArmed&) = delete;
+};
+
+// ---- what a run may show
+
+// A host code, or a standard exception of the kinds the geometry throws for
+// an index outside a list (out of range, length), in the runner's or a
+// batch's report form; or one of the plug-in's own messages.
+bool fIsDocumented(const std::string& text) {
+  static const std::regex code(R"(AEGP Error No-?[0-9]+\n?)");
+  static const std::regex exception("\n[^\n]*\n(St12out_of_range|St12length_error)\n?");
+  static const std::set<std::string> messages = {
+      "The outline is keyed and its keys differ in vertex count or direction, so it cannot be turned round "
+      "alike at every key; the layer was left without animation.",
+  };
+  return std::regex_match(text, code) || std::regex_match(text, exception) || messages.count(text) > 0;
+}
+
+bool fIsFinite(const host::Value& v) {
+  for (double d : v.num) {
+    if (!std::isfinite(d)) return false;
+  }
+  for (const host::Vertex& x : v.path.vertices) {
+    for (double d : {x.x, x.y, x.inX, x.inY, x.outX, x.outY}) {
+      if (!std::isfinite(d)) return false;
+    }
+  }
+  return true;
+}
+
+bool fSameBits(double a, double b) { return (std::isnan(a) && std::isnan(b)) || a == b; }
+
+bool fSameValue(const host::Value& a, const host::Value& b) {
+  for (std::size_t i = 0; i < a.num.size(); ++i) {
+    if (!fSameBits(a.num[i], b.num[i])) return false;
+  }
+  if (a.path.open != b.path.open || a.path.vertices.size() != b.path.vertices.size()) return false;
+  for (std::size_t i = 0; i < a.path.vertices.size(); ++i) {
+    const host::Vertex &x = a.path.vertices[i], &y = b.path.vertices[i];
+    if (!fSameBits(x.x, y.x) || !fSameBits(x.y, y.y) || !fSameBits(x.inX, y.inX) || !fSameBits(x.inY, y.inY) ||
+        !fSameBits(x.outX, y.outX) || !fSameBits(x.outY, y.outY)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Every value or key holding a number that is not finite was there, the
+// same, before; no expression spells one.
+::testing::AssertionResult fNoNewNonFinite(const host::Project& before, const host::Project& after) {
+  static const std::regex word("(^|[^A-Za-z_])-?(nan|inf|infinity)([^A-Za-z_0-9]|$)", std::regex::icase);
+  for (const auto& [id, p] : after.props) {
+    const auto was = before.props.find(id);
+    auto same = [&](const host::Value& v, std::size_t key, bool isKey) {
+      if (was == before.props.end()) return false;
+      if (!isKey) return fSameValue(v, was->second.value);
+      return key < was->second.keys.size() && fSameValue(v, was->second.keys[key].value);
+    };
+    if (!fIsFinite(p.value) && !same(p.value, 0, false)) {
+      return ::testing::AssertionFailure() << "a number that is not finite written into property " << id;
+    }
+    for (std::size_t k = 0; k < p.keys.size(); ++k) {
+      if (!fIsFinite(p.keys[k].value) && !same(p.keys[k].value, k, true)) {
+        return ::testing::AssertionFailure() << "a number that is not finite written into a key of " << id;
+      }
+    }
+    const std::string text(p.expression.begin(), p.expression.end());
+    if (std::regex_search(text, word)) {
+      return ::testing::AssertionFailure() << "an expression spells a number that is not finite: " << text;
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+// The user's paths: every path whose group is not the write-on's own (its
+// kept glyph outline and backup are the user's).
+struct tUserPath {
+  bool open = false;
+};
+std::map<host::Id, tUserPath> fUserPaths(const host::Project& p) {
+  std::map<host::Id, tUserPath> out;
+  for (const auto& [id, prop] : p.props) {
+    if (prop.matchName != "ADBE Vector Shape") continue;
+    const auto group = p.props.find(prop.parent);
+    const std::u16string& name = group == p.props.end() ? std::u16string() : group->second.name;
+    if (name.rfind(u"SV_", 0) == 0 && name != u"SV_Original" && name != u"SV_Information") continue;
+    out[id].open = prop.value.path.open;
+  }
+  return out;
+}
+
+// Commands whose work never lessens the number of paths (a cut may: a ring
+// cut in two keeps no hole).
+bool fKeepsPathCount(const std::string& command) {
+  static const std::set<std::string> keep = {"An_Make", "Pa_Merge", "Pa_Hide", "La_Divide",
+                                             "An_SeparateOverlappingPoints"};
+  return keep.count(command) > 0;
+}
+
+// Commands that join or rewire outlines by design.
+bool fJoinsPaths(const std::string& command) {
+  return command == "Pa_Reap" || command == "Pa_Connect" || command == "Pa_Patch";
+}
+
+// A cut may hand an outline to another path group of its layer (the
+// outlines are rewritten in reading order), so paths are counted.
+::testing::AssertionResult fUserPathsKept(const std::string& command, const host::Project& before,
+                                          const host::Project& after) {
+  const std::map<host::Id, tUserPath> was = fUserPaths(before), now = fUserPaths(after);
+  auto open = [](const std::map<host::Id, tUserPath>& paths) {
+    std::size_t n = 0;
+    for (const auto& [id, u] : paths) n += u.open ? 1 : 0;
+    return n;
+  };
+  if (!fJoinsPaths(command) && open(now) != open(was)) {
+    return ::testing::AssertionFailure() << open(now) << " open user paths, " << open(was) << " before";
+  }
+  if (fKeepsPathCount(command) && now.size() < was.size()) {
+    return ::testing::AssertionFailure() << now.size() << " user paths left of " << was.size();
+  }
+  return ::testing::AssertionSuccess();
+}
+
+const std::map<std::string, std::string>& fUndoNames() {
+  static const std::map<std::string, std::string> names = {
+      {"An_Make", "SV_Animation_Make"},
+      {"Pa_Cut", "SV_Path_Cut"},
+      {"Pa_T", "SV_Path_Slice"},
+      {"Pa_L", "SV_Path_Slice"},
+      {"Pa_R", "SV_Path_Slice"},
+      {"Pa_B", "SV_Path_Slice"},
+      {"Pa_Reap", "SV_Path_Reap"},
+      {"Pa_Connect", "SV_Path_Connect"},
+      {"Pa_Patch", "SV_Path_Patch"},
+      {"Pa_Merge", "SV_Path_Merge"},
+      {"Pa_Hide", "SV_Path_Hide"},
+      {"La_Divide", "SV_Layer_Divide"},
+      {"La_Extract", "SV_Layer_Extract"},
+      {"An_SeparateOverlappingPoints", "SV_Animation_Separate"},
+  };
+  return names;
+}
+
+struct RandomGeometry : pathcmd::PathCmdFixture {
+  tWatchdog watchdog;
+
+  // ---- scenes
+
+  host::Id layer = host::kNoId;
+  std::vector<host::Id> paths;
+
+  void fBuild(const std::vector<tOutline>& outlines, bool fill) {
+    std::vector<host::PathShape> shapes;
+    for (const tOutline& o : outlines) shapes.push_back(o.shape);
+    paths = addShapes(layer, shapes);
+    if (fill) {
+      const host::Id group = host::childAt(project(), contentsOf(layer), 0);
+      host::addProperty(project(), groupContents(group), "ADBE Vector Graphic - Fill");
+    }
+  }
+
+  // ---- one case
+
+  // Runs `command` on the scene as it stands and checks every promise;
+  // `what` names the case in every failure.
+  void fRunChecked(const std::string& command, const std::string& what, bool batch = false) {
+    SCOPED_TRACE(what);
+    const std::string before = dump(), probed = dumpWithPathsSelected(), withoutSelection = dumpWithoutSelection();
+    const host::Project was = project();
+    const std::vector<std::string> names = history();
+    {
+      const tArmed armed(watchdog, what);
+      run(command);
+    }
+
+    EXPECT_TRUE(host::theHost().undo.open.empty()) << "an undo group left open";
+    EXPECT_EQ(host::theHost().quietDepth, 0) << "quiet errors left on";
+    EXPECT_EQ(host::theHost().handlesStillHeld(), 0) << "a handle held";
+    EXPECT_EQ(host::theHost().hookLeaks, 0);
+    EXPECT_EQ(host::theHost().hookEscapes, 0);
+    for (const std::string& d : dialogs()) EXPECT_TRUE(fIsDocumented(d)) << "undocumented failure: " << d;
+
+    const std::string now = dump();
+    std::vector<std::string> after = history();
+    // The vertex-selection probe's marker may come first.
+    std::vector<std::string> want = names;
+    if (after.size() > names.size() && after.at(names.size()) == "GetSelectedIndexes") {
+      want.push_back("GetSelectedIndexes");
+    }
+    const std::string& undoName = fUndoNames().at(command);
+    if (!dialogs().empty()) {
+      EXPECT_TRUE(now == before || now == probed) << "a failure changed the project: " << sameDump(now, before).message();
+      // A batch's failing layers are taken back inside the command's group,
+      // which may stay as an entry that changes nothing.
+      if (batch && after.size() == want.size() + 1 && after.back() == undoName) want.push_back(undoName);
+      EXPECT_EQ(after, want) << "a failure left an undo entry";
+      return;
+    }
+    if (after == want) {
+      // Nothing done; the selection is view state and may have been set again.
+      EXPECT_TRUE(sameDump(dumpWithoutSelection(), withoutSelection)) << "changed without an undo entry";
+      return;
+    }
+    want.push_back(undoName);
+    EXPECT_EQ(after, want);
+    EXPECT_TRUE(fNoNewNonFinite(was, project()));
+    EXPECT_TRUE(fUserPathsKept(command, was, project()));
+    EXPECT_TRUE(host::theHost().undo.undo(project()));
+    const std::string undone = dump();
+    EXPECT_TRUE(undone == probed || undone == before) << "Undo: " << sameDump(undone, before).message();
+  }
+
+  std::string dumpWithoutSelection() const {
+    host::Project copy = project();
+    host::findComp(copy, comp)->selection.clear();
+    return host::dumpProject(copy);
+  }
+
+  // Runs `oneCase` for every case of the run (or the one to replay), each on
+  // a fresh host.
+  template <typename F>
+  void fEveryCase(const char* test, int byDefault, F oneCase) {
+    const std::uint64_t seed = randgeo::fSeed();
+    const int runs = randgeo::fRuns(byDefault), only = randgeo::fOnlyCase();
+    for (int k = 0; k < runs; ++k) {
+      if (only >= 0 && k != only) continue;
+      SetUp();
+      tRng r = randgeo::fCaseRng(seed, k);
+      const std::string replay = "replay: SV_RANDOM_SEED=" + fItoS(static_cast<long long>(seed)) + " SV_RANDOM_CASE=" +
+                                 fItoS(k) + " sv_tests --gtest_filter='RandomGeometry." + test + "'";
+      oneCase(r, replay);
+      if (HasFatalFailure()) return;
+    }
+  }
+
+  static void fOption(tRng& r, const std::string& key, int choices) {
+    setOption(key, fItoS(r.below(choices)));
+  }
+  static void fBoolOption(tRng& r, const std::string& key) { setOption(key, r.chance(0.5) ? "true" : "false"); }
+};
+
+// ---- the write-on
+
+TEST_F(RandomGeometry, MakeOnRandomOutlines) {
+  fEveryCase("MakeOnRandomOutlines", 150, [&](tRng& r, const std::string& replay) {
+    randgeo::tGenOpts opts;
+    const std::vector<tOutline> outlines = randgeo::fOutlines(r, opts);
+    fBuild(outlines, r.chance(0.7));
+    select({layer});
+    fOption(r, "An_12Pins", 2);
+    fOption(r, "Gl_AutoHorizontalVerticalExEx", 3);
+    fBoolOption(r, "Gl_HideRoundedTips");
+    fBoolOption(r, "An_Easeout");
+    fRunChecked("An_Make", replay + " — " + randgeo::fDescribe(outlines), true);
+  });
+}
+
+// ---- the automatic cut
+
+TEST_F(RandomGeometry, AutoCutOnRandomOutlines) {
+  fEveryCase("AutoCutOnRandomOutlines", 150, [&](tRng& r, const std::string& replay) {
+    randgeo::tGenOpts opts;
+    opts.maxOutlines = 3;
+    const std::vector<tOutline> outlines = randgeo::fOutlines(r, opts);
+    fBuild(outlines, true);
+    select({layer});
+    fBoolOption(r, "Pa_SmoothEdges");
+    fOption(r, "Gl_AutoHorizontalVertical", 3);
+    fRunChecked("Pa_Cut", replay + " — " + randgeo::fDescribe(outlines), true);
+  });
+}
+
+// ---- the path tools on chosen vertices
+
+TEST_F(RandomGeometry, PathToolsOnRandomOutlines) {
+  static const char* const commands[] = {"Pa_Cut",   "Pa_T",      "Pa_L",       "Pa_R",
+                                         "Pa_B",     "Pa_Reap",   "Pa_Connect", "Pa_Merge",
+                                         "Pa_Patch", "Pa_Hide",   "La_Divide",  "La_Extract",
+                                         "An_SeparateOverlappingPoints"};
+  fEveryCase("PathToolsOnRandomOutlines", 300, [&](tRng& r, const std::string& replay) {
+    const std::string command = commands[r.below(13)];
+    randgeo::tGenOpts opts;
+    opts.maxOutlines = 3;
+    const std::vector<tOutline> outlines = randgeo::fOutlines(r, opts);
+    fBuild(outlines, r.chance(0.5));
+    // Mostly the counts the tools want (one for a slice, two for a cut or a
+    // reap, runs for connect), sometimes anything.
+    std::vector<std::pair<host::Id, std::set<int>>> chosen;
+    std::string sel;
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+      const int n = static_cast<int>(outlines.at(i).shape.vertices.size());
+      if (n == 0 || (i > 0 && r.chance(0.5))) continue;
+      std::set<int> vs;
+      const int want = r.chance(0.3) ? r.below(n + 1) : 1 + r.below(std::min(n, 4));
+      const int from = r.below(n);
+      const bool run = r.chance(0.5);
+      for (int j = 0; static_cast<int>(vs.size()) < want && j < 4 * n; ++j) {
+        vs.insert(run ? (from + j) % n : r.below(n));
+      }
+      chosen.emplace_back(paths.at(i), vs);
+      sel += " path " + fItoS(static_cast<long long>(i)) + ":";
+      for (int v : vs) sel += " " + fItoS(v);
+    }
+    if (chosen.empty() || r.chance(0.1)) {
+      select({layer});
+      sel = " the layer";
+    } else {
+      selectVertices(chosen);
+    }
+    fBoolOption(r, "Pa_SmoothEdges");
+    fBoolOption(r, "Pa_MergePointsinAdvance");
+    fBoolOption(r, "Pa_MergebyDistance");
+    const double distances[] = {0.0, 1e-9, 0.5, 5.0, 1e6};
+    setOption("Pa_EtMergebyDistance", fDtoS(distances[r.below(5)]));
+    fRunChecked(command, replay + " — " + command + " on" + sel + " — " + randgeo::fDescribe(outlines));
+  });
+}
+
+// ---- the path model
+
+// The vertex-list helpers on their own: no throw but an out-of-range one,
+// and what they promise on any list.
+TEST_F(RandomGeometry, PathModelOnRandomOutlines) {
+  fEveryCase("PathModelOnRandomOutlines", 400, [&](tRng& r, const std::string& replay) {
+    randgeo::tGenOpts opts;
+    opts.poisonChance = 0.0;
+    std::vector<tOutline> outlines = randgeo::fOutlines(r, opts);
+    const tOutline& o = outlines.at(0);
+    SCOPED_TRACE(replay + " — " + randgeo::fDescribe(outlines));
+    const tArmed armed(watchdog, replay);
+    std::vector<tVio> vios = pathcmd::toVios(o.shape);
+    const std::vector<tVio> kept = vios;
+    std::vector<tVio> twice = vios;
+    fRevVios(twice);
+    fRevVios(twice);
+    EXPECT_EQ(twice.size(), kept.size());
+    for (std::size_t i = 0; i < twice.size(); ++i) EXPECT_TRUE(fGetIsAlmostEqualPt(twice[i].pt, kept[i].pt));
+    double area = 0.0;
+    bool ccw = false;
+    fGetAreaAndIsCcw(fGetVioPts(vios), area, ccw);
+    EXPECT_GE(area, 0.0);
+    const std::size_t n = vios.size();
+    try {
+      std::vector<tVio> merged = vios;
+      fUtilMergeByDist(merged, fGetVtxs(merged), r.range(0.0, 50.0), o.shape.open);
+      EXPECT_LE(merged.size(), n);
+      EXPECT_FALSE(merged.empty());
+      std::vector<tVio> bySel = vios;
+      std::vector<int> selection;
+      for (int i = 0; i < static_cast<int>(n); ++i) {
+        if (r.chance(0.4)) selection.push_back(i);
+      }
+      fUtilMergeBySel(bySel, selection, o.shape.open);
+      EXPECT_LE(bySel.size(), n);
+      for (int s : selection) EXPECT_LT(static_cast<std::size_t>(s), bySel.size());
+    } catch (const std::out_of_range&) {
+      EXPECT_EQ(n, 0u) << "only an empty list has no merge";
+    }
+    const int a = r.below(static_cast<int>(n) + 2) - 1, b = r.below(static_cast<int>(n) + 2) - 1;
+    try {
+      const std::vector<int> ring = fGetRingIdxs(a, b, n);
+      for (int i : ring) EXPECT_LT(static_cast<std::size_t>(i), n);
+    } catch (const std::out_of_range&) {
+    }
+    for (int i = 0; i < 4 && n > 0; ++i) {
+      tVio p;
+      p.pt = tPt{r.range(300.0, 700.0), r.range(300.0, 700.0)};
+      static_cast<void>(fGetIsInsideShape(p, vios));
+    }
+    if (n == 0) {
+      EXPECT_THROW(fGetPathLen(vios, 8), std::out_of_range);
+    } else {
+      EXPECT_TRUE(std::isfinite(fGetPathLen(vios, 8)) || o.how.find("enormous") != std::string::npos);
+    }
+  });
+}
+
+}  // namespace
