@@ -227,8 +227,27 @@ struct tGenOpts {
 // The outlines of one case: all placed alike, so that holes stay in their fills.
 inline std::vector<tOutline> fOutlines(tRng& r, const tGenOpts& opts) {
   std::vector<tOutline> out;
-  const int kind = r.below(10);
-  if (kind < 4) {
+  const int kind = r.below(opts.maxOutlines > 1 ? 12 : 10);
+  if (kind >= 10) {
+    // One outline cut in two along a chord: the pieces share its ends, as
+    // the cuts leave them (what patch, reap and connect work on).
+    const host::PathShape whole = kind == 10 ? fStar(r, 4 + r.below(10)) : fGlyph(u"lIoOAB8gWxkM%&@e"[r.below(16)]).at(0);
+    const int n = static_cast<int>(whole.vertices.size());
+    const int i = r.below(n), j = (i + 2 + r.below(std::max(1, n - 3))) % n;
+    host::PathShape a, b;
+    for (int k = i;; k = (k + 1) % n) {
+      a.vertices.push_back(whole.vertices.at(static_cast<std::size_t>(k)));
+      if (k == j) break;
+    }
+    for (int k = j;; k = (k + 1) % n) {
+      b.vertices.push_back(whole.vertices.at(static_cast<std::size_t>(k)));
+      if (k == i) break;
+    }
+    a.vertices.front().inX = a.vertices.front().inY = a.vertices.back().outX = a.vertices.back().outY = 0.0;
+    b.vertices.front().inX = b.vertices.front().inY = b.vertices.back().outX = b.vertices.back().outY = 0.0;
+    out.push_back({a, kind == 10 ? "star piece" : "glyph piece"});
+    out.push_back({b, kind == 10 ? "star piece" : "glyph piece"});
+  } else if (kind < 4) {
     const char16_t ch = fGlyphChars()[r.below(16)];
     for (const host::PathShape& s : fGlyph(ch)) {
       out.push_back({s, std::string("glyph ") + static_cast<char>(ch)});

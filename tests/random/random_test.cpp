@@ -262,6 +262,12 @@ const std::map<std::string, std::string>& fUndoNames() {
 
 struct RandomGeometry : pathcmd::PathCmdFixture {
   tWatchdog watchdog;
+  // How the cases went, shown at the end: a run where nearly every case does
+  // nothing tests little.
+  struct {
+    int changed = 0, failed = 0, nothing = 0;
+  } outcomes;
+  std::map<std::string, int> changedBy;
 
   // ---- scenes
 
@@ -307,6 +313,8 @@ struct RandomGeometry : pathcmd::PathCmdFixture {
       want.push_back("GetSelectedIndexes");
     }
     const std::string& undoName = fUndoNames().at(command);
+    ++(!dialogs().empty() ? outcomes.failed : after == want ? outcomes.nothing : outcomes.changed);
+    if (after != want && dialogs().empty()) ++changedBy[command];
     if (!dialogs().empty()) {
       EXPECT_TRUE(now == before || now == probed) << "a failure changed the project: " << sameDump(now, before).message();
       // A batch's failing layers are taken back inside the command's group,
@@ -349,6 +357,11 @@ struct RandomGeometry : pathcmd::PathCmdFixture {
                                  fItoS(k) + " sv_tests --gtest_filter='RandomGeometry." + test + "'";
       oneCase(r, replay);
       if (HasFatalFailure()) return;
+    }
+    if (outcomes.changed + outcomes.failed + outcomes.nothing > 0) {
+      std::printf("%s: %d changed the project, %d failed, %d did nothing (seed %llu)\n", test, outcomes.changed,
+                  outcomes.failed, outcomes.nothing, static_cast<unsigned long long>(seed));
+      for (const auto& [command, n] : changedBy) std::printf("  %s changed it %d times\n", command.c_str(), n);
     }
   }
 
@@ -402,27 +415,58 @@ TEST_F(RandomGeometry, PathToolsOnRandomOutlines) {
     opts.maxOutlines = 3;
     const std::vector<tOutline> outlines = randgeo::fOutlines(r, opts);
     fBuild(outlines, r.chance(0.5));
-    // Mostly the counts the tools want (one for a slice, two for a cut or a
-    // reap, runs for connect), sometimes anything.
+    // Mostly what the tool works on (one vertex for a slice, two for a cut
+    // or a reap, runs for connect and merge, whole paths for hide and
+    // extract), sometimes anything.
     std::vector<std::pair<host::Id, std::set<int>>> chosen;
     std::string sel;
+    const bool any = r.chance(0.2);
+    const bool slice = command == "Pa_T" || command == "Pa_L" || command == "Pa_R" || command == "Pa_B";
+    const bool runs = command == "Pa_Connect" || command == "Pa_Merge";
+    const bool whole = command == "Pa_Hide" || command == "La_Extract" || command == "An_SeparateOverlappingPoints";
+    const bool onePath = slice || (!any && r.chance(0.5));
     for (std::size_t i = 0; i < paths.size(); ++i) {
       const int n = static_cast<int>(outlines.at(i).shape.vertices.size());
-      if (n == 0 || (i > 0 && r.chance(0.5))) continue;
+      if (i > 0 && (onePath || r.chance(any ? 0.5 : 0.2))) continue;
       std::set<int> vs;
-      const int want = r.chance(0.3) ? r.below(n + 1) : 1 + r.below(std::min(n, 4));
       const int from = r.below(n);
-      const bool run = r.chance(0.5);
-      for (int j = 0; static_cast<int>(vs.size()) < want && j < 4 * n; ++j) {
-        vs.insert(run ? (from + j) % n : r.below(n));
+      if (any) {
+        const int want = r.below(n + 1);
+        for (int j = 0; static_cast<int>(vs.size()) < want && j < 4 * n; ++j) vs.insert(r.below(n));
+      } else if (whole) {
+      } else if (slice) {
+        vs.insert(from);
+      } else if (command == "Pa_Patch") {
+        vs.insert(0);  // a piece's ends are the vertices it shares
+        vs.insert(n - 1);
+      } else if (runs) {
+        const int length = 2 + r.below(2);
+        for (int j = 0; j < length && j < n; ++j) vs.insert((from + j) % n);
+        if (onePath && command == "Pa_Connect" && n > 5) {
+          const int second = (from + length + 1 + r.below(n - length - 1)) % n;
+          vs.insert(second);
+          vs.insert((second + 1) % n);
+        }
+      } else {
+        const int count = onePath ? 2 : 1;
+        for (int j = 0; static_cast<int>(vs.size()) < std::min(count, n) && j < 4 * n; ++j) vs.insert(r.below(n));
       }
       chosen.emplace_back(paths.at(i), vs);
       sel += " path " + fItoS(static_cast<long long>(i)) + ":";
       for (int v : vs) sel += " " + fItoS(v);
     }
-    if (chosen.empty() || r.chance(0.1)) {
+    if (chosen.empty() || r.chance(0.1) || command == "La_Divide" || (command == "Pa_Patch" && r.chance(0.5))) {
       select({layer});
       sel = " the layer";
+    } else if (command == "La_Extract") {
+      std::vector<host::SelectionEntry> entries(1);
+      entries.at(0).layer = layer;
+      for (const auto& [path, vs] : chosen) {
+        entries.emplace_back();
+        entries.back().property = path;
+      }
+      ASSERT_TRUE(host::setSelection(project(), comp, entries));
+      sel = " the layer and" + sel;
     } else {
       selectVertices(chosen);
     }
@@ -431,7 +475,8 @@ TEST_F(RandomGeometry, PathToolsOnRandomOutlines) {
     fBoolOption(r, "Pa_MergebyDistance");
     const double distances[] = {0.0, 1e-9, 0.5, 5.0, 1e6};
     setOption("Pa_EtMergebyDistance", fDtoS(distances[r.below(5)]));
-    fRunChecked(command, replay + " — " + command + " on" + sel + " — " + randgeo::fDescribe(outlines));
+    fRunChecked(command, replay + " — " + command + " on" + sel + " — " + randgeo::fDescribe(outlines),
+                command == "Pa_Cut" && sel == " the layer");
   });
 }
 
