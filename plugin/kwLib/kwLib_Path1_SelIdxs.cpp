@@ -149,6 +149,15 @@ A_Err fRunExperiment(AEGP_SuiteHandler& suites, AEGP_PluginID id, std::vector<tS
   return endErr ? endErr : undoErr;
 }
 
+// A vertex kept through the Clear is the same value again: a coordinate that
+// is not a finite number is equal to nothing, so it is matched as it is, and
+// the command then sees which vertices were chosen (and refuses the path).
+bool fGetIsSameOrNear(const PF_PathVertex& b, const PF_PathVertex& a) {
+  if (fGetIsAlmostEqualPt(b, a)) return true;
+  auto same = [](double u, double v) { return u == v || (std::isnan(u) && std::isnan(v)); };
+  return same(b.x, a.x) && same(b.y, a.y);
+}
+
 }  // namespace
 
 std::vector<int> fGetVanishedIdxs(const std::vector<PF_PathVertex>& before, const std::vector<PF_PathVertex>& after) {
@@ -157,7 +166,7 @@ std::vector<int> fGetVanishedIdxs(const std::vector<PF_PathVertex>& before, cons
   for (const PF_PathVertex& a : after) {
     for (size_t i = p; i < before.size(); ++i) {
       const PF_PathVertex& b = before.at(i);
-      if (fGetIsAlmostEqualPt(b, a)) {
+      if (fGetIsSameOrNear(b, a)) {
         kept.at(i) = true;
         p = i + 1;
         break;

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <limits>
 #include <map>
 #include <mutex>
 #include <regex>
@@ -537,6 +538,55 @@ TEST_F(RandomGeometry, PathModelOnRandomOutlines) {
       EXPECT_TRUE(std::isfinite(fGetPathLen(vios, 8)) || o.how.find("enormous") != std::string::npos);
     }
   });
+}
+
+
+// ---- fixed cases the random runs found
+
+// A path with a point that is not a finite number is refused whole by every
+// command that reads or writes outlines: before, the cuts carried such a
+// point into new paths; a slice or a reap lost the chosen vertex (a point
+// that is not a finite number equals nothing) and did nothing. A finite
+// point far out is no such point.
+TEST_F(RandomGeometry, PathsWithPointsThatAreNotFiniteAreRefused) {
+  const double nan = std::numeric_limits<double>::quiet_NaN(), inf = std::numeric_limits<double>::infinity();
+  struct Case {
+    const char* name;
+    std::string command;
+    int field;  // of vertex 1: 0 x, 1 y, 2 in x, ... 5 out y
+    double value;
+    std::set<int> chosen;  // empty: the layer selected
+    bool refused;          // the not-finite report shown
+  };
+  const Case cases[] = {
+      {"automatic cut, NaN point", "Pa_Cut", 0, nan, {}, true},
+      {"automatic cut, infinite handle", "Pa_Cut", 3, -inf, {}, true},
+      {"manual cut, NaN handle", "Pa_Cut", 4, nan, {0, 3}, true},
+      {"slice, infinite point", "Pa_T", 1, inf, {2}, true},
+      {"reap, NaN point", "Pa_Reap", 1, nan, {0, 3}, true},
+      {"make, NaN point", "An_Make", 0, nan, {}, true},
+      {"make, infinite handle", "An_Make", 5, inf, {}, true},
+      {"automatic cut, a point at 1e308", "Pa_Cut", 0, 1e308, {}, false},
+      {"slice, a point at 1e308", "Pa_B", 1, 1e308, {2}, false},
+  };
+  for (const Case& c : cases) {
+    SetUp();
+    // An "L": the automatic cut divides it, a slice and a reap have corners.
+    host::PathShape l = poly({{0, 0}, {20, 0}, {20, 80}, {60, 80}, {60, 100}, {0, 100}});
+    host::Vertex& v = l.vertices.at(1);
+    double* fields[] = {&v.x, &v.y, &v.inX, &v.inY, &v.outX, &v.outY};
+    *fields[c.field] = c.value;
+    fBuild({{l, c.name}}, true);
+    if (c.chosen.empty()) {
+      select({layer});
+    } else {
+      selectVertices({{paths.at(0), c.chosen}});
+    }
+    fRunChecked(c.command, c.name, c.chosen.empty() && c.command != "An_Make" ? true : c.command == "An_Make");
+    bool shown = false;
+    for (const std::string& d : dialogs()) shown |= d.find("The path has a point that is not a finite number.") != std::string::npos;
+    EXPECT_EQ(shown, c.refused) << c.name;
+  }
 }
 
 }  // namespace
