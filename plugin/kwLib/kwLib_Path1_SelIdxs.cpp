@@ -12,6 +12,7 @@
 #include "suites/Command.h"
 #include "suites/DynamicStream.h"
 #include "suites/Layer.h"
+#include "suites/MaskOutline.h"
 #include "suites/Project.h"
 #include "suites/Stream.h"
 #include "suites/Utility.h"
@@ -71,6 +72,10 @@ void fExperiment(AEGP_SuiteHandler& suites, AEGP_PluginID id, std::vector<tSt>& 
         const A_UTF16Char empty[1] = {0};
         fThrowIf(st10->AEGP_SetExpression(id, path.stream, empty));
       }
+      // Closed for the experiment only: an open outline of one vertex and an
+      // empty one both have no segment, and Clear leaves the empty one when
+      // every vertex of an open path was chosen.
+      fThrowIf(suites.Get<AEGP_MaskOutlineSuite5>()->AEGP_SetMaskOutlineOpen(shown.value.val.mask, 0));
       fThrowIf(fSetKey(suites, id, path, dt.comp, nullptr, &shown.value));
     }
     tStVal keyed(suites);

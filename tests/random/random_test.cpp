@@ -10,6 +10,7 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <map>
 #include <mutex>
@@ -148,42 +149,43 @@ bool fIsFinite(const host::Value& v) {
   return true;
 }
 
-bool fSameBits(double a, double b) { return (std::isnan(a) && std::isnan(b)) || a == b; }
-
-bool fSameValue(const host::Value& a, const host::Value& b) {
-  for (std::size_t i = 0; i < a.num.size(); ++i) {
-    if (!fSameBits(a.num[i], b.num[i])) return false;
+// A value in a form that tells every number apart, NaN and infinities too.
+std::string fSignature(const host::Value& v) {
+  std::string s;
+  char buf[40];
+  auto put = [&](double d) {
+    std::snprintf(buf, sizeof buf, "%a,", d);
+    s += buf;
+  };
+  for (double d : v.num) put(d);
+  s += v.path.open ? "open:" : "closed:";
+  for (const host::Vertex& x : v.path.vertices) {
+    for (double d : {x.x, x.y, x.inX, x.inY, x.outX, x.outY}) put(d);
   }
-  if (a.path.open != b.path.open || a.path.vertices.size() != b.path.vertices.size()) return false;
-  for (std::size_t i = 0; i < a.path.vertices.size(); ++i) {
-    const host::Vertex &x = a.path.vertices[i], &y = b.path.vertices[i];
-    if (!fSameBits(x.x, y.x) || !fSameBits(x.y, y.y) || !fSameBits(x.inX, y.inX) || !fSameBits(x.inY, y.inY) ||
-        !fSameBits(x.outX, y.outX) || !fSameBits(x.outY, y.outY)) {
-      return false;
-    }
-  }
-  return true;
+  return s;
 }
 
-// Every value or key holding a number that is not finite was there, the
-// same, before; no expression spells one.
+std::set<std::string> fNonFiniteValues(const host::Project& p) {
+  std::set<std::string> out;
+  for (const auto& [id, prop] : p.props) {
+    if (!fIsFinite(prop.value)) out.insert(fSignature(prop.value));
+    for (const host::Keyframe& k : prop.keys) {
+      if (!fIsFinite(k.value)) out.insert(fSignature(k.value));
+    }
+  }
+  return out;
+}
+
+// Every value holding a number that is not finite was in the project, the
+// same, before (a path moved to another layer is the user's own); no
+// expression spells such a number.
 ::testing::AssertionResult fNoNewNonFinite(const host::Project& before, const host::Project& after) {
   static const std::regex word("(^|[^A-Za-z_])-?(nan|inf|infinity)([^A-Za-z_0-9]|$)", std::regex::icase);
+  const std::set<std::string> was = fNonFiniteValues(before);
+  for (const std::string& v : fNonFiniteValues(after)) {
+    if (!was.count(v)) return ::testing::AssertionFailure() << "a number that is not finite written: " << v;
+  }
   for (const auto& [id, p] : after.props) {
-    const auto was = before.props.find(id);
-    auto same = [&](const host::Value& v, std::size_t key, bool isKey) {
-      if (was == before.props.end()) return false;
-      if (!isKey) return fSameValue(v, was->second.value);
-      return key < was->second.keys.size() && fSameValue(v, was->second.keys[key].value);
-    };
-    if (!fIsFinite(p.value) && !same(p.value, 0, false)) {
-      return ::testing::AssertionFailure() << "a number that is not finite written into property " << id;
-    }
-    for (std::size_t k = 0; k < p.keys.size(); ++k) {
-      if (!fIsFinite(p.keys[k].value) && !same(p.keys[k].value, k, true)) {
-        return ::testing::AssertionFailure() << "a number that is not finite written into a key of " << id;
-      }
-    }
     const std::string text(p.expression.begin(), p.expression.end());
     if (std::regex_search(text, word)) {
       return ::testing::AssertionFailure() << "an expression spells a number that is not finite: " << text;
@@ -193,7 +195,8 @@ bool fSameValue(const host::Value& a, const host::Value& b) {
 }
 
 // The user's paths: every path whose group is not the write-on's own (its
-// kept glyph outline and backup are the user's).
+// kept glyph outline is the user's; the hidden backup the separate command
+// keeps is not).
 struct tUserPath {
   bool open = false;
 };
@@ -203,7 +206,7 @@ std::map<host::Id, tUserPath> fUserPaths(const host::Project& p) {
     if (prop.matchName != "ADBE Vector Shape") continue;
     const auto group = p.props.find(prop.parent);
     const std::u16string& name = group == p.props.end() ? std::u16string() : group->second.name;
-    if (name.rfind(u"SV_", 0) == 0 && name != u"SV_Original" && name != u"SV_Information") continue;
+    if (name.rfind(u"SV_", 0) == 0 && name != u"SV_Original") continue;
     out[id].open = prop.value.path.open;
   }
   return out;
@@ -316,6 +319,14 @@ struct RandomGeometry : pathcmd::PathCmdFixture {
     const std::string& undoName = fUndoNames().at(command);
     ++(!dialogs().empty() ? outcomes.failed : after == want ? outcomes.nothing : outcomes.changed);
     if (after != want && dialogs().empty()) ++changedBy[command];
+    if (std::getenv("SV_RANDOM_VERBOSE") && !dialogs().empty()) {
+      std::string shown;
+      for (const std::string& d : dialogs()) shown += " [" + d + "]";
+      std::printf("failed as documented: %s:%s\n", what.c_str(), shown.c_str());
+      for (const host::CallRecord& c : host::theHost().calls) {
+        if (c.result != A_Err_NONE) std::printf("  host call %s (%s) failed: %d\n", c.name.c_str(), c.detail.c_str(), c.result);
+      }
+    }
     if (!dialogs().empty()) {
       EXPECT_TRUE(now == before || now == probed) << "a failure changed the project: " << sameDump(now, before).message();
       // A batch's failing layers are taken back inside the command's group,
