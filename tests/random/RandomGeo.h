@@ -186,12 +186,11 @@ inline void fMutate(tRng& r, tOutline& o, double strength) {
 }
 
 // Scale and place: tiny, ordinary or huge, around the composition's middle.
-inline void fPlace(tRng& r, tOutline& o, double scale, double dx, double dy) {
+inline void fPlace(tOutline& o, double scale, double dx, double dy) {
   for (host::Vertex& v : o.shape.vertices) {
     v.x = v.x * scale + dx, v.y = v.y * scale + dy;
     v.inX *= scale, v.inY *= scale, v.outX *= scale, v.outY *= scale;
   }
-  static_cast<void>(r);
 }
 
 inline double fScale(tRng& r, std::string& how) {
@@ -231,7 +230,7 @@ inline std::vector<tOutline> fOutlines(tRng& r, const tGenOpts& opts) {
   if (kind >= 10) {
     // One outline cut in two along a chord: the pieces share its ends, as
     // the cuts leave them (what patch, reap and connect work on).
-    const host::PathShape whole = kind == 10 ? fStar(r, 4 + r.below(10)) : fGlyph(u"lIoOAB8gWxkM%&@e"[r.below(16)]).at(0);
+    const host::PathShape whole = kind == 10 ? fStar(r, 4 + r.below(10)) : fGlyph(fGlyphChars()[r.below(16)]).at(0);
     const int n = static_cast<int>(whole.vertices.size());
     const int i = r.below(n), j = (i + 2 + r.below(std::max(1, n - 3))) % n;
     host::PathShape a, b;
@@ -278,7 +277,7 @@ inline std::vector<tOutline> fOutlines(tRng& r, const tGenOpts& opts) {
   if (dx > 1e6) fAdd(how, "far");
   for (tOutline& o : out) {
     fMutate(r, o, opts.mutateStrength);
-    fPlace(r, o, scale, dx, dy);
+    fPlace(o, scale, dx, dy);
     if (!how.empty()) fAdd(o.how, how);
     if (r.chance(opts.openChance)) {
       o.shape.open = true;
