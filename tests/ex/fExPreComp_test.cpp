@@ -195,7 +195,7 @@ TEST_F(ExPreComp, OneEntryAndExactUndo) {
 TEST_F(ExPreComp, NothingToDo) {
   for (const char* command : {"Ex_Precomp", "Ex_Decomp"}) {
     SCOPED_TRACE(command);
-    Reset();
+    nextCase();
     MakeWord();
     select({addGlyph(u"o")});
     ExpectNothingDone(command);
@@ -205,10 +205,10 @@ TEST_F(ExPreComp, NothingToDo) {
 }
 
 TEST_F(ExPreComp, AFailureAtAnyChangeLeavesNoTrace) {
-  ExpectNoTraceAtEveryChange([&] { Reset(); MakeWord(); }, "Ex_Precomp");
+  ExpectNoTraceAtEveryChange([&] { nextCase(); MakeWord(); }, "Ex_Precomp");
   ExpectNoTraceAtEveryChange(
       [&] {
-        Reset();
+        nextCase();
         MakeWord();
         run("Ex_Precomp");
       },
