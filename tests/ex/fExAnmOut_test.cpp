@@ -216,6 +216,26 @@ TEST_F(ExAnmOut, ALayerPassedOverKeepsNothing) {
   EXPECT_EQ(host::theHost().undo.names().back(), "SV_Extra_AnimateOut");
 }
 
+// A layer whose pins were removed cannot be reversed: it is passed over
+// (not given an out-animation from a copy left unreversed), and nothing of
+// its run stays, the copy included.
+TEST_F(ExAnmOut, ALayerWithoutPinsIsPassedOver) {
+  MakeLS();
+  const host::Id bare = glyphs.at(1);
+  host::deleteProperty(project(), child(glyphContents(bare), u"SV_Pins"));
+  const std::size_t layerCount = host::findComp(project(), comp)->layers.size();
+  const std::vector<std::u16string> bareRoot = names(rootContents(bare));
+  const std::vector<std::u16string> bareGlyph = names(glyphContents(bare));
+  const std::vector<std::u16string> bareFx = names(effectsOf(bare));
+  run("Ex_AnimateOut");
+  EXPECT_EQ(dialogs(), std::vector<std::string>{"AEGP Error No1"});
+  EXPECT_EQ(host::findComp(project(), comp)->layers.size(), layerCount);
+  EXPECT_EQ(names(rootContents(bare)), bareRoot);
+  EXPECT_EQ(names(glyphContents(bare)), bareGlyph);
+  EXPECT_EQ(names(effectsOf(bare)), bareFx);
+  EXPECT_EQ(names(rootContents(glyphs.at(0))).at(1), u"SV_Animate_Out");
+}
+
 TEST_F(ExAnmOut, OneEntryAndExactUndo) {
   for (const char* command : {"Ex_AnimateOut", "Ex_Remove", "Ex_AdjustDelay", "Ex_AdjustDuration"}) {
     SCOPED_TRACE(command);
