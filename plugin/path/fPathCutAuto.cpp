@@ -95,8 +95,9 @@ bool fCutAutoLyr(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH c
   fGetPathDts(suites, pluginId, vioss, time, ccwMain, &paths, dts);
   std::vector<uint8_t> asRead(vioss.size(), 1);
   for (std::size_t i = 0; i < vioss.size(); ++i) {
-    // An open path is left as drawn, also by the merge, which reads a ring.
-    if (dts.at(i).isOpen) continue;
+    // An open path is left as drawn, also by the merge, which reads a ring;
+    // an empty one has nothing to merge.
+    if (dts.at(i).isOpen || vioss[i].empty()) continue;
     const std::size_t before = vioss[i].size();
     fUtilMerge(suites, pluginId, vioss[i], comp, layer, SV_TOL, false, nullptr);
     asRead[i] = vioss[i].size() == before ? 1 : 0;

@@ -600,4 +600,17 @@ TEST_F(RandomGeometry, PathsWithPointsThatAreNotFiniteAreRefused) {
   }
 }
 
+// An empty closed path beside a glyph: the automatic cut failed the whole
+// layer ("merge of an empty path"); the empty path is now left as it is and
+// the glyph cut.
+TEST_F(RandomGeometry, AutomaticCutLeavesAnEmptyPathAlone) {
+  layer = addGlyph(u"H");
+  const host::Id group = host::childAt(project(), contentsOf(layer), 0);
+  addPath(groupContents(group), host::PathShape{});
+  select({layer});
+  fRunChecked("Pa_Cut", "H and an empty path", true);
+  EXPECT_TRUE(dialogs().empty()) << dialogs().at(0);
+  EXPECT_EQ(outcomes.changed, 1);  // cut, and taken back by the check's Undo
+}
+
 }  // namespace
