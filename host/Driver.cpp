@@ -1,5 +1,6 @@
 #include "host/Driver.h"
 
+#include <algorithm>
 #include <map>
 
 #include "host/Host.h"
@@ -88,6 +89,27 @@ AEGP_Command findMenuCommand(const std::string& name) {
     if (item.name == name) return item.command;
   }
   return 0;
+}
+
+const std::vector<std::string>& panelCommands() {
+  static const std::vector<std::string> names = {
+      "None",         "Gl_Writeon",  "Gl_SelectPaths",    "Gl_Replace",        "An_Make",
+      "An_Start",     "An_Lock",     "An_End",            "An_Mute",           "An_Remove",
+      "Se_Sequence",  "Se_AdjustKeys", "An_Restore",      "An_Reverse",        "An_SeparateOverlappingPoints",
+      "Se_TipsOn",    "Se_Off",      "Se_FxCopy",         "Se_Paste",          "Ex_MakeTrail",
+      "Ex_RemoveEx",  "Ex_Refresh",  "Ex_AnimateOut",     "Ex_Remove",         "Ex_AdjustDelay",
+      "Ex_AdjustDuration", "Ex_Precomp", "Ex_Decomp",     "Pa_Hide",           "Pa_Reveal",
+      "Pa_Cut",       "Pa_T",        "Pa_R",              "Pa_B",              "Pa_L",
+      "Pa_Reap",      "Pa_Merge",    "Pa_Patch",          "Pa_Connect",        "La_Divide",
+      "La_Unify",     "La_Extract",  "Te_MaskstoShapes",  "Te_Split",          "Te_TexttoCharacters",
+      "Te_Rename",    "Gl_Repair",
+  };
+  return names;
+}
+
+bool isPanelCommand(const std::string& command) {
+  const std::vector<std::string>& names = panelCommands();
+  return std::find(names.begin(), names.end(), command) != names.end();
 }
 
 A_Err runPanelCommand(const std::string& command) {

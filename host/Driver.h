@@ -4,6 +4,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "AE_Types.h"
 #include "SPBasic.h"
@@ -28,6 +29,11 @@ AEGP_Command findMenuCommand(const std::string& name);
 // "Scriveline" and lets the host go idle. Returns the first non-zero code;
 // a missing or disabled menu item gives A_Err_PARAMETER.
 A_Err runPanelCommand(const std::string& command);
+
+// The names the panel's buttons write into "CommandType" ("None" included):
+// a name outside them is no command the panel can ask for.
+const std::vector<std::string>& panelCommands();
+bool isPanelCommand(const std::string& command);
 
 // The host's own menu commands (Undo 16, ...), by id. A command reads and
 // changes theHost() and returns its error code.

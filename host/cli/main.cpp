@@ -22,29 +22,37 @@ struct Options {
   std::vector<std::string> run;
 };
 
-int usage() {
-  std::cerr << "usage: scriveline-host --plugin PATH --scene FILE [--out FILE.json] "
+int usage(const std::string& why) {
+  std::cerr << "scriveline-host: " << why << "\n"
+            << "usage: scriveline-host --plugin PATH --scene FILE [--out FILE.json] "
                "[--svg FILE.svg [--svg-pieces]] [--run COMMAND]...\n";
   return 2;
 }
 
-bool parse(int argc, char** argv, Options& o) {
+// Empty when the arguments make sense, else what is wrong with them.
+std::string parse(int argc, char** argv, Options& o) {
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     if (a == "--svg-pieces") {
       o.svgPieces = true;
       continue;
     }
-    if (i + 1 >= argc) return false;
+    std::string* one = a == "--plugin" ? &o.plugin : a == "--scene" ? &o.scene : a == "--out" ? &o.out
+                       : a == "--svg"  ? &o.svg
+                                       : nullptr;
+    if (!one && a != "--run") return "unknown option " + a;
+    // An empty value or the next option in its place: the value is missing.
+    if (i + 1 >= argc || argv[i + 1][0] == '\0' || std::string(argv[i + 1]).rfind("--", 0) == 0) {
+      return a + " needs a value";
+    }
     const std::string v = argv[++i];
-    if (a == "--plugin") o.plugin = v;
-    else if (a == "--scene") o.scene = v;
-    else if (a == "--out") o.out = v;
-    else if (a == "--svg") o.svg = v;
-    else if (a == "--run") o.run.push_back(v);
-    else return false;
+    if (one && !one->empty()) return a + " given twice";
+    if (one) *one = v;
+    else o.run.push_back(v);
   }
-  return !o.plugin.empty() && !o.scene.empty();
+  if (o.plugin.empty()) return "no --plugin given";
+  if (o.scene.empty()) return "no --scene given";
+  return "";
 }
 
 bool writeFile(const std::string& path, const std::string& text) {
@@ -110,7 +118,7 @@ nlohmann::ordered_json dump() {
 
 int main(int argc, char** argv) {
   Options o;
-  if (!parse(argc, argv, o)) return usage();
+  if (const std::string why = parse(argc, argv, o); !why.empty()) return usage(why);
   host::resetHost();
   host::Scene scene;
   try {
@@ -118,6 +126,15 @@ int main(int argc, char** argv) {
   } catch (const std::exception& e) {
     std::cerr << "scriveline-host: " << e.what() << "\n";
     return 2;
+  }
+  // A name no button of the panel writes would run nothing: refused before anything runs.
+  std::vector<std::string> names = scene.commands;
+  names.insert(names.end(), o.run.begin(), o.run.end());
+  for (const std::string& name : names) {
+    if (!host::isPanelCommand(name)) {
+      std::cerr << "scriveline-host: unknown command \"" << name << "\"\n";
+      return 2;
+    }
   }
   std::string why;
   const A_Err loaded = host::loadPlugin(o.plugin, &why);

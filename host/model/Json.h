@@ -12,6 +12,10 @@
 //   keyframe   {"time", "value", "inEase": [[speed, influence], ...], "outEase",
 //               "inInterp": "linear" | "bezier" | "hold", "outInterp"}
 #pragma once
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+
 #include <nlohmann/json.hpp>
 
 #include "host/model/Project.h"
@@ -19,6 +23,17 @@
 namespace host {
 
 using Json = nlohmann::ordered_json;
+
+// Numbers read from a scene, checked before they are used: each throws
+// std::runtime_error saying what `what` must be and what was found. A number
+// that does not fit where it goes is refused, never converted on a guess.
+double finiteNumber(const Json& j, const std::string& what);
+std::int64_t wholeNumber(const Json& j, std::int64_t lo, std::int64_t hi, const std::string& what);
+// A value shown in a message: its JSON text, cut short.
+std::string shortText(const Json& j);
+// Refuses (std::runtime_error) a key of the object `j` that is not `known`:
+// a typo would otherwise load as nothing without a word.
+void onlyKeys(const Json& j, std::initializer_list<const char*> known, const std::string& form);
 
 Json timeToJson(const Time& t);
 // `scale` is used for a number of seconds (rounded half away from zero).

@@ -19,16 +19,39 @@
 //            seconds
 //   viewer:  "viewerItem" (a composition) and "viewerActive"
 #pragma once
+#include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "host/model/Json.h"
 #include "host/model/Project.h"
 
 namespace host {
 
-// Throws std::runtime_error naming what is wrong (nlohmann-json's own
-// exceptions for malformed JSON or values of the wrong type).
+// Throws std::runtime_error "scene: " + where it went wrong (for example
+// "items[0].layers[2].transferMode") + what is wrong, for JSON that is no
+// scene, unknown keys, values of the wrong type or out of range.
 Project projectFromJson(const Json& j);
 Project projectFromText(const std::string& jsonText);
+
+// No scene nests deeper; deeper JSON is refused before anything walks it
+// (walks that recurse would run out of stack).
+constexpr int kMaxSceneDepth = 256;
+
+template <class J>
+void refuseDeepNesting(const J& j) {
+  std::vector<std::pair<const J*, int>> todo = {{&j, 1}};
+  while (!todo.empty()) {
+    const auto [at, depth] = todo.back();
+    todo.pop_back();
+    if (depth > kMaxSceneDepth) {
+      throw std::runtime_error("scene: nested deeper than " + std::to_string(kMaxSceneDepth) + " levels");
+    }
+    if (at->is_structured()) {
+      for (const J& child : *at) todo.push_back({&child, depth + 1});
+    }
+  }
+}
 
 }  // namespace host

@@ -11,18 +11,18 @@ namespace host {
 
 static Preferences readPreferences(const nlohmann::json& prefs) {
   Preferences out;
-  if (!prefs.is_object()) throw std::runtime_error("\"preferences\" must be an object of sections");
+  if (!prefs.is_object()) throw std::runtime_error("scene: \"preferences\" must be an object of sections");
   for (const auto& section : prefs.items()) {
     if (!section.value().is_object()) {
-      throw std::runtime_error("preference section \"" + section.key() + "\" must be an object");
+      throw std::runtime_error("scene: preference section \"" + section.key() + "\" must be an object");
     }
     for (const auto& entry : section.value().items()) {
       if (!entry.value().is_string()) {
-        throw std::runtime_error("preference \"" + entry.key() + "\" must be a string");
+        throw std::runtime_error("scene: preference \"" + entry.key() + "\" must be a string");
       }
       const std::string value = entry.value().get<std::string>();
       if (value.size() > kMaxPrefValue) {
-        throw std::runtime_error("preference \"" + entry.key() + "\" is longer than 255 bytes");
+        throw std::runtime_error("scene: preference \"" + entry.key() + "\" is longer than 255 bytes");
       }
       out[section.key()][entry.key()] = value;
     }
@@ -32,21 +32,17 @@ static Preferences readPreferences(const nlohmann::json& prefs) {
 
 Scene applyScene(const nlohmann::json& scene, Host& host) {
   if (!scene.is_object()) throw std::runtime_error("a scene must be a JSON object");
+  refuseDeepNesting(scene);
   // The runner's own output is a scene too: its project and preferences (the
   // history and the dialogs it reports are results, not state to restore).
-  const bool output = scene.contains("project");
-  Json project = output ? Json(scene.at("project")) : Json(scene);
-  if (output) {
-    for (const auto& [key, value] : scene.items()) {
-      if (key != "project" && key != "undo" && key != "preferences" && key != "dialogs" && key != "commands") {
-        throw std::runtime_error("scene: unknown key \"" + key + "\" beside \"project\"");
-      }
-    }
-  }
-  Project loaded = projectFromJson(project);
+  const Json all(scene);
+  const bool output = all.contains("project");
+  if (output) onlyKeys(all, {"project", "undo", "preferences", "dialogs", "commands"}, "the runner's output");
+  Project loaded = projectFromJson(output ? all.at("project") : all);
   Preferences preferences = scene.contains("preferences") ? readPreferences(scene.at("preferences")) : Preferences{};
   Scene out;
   if (scene.contains("commands")) {
+    if (!scene.at("commands").is_array()) throw std::runtime_error("scene: \"commands\" must be an array");
     for (const auto& c : scene.at("commands")) {
       SceneStep step;
       if (c.is_string()) {
@@ -57,8 +53,8 @@ Scene applyScene(const nlohmann::json& scene, Host& host) {
         step.hostStep = Json(c);
       } else {
         throw std::runtime_error(
-            "\"commands\" holds command names and host steps ({\"select\": ...}, {\"undo\": n}, {\"time\": t}), "
-            "not " + c.dump());
+            "scene: \"commands\" holds command names and host steps ({\"select\": ...}, {\"undo\": n}, {\"time\": t}), "
+            "not " + shortText(Json(c)));
       }
       out.steps.push_back(step);
     }
@@ -73,7 +69,7 @@ void applyHostStep(const Json& step, Host& host) {
   Project& p = host.project;
   if (step.contains("undo")) {
     const Json& n = step.at("undo");
-    const int times = n.is_boolean() ? (n.get<bool>() ? 1 : 0) : n.get<int>();
+    const int times = n.is_boolean() ? (n.get<bool>() ? 1 : 0) : static_cast<int>(wholeNumber(n, 0, 1000, "undo: a count"));
     for (int i = 0; i < times; ++i) {
       if (invokeCommand(16) != A_Err_NONE) throw std::runtime_error("undo: there is nothing to undo");
     }
@@ -90,14 +86,15 @@ void applyHostStep(const Json& step, Host& host) {
   for (const Json& s : step.at("select")) {
     SelectionEntry e;
     if (s.contains("property")) {
-      e.property = propFromIndexPath(p, comp, s.at("property").get<std::vector<int>>());
+      std::vector<int> path;
+      for (const Json& i : s.at("property")) path.push_back(static_cast<int>(wholeNumber(i, -1, 1 << 30, "select: an index")));
+      e.property = propFromIndexPath(p, comp, path);
       if (!findProp(p, e.property)) throw std::runtime_error("select: no property " + s.at("property").dump());
-      for (int v : s.value("vertices", std::vector<int>{})) {
-        if (v < 0) throw std::runtime_error("select: a vertex index must not be negative");
-        e.vertices.insert(v);
+      for (const Json& v : s.value("vertices", Json::array())) {
+        e.vertices.insert(static_cast<int>(wholeNumber(v, 0, INT32_MAX, "select: a vertex index")));
       }
     } else {
-      e.layer = layerAt(p, comp, s.at("layer").get<int>());
+      e.layer = layerAt(p, comp, static_cast<int>(wholeNumber(s.at("layer"), -1, 1 << 30, "select: a layer index")));
       if (e.layer == kNoId) throw std::runtime_error("select: no layer " + s.at("layer").dump());
     }
     entries.push_back(e);
@@ -111,7 +108,7 @@ Scene loadScene(const std::string& path, Host& host) {
   nlohmann::json j;
   try {
     j = nlohmann::json::parse(in);
-  } catch (const nlohmann::json::exception& e) {
+  } catch (const std::exception& e) {  // no JSON, or no file to read (a directory)
     throw std::runtime_error(path + ": " + e.what());
   }
   return applyScene(j, host);

@@ -5,35 +5,15 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <sys/wait.h>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "support/RunHost.h"
+
 namespace {
-
-struct HostRun {
-  int exitCode;
-  std::string output;
-};
-
-HostRun runHost(const std::string& args) {
-  const std::string command = std::string("'") + SV_HOST_EXE + "' " + args + " 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  HostRun r{-1, ""};
-  if (!pipe) return r;
-  char buffer[4096];
-  while (fgets(buffer, sizeof buffer, pipe)) r.output += buffer;
-  const int status = pclose(pipe);
-  r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-  return r;
-}
-
-std::string tempPath(const std::string& name) {
-  return ::testing::TempDir() + "sv_cli_" + name;
-}
 
 std::string readText(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -110,8 +90,8 @@ TEST(HostCli, ItsOwnOutputLoadsAsAScene) {
   EXPECT_EQ(two.at("preferences"), one.at("preferences"));
 }
 
-// A name the plug-in does not know, or a command with nothing to do, leaves
-// no undo entry and shows nothing: the runner says "nothing changed".
+// A command with nothing to do leaves no undo entry and shows nothing: the
+// runner says "nothing changed".
 TEST(HostCli, SaysWhenNothingChanged) {
   const std::string scene = tempPath("nothing.json");
   std::ofstream(scene) << R"({
@@ -120,10 +100,10 @@ TEST(HostCli, SaysWhenNothingChanged) {
                  "layers": [ { "kind": "shape", "name": "l", "glyphsOf": { "text": "l", "size": 100 } } ],
                  "selection": [ { "layer": 0 } ] } ],
     "viewerItem": 1, "viewerActive": true,
-    "commands": ["Se_TipsOff", "Se_Sequence", "An_Make"] })";
+    "commands": ["Se_Off", "Se_Sequence", "An_Make"] })";
   const HostRun r = runHost(std::string("--plugin '") + SV_MODULE_PATH + "' --scene '" + scene + "'");
   EXPECT_EQ(r.exitCode, 0) << r.output;
-  EXPECT_NE(r.output.find("command Se_TipsOff: nothing changed"), std::string::npos) << r.output;
+  EXPECT_NE(r.output.find("command Se_Off: nothing changed"), std::string::npos) << r.output;
   EXPECT_NE(r.output.find("command Se_Sequence: nothing changed"), std::string::npos) << r.output;
   EXPECT_NE(r.output.find("command An_Make: done"), std::string::npos) << r.output;
 }
