@@ -1,5 +1,6 @@
 // scriveline-host: loads a scene and the plug-in, runs commands the way the
 // script panel does, prints the dialogs and writes the resulting project.
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -20,12 +21,13 @@ struct Options {
   std::string plugin, scene, out, svg;
   bool svgPieces = false;
   std::vector<std::string> run;
+  std::vector<std::pair<double, std::string>> frames;  // seconds, picture file
 };
 
 int usage(const std::string& why) {
   std::cerr << "scriveline-host: " << why << "\n"
             << "usage: scriveline-host --plugin PATH --scene FILE [--out FILE.json] "
-               "[--svg FILE.svg [--svg-pieces]] [--run COMMAND]...\n";
+               "[--svg FILE.svg [--svg-pieces]] [--run COMMAND]... [--frame SECONDS FILE.svg]...\n";
   return 2;
 }
 
@@ -35,6 +37,17 @@ std::string parse(int argc, char** argv, Options& o) {
     const std::string a = argv[i];
     if (a == "--svg-pieces") {
       o.svgPieces = true;
+      continue;
+    }
+    if (a == "--frame") {
+      if (i + 2 >= argc) return "--frame needs a time and a file";
+      // A number in the scene files' form (JSON), so no locale can change it.
+      const nlohmann::json seconds = nlohmann::json::parse(argv[i + 1], nullptr, false);
+      if (!seconds.is_number() || !std::isfinite(seconds.get<double>()) || seconds.get<double>() < 0) {
+        return std::string("--frame needs a time of seconds >= 0, not ") + argv[i + 1];
+      }
+      o.frames.emplace_back(seconds.get<double>(), argv[i + 2]);
+      i += 2;
       continue;
     }
     std::string* one = a == "--plugin" ? &o.plugin : a == "--scene" ? &o.scene : a == "--out" ? &o.out
@@ -166,6 +179,14 @@ int main(int argc, char** argv) {
   if (!o.svg.empty() && !writeFile(o.svg, host::renderSvg(host::theHost().project, host::SvgOptions{o.svgPieces}))) {
     std::cerr << "scriveline-host: cannot write " << o.svg << "\n";
     return 2;
+  }
+  // Frames: the composition at other times, after everything else.
+  for (const auto& [seconds, file] : o.frames) {
+    if (!runHostStep(host::Json{{"time", seconds}})) return 1;
+    if (!writeFile(file, host::renderSvg(host::theHost().project, host::SvgOptions{o.svgPieces}))) {
+      std::cerr << "scriveline-host: cannot write " << file << "\n";
+      return 2;
+    }
   }
   return ok ? 0 : 1;
 }

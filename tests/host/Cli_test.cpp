@@ -142,6 +142,45 @@ TEST(HostCli, HostStepsBetweenCommands) {
   EXPECT_NE(bad.output.find("nothing to undo"), std::string::npos) << bad.output;
 }
 
+// Frames: the write-on sample drawn at several times after its command, as
+// the README's first run shows it. Nothing is written at 0; part of the word
+// a second in; every stroke once all have run.
+TEST(HostCli, FramesOfTheWriteOnSample) {
+  const std::string at0 = tempPath("writeon-0.svg"), at1 = tempPath("writeon-1.svg"), end = tempPath("writeon-9.svg");
+  const HostRun r = runHost(std::string("--plugin '") + SV_MODULE_PATH + "' --scene '" + SV_SAMPLES_DIR +
+                            "/writeon.json' --frame 0 '" + at0 + "' --frame 1 '" + at1 + "' --frame 9 '" + end + "'");
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_NE(r.output.find("host step {\"time\":9"), std::string::npos) << r.output;
+  auto read = [](const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  };
+  auto count = [](const std::string& s, const std::string& what) {
+    std::size_t n = 0;
+    for (std::size_t at = s.find(what); at != std::string::npos; at = s.find(what, at + 1)) ++n;
+    return n;
+  };
+  const std::string first = read(at0), second = read(at1), last = read(end);
+  // One mask (the glyph's outline) per stroke being drawn or drawn.
+  EXPECT_EQ(count(first, "<path "), 0u) << first;
+  const std::size_t started = count(second, "<mask "), all = count(last, "<mask ");
+  EXPECT_GT(started, 0u) << second;
+  EXPECT_LT(started, all);
+  // Finished strokes have no tip: the outline and the drawn loop only.
+  EXPECT_EQ(count(last, "<path "), 2 * all) << last;
+
+  // A time that is not a number of seconds is a bad argument.
+  for (const char* bad : {"x", "-1", "1e999", "[1]"}) {
+    EXPECT_EQ(runHost(std::string("--plugin '") + SV_MODULE_PATH + "' --scene '" + SV_SAMPLES_DIR +
+                      "/writeon.json' --frame '" + bad + "' '" + end + "'")
+                  .exitCode,
+              2)
+        << bad;
+  }
+}
+
 // Every sample through the runner: each of its commands does its work (an
 // undo entry, no dialog), and what the runner writes (project, undo entries,
 // preferences, dialogs) is the reviewed dump tests/host/golden/NAME.json.
