@@ -22,6 +22,16 @@ std::uint64_t keyOf(Id id) {
   return kKind<T> << 32 | id;
 }
 
+// Clearing a hash set costs its bucket count, which stays at its largest;
+// a set grown large once (a big command) would make every later call pay for it.
+void empty(std::unordered_set<std::uint64_t>& set) {
+  if (set.bucket_count() > 4 * set.size() + 64) {
+    std::unordered_set<std::uint64_t>().swap(set);
+  } else {
+    set.clear();
+  }
+}
+
 Journal::Header headerOf(const Project& p) {
   return Journal::Header{p.bitDepth, p.nextId, p.rootFolder, p.viewerItem, p.viewerActive};
 }
@@ -112,7 +122,7 @@ std::size_t Journal::mark(Project& p) {
   attach(p);
   const std::size_t at = log_.size();
   log_.emplace_back(headerOf(p));
-  kept_.clear();
+  empty(kept_);
   const std::vector<std::uint64_t> touched = touched_;
   for (std::uint64_t key : touched) keepAgain(key);
   return at;
@@ -137,7 +147,7 @@ void Journal::revert(Project& p, std::size_t at) {
         log_.at(i - 1));
   }
   if (at < log_.size()) log_.erase(log_.begin() + static_cast<std::ptrdiff_t>(at), log_.end());
-  kept_.clear();
+  empty(kept_);
 }
 
 Journal::Redo Journal::takeBack(Project& p, std::size_t at) {
@@ -182,12 +192,12 @@ void Journal::replay(Project& p, const Redo& redo) {
 
 void Journal::clear() {
   log_.clear();
-  kept_.clear();
+  empty(kept_);
 }
 
 void Journal::beginCall() {
   touched_.clear();
-  touchedSet_.clear();
+  empty(touchedSet_);
 }
 
 }  // namespace host
