@@ -141,6 +141,8 @@ struct tOutOpts {
 // The out-animation of one layer; throws tSkip when its content does not allow one.
 void fAnmOutOne(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, const A_Time& time,
                 tSVLyrDt& dt, const tOutOpts& opts) {
+  // Reverse leaves a copy it cannot rebuild as it was, which is no out-animation.
+  if (!fGetIsReversible(suites, pluginId, dt.layer)) throw tSkip();
   const AEGP_LayerSuite15* ls = suites.Get<AEGP_LayerSuite15>();
   AEGP_LayerH dup = nullptr;
   fThrowIf(ls->AEGP_DuplicateLayer(dt.layer, &dup));

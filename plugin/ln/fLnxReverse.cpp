@@ -6,16 +6,19 @@
 #include "kwLib/kwLib_AEGP1.h"
 #include "kwLib/kwLib_AEGP1_Runner.h"
 #include "kwLib/kwLib_AEGP1_Settings.h"
+#include "kwLib/kwLib_Encode1.h"
 #include "kwLib/kwLib_Path1_Props.h"
 #include "ln/fLnMake.h"
 #include "ln/fLnPin.h"
 #include "ln/fLnxModify.h"
 #include "suites/DynamicStream.h"
+#include "suites/Utility.h"
 
 namespace {
 
 constexpr const char* SV_MN_GROUP_CTT = "ADBE Vectors Group";
 constexpr const char* SV_MN_FILL_GRAPHIC = "ADBE Vector Graphic - Fill";
+constexpr const char* SV_MSG_NOT_REVERSED = "Not reversed, left as they were (no Start and End pins): ";
 
 void fGetCttOf(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& group, tSt& contents) {
   fThrowIf(suites.Get<AEGP_DynamicStreamSuite5>()->AEGP_GetNewStreamRefByMatchname(
@@ -40,19 +43,26 @@ void fSetFillsCol(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH 
   }
 }
 
-// Swaps the Start and End groups of the layer's one pins group; false when
-// the layer has no usable pins.
-bool fSwapFLPins(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, AEGP_LayerH layer) {
-  const AEGP_DynamicStreamSuite5* ds = suites.Get<AEGP_DynamicStreamSuite5>();
+// The Start and End groups of the layer's one pins group: what the make
+// needs to rebuild the layer from the other end. False when it has none.
+bool fGetFLPins(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer, tSt& stt, tSt& end) {
   std::vector<tSt> pinsGps;
   fThrowIf(fGetPropsByRegex(suites, pluginId, layer, SV_NAME_PIN_GP, pinsGps));
   if (pinsGps.size() != 1) return false;
   tSt pinsCtt(suites);
   fGetCttOf(suites, pluginId, pinsGps.at(0), pinsCtt);
-  tSt stt(suites), end(suites);
   fThrowIf(fGetPropByName(suites, pluginId, pinsCtt, SV_NAME_PIN_STT, stt));
   fThrowIf(fGetPropByName(suites, pluginId, pinsCtt, SV_NAME_PIN_END, end));
-  if (!stt.stream || !end.stream) return false;
+  return stt.stream && end.stream;
+}
+
+// Swaps the Start and End groups of the layer's one pins group.
+void fSwapFLPins(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, AEGP_LayerH layer) {
+  const AEGP_DynamicStreamSuite5* ds = suites.Get<AEGP_DynamicStreamSuite5>();
+  tSt stt(suites), end(suites);
+  // The layer was chosen for its pins and stripping keeps them: a host that
+  // lost them has failed.
+  if (!fGetFLPins(suites, pluginId, layer, stt, end)) fThrowIf(A_Err_GENERIC);
   tSt sttCtt(suites), endCtt(suites);
   fGetCttOf(suites, pluginId, stt, sttCtt);
   fGetCttOf(suites, pluginId, end, endCtt);
@@ -63,23 +73,45 @@ bool fSwapFLPins(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH c
   A_long sttAt = 0;
   fThrowIf(ds->AEGP_GetStreamIndexInParent(stt.stream, &sttAt));
   fThrowIf(ds->AEGP_ReorderStream(end.stream, sttAt));
-  return true;
+}
+
+// Names the selected layers that were left as they were, in one message.
+void fReportLeftOut(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<AEGP_LayerH>& left) {
+  std::string names;
+  for (AEGP_LayerH& layer : left) {
+    std::u16string name;
+    fThrowIf(fGetLyrNm(suites, pluginId, layer, name));
+    names += (names.empty() ? "" : ", ") + f16To8(name);
+  }
+  const std::string text = SV_MSG_NOT_REVERSED + names;
+  fThrowIf(suites.Get<AEGP_UtilitySuite7>()->AEGP_ReportInfo(pluginId, text.c_str()));
 }
 
 }  // namespace
 
+bool fGetIsReversible(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer) {
+  tSt stt(suites), end(suites);
+  return fGetFLPins(suites, pluginId, layer, stt, end);
+}
+
+// Only a layer with Start and End pins can be made again from the other end,
+// so the others are kept out of the stripping: none loses its animation
+// without being rebuilt, and the user is told which were left.
 void fLnxReverseAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
-  fThrowIf(fLnxModify(suites, pluginId));
   AEGP_CompH comp = nullptr;
   std::vector<AEGP_LayerH> layers;
   fGetSelShpLyrs(suites, pluginId, comp, layers);
   if (layers.empty()) return;
-  std::vector<AEGP_LayerH> swapped;
-  for (AEGP_LayerH layer : layers) {
-    if (fSwapFLPins(suites, pluginId, comp, layer)) swapped.push_back(layer);
+  std::vector<AEGP_LayerH> kept, left;
+  for (AEGP_LayerH layer : layers) (fGetIsReversible(suites, pluginId, layer) ? kept : left).push_back(layer);
+  if (!kept.empty()) {
+    fThrowIf(fSelectLyrs(suites, pluginId, comp, kept));
+    fThrowIf(fLnxModify(suites, pluginId));
+    for (AEGP_LayerH layer : kept) fSwapFLPins(suites, pluginId, comp, layer);
+    fThrowIf(fSelectLyrs(suites, pluginId, comp, kept));
+    fThrowIf(fLnMake(suites, pluginId));
   }
-  fThrowIf(fSelectLyrs(suites, pluginId, comp, swapped));
-  fThrowIf(fLnMake(suites, pluginId));
+  if (!left.empty()) fReportLeftOut(suites, pluginId, left);
 }
 
 A_Err fLnxReverse(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {

@@ -1,7 +1,14 @@
 // Reversing a write-on: the animation is stripped (pins kept), the Start and
-// End pins swap groups, and the make command builds it again from them.
+// End pins swap groups, and the make command builds it again from them. A
+// selected layer without Start and End pins is left exactly as it was and
+// named in one message.
 #pragma once
 #include "AEGP_SuiteHandler.h"
+#include "AE_Types.h"
+
+// Whether reverse can rebuild the layer: it has one pins group holding Start
+// and End groups. Errors are thrown.
+bool fGetIsReversible(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer);
 
 // Every failure of the action is thrown; the wrapper returns the runner's code.
 void fLnxReverseAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);

@@ -166,7 +166,7 @@ TEST_F(ExAnmOut, AdjustMovesTheOutKeys) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.command) + " " + c.delay + "/" + c.duration);
-    Reset();
+    nextCase();
     MakeLS();
     setOption("Ex_EtAdjustDuration", "30");
     run("Ex_AnimateOut");
@@ -216,10 +216,30 @@ TEST_F(ExAnmOut, ALayerPassedOverKeepsNothing) {
   EXPECT_EQ(host::theHost().undo.names().back(), "SV_Extra_AnimateOut");
 }
 
+// A layer whose pins were removed cannot be reversed: it is passed over
+// (not given an out-animation from a copy left unreversed), and nothing of
+// its run stays, the copy included.
+TEST_F(ExAnmOut, ALayerWithoutPinsIsPassedOver) {
+  MakeLS();
+  const host::Id bare = glyphs.at(1);
+  host::deleteProperty(project(), child(glyphContents(bare), u"SV_Pins"));
+  const std::size_t layerCount = host::findComp(project(), comp)->layers.size();
+  const std::vector<std::u16string> bareRoot = names(rootContents(bare));
+  const std::vector<std::u16string> bareGlyph = names(glyphContents(bare));
+  const std::vector<std::u16string> bareFx = names(effectsOf(bare));
+  run("Ex_AnimateOut");
+  EXPECT_EQ(dialogs(), std::vector<std::string>{"AEGP Error No1"});
+  EXPECT_EQ(host::findComp(project(), comp)->layers.size(), layerCount);
+  EXPECT_EQ(names(rootContents(bare)), bareRoot);
+  EXPECT_EQ(names(glyphContents(bare)), bareGlyph);
+  EXPECT_EQ(names(effectsOf(bare)), bareFx);
+  EXPECT_EQ(names(rootContents(glyphs.at(0))).at(1), u"SV_Animate_Out");
+}
+
 TEST_F(ExAnmOut, OneEntryAndExactUndo) {
   for (const char* command : {"Ex_AnimateOut", "Ex_Remove", "Ex_AdjustDelay", "Ex_AdjustDuration"}) {
     SCOPED_TRACE(command);
-    Reset();
+    nextCase();
     MakeLS();
     setOption("Ex_EtAdjustDelay", "7");
     setOption("Ex_EtAdjustDuration", "9");
@@ -238,7 +258,7 @@ TEST_F(ExAnmOut, OneEntryAndExactUndo) {
 TEST_F(ExAnmOut, NothingToDo) {
   for (const char* command : {"Ex_AnimateOut", "Ex_Remove", "Ex_AdjustDelay", "Ex_AdjustDuration"}) {
     SCOPED_TRACE(command);
-    Reset();
+    nextCase();
     MakeLS();
     select({addGlyph(u"o")});  // not animated
     ExpectNothingDone(command);
@@ -260,7 +280,7 @@ TEST_F(ExAnmOut, AFailureAtAnyStepLeavesNoTrace) {
   for (const auto& [call, nths] : calls) {
     for (int nth : nths) {
       SCOPED_TRACE(std::string(call) + " #" + std::to_string(nth));
-      Reset();
+      nextCase();
       MakeLS();
       const std::string before = dump();
       const auto history = host::theHost().undo.names();

@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "ex/ExFixture.h"
+#include "host/scripts/Scripts.h"
 
 namespace extest {
 namespace {
@@ -195,7 +196,7 @@ TEST_F(ExPreComp, OneEntryAndExactUndo) {
 TEST_F(ExPreComp, NothingToDo) {
   for (const char* command : {"Ex_Precomp", "Ex_Decomp"}) {
     SCOPED_TRACE(command);
-    Reset();
+    nextCase();
     MakeWord();
     select({addGlyph(u"o")});
     ExpectNothingDone(command);
@@ -204,11 +205,23 @@ TEST_F(ExPreComp, NothingToDo) {
   }
 }
 
+// A pre-composition the viewer does not open is left as it is: nothing is
+// copied, pasted or deleted.
+TEST_F(ExPreComp, DecomposeLeavesWhatTheViewerDidNotOpen) {
+  MakeWord();
+  run("Ex_Precomp");
+  ASSERT_TRUE(dialogs().empty());
+  host::forceScriptAnswer("openInViewer", "null");
+  const int commands = host::countCalls("AEGP_DoCommand");
+  ExpectNothingDone("Ex_Decomp");
+  EXPECT_EQ(host::countCalls("AEGP_DoCommand"), commands) << "no copy, no paste";
+}
+
 TEST_F(ExPreComp, AFailureAtAnyChangeLeavesNoTrace) {
-  ExpectNoTraceAtEveryChange([&] { Reset(); MakeWord(); }, "Ex_Precomp");
+  ExpectNoTraceAtEveryChange([&] { nextCase(); MakeWord(); }, "Ex_Precomp");
   ExpectNoTraceAtEveryChange(
       [&] {
-        Reset();
+        nextCase();
         MakeWord();
         run("Ex_Precomp");
       },

@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+
+#include <nlohmann/json.hpp>
 
 #include "ln/LnMakeFixture.h"
 #include "ln/fLnPin.h"
@@ -98,15 +101,83 @@ TEST_F(LnxReverse, TwiceGivesTheFirstPinsBack) {
   EXPECT_EQ(fillOf(layers.at(0), u"End"), col(COL_END));
 }
 
-// A layer without pins stays stripped, is not made and drops out of the selection.
-TEST_F(LnxReverse, ALayerWithoutPinsIsLeftOut) {
-  host::deleteProperty(project(), child(glyphContents(layers.at(1)), u"SV_Pins"));
+// The ways a made layer can lack the pins reverse rebuilds it from: each is
+// left exactly as it was, named once, while the other layer is reversed.
+struct tNoPins {
+  const char* what;
+  std::vector<std::u16string> removed;  // under SV_Pins; empty: SV_Pins itself
+};
+void PrintTo(const tNoPins& c, std::ostream* os) { *os << c.what; }
+
+class LnxReverseNoPins : public LnxReverse, public ::testing::WithParamInterface<tNoPins> {
+ protected:
+  void removePins(host::Id layer, const std::vector<std::u16string>& removed) {
+    const host::Id pins = child(glyphContents(layer), u"SV_Pins");
+    if (removed.empty()) {
+      host::deleteProperty(project(), pins);
+      return;
+    }
+    for (const std::u16string& name : removed) host::deleteProperty(project(), child(pinsCtt(layer), name));
+  }
+  // One layer of the dump, whole.
+  static nlohmann::json layerDump(host::Id layer) {
+    const nlohmann::json whole = nlohmann::json::parse(dump());
+    nlohmann::json found;
+    std::function<void(const nlohmann::json&)> search = [&](const nlohmann::json& j) {
+      if (j.is_object()) {
+        if (j.contains("layers")) {
+          for (const nlohmann::json& l : j.at("layers")) {
+            if (l.at("id") == layer) found = l;
+          }
+        }
+        for (const auto& item : j.items()) search(item.value());
+      } else if (j.is_array()) {
+        for (const nlohmann::json& e : j) search(e);
+      }
+    };
+    search(whole);
+    return found;
+  }
+};
+
+TEST_P(LnxReverseNoPins, TheLayerIsLeftExactlyAsItWasAndNamed) {
+  removePins(layers.at(1), GetParam().removed);
+  const nlohmann::json left = layerDump(layers.at(1));
+  ASSERT_FALSE(left.is_null());
+  const std::vector<std::u16string> starts = pinNames(layers.at(0), u"Start");
+  const std::vector<std::string> history = host::theHost().undo.names();
+  const std::string before = dump();
   run("An_Reverse");
-  EXPECT_TRUE(dialogs().empty());
-  EXPECT_EQ(selection(), std::vector<host::Id>{layers.at(0)});
+  EXPECT_EQ(dialogs(), std::vector<std::string>{"Not reversed, left as they were (no Start and End pins): S"});
+  EXPECT_EQ(layerDump(layers.at(1)), left);
+  // The other layer is reversed as ever, and is what stays selected.
+  EXPECT_EQ(pinNames(layers.at(0), u"End"), starts);
   EXPECT_EQ(names(effectsOf(layers.at(0))).size(), 5u);
-  EXPECT_TRUE(children(effectsOf(layers.at(1))).empty());
-  EXPECT_EQ(names(glyphContents(layers.at(1))), (std::vector<std::u16string>{u"SV_Original", u"Fill 1"}));
+  EXPECT_EQ(selection(), std::vector<host::Id>{layers.at(0)});
+  std::vector<std::string> want = history;
+  want.push_back("SV_Animation_Reverse");
+  EXPECT_EQ(host::theHost().undo.names(), want);
+  ASSERT_EQ(host::invokeCommand(16), A_Err_NONE);
+  EXPECT_TRUE(sameDump(dump(), before));
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, LnxReverseNoPins,
+                         ::testing::Values(tNoPins{"NoPinsGroup", {}}, tNoPins{"NoEnd", {u"End"}},
+                                           tNoPins{"NoStart", {u"Start"}}, tNoPins{"NeitherEnd", {u"Start", u"End"}}),
+                         [](const ::testing::TestParamInfo<tNoPins>& info) { return std::string(info.param.what); });
+
+// No selected layer can be rebuilt: nothing changes, not even the selection,
+// and no entry is left; the user is told once, with every name.
+TEST_F(LnxReverse, NoLayerWithPinsChangesNothing) {
+  for (host::Id l : layers) host::deleteProperty(project(), child(glyphContents(l), u"SV_Pins"));
+  select({layers.at(1), layers.at(0)});
+  const std::string before = dump();
+  const std::vector<std::string> history = host::theHost().undo.names();
+  run("An_Reverse");
+  EXPECT_EQ(dialogs(), std::vector<std::string>{"Not reversed, left as they were (no Start and End pins): S, l"});
+  EXPECT_TRUE(sameDump(dump(), before));
+  EXPECT_EQ(host::theHost().undo.names(), history);
+  EXPECT_TRUE(host::theHost().undo.open.empty());
 }
 
 // A failure in the nested make takes the whole reverse back, the stripping included.

@@ -58,4 +58,45 @@ TEST(PathSamples, EachCutShowsItsPieces) {
   }
 }
 
+// The word sample: four glyph layers cut automatically, as the README shows it.
+// H gives its two stems and the bar, k two pieces,
+// i keeps its stem and dot, e stays whole; each piece has its own colour.
+TEST(PathSamples, AWordCutIntoStrokes) {
+  const std::vector<tSvCmd>& table = fSvCmds();
+  if (std::none_of(table.begin(), table.end(), [](const tSvCmd& r) { return r.name == "Pa_Cut"; })) return;
+  const std::string svg = ::testing::TempDir() + "sv_sample_word-cut.svg";
+  std::string output;
+  const int code = RunHost(std::string("--plugin '") + SV_MODULE_PATH + "' --scene '" + SV_SAMPLES_DIR +
+                               "/word-cut.json' --svg '" + svg + "' --svg-pieces",
+                           output);
+  EXPECT_EQ(code, 0) << output;
+  EXPECT_NE(output.find("command Pa_Cut: done"), std::string::npos) << output;
+  std::ifstream in(svg);
+  std::stringstream text;
+  text << in.rdbuf();
+  const std::string picture = text.str();
+
+  // Paths per layer, in the picture's (bottom-up) layer order.
+  const std::pair<const char*, std::size_t> layers[] = {{"e", 1}, {"k", 2}, {"i", 2}, {"H", 3}};
+  std::size_t at = 0;
+  std::vector<std::string> colours;
+  for (const auto& [name, pieces] : layers) {
+    SCOPED_TRACE(name);
+    const std::size_t start = picture.find(std::string("data-layer=\"") + name + "\"", at);
+    ASSERT_NE(start, std::string::npos) << picture;
+    const std::size_t end = picture.find("</g>", start);
+    ASSERT_NE(end, std::string::npos);
+    const std::string group = picture.substr(start, end - start);
+    EXPECT_EQ(Count(group, "<path "), pieces) << group;
+    EXPECT_EQ(Count(group, "fill-opacity=\"0.45\""), pieces) << group;
+    for (std::size_t s = group.find(" stroke=\""); s != std::string::npos; s = group.find(" stroke=\"", s + 1)) {
+      colours.push_back(group.substr(s + 9, 7));
+    }
+    at = end;
+  }
+  ASSERT_EQ(colours.size(), 8u);
+  std::sort(colours.begin(), colours.end());
+  EXPECT_EQ(std::unique(colours.begin(), colours.end()), colours.end()) << "two pieces share a colour";
+}
+
 }  // namespace

@@ -80,7 +80,7 @@ TEST_F(PathsProbeTest, FindsTheSelectedVertices) {
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
-    SetUp();
+    nextCase();
     const host::Id g1 = addGroup(contents, u"G1");
     const host::Id g2 = k.twoGroups ? addGroup(contents, u"G2") : g1;
     std::vector<host::SelectionEntry> sel;
@@ -109,12 +109,40 @@ TEST_F(PathsProbeTest, FindsTheSelectedVertices) {
   }
 }
 
+// Clear leaves an open path of which every vertex was chosen empty, and an
+// empty open path has no segment, like one of a single vertex: the probe
+// failed reading it (a host error shown for a plain selection).
+TEST_F(PathsProbeTest, EveryVertexOfAnOpenPathIsFound) {
+  for (int n : {1, 2, 4}) {
+    SCOPED_TRACE(n);
+    SetUp();
+    host::PathShape open = polygon(n);
+    open.open = true;
+    const host::Id pg = addPath(contents, open);
+    host::SelectionEntry e;
+    e.property = pg;
+    for (int i = 0; i < n; ++i) e.vertices.insert(i);
+    select({e});
+    const std::string want = dumpWithPathsSelected();
+    std::vector<int> all;
+    for (int i = 0; i < n; ++i) all.push_back(i);
+    const Probe r = probe();
+    EXPECT_EQ(r.err, A_Err_NONE);
+    EXPECT_TRUE(r.found);
+    EXPECT_EQ(r.idxs, std::vector<std::vector<int>>{all});
+    EXPECT_EQ(r.counts, std::vector<int>{n});
+    EXPECT_TRUE(sameDump(dump(), want));
+    EXPECT_TRUE(pathAt(pg).open);
+    EXPECT_TRUE(host::theHost().hostErrors.empty());
+  }
+}
+
 TEST_F(PathsProbeTest, PathSelectedWithoutVerticesCountsWhole) {
   // Directly in the layer's root contents, and inside a group: the Clear
   // deletes the whole path group either way and must be noticed.
   for (bool inGroup : {false, true}) {
     SCOPED_TRACE(inGroup ? "in a group" : "in the root contents");
-    SetUp();
+    nextCase();
     const host::Id where = inGroup ? groupContents(addGroup(contents)) : contents;
     addPath(where, polygon(3, 500));
     const host::Id pg = addPath(where, polygon(4));
@@ -321,7 +349,7 @@ TEST_F(PathsProbeFaultTest, FailureAtEveryChangeLeavesTheProjectAsItWas) {
   int k = 1;
   for (; fired && k < 60; ++k) {
     SCOPED_TRACE(k);
-    SetUp();
+    nextCase();
     scene();
     const std::string before = dump();
     const auto names = history();
@@ -368,7 +396,7 @@ TEST_F(PathsProbeFaultTest, MissingSuiteOrStandardErrorLeavesTheProjectAsItWas) 
                             "AEGP Command Suite", "PF AE Adv App Suite"}) {
     for (bool throwStd : {false, true}) {
       SCOPED_TRACE(std::string(suite) + (throwStd ? " throws" : " missing"));
-      SetUp();
+      nextCase();
       scene();
       const std::string before = dump();
       const auto names = history();

@@ -94,6 +94,16 @@ void fSplitLayers(Json& j, std::vector<Json>& layers) {
   }
 }
 
+// Every composition's selection taken out: view state, no change of the project.
+void fDropSelections(Json& j) {
+  if (j.is_object()) {
+    j.erase("selection");
+    for (auto& [key, value] : j.items()) fDropSelections(value);
+  } else if (j.is_array()) {
+    for (Json& e : j) fDropSelections(e);
+  }
+}
+
 struct tFixture {
   tSnapshot snap;
   std::string dump;        // with ids: the exact project
@@ -191,6 +201,8 @@ std::string fCheckProject(const tSweepRow& row, const tFixture& fx) {
     const bool done = i < madeLayers.size() && gotLayers.at(i) == madeLayers.at(i);
     if (!same && !done) return "layer " + fItoS(i) + " half made";
   }
+  // When a layer fails, the selection stays as the finished layers' work left it (a cut selects its new paths).
+  for (Json* j : {&got, &before, &made}) fDropSelections(*j);
   if (got != before && got != made) return "project outside the layers changed";
   std::vector<std::string> withEntry = fx.history;
   withEntry.push_back(row.undoName);
@@ -450,8 +462,13 @@ void fCheckUndo(const tSweepRow& row) {
   fPanel(row.command);
   // A batch whose scene holds a layer that cannot be made reports it, as without Undo.
   EXPECT_EQ(fDialogs(), fx.dialogs);
-  if (row.undoName.empty()) {  // works outside the project (the tip copy): no change, no entry
-    EXPECT_EQ(fFirstDifference(host::dumpProject(h().project), fx.dump), "");
+  if (row.undoName.empty()) {
+    // Works outside the project (the tip copy) or on the view only (selecting
+    // paths): no change beyond the selection, no entry.
+    Json now = fDumpJson(true), before = Json::parse(fx.dump);
+    fDropSelections(now);
+    fDropSelections(before);
+    EXPECT_EQ(fFirstDifference(now.dump(1), before.dump(1)), "");
     EXPECT_EQ(h().undo.names(), fx.history);
     return;
   }

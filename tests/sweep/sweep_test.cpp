@@ -19,6 +19,7 @@
 #include "host/Host.h"
 #include "host/model/Edit.h"
 #include "host/model/Values.h"
+#include "host/text/Glyphs.h"
 #include "sweep/Sweep.h"
 
 namespace {
@@ -55,6 +56,21 @@ void fSceneMadeLI(tSweepBuild& b) {
   b.run("An_Make");
   b.option("Se_EtCharacterDelay", "5");
   b.option("Se_EtKeyDuration", "12");
+}
+
+// "l" and "I" made, both selected; the pins of "I" removed, so that reverse
+// leaves it as it is and says so.
+void fSceneMadeLUnpinnedI(tSweepBuild& b) {
+  fSceneMadeLI(b);
+  host::Project& p = host::theHost().project;
+  const host::Id layer = host::layerAt(p, p.viewerItem, 1);
+  const host::Id glyph = host::childAt(p, host::childAt(p, host::childAt(p, host::findLayer(p, layer)->root, 1), 0), 1);
+  for (host::Id c : p.props.at(glyph).children) {
+    if (p.props.at(c).name == u"SV_Pins") {
+      host::deleteProperty(p, c);
+      break;
+    }
+  }
 }
 
 // A made "l" with its tips switched off.
@@ -199,6 +215,73 @@ void fScenePreComposed(tSweepBuild& b) {
   b.selectLayers({0});
 }
 
+// The glyph "L" with the vertices at the ends of its foot's inner edge selected.
+void fSceneReap(tSweepBuild& b) {
+  b.load(sweep::fGlyphScene(u"L"));
+  b.selectVertices(0, {2, 4});
+}
+
+// One shape layer holding one closed polygon, selected.
+void fScenePolygon(tSweepBuild& b, const std::string& name, const std::vector<std::pair<int, int>>& points) {
+  Json vertices = Json::array();
+  for (const auto& [x, y] : points) vertices.push_back({x, y});
+  const Json path = {{"matchName", "ADBE Vector Shape - Group"}, {"path", {{"vertices", vertices}}}};
+  const Json group = {{"matchName", "ADBE Vector Group"}, {"contents", Json::array({path})}};
+  fSceneLayers(b, Json::array({{{"kind", "shape"}, {"name", name}, {"contents", Json::array({group})}}}));
+}
+
+// An octagon (a square with a vertex in the middle of each side) with two
+// opposite edges selected, across which connect cuts it in two.
+void fSceneConnect(tSweepBuild& b) {
+  fScenePolygon(b, "octagon", {{0, 0}, {10, 0}, {20, 0}, {20, 10}, {20, 20}, {10, 20}, {0, 20}, {0, 10}});
+  b.selectVertices(0, {1, 2, 5, 6});
+}
+
+// The glyph "i" (two paths of one group), its layer and one of the paths selected.
+void fSceneExtract(tSweepBuild& b) {
+  b.load(sweep::fGlyphScene(u"i"));
+  host::Project& p = host::theHost().project;
+  host::SelectionEntry layer, path;
+  layer.layer = host::layerAt(p, p.viewerItem, 0);
+  path.property = b.findPath(0, u"");
+  const host::Property& first = *host::findProp(p, path.property);
+  const std::vector<host::Id>& siblings = host::findProp(p, first.parent)->children;
+  path.property = siblings.at(1);
+  ASSERT_TRUE(host::setSelection(p, p.viewerItem, {layer, path}));
+}
+
+// A solid whose masks are the outlines of "Bi" (a fill with two holes, a dot, a stem), selected.
+void fSceneMasks(tSweepBuild& b) {
+  Json masks = Json::array();
+  for (const host::GlyphChar& c : host::glyphOutlines(u"Bi")) {
+    for (const host::GlyphOutline& o : c.outlines) {
+      Json vertices = Json::array();
+      for (const host::GlyphVertex& v : o.vertices) vertices.push_back({v.x + 50, v.y + 200, v.inX, v.inY, v.outX, v.outY});
+      masks.push_back({{"matchName", "ADBE Mask Atom"}, {"path", {{"vertices", vertices}}}});
+    }
+  }
+  fSceneLayers(b, Json::array({{{"kind", "solid"}, {"name", "masks"}, {"masks", masks}}}));
+}
+
+// The glyph "i" divided into its two outlines and made into write-ons, both selected.
+void fSceneMadePieces(tSweepBuild& b) {
+  b.load(sweep::fGlyphScene(u"i"));
+  b.run("La_Divide");
+  b.run("An_Make");
+}
+
+// Two stroke layers of two occurrences of one character, both selected.
+void fSceneOccurrences(tSweepBuild& b) {
+  fSceneLayers(b, Json::array({fGlyphLayer("a (1)", "l"), fGlyphLayer("a (2)", "l")}));
+}
+
+// A layer whose outline runs out and back along one slit; a vertex of the slit selected.
+void fSceneSlit(tSweepBuild& b) {
+  fScenePolygon(b, "slit", {{50, 0}, {0, 0}, {0, 100}, {100, 100}, {100, 0}, {50, 0},
+                            {50, 30}, {70, 30}, {70, 70}, {30, 70}, {30, 30}, {50, 30}});
+  b.selectVertices(0, {6});
+}
+
 // ---- the table
 
 const std::vector<tSweepRow>& fSweepRows() {
@@ -207,6 +290,7 @@ const std::vector<tSweepRow>& fSweepRows() {
       {"An_Make", "SV_Animation_Make", fSceneEmptyAndL, tLeaves::finishedLayers, "OneLayerFails"},
       {"An_Restore", "SV_Animation_Restore", fSceneMadeL, tLeaves::nothing},
       {"An_Reverse", "SV_Animation_Reverse", fSceneMadeL, tLeaves::rolledBackBatch},
+      {"An_Reverse", "SV_Animation_Reverse", fSceneMadeLUnpinnedI, tLeaves::rolledBackBatch, "OneLayerUnpinned"},
       {"An_Start", "SV_Animation_Start", fSceneVertex, tLeaves::probe},
       {"An_Lock", "SV_Animation_Lock", fSceneVertex, tLeaves::probe},
       {"An_End", "SV_Animation_End", fSceneVertex, tLeaves::probe},
@@ -251,6 +335,30 @@ const std::vector<tSweepRow>& fSweepRows() {
       {"Ex_AdjustDuration", "SV_Extra_AnimateOut_Adjust", fSceneAnimatedOut, tLeaves::nothing},
       {"Ex_Precomp", "SV_Extra_Precomp", fSceneMadeLI, tLeaves::nothing},
       {"Ex_Decomp", "SV_Extra_Decomp", fScenePreComposed, tLeaves::nothing},
+      {"Pa_Reap", "SV_Path_Reap", fSceneReap, tLeaves::probe},
+      {"Pa_Connect", "SV_Path_Connect", fSceneConnect, tLeaves::probe},
+      // "T" is cut, "l" has nothing to cut: a failure in "l" keeps the finished "T".
+      {"Pa_Cut", "SV_Path_Cut", [](tSweepBuild& b) { b.load(sweep::fGlyphScene(u"Tl")); }, tLeaves::finishedLayers,
+       "Automatic"},
+      {"Pa_Cut", "SV_Path_Cut",
+       [](tSweepBuild& b) {
+         b.load(sweep::fGlyphScene(u"T"));
+         b.selectVertices(0, {3, 6});
+       },
+       tLeaves::probe, "Manual"},
+      {"La_Extract", "SV_Layer_Extract", fSceneExtract, tLeaves::nothing},
+      {"Te_MaskstoShapes", "SV_Text_MaskToPath", fSceneMasks, tLeaves::nothing},
+      {"Gl_Repair", "SV_Repair", fSceneMadePieces, tLeaves::nothing},
+      {"Gl_SelectPaths", "", [](tSweepBuild& b) { b.load(sweep::fGlyphScene(u"i")); }, tLeaves::nothing},
+      {"Gl_Replace", "SV_Replace", fSceneOccurrences, tLeaves::nothing},
+      {"An_SeparateOverlappingPoints", "SV_Animation_Separate", fSceneSlit, tLeaves::probe},
+      {"Gl_Writeon", "SV_WriteOn", [](tSweepBuild& b) {
+         fSceneText(b, "li");
+         b.option("An_EtDuration", "30");
+       }, tLeaves::rolledBackBatch},
+      // Selected shape layers skip the split and the cut: "i" is divided, made and sequenced.
+      {"Gl_Writeon", "SV_WriteOn", [](tSweepBuild& b) { b.load(sweep::fGlyphScene(u"i")); }, tLeaves::rolledBackBatch,
+       "ShapeLayers"},
   };
   return rows;
 }
@@ -293,12 +401,9 @@ TEST_P(Sweep, UndoAfterSuccessGivesBackTheProject) { sweep::fCheckUndo(GetParam(
 INSTANTIATE_TEST_SUITE_P(Commands, Sweep, ::testing::ValuesIn(fSweepRows()),
                          [](const ::testing::TestParamInfo<tSweepRow>& info) { return fRowName(info.param); });
 
-// Commands that landed in the dispatcher together with this table, before
-// a row could be written for them; each leaves this list with its row.
-const std::set<std::string> kAwaitingRow = {"Pa_Reap", "Pa_Connect",
-                                            "La_Extract",    "Te_MaskstoShapes", "Gl_Repair",
-                                            "Gl_SelectPaths", "Gl_Replace", "An_SeparateOverlappingPoints",
-                                            "Pa_Cut", "Gl_Writeon"};
+// Commands that joined the dispatcher before their row could be written;
+// each leaves this list with its row.
+const std::set<std::string> kAwaitingRow = {};
 
 TEST(SweepTable, AllDispatcherRowsAreSwept) {
   std::set<std::string> swept;
