@@ -161,7 +161,7 @@ Journal::Redo Journal::takeBack(Project& p, std::size_t at) {
           if constexpr (!std::is_same_v<R, Header>) {
             using T = typename decltype(r.state)::value_type;
             if (!seen.insert(keyOf<T>(r.id)).second) return;
-            const T* now = std::as_const(tableOf(p, r)).find(r.id);
+            const T* now = std::as_const(tableOf(p, r)).get(r.id);
             redo.objects.emplace_back(Kept<T>{r.id, now ? std::optional<T>(*now) : std::nullopt});
           }
         },

@@ -122,8 +122,8 @@ Project::Project() {
 
 // ---- lookups
 
-const Item* findItem(const Project& p, Id id) { return p.items.find(id); }
-Item* findItem(Project& p, Id id) { return p.items.find(id); }
+const Item* findItem(const Project& p, Id id) { return p.items.get(id); }
+Item* findItem(Project& p, Id id) { return p.items.get(id); }
 const Composition* findComp(const Project& p, Id compItem) {
   const Item* item = findItem(p, compItem);
   return item && item->kind == ItemKind::Composition ? &item->comp : nullptr;
@@ -132,10 +132,10 @@ Composition* findComp(Project& p, Id compItem) {
   Item* item = findItem(p, compItem);
   return item && item->kind == ItemKind::Composition ? &item->comp : nullptr;
 }
-const Layer* findLayer(const Project& p, Id id) { return p.layers.find(id); }
-Layer* findLayer(Project& p, Id id) { return p.layers.find(id); }
-const Property* findProp(const Project& p, Id id) { return p.props.find(id); }
-Property* findProp(Project& p, Id id) { return p.props.find(id); }
+const Layer* findLayer(const Project& p, Id id) { return p.layers.get(id); }
+Layer* findLayer(Project& p, Id id) { return p.layers.get(id); }
+const Property* findProp(const Project& p, Id id) { return p.props.get(id); }
+Property* findProp(Project& p, Id id) { return p.props.get(id); }
 
 std::vector<Id> itemWalk(const Project& p) {
   std::vector<Id> out;

@@ -255,7 +255,7 @@ void journalForget(Journal& j, const void* table);
 // The objects of one kind by id. A table attached to a journal lets it keep
 // an object as it was before every way of reaching it for writing (the
 // non-const members), so the journal can put it back. Iteration is read-only:
-// a loop that writes reaches each object it changes through find or at.
+// a loop that writes reaches each object it changes through get or at.
 template <class T>
 class Table {
  public:
@@ -292,19 +292,21 @@ class Table {
     if (journal_) journalForget(*journal_, this);
   }
 
-  const T* find(Id id) const {
+  // The object, null when missing.
+  const T* get(Id id) const {
     auto it = map_.find(id);
     return it == map_.end() ? nullptr : &it->second;
   }
-  T* find(Id id) {
+  T* get(Id id) {
     auto it = map_.find(id);
     if (it == map_.end()) return nullptr;
     keep(id);
     return &it->second;
   }
+  const_iterator find(Id id) const { return map_.find(id); }
   const T& at(Id id) const { return map_.at(id); }
   T& at(Id id) {
-    T* t = find(id);
+    T* t = get(id);
     if (!t) throw std::out_of_range("no object with id " + std::to_string(id));
     return *t;
   }
