@@ -225,8 +225,7 @@ bool fGetOutTarget(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tExCmp& cm
 }  // namespace
 
 A_Err fExAnmOut(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
-  fThrowIf(fTryCatch(suites, pluginId, "SV_Extra_AnimateOut", fExAnmOutAc));
-  return A_Err_NONE;
+  return fTryCatch(suites, pluginId, "SV_Extra_AnimateOut", fExAnmOutAc);
 }
 
 A_Err fExAnmOutAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
@@ -257,8 +256,7 @@ A_Err fExAnmOutAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
 }
 
 A_Err fExAnmOutDel(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
-  fThrowIf(fTryCatch(suites, pluginId, "SV_Extra_AnimateOut_Delete", fExAnmOutDelAc));
-  return A_Err_NONE;
+  return fTryCatch(suites, pluginId, "SV_Extra_AnimateOut_Delete", fExAnmOutDelAc);
 }
 
 A_Err fExAnmOutDelAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
@@ -282,13 +280,11 @@ A_Err fExAnmOutDelAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
 }
 
 A_Err fExAnmOutAdjustDelay(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
-  fThrowIf(fTryCatch(suites, pluginId, "SV_Extra_AnimateOut_Adjust", fExAnmOutAdjustDelayAc));
-  return A_Err_NONE;
+  return fTryCatch(suites, pluginId, "SV_Extra_AnimateOut_Adjust", fExAnmOutAdjustDelayAc);
 }
 
 A_Err fExAnmOutAdjustDur(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
-  fThrowIf(fTryCatch(suites, pluginId, "SV_Extra_AnimateOut_Adjust", fExAnmOutAdjustDurAc));
-  return A_Err_NONE;
+  return fTryCatch(suites, pluginId, "SV_Extra_AnimateOut_Adjust", fExAnmOutAdjustDurAc);
 }
 
 A_Err fExAnmOutAdjustDelayAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {

@@ -126,8 +126,7 @@ double fGetFstInPtSec(AEGP_SuiteHandler& suites, const std::vector<AEGP_LayerH>&
 }
 
 A_Err fExPreComp(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
-  fThrowIf(fTryCatch(suites, pluginId, "SV_Extra_Precomp", fExPreCompAc));
-  return A_Err_NONE;
+  return fTryCatch(suites, pluginId, "SV_Extra_Precomp", fExPreCompAc);
 }
 
 A_Err fExPreCompAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
@@ -193,8 +192,7 @@ A_Err fExPreCompAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
 }
 
 A_Err fExDeComp(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
-  fThrowIf(fTryCatch(suites, pluginId, "SV_Extra_Decomp", fExDeCompAc));
-  return A_Err_NONE;
+  return fTryCatch(suites, pluginId, "SV_Extra_Decomp", fExDeCompAc);
 }
 
 A_Err fExDeCompAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {

@@ -71,8 +71,7 @@ void fAlignInPoints(AEGP_SuiteHandler& suites, const tTrailTarget& t, const std:
 A_Err fExTrail(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
   A_Boolean motionOnly = 0;
   fThrowIf(fGetUiCheckBool(suites, pluginId, SV_NAME_SETTINGS, "Ex_MotionOnly", motionOnly));
-  fThrowIf(fTryCatch(suites, pluginId, "SV_Extra_Trail", motionOnly ? fExTrailSeqMotionAc : fExTrailAc));
-  return A_Err_NONE;
+  return fTryCatch(suites, pluginId, "SV_Extra_Trail", motionOnly ? fExTrailSeqMotionAc : fExTrailAc);
 }
 
 A_Err fExTrailAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {

@@ -72,8 +72,7 @@ bool fGetIsTrlTrm(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH
 }
 
 A_Err fExTrailDel(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
-  fThrowIf(fTryCatch(suites, pluginId, "SV_Extra_Trail_Delete", fExTrailDelAc));
-  return A_Err_NONE;
+  return fTryCatch(suites, pluginId, "SV_Extra_Trail_Delete", fExTrailDelAc);
 }
 
 A_Err fExTrailDelAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {

@@ -71,8 +71,7 @@ bool fGetIsSpecSVLyrDt(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSVLyr
 }
 
 A_Err fExTrailRefreshMotion(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
-  fThrowIf(fTryCatch(suites, pluginId, "SV_Extra_Trail_Refresh", fExTrailRefreshMotionAc));
-  return A_Err_NONE;
+  return fTryCatch(suites, pluginId, "SV_Extra_Trail_Refresh", fExTrailRefreshMotionAc);
 }
 
 A_Err fExTrailRefreshMotionAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {

@@ -56,11 +56,9 @@ A_Err fPathRevealAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
 }
 
 A_Err fPathHide(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
-  fThrowIf(fTryCatch(suites, pluginId, "SV_Path_Hide", fPathHideAc));
-  return A_Err_NONE;
+  return fTryCatch(suites, pluginId, "SV_Path_Hide", fPathHideAc);
 }
 
 A_Err fPathReveal(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
-  fThrowIf(fTryCatch(suites, pluginId, "SV_Path_Reveal", fPathRevealAc));
-  return A_Err_NONE;
+  return fTryCatch(suites, pluginId, "SV_Path_Reveal", fPathRevealAc);
 }

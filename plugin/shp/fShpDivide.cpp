@@ -211,6 +211,5 @@ A_Err fShpDivideAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
 }
 
 A_Err fShpDivide(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
-  fThrowIf(fTryCatch(suites, pluginId, "SV_Layer_Divide", fShpDivideAc));
-  return A_Err_NONE;
+  return fTryCatch(suites, pluginId, "SV_Layer_Divide", fShpDivideAc);
 }

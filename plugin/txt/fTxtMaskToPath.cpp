@@ -195,6 +195,5 @@ A_Err fTxtMaskToPathAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
 }
 
 A_Err fTxtMaskToPath(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
-  fThrowIf(fTryCatch(suites, pluginId, "SV_Text_MaskToPath", fTxtMaskToPathAc));
-  return A_Err_NONE;
+  return fTryCatch(suites, pluginId, "SV_Text_MaskToPath", fTxtMaskToPathAc);
 }

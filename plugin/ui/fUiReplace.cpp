@@ -97,8 +97,7 @@ void fGetUpDownSameNmLyrs(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEG
 }
 
 A_Err fUiReplace(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
-  fThrowIf(fTryCatch(suites, pluginId, "SV_Replace", fUiReplaceAc));
-  return A_Err_NONE;
+  return fTryCatch(suites, pluginId, "SV_Replace", fUiReplaceAc);
 }
 
 A_Err fUiReplaceAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {

@@ -5,8 +5,7 @@
 #include "kwLib/kwLib_Path1_Props.h"
 
 A_Err fUiSelectPaths(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
-  fThrowIf(fTryCatch(suites, pluginId, "SV_SelectPaths", fUiSelectPathsAc));
-  return A_Err_NONE;
+  return fTryCatch(suites, pluginId, "SV_SelectPaths", fUiSelectPathsAc);
 }
 
 A_Err fUiSelectPathsAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
