@@ -259,10 +259,10 @@ A_Err fExAnmOutDel(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
   return fTryCatch(suites, pluginId, "SV_Extra_AnimateOut_Delete", fExAnmOutDelAc);
 }
 
-A_Err fExAnmOutDelAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
+void fExAnmOutDelAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
   tExCmp cmp;
   std::vector<tSVLyrDt> dts;
-  if (!fGetOutTarget(suites, pluginId, cmp, dts)) return A_Err_NONE;
+  if (!fGetOutTarget(suites, pluginId, cmp, dts)) return;
   const std::regex pattern = fRegex(SV_PATTERN_OUT);
   for (tSVLyrDt& dt : dts) {
     std::vector<tSt> props;
@@ -276,7 +276,6 @@ A_Err fExAnmOutDelAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
       if (std::regex_match(f16To8(name), pattern)) fThrowIf(fDyn(suites)->AEGP_DeleteStream(effects.at(i).stream));
     }
   }
-  return A_Err_NONE;
 }
 
 A_Err fExAnmOutAdjustDelay(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
@@ -287,14 +286,12 @@ A_Err fExAnmOutAdjustDur(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
   return fTryCatch(suites, pluginId, "SV_Extra_AnimateOut_Adjust", fExAnmOutAdjustDurAc);
 }
 
-A_Err fExAnmOutAdjustDelayAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
+void fExAnmOutAdjustDelayAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
   fExAnmOutAdjustAc(suites, pluginId, true);
-  return A_Err_NONE;
 }
 
-A_Err fExAnmOutAdjustDurAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
+void fExAnmOutAdjustDurAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
   fExAnmOutAdjustAc(suites, pluginId, false);
-  return A_Err_NONE;
 }
 
 void fExAnmOutAdjustAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, bool delayMode) {

@@ -23,7 +23,7 @@ constexpr const char16_t* SV_NAME_FILLOUT = u"SV_Fill_Out";
 [[nodiscard]] A_Err fExAnmOutDel(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
 // Deletes every item and effect of the selected animated layers whose name
 // fits "^SV_.+_Out.*".
-[[nodiscard]] A_Err fExAnmOutDelAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
+void fExAnmOutDelAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
 
 // "Ex_AdjustDelay" and "Ex_AdjustDuration", both in the undo group
 // "SV_Extra_AnimateOut_Adjust".
@@ -33,5 +33,5 @@ constexpr const char16_t* SV_NAME_FILLOUT = u"SV_Fill_Out";
 // after the first SV_Value key (delay mode), or lasts "Ex_EtAdjustDuration"
 // frames (duration mode).
 void fExAnmOutAdjustAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, bool delayMode);
-[[nodiscard]] A_Err fExAnmOutAdjustDelayAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
-[[nodiscard]] A_Err fExAnmOutAdjustDurAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
+void fExAnmOutAdjustDelayAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
+void fExAnmOutAdjustDurAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);

@@ -13,7 +13,7 @@ constexpr const char16_t* SV_NAME_PRECMPFLD = u"SV_PreComps";
 [[nodiscard]] A_Err fExPreComp(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
 // Each run of selected animated layers that share a name key becomes one
 // pre-composition layer, showing its content where and when it was.
-[[nodiscard]] A_Err fExPreCompAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
+void fExPreCompAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
 
 // "Ex_Decomp": runs fExDeCompAc in the undo group "SV_Extra_Decomp".
 [[nodiscard]] A_Err fExDeComp(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);

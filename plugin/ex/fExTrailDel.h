@@ -19,4 +19,4 @@ bool fGetIsTrlTrm(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH
 [[nodiscard]] A_Err fExTrailDel(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
 // Clears the trail expressions of the selected animated layers and deletes
 // the selected trail layers; nothing that is not selected is touched.
-[[nodiscard]] A_Err fExTrailDelAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
+void fExTrailDelAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);

@@ -14,7 +14,7 @@
 // For each selected trail layer: its tracker (the first tracker whose position
 // follows that trail) and the animated layers of the whole composition whose
 // SV_Value follows that tracker.
-[[nodiscard]] A_Err fExTrailRefreshMotionAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
+void fExTrailRefreshMotionAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
 
 // Whether the tracker's position expression quotes the trail's name.
 bool fGetIsSpecTracker(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH tracker,

@@ -37,6 +37,6 @@ std::vector<tDt> fGetMaskOutlines(std::vector<std::vector<tVio>>& vioss, const s
                                   tDirCond cond);
 
 // Returns 0; host errors are thrown as integer codes.
-[[nodiscard]] A_Err fTxtMaskToPathAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
+void fTxtMaskToPathAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
 // Command wrapper of "Te_MaskstoShapes" (undo group "SV_Text_MaskToPath").
 [[nodiscard]] A_Err fTxtMaskToPath(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);

@@ -13,4 +13,4 @@
 // layers it deletes again. When the split's characters do not pair up with
 // the text's, nothing is made. Returns 0; host failures are thrown as
 // integer codes.
-[[nodiscard]] A_Err fTxtTxtToCharsAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
+void fTxtTxtToCharsAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);

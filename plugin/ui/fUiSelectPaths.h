@@ -9,4 +9,4 @@
 [[nodiscard]] A_Err fUiSelectPaths(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
 // Works on the active layer, not on the layer selection; without an active
 // shape layer it does nothing. Host failures are thrown.
-[[nodiscard]] A_Err fUiSelectPathsAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
+void fUiSelectPathsAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
