@@ -312,19 +312,23 @@ bool reorderLayer(Project& p, Id layer, int index) {
   return true;
 }
 
-bool setLayerParent(Project& p, Id layer, Id parent) {
-  Layer* l = findLayer(p, layer);
+bool canSetLayerParent(const Project& p, Id layer, Id parent) {
+  const Layer* l = findLayer(p, layer);
   if (!l) return false;
-  if (parent != kNoId) {
-    const Layer* pl = findLayer(p, parent);
-    if (!pl || pl->comp != l->comp) return false;
-    for (Id at = parent; at != kNoId;) {
-      if (at == layer) return false;
-      const Layer* a = findLayer(p, at);
-      at = a ? a->parent : kNoId;
-    }
+  if (parent == kNoId) return true;
+  const Layer* pl = findLayer(p, parent);
+  if (!pl || pl->comp != l->comp) return false;
+  for (Id at = parent; at != kNoId;) {
+    if (at == layer) return false;
+    const Layer* a = findLayer(p, at);
+    at = a ? a->parent : kNoId;
   }
-  l->parent = parent;
+  return true;
+}
+
+bool setLayerParent(Project& p, Id layer, Id parent) {
+  if (!canSetLayerParent(p, layer, parent)) return false;
+  findLayer(p, layer)->parent = parent;
   return true;
 }
 

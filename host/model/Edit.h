@@ -45,6 +45,7 @@ Id duplicateLayer(Project& p, Id layer);
 bool reorderLayer(Project& p, Id layer, int index);  // afterwards layerIndex == index
 // kNoId clears the parent; a parent in another composition or a cycle is refused.
 bool setLayerParent(Project& p, Id layer, Id parent);
+bool canSetLayerParent(const Project& p, Id layer, Id parent);  // what setLayerParent accepts
 
 // ---- property trees
 

@@ -21,4 +21,12 @@ std::optional<TextDocument> evalCharacterTemplate(const std::u16string& expressi
 // text's end: the host then shows the stored value).
 std::optional<Value> evaluatedValueAt(const Project& p, Id prop, const Time& layerTime);
 
+// The value the picture shows at a layer time: the expression evaluated when
+// it is the template above or one of the write-on's own (the trim of the
+// stroke loop and the round tip's transform, driven by the layer's SV_Value
+// slider; `effect("NAME")("ADBE Slider Control-0001");` alone reads that
+// slider), else the stored value. Stream reads evaluate only the template
+// above. `depth` counts expressions reading expressions.
+std::optional<Value> shownValueAt(const Project& p, Id prop, const Time& layerTime, int depth = 0);
+
 }  // namespace host

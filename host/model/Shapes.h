@@ -43,6 +43,34 @@ struct LayerContent {
 };
 LayerContent visibleContent(const Project& p, Id layer, const Time& layerTime);
 
+// A shape as a contents group builds it: a path, or the paths above a Merge
+// Paths filter combined by its mode (1 merge, 2 add, 3 subtract, 4
+// intersect, 5 exclude intersections), top down. In layer space.
+struct ShapeNode {
+  PathShape path;  // when merge is 0
+  int merge = 0;
+  std::vector<ShapeNode> parts;
+};
+
+// One fill or stroke and the shapes it paints.
+struct Painting {
+  std::vector<ShapeNode> shapes;
+  bool stroke = false;
+  Color color;
+  double width = 0;      // a stroke's width in layer units
+  bool evenOdd = false;  // a fill's rule
+  double opacity = 1;    // the paint's opacity times its groups' opacities
+};
+
+// What a shape layer paints at a layer time, back to front, as the host
+// renders its contents: items run top down; a path joins the paths above it;
+// a fill or stroke paints the paths above it in its group and its sub-groups
+// as they are at that point; Trim Paths trims them and Merge Paths combines
+// them. Hidden items (eyeball off, or an ancestor's) do nothing; a path no
+// fill or stroke follows is not painted. Values are shown values
+// (`shownValueAt`), so a made write-on layer draws at its SV_Value.
+std::vector<Painting> paintedContent(const Project& p, Id layer, const Time& layerTime);
+
 // A text layer's glyph outlines in layer space, one path per outline, with
 // each character's fill colour. Throws std::runtime_error for an unknown font.
 std::vector<LayerPath> textPaths(const Project& p, Id layer, const Time& layerTime);

@@ -1,6 +1,7 @@
 #include "host/scene/ProjectLoader.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <limits>
 #include <stdexcept>
 
@@ -47,12 +48,28 @@ void maxId(const Json& j, Id& best) {
   }
 }
 
+// Refuses a key the form does not have: a typo would otherwise load as
+// nothing without a word.
+void onlyKeys(const Json& j, std::initializer_list<const char*> known, const std::string& where) {
+  if (!j.is_object()) return;
+  for (const auto& [key, value] : j.items()) {
+    if (std::none_of(known.begin(), known.end(), [&](const char* k) { return key == k; })) {
+      fail("unknown key \"" + key + "\" in " + where);
+    }
+  }
+}
+
 class Loader {
  public:
   explicit Loader(const Json& j) : j_(j), ids_(j.contains("rootFolder") || j.contains("nextId")) {}
 
   Project load() {
     if (!j_.is_object()) fail("the top level must be an object");
+    // "preferences" and "commands" are the scene's, read by applyScene.
+    onlyKeys(j_,
+             {"bitDepth", "rootFolder", "nextId", "viewerItem", "viewerActive", "rootSelected", "items", "preferences",
+              "commands"},
+             "the project");
     Project& p = p_;
     if (ids_) {
       Id top = 1;

@@ -9,7 +9,8 @@
 
 namespace host {
 
-static void readPreferences(const nlohmann::json& prefs, Host& host) {
+static Preferences readPreferences(const nlohmann::json& prefs) {
+  Preferences out;
   if (!prefs.is_object()) throw std::runtime_error("\"preferences\" must be an object of sections");
   for (const auto& section : prefs.items()) {
     if (!section.value().is_object()) {
@@ -23,17 +24,28 @@ static void readPreferences(const nlohmann::json& prefs, Host& host) {
       if (value.size() > kMaxPrefValue) {
         throw std::runtime_error("preference \"" + entry.key() + "\" is longer than 255 bytes");
       }
-      host.preferences[section.key()][entry.key()] = value;
+      out[section.key()][entry.key()] = value;
     }
   }
+  return out;
 }
 
 Scene applyScene(const nlohmann::json& scene, Host& host) {
   if (!scene.is_object()) throw std::runtime_error("a scene must be a JSON object");
-  host.project = projectFromJson(Json(scene));
-  host.preferences.clear();
+  // The runner's own output is a scene too: its project and preferences (the
+  // history and the dialogs it reports are results, not state to restore).
+  const bool output = scene.contains("project");
+  Json project = output ? Json(scene.at("project")) : Json(scene);
+  if (output) {
+    for (const auto& [key, value] : scene.items()) {
+      if (key != "project" && key != "undo" && key != "preferences" && key != "dialogs" && key != "commands") {
+        throw std::runtime_error("scene: unknown key \"" + key + "\" beside \"project\"");
+      }
+    }
+  }
+  Project loaded = projectFromJson(project);
+  Preferences preferences = scene.contains("preferences") ? readPreferences(scene.at("preferences")) : Preferences{};
   Scene out;
-  if (scene.contains("preferences")) readPreferences(scene.at("preferences"), host);
   if (scene.contains("commands")) {
     for (const auto& c : scene.at("commands")) {
       SceneStep step;
@@ -51,6 +63,9 @@ Scene applyScene(const nlohmann::json& scene, Host& host) {
       out.steps.push_back(step);
     }
   }
+  // Nothing of a refused scene reaches the host.
+  host.project = std::move(loaded);
+  host.preferences = std::move(preferences);
   return out;
 }
 

@@ -1,10 +1,10 @@
 // The picture: the active composition (else the first one in the item walk)
-// at its current time, layers bottom up, every visible path moved into
-// composition space. A shape layer's paths of one contents group form one
-// SVG path (so holes stay holes) painted with that group's first visible fill
-// and stroke (an unpainted outline is drawn as a thin black line); text
-// layers draw their glyphs; masks are dashed outlines. Layers whose video is
-// off are left out. With colourPerPath every path is drawn alone, in the
+// at its current time, layers bottom up, every painted shape moved into
+// composition space. Shape layers draw what their fills and strokes paint
+// (paintedContent): merged shapes through SVG masks, so an intersection or a
+// subtraction shows as the host draws it. Text layers draw their glyphs;
+// masks are dashed outlines. Layers whose video is off are left out. With
+// colourPerPath every visible path is drawn alone, painted or not, in the
 // next colour of a fixed palette.
 #include "host/scene/Svg.h"
 
@@ -89,6 +89,131 @@ void drawPaths(const std::vector<LayerPath>& paths, const Affine& toComp, std::s
   }
 }
 
+double areaScale(const Affine& m) { return std::sqrt(std::fabs(m.a * m.d - m.b * m.c)); }
+
+PathShape moved(const PathShape& shape, const Affine& m) {
+  PathShape s = shape;
+  for (Vertex& v : s.vertices) v = apply(m, v);
+  return s;
+}
+
+// A path drawn to a single point (a tip scaled to nothing) shows nothing.
+bool isPoint(const PathShape& s) {
+  for (const Vertex& v : s.vertices) {
+    const Vertex& first = s.vertices.front();
+    if (v.x != first.x || v.y != first.y || v.inX != 0 || v.inY != 0 || v.outX != 0 || v.outY != 0) return false;
+  }
+  return true;
+}
+
+// Every path of a shape as one path data (holes stay holes).
+void allPaths(const ShapeNode& n, const Affine& m, std::string& d) {
+  if (n.merge == 0) {
+    if (isPoint(n.path)) return;
+    const std::string part = pathData(moved(n.path, m));
+    if (!part.empty()) d += (d.empty() ? "" : " ") + part;
+    return;
+  }
+  for (const ShapeNode& c : n.parts) allPaths(c, m, d);
+}
+
+// Draws with masks it defines on the way; ids are unique over the picture.
+struct Canvas {
+  const Affine& toComp;
+  std::size_t& ids;
+  std::string out;
+
+  // A mask letting through `inside` (white) and, when `invert`, all but it.
+  std::string mask(const ShapeNode& inside, bool invert) {
+    const std::string id = "sv" + std::to_string(++ids);
+    const std::string body = region(inside, invert ? " fill=\"black\"" : " fill=\"white\"");
+    out += "  <mask id=\"" + id +
+           "\" maskUnits=\"userSpaceOnUse\" x=\"-100000\" y=\"-100000\" width=\"200000\" height=\"200000\">" +
+           (invert ? "<rect x=\"-100000\" y=\"-100000\" width=\"200000\" height=\"200000\" fill=\"white\"/>" : "") +
+           body + "</mask>\n";
+    return id;
+  }
+  static std::string masked(const std::string& id, const std::string& inner) {
+    return inner.empty() ? "" : "<g mask=\"url(#" + id + ")\">" + inner + "</g>";
+  }
+
+  // Elements filling the area of a shape with `paint`.
+  std::string region(const ShapeNode& n, const std::string& paint) {
+    if (n.merge == 0 || n.merge == 1) {
+      std::string d;
+      allPaths(n, toComp, d);
+      return d.empty() ? "" : "<path d=\"" + d + "\"" + paint + "/>";
+    }
+    if (n.parts.empty()) return "";
+    std::string r = region(n.parts.at(0), paint);
+    if (n.merge == 2) {
+      for (std::size_t k = 1; k < n.parts.size(); ++k) r += region(n.parts.at(k), paint);
+    } else if (n.merge == 3 || n.merge == 4) {
+      for (std::size_t k = 1; k < n.parts.size() && !r.empty(); ++k) r = masked(mask(n.parts.at(k), n.merge == 3), r);
+    } else {
+      // Exclude intersections, one part after the other: (R - P) + (P - R).
+      ShapeNode sofar{PathShape{}, 5, {n.parts.at(0)}};
+      for (std::size_t k = 1; k < n.parts.size(); ++k) {
+        const ShapeNode& part = n.parts.at(k);
+        const std::string drawn = region(part, paint);
+        r = (r.empty() ? "" : masked(mask(part, true), r)) + (drawn.empty() ? "" : masked(mask(sofar, true), drawn));
+        sofar.parts.push_back(part);
+      }
+    }
+    return r;
+  }
+
+  // A stroke along every path of the shape; a merged shape keeps the strokes
+  // of the paths that went into it, within its area.
+  std::string outline(const ShapeNode& n, const std::string& paint) {
+    std::string d;
+    allPaths(n, toComp, d);
+    if (d.empty()) return "";
+    const std::string lines = "<path d=\"" + d + "\"" + paint + "/>";
+    return n.merge <= 1 ? lines : masked(mask(n, false), lines);
+  }
+
+  void paint(const Painting& p) {
+    std::string attrs;
+    if (p.stroke) {
+      attrs = " fill=\"none\" stroke=\"" + colour(p.color) + "\" stroke-width=\"" + num(p.width * areaScale(toComp)) + "\"";
+    } else {
+      attrs = " fill=\"" + colour(p.color) + "\"" + (p.evenOdd ? " fill-rule=\"evenodd\"" : "");
+    }
+    // The paths a paint reaches form one compound shape (a hole cut by a
+    // path running the other way stays a hole); merged shapes join it apart.
+    ShapeNode paths{PathShape{}, 1, {}};
+    std::string body;
+    for (const ShapeNode& n : p.shapes) {
+      if (n.merge == 0) {
+        paths.parts.push_back(n);
+      } else {
+        body += p.stroke ? outline(n, attrs) : region(n, attrs);
+      }
+    }
+    body = (p.stroke ? outline(paths, attrs) : region(paths, attrs)) + body;
+    if (body.empty() || p.opacity <= 0) return;
+    if (p.opacity < 1) body = "<g opacity=\"" + num(p.opacity) + "\">" + body + "</g>";
+    out += "  " + body + "\n";
+  }
+};
+
+// A text layer's glyphs: one fill per run of characters of one colour.
+std::vector<Painting> textPaintings(const std::vector<LayerPath>& paths) {
+  std::vector<Painting> out;
+  for (const LayerPath& lp : paths) {
+    const Color c = lp.fill.value_or(Color{});
+    if (out.empty() || !(out.back().color == c)) {
+      Painting p;
+      p.color = c;
+      p.shapes.push_back(ShapeNode{PathShape{}, 1, {}});
+      out.push_back(std::move(p));
+    }
+    out.back().shapes.back().parts.push_back(ShapeNode{lp.shape, 0, {}});
+  }
+  return out;
+}
+
 // Twelve colours far enough apart to tell neighbouring pieces apart.
 constexpr const char* kPalette[] = {"#e6194b", "#3cb44b", "#4363d8", "#f58231", "#911eb4", "#42d4f4",
                                     "#f032e6", "#9a6324", "#469990", "#808000", "#000075", "#bfef45"};
@@ -124,6 +249,7 @@ std::string renderSvg(const Project& project, const SvgOptions& options) {
                     "\" height=\"" + std::to_string(comp->height) + "\" viewBox=\"0 0 " +
                     std::to_string(comp->width) + " " + std::to_string(comp->height) + "\">\n";
   size_t next = 0;  // the next palette colour, counted over all layers
+  size_t ids = 0;   // mask ids
   for (auto it = comp->layers.rbegin(); it != comp->layers.rend(); ++it) {
     const Layer* l = findLayer(project, *it);
     if (!l || !(l->flags & LayerFlag::VideoActive)) continue;
@@ -141,7 +267,11 @@ std::string renderSvg(const Project& project, const SvgOptions& options) {
     if (options.colourPerPath) {
       drawPieces(paths, toComp, next, out);
     } else {
-      drawPaths(paths, toComp, out);
+      Canvas canvas{toComp, ids, ""};
+      for (const Painting& p : l->kind == LayerKind::Text ? textPaintings(paths) : paintedContent(project, l->id, t)) {
+        canvas.paint(p);
+      }
+      out += canvas.out;
     }
     std::vector<LayerPath> masks;
     for (Id m : findProp(project, childByMatchName(project, l->root, "ADBE Mask Parade"))->children) {

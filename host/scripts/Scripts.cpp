@@ -179,15 +179,18 @@ std::string isViewerActive(const Args&) {
   return p.viewerActive ? "1" : "0";
 }
 
-// The script returns nothing of its own; the engine answers "undefined".
+// The script returns the viewer: a composition opens in the composition
+// viewer ("[object Viewer]"); footage would open in a footage viewer, which
+// the stand-in does not have, so nothing opens ("null"); a folder has no
+// such method (a script error).
 std::string openInViewer(const Args& a) {
   const Id id = itemByNumber(a.ints.at(0));
   Project& p = proj();
-  if (findComp(p, id)) {
-    p.viewerItem = id;
-    p.viewerActive = true;
-  }
-  return "undefined";
+  if (findItem(p, id)->kind == ItemKind::Folder) throw ScriptError{"openInViewer is not a function"};
+  if (!findComp(p, id)) return "null";
+  p.viewerItem = id;
+  p.viewerActive = true;
+  return "[object Viewer]";
 }
 
 std::string usedIn(const Args& a) {
@@ -209,8 +212,10 @@ std::string setParent(const Args& a) {
   const Id c = activeComp();
   const Id child = layerByNumber(c, a.ints.at(0));
   const Id parent = layerByNumber(c, a.ints.at(1));
+  // Only an accepted link is a change: a refused one leaves no undo entry.
+  if (!canSetLayerParent(proj(), child, parent)) throw ScriptError{"cannot parent the layer"};
   change("AEGP_ExecuteScript");
-  if (!setLayerParent(proj(), child, parent)) throw ScriptError{"cannot parent the layer"};
+  setLayerParent(proj(), child, parent);
   return "undefined";
 }
 
@@ -232,9 +237,12 @@ std::string precomposeScript(const Args& a) {
     layerByNumber(c, n);
     numbers.push_back(static_cast<int>(n));
   }
-  // Leaving attributes behind works only for one layer and is not modelled:
-  // the plug-in always moves them.
-  if (!a.bools.at(0) && numbers.size() != 1) throw ScriptError{"cannot leave attributes of several layers"};
+  // Leaving attributes behind (possible for one layer only) is not modelled:
+  // refused rather than done the other way. The plug-in always moves them.
+  if (!a.bools.at(0)) {
+    throw ScriptError{numbers.size() != 1 ? "cannot leave attributes of several layers"
+                                          : "leaving the attributes behind is not supported by this host"};
+  }
   change("AEGP_ExecuteScript");
   const Id made = precompose(proj(), c, numbers, toUtf16(a.strings.at(0)));
   if (made == kNoId) throw ScriptError{"precompose failed"};
@@ -262,7 +270,7 @@ const std::vector<Template>& templates() {
        "\n\t\t\tif (vVwr.type !== ViewerType.VIEWER_COMPOSITION){ return 0;}\n\t\t\tif( !vVwr.active ){ return 0;}"
        "\n\t\t\treturn 1;\n\t\t})();\n\t",
        isViewerActive},
-      {"openInViewer", "(function(){app.project.item(@I@).openInViewer();})();", openInViewer},
+      {"openInViewer", "(function(){return app.project.item(@I@).openInViewer();})();", openInViewer},
       {"usedIn",
        "\n\t\t(function(){\n\t\t\tvar vUseCmps = app.project.item(@I@).usedIn;\n\t\t\treturn vUseCmps.length;"
        "\n\t\t})();\n\t",
@@ -386,11 +394,12 @@ A_Err ExecuteScript(AEGP_PluginID, const A_char* scriptZ, A_Boolean, AEGP_MemHan
     need(scriptZ != nullptr, kBadArg);
     need(handleTables().scriptingAvailable, kScriptError);
     const ScriptRun run = runScript(script);
-    if (!run.known) {
-      theHost().calls.push_back(CallRecord{"UnknownScript", script, kScriptError});
+    if (!run.known) theHost().calls.push_back(CallRecord{"UnknownScript", script, kScriptError});
+    // A failing script still hands out its error text, as the engine does.
+    if (!run.ok) {
+      if (errorPH) *errorPH = newMemText(run.known ? run.error : "unknown script");
       return kScriptError;
     }
-    if (!run.ok) return kScriptError;
     if (resultPH) *resultPH = newMemText(run.result);
     if (errorPH) *errorPH = newMemText(std::string());
     return A_Err_NONE;

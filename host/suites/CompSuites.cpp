@@ -1,5 +1,7 @@
 // "AEGP Comp Suite" 25. A composition handle and its item handle carry the
 // same id.
+#include <optional>
+
 #include "host/model/Edit.h"
 #include "host/suites/Registry.h"
 #include "host/suites/SuiteUtil.h"
@@ -103,10 +105,11 @@ A_Err CreateNullInComp(const A_UTF16Char* nameZ, AEGP_CompH compH, const A_Time*
   return hostCall("AEGP_CreateNullInComp", idText(compH) + " " + describe(durationP), [&]() -> A_Err {
     *out(layerPH) = nullptr;
     const Id c = compId(compH);
+    const std::optional<Time> duration = durationP ? std::optional<Time>(fromATime(*durationP)) : std::nullopt;
     if (A_Err err = markChange("AEGP_CreateNullInComp")) return err;
     const Id l = addNullLayer(proj(), c, name);
     need(l != kNoId, kRefused);
-    if (durationP) findLayer(proj(), l)->duration = fromATime(*durationP);
+    if (duration) findLayer(proj(), l)->duration = *duration;
     *layerPH = toHandle<AEGP_LayerH>(l);
     return A_Err_NONE;
   });
@@ -137,6 +140,8 @@ A_Err CreateSolidInComp(const A_UTF16Char* nameZ, A_long width, A_long height, c
                     const AEGP_ColorVal& colour = *out(colorP);
                     const Id c = compId(compH);
                     need(width > 0 && height > 0, kBadArg);
+                    const std::optional<Time> duration =
+                        durationP ? std::optional<Time>(fromATime(*durationP)) : std::nullopt;
                     if (A_Err err = markChange("AEGP_CreateSolidInComp")) return err;
                     const Id l = addSolidLayer(proj(), c, name, Color{colour.alphaF, colour.redF, colour.greenF, colour.blueF});
                     need(l != kNoId, kRefused);
@@ -144,7 +149,7 @@ A_Err CreateSolidInComp(const A_UTF16Char* nameZ, A_long width, A_long height, c
                     Item& source = *findItem(proj(), layer.source);
                     source.width = width;
                     source.height = height;
-                    if (durationP) layer.duration = fromATime(*durationP);
+                    if (duration) layer.duration = *duration;
                     *layerPH = toHandle<AEGP_LayerH>(l);
                     return A_Err_NONE;
                   });

@@ -206,7 +206,10 @@ PathShape* findPath(AEGP_MaskOutlineValH mask) { return lookup(handleTables().pa
 
 TextDocument* findText(AEGP_TextDocumentH doc) { return lookup(handleTables().texts, handleId(doc)); }
 
-Time fromATime(const A_Time& t) { return Time{t.value, t.scale ? static_cast<std::int64_t>(t.scale) : 1}; }
+Time fromATime(const A_Time& t) {
+  if (t.scale == 0) throw A_Err{A_Err_PARAMETER};  // no time at all: refused, never guessed
+  return Time{t.value, static_cast<std::int64_t>(t.scale)};
+}
 
 A_Time toATime(const Time& t) {
   Time r = t;

@@ -88,6 +88,7 @@ PathShape* findPath(AEGP_MaskOutlineValH mask);
 TextDocument* findText(AEGP_TextDocumentH doc);
 
 // ---- conversions
+// A time of scale 0 throws A_Err_PARAMETER (inside a call: the call fails).
 Time fromATime(const A_Time& t);
 A_Time toATime(const Time& t);
 std::string describe(const A_Time* t);

@@ -25,6 +25,14 @@ const char* layerStreamMatchName(AEGP_LayerStream which) {
   return nullptr;
 }
 
+// The same without throwing, for a call's log line: kNoId when there is none.
+Id findLayerStream(AEGP_LayerH layerH, AEGP_LayerStream which) {
+  const Layer* l = findLayer(proj(), static_cast<Id>(handleId(layerH)));
+  const char* mn = layerStreamMatchName(which);
+  if (!l || !mn) return kNoId;
+  return childByMatchName(proj(), childByMatchName(proj(), l->root, "ADBE Transform Group"), mn);
+}
+
 Id layerStream(AEGP_LayerH layerH, AEGP_LayerStream which) {
   const Layer& l = layer(layerH);
   const char* mn = layerStreamMatchName(which);
@@ -45,7 +53,8 @@ Time layerTimeOf(const Property& pr, AEGP_LTimeMode mode, const A_Time* t) {
 // driven by an expression it does not run.
 std::string exprNote(const Property& pr, A_Boolean preExpression, AEGP_LTimeMode mode, const A_Time* t) {
   if (preExpression || !pr.expressionEnabled || pr.expression.empty()) return "";
-  const bool evaluated = t && evaluatedValueAt(proj(), pr.id, layerTimeOf(pr, mode, t));
+  // A time the call refuses (scale 0) evaluates nothing.
+  const bool evaluated = t && t->scale != 0 && evaluatedValueAt(proj(), pr.id, layerTimeOf(pr, mode, t));
   return evaluated ? " expression-evaluated" : " expression-not-evaluated";
 }
 
@@ -131,16 +140,20 @@ A_Err SetStreamValue(AEGP_PluginID, AEGP_StreamRefH streamH, AEGP_StreamValue2* 
 A_Err GetLayerStreamValue(AEGP_LayerH layerH, AEGP_LayerStream which, AEGP_LTimeMode mode, const A_Time* timeP,
                           A_Boolean preExpression, AEGP_StreamVal2* valueP, AEGP_StreamType* typeP) {
   std::string detail = idText(layerH) + " " + std::to_string(which) + " " + describe(timeP);
+  if (const Property* pr = findProp(proj(), findLayerStream(layerH, which))) {
+    detail += exprNote(*pr, preExpression, mode, timeP);
+  }
   return hostCall("AEGP_GetLayerStreamValue", detail, [&]() -> A_Err {
     out(valueP);
     const Id id = layerStream(layerH, which);
     const Property& pr = *findProp(proj(), id);
-    const std::optional<Value> v = valueAt(proj(), id, layerTimeOf(pr, mode, timeP));
+    const Time at = layerTimeOf(pr, mode, timeP);
+    std::optional<Value> v = preExpression ? std::nullopt : evaluatedValueAt(proj(), id, at);
+    if (!v) v = valueAt(proj(), id, at);
     need(v.has_value(), kBadArg);
     std::memset(valueP, 0, sizeof *valueP);
     for (int d = 0; d < 3; ++d) valueP->four_d[d] = v->num[static_cast<size_t>(d)];
     if (typeP) *typeP = streamType(pr.type);
-    (void)preExpression;
     return A_Err_NONE;
   });
 }

@@ -122,7 +122,10 @@ A_Err fOpenInViewer(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_Item
   int index = -1;
   A_Err err = fGetItemIdx(suites, pluginId, item, index);
   if (err || index < 0) return err;
-  const std::string script = "(function(){app.project.item(" + std::to_string(index + 1) + ").openInViewer();})();";
+  // The script returns the viewer it opened, so that "nothing opened" reads
+  // as "null" instead of the "undefined" every script without a value gives.
+  const std::string script =
+      "(function(){return app.project.item(" + std::to_string(index + 1) + ").openInViewer();})();";
   std::string result = "null";
   err = fDoScriptAndGetVal(suites, pluginId, script, result);
   opened = result != "null";

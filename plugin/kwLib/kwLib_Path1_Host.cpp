@@ -1,5 +1,8 @@
 #include "kwLib/kwLib_Path1_Host.h"
 
+#include <cmath>
+#include <stdexcept>
+
 #include "kwLib/kwLib_Math1.h"
 #include "kwLib/kwLib_Matrix1.h"
 #include "suites/DynamicStream.h"
@@ -8,6 +11,17 @@
 #include "suites/Stream.h"
 
 namespace {
+
+// A point that is not a finite number cannot be drawn; cut, animated or
+// written, it would spread into new paths and expressions, so such a path
+// is refused whole, read or written, before anything is built from it.
+void fThrowIfNotFinite(const std::vector<PF_PathVertex>& mvs) {
+  for (const PF_PathVertex& v : mvs) {
+    for (double d : {v.x, v.y, v.tan_in_x, v.tan_in_y, v.tan_out_x, v.tan_out_y}) {
+      if (!std::isfinite(d)) throw std::out_of_range(SV_MSG_NOT_FINITE);
+    }
+  }
+}
 
 // The owner's path value at the time, after expressions; held by `val`.
 A_Err fGetPathVal(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& owner, const A_Time& time, tStVal& val) {
@@ -25,6 +39,7 @@ A_Err fGetPathVal(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& owner, const
 // Replaces every vertex of a path value by `mvs`.
 A_Err fFillMask(AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_MaskOutlineValH mask,
                 const std::vector<PF_PathVertex>& mvs, bool clearFirst) {
+  fThrowIfNotFinite(mvs);
   auto* mo = suites.Get<AEGP_MaskOutlineSuite5>();
   A_Err err = A_Err_NONE;
   if (clearFirst) {
@@ -107,7 +122,9 @@ A_Err fGetMvs(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& owner, const A_T
   tStVal val(suites);
   A_Err err = fGetPathVal(suites, id, owner, time, val);
   if (err) return err;
-  return fGetMvsFromMsk(suites, id, val.value.val.mask, vertices);
+  if ((err = fGetMvsFromMsk(suites, id, val.value.val.mask, vertices))) return err;
+  fThrowIfNotFinite(vertices);
+  return A_Err_NONE;
 }
 
 A_Err fGetMvss(AEGP_SuiteHandler& suites, AEGP_PluginID id, std::vector<tSt>& owners, const A_Time& time,
@@ -136,7 +153,9 @@ A_Err fGetKeyMvs(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& owner, int ke
   } catch (A_Err e) {
     return e;
   }
-  return fGetMvsFromMsk(suites, id, val.value.val.mask, vertices);
+  if ((err = fGetMvsFromMsk(suites, id, val.value.val.mask, vertices))) return err;
+  fThrowIfNotFinite(vertices);
+  return A_Err_NONE;
 }
 
 A_Err fGetPathKeyNum(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& owner, int& count) {

@@ -2,7 +2,9 @@
 // keyframe, the open flag, conversion between host vertices and tVio or
 // tVioEx, replacing a path's vertices, new path groups. Each returns the first
 // host error (0 = success) without throwing; a missing suite still throws 516.
-// Reading lists append and never clear.
+// Reading lists append and never clear. A path with a point that is not a
+// finite number is refused: fGetMvs, fGetKeyMvs (and the readers built on
+// them) and every writer throw std::out_of_range(SV_MSG_NOT_FINITE) instead.
 #pragma once
 #include <vector>
 
@@ -11,6 +13,8 @@
 #include "kwLib/kwLib_AEGP1.h"
 #include "kwLib/kwLib_Path1.h"
 #include "kwLib/kwLib_Path1_Props.h"
+
+constexpr const char* SV_MSG_NOT_FINITE = "The path has a point that is not a finite number.";
 
 // Vertex count of a path value: its segments, plus one when it is open.
 [[nodiscard]] A_Err fGetMvNumFromMsk(AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_MaskOutlineValH mask, int& count);

@@ -12,6 +12,7 @@
 #include "suites/Command.h"
 #include "suites/DynamicStream.h"
 #include "suites/Layer.h"
+#include "suites/MaskOutline.h"
 #include "suites/Project.h"
 #include "suites/Stream.h"
 #include "suites/Utility.h"
@@ -71,6 +72,10 @@ void fExperiment(AEGP_SuiteHandler& suites, AEGP_PluginID id, std::vector<tSt>& 
         const A_UTF16Char empty[1] = {0};
         fThrowIf(st10->AEGP_SetExpression(id, path.stream, empty));
       }
+      // Closed for the experiment only: an open outline of one vertex and an
+      // empty one both have no segment, and Clear leaves the empty one when
+      // every vertex of an open path was chosen.
+      fThrowIf(suites.Get<AEGP_MaskOutlineSuite5>()->AEGP_SetMaskOutlineOpen(shown.value.val.mask, 0));
       fThrowIf(fSetKey(suites, id, path, dt.comp, nullptr, &shown.value));
     }
     tStVal keyed(suites);
@@ -155,6 +160,15 @@ A_Err fRunExperiment(AEGP_SuiteHandler& suites, AEGP_PluginID id, std::vector<tS
   return endErr ? endErr : undoErr;
 }
 
+// A vertex kept through the Clear is the same value again: a coordinate that
+// is not a finite number is equal to nothing, so it is matched as it is, and
+// the command then sees which vertices were chosen (and refuses the path).
+bool fGetIsSameOrNear(const PF_PathVertex& b, const PF_PathVertex& a) {
+  if (fGetIsAlmostEqualPt(b, a)) return true;
+  auto same = [](double u, double v) { return u == v || (std::isnan(u) && std::isnan(v)); };
+  return same(b.x, a.x) && same(b.y, a.y);
+}
+
 }  // namespace
 
 std::vector<int> fGetVanishedIdxs(const std::vector<PF_PathVertex>& before, const std::vector<PF_PathVertex>& after) {
@@ -163,7 +177,7 @@ std::vector<int> fGetVanishedIdxs(const std::vector<PF_PathVertex>& before, cons
   for (const PF_PathVertex& a : after) {
     for (size_t i = p; i < before.size(); ++i) {
       const PF_PathVertex& b = before.at(i);
-      if (fGetIsAlmostEqualPt(b, a)) {
+      if (fGetIsSameOrNear(b, a)) {
         kept.at(i) = true;
         p = i + 1;
         break;

@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "ex/ExFixture.h"
+#include "host/scripts/Scripts.h"
 
 namespace extest {
 namespace {
@@ -202,6 +203,18 @@ TEST_F(ExPreComp, NothingToDo) {
     select({});
     ExpectNothingDone(command);
   }
+}
+
+// A pre-composition the viewer does not open is left as it is: nothing is
+// copied, pasted or deleted.
+TEST_F(ExPreComp, DecomposeLeavesWhatTheViewerDidNotOpen) {
+  MakeWord();
+  run("Ex_Precomp");
+  ASSERT_TRUE(dialogs().empty());
+  host::forceScriptAnswer("openInViewer", "null");
+  const int commands = host::countCalls("AEGP_DoCommand");
+  ExpectNothingDone("Ex_Decomp");
+  EXPECT_EQ(host::countCalls("AEGP_DoCommand"), commands) << "no copy, no paste";
 }
 
 TEST_F(ExPreComp, AFailureAtAnyChangeLeavesNoTrace) {

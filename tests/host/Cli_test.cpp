@@ -78,6 +78,23 @@ TEST(HostCli, ExitsNonZeroWhenACommandReportsAFailure) {
 }
 
 
+// What the runner writes is a scene again: run on its own output with no
+// command, it writes the same project and preferences.
+TEST(HostCli, ItsOwnOutputLoadsAsAScene) {
+  const std::string first = tempPath("first-out.json"), second = tempPath("second-out.json");
+  const HostRun a = runHost(std::string("--plugin '") + SV_MODULE_PATH + "' --scene '" + SV_SAMPLES_DIR +
+                            "/text-and-shape.json' --out '" + first + "'");
+  ASSERT_EQ(a.exitCode, 0) << a.output;
+  const HostRun b = runHost(std::string("--plugin '") + SV_MODULE_PATH + "' --scene '" + first + "' --out '" +
+                            second + "'");
+  ASSERT_EQ(b.exitCode, 0) << b.output;
+  std::ifstream in1(first), in2(second);
+  const nlohmann::json one = nlohmann::json::parse(in1), two = nlohmann::json::parse(in2);
+  EXPECT_FALSE(one.at("project").at("items").empty());
+  EXPECT_EQ(two.at("project"), one.at("project"));
+  EXPECT_EQ(two.at("preferences"), one.at("preferences"));
+}
+
 // A name the plug-in does not know, or a command with nothing to do, leaves
 // no undo entry and shows nothing: the runner says "nothing changed".
 TEST(HostCli, SaysWhenNothingChanged) {

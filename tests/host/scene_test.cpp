@@ -7,6 +7,7 @@
 #include "host/model/Edit.h"
 #include "host/model/Values.h"
 #include "host/scene/ProjectLoader.h"
+#include "host/scene/Scene.h"
 
 using namespace host;
 
@@ -162,4 +163,46 @@ TEST(HostScene, LayersOfEveryKindWithSourcesAndParents) {
     const std::string first = dumpProject(p, DumpOptions{ids});
     EXPECT_EQ(dumpProject(projectFromText(first), DumpOptions{ids}), first);
   }
+}
+
+// The runner writes {"project", "undo", "preferences", "dialogs"}: loaded as a
+// scene it gives back that project and those preferences. Any other key the
+// loader does not know is refused by name, not loaded as nothing.
+TEST(HostScene, TheRunnersOutputIsASceneAndUnknownKeysAreRefused) {
+  resetHost();
+  Host& h = theHost();
+  const Project p = projectFromText(readSample("text-and-shape.json"));
+  nlohmann::ordered_json output;
+  output["project"] = nlohmann::ordered_json::parse(dumpProject(p));
+  output["undo"] = {"SV_Animation_Make"};
+  output["preferences"] = {{"Settings_Scriveline", {{"CommandType", "None"}}}};
+  output["dialogs"] = {"done"};
+  const Scene sc = applyScene(nlohmann::json::parse(output.dump()), h);
+  EXPECT_EQ(dumpProject(h.project), dumpProject(p));
+  EXPECT_EQ(h.preferences.at("Settings_Scriveline").at("CommandType"), "None");
+  EXPECT_TRUE(sc.steps.empty());
+
+  struct Case {
+    const char* scene;
+    const char* named;
+  };
+  const Case cases[] = {
+      {R"({"itmes": []})", "\"itmes\""},
+      {R"({"items": [], "preference": {}})", "\"preference\""},
+      {R"({"project": {}, "undos": []})", "\"undos\""},
+      {R"({"project": {"items": [], "colour": 1}})", "\"colour\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.scene);
+    const std::string before = dumpProject(h.project);
+    try {
+      applyScene(nlohmann::json::parse(c.scene), h);
+      ADD_FAILURE() << "accepted";
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find(c.named), std::string::npos) << e.what();
+    }
+    EXPECT_EQ(dumpProject(h.project), before) << "a refused scene leaves the host as it was";
+    EXPECT_EQ(h.preferences.size(), 1u);
+  }
+  resetHost();
 }

@@ -1,5 +1,7 @@
 // The model suites as a host: handles resolved on every call, objects gone,
 // ownership and counting of what the plug-in holds, undo across handles.
+#include <functional>
+
 #include "host/Handles.h"
 #include "host/Host.h"
 #include "host/model/Edit.h"
@@ -220,6 +222,78 @@ TEST_F(HostSuites, ReadsOfExpressionDrivenValuesAreMarkedInTheLog) {
     const std::string& detail = h().calls.back().detail;
     EXPECT_EQ(detail.find("expression-not-evaluated") != std::string::npos, pre == 0) << detail;
     EXPECT_EQ(str()->AEGP_DisposeStreamValue(&v), 0);
+
+    // The layer's own transform read answers and logs the same way.
+    AEGP_StreamVal2 lv{};
+    ASSERT_EQ(str()->AEGP_GetLayerStreamValue(toHandle<AEGP_LayerH>(layer), AEGP_LayerStream_OPACITY,
+                                              AEGP_LTimeMode_CompTime, &t, pre, &lv, nullptr),
+              0);
+    EXPECT_DOUBLE_EQ(lv.one_d, 100) << "the stored value";
+    const std::string& layerDetail = h().calls.back().detail;
+    EXPECT_EQ(h().calls.back().name, "AEGP_GetLayerStreamValue");
+    EXPECT_EQ(layerDetail.find("expression-not-evaluated") != std::string::npos, pre == 0) << layerDetail;
+  }
+  EXPECT_EQ(str()->AEGP_DisposeStream(op), 0);
+
+  // Without an expression nothing is noted.
+  AEGP_StreamVal2 rot{};
+  ASSERT_EQ(str()->AEGP_GetLayerStreamValue(toHandle<AEGP_LayerH>(layer), AEGP_LayerStream_ROTATION,
+                                            AEGP_LTimeMode_CompTime, &t, 0, &rot, nullptr),
+            0);
+  EXPECT_EQ(h().calls.back().detail.find("expression"), std::string::npos) << h().calls.back().detail;
+}
+
+// A time of scale 0 is no time: every call taking one refuses it and changes
+// nothing, instead of reading it as a time in whole seconds.
+TEST_F(HostSuites, ATimeOfScaleZeroIsRefused) {
+  host::Project& p = h().project;
+  const AEGP_LayerH layerH = toHandle<AEGP_LayerH>(layer);
+  AEGP_StreamRefH op = nullptr;
+  ASSERT_EQ(str()->AEGP_GetNewLayerStream(kId, layerH, AEGP_LayerStream_OPACITY, &op), 0);
+  const std::string before = host::dumpProject(p);
+  const std::size_t history = h().undo.names().size();
+  const A_Time zero{30, 0};
+  struct Case {
+    const char* call;
+    std::function<A_Err()> run;
+  };
+  AEGP_StreamValue2 v{};
+  AEGP_StreamVal2 lv{};
+  AEGP_KeyframeIndex key = 0;
+  AEGP_LayerH made = nullptr;
+  const AEGP_ColorVal white{1, 1, 1, 1};
+  const std::vector<Case> cases = {
+      {"GetNewStreamValue",
+       [&] { return str()->AEGP_GetNewStreamValue(kId, op, AEGP_LTimeMode_CompTime, &zero, 0, &v); }},
+      {"GetLayerStreamValue",
+       [&] {
+         return str()->AEGP_GetLayerStreamValue(layerH, AEGP_LayerStream_OPACITY, AEGP_LTimeMode_LayerTime, &zero, 0,
+                                                &lv, nullptr);
+       }},
+      {"InsertKeyframe",
+       [&] { return suites().Get<AEGP_KeyframeSuite4>()->AEGP_InsertKeyframe(op, AEGP_LTimeMode_LayerTime, &zero, &key); }},
+      {"SetLayerOffset", [&] { return suites().Get<AEGP_LayerSuite14>()->AEGP_SetLayerOffset(layerH, &zero); }},
+      {"SetItemCurrentTime",
+       [&] { return suites().Get<AEGP_ItemSuite14>()->AEGP_SetItemCurrentTime(toHandle<AEGP_ItemH>(comp), &zero); }},
+      {"CreateNullInComp",
+       [&] {
+         const A_UTF16Char name[] = {'N', 0};
+         return suites().Get<AEGP_CompSuite25>()->AEGP_CreateNullInComp(name, toHandle<AEGP_CompH>(comp), &zero, &made);
+       }},
+      {"CreateSolidInComp",
+       [&] {
+         const A_UTF16Char name[] = {'S', 0};
+         return suites().Get<AEGP_CompSuite25>()->AEGP_CreateSolidInComp(name, 10, 10, &white,
+                                                                        toHandle<AEGP_CompH>(comp), &zero, &made);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.call);
+    EXPECT_EQ(c.run(), A_Err_PARAMETER);
+    EXPECT_EQ(host::dumpProject(p), before);
+    EXPECT_EQ(h().undo.names().size(), history);
+    EXPECT_EQ(host::heldValues(), 0);
+    EXPECT_EQ(made, nullptr);
   }
   EXPECT_EQ(str()->AEGP_DisposeStream(op), 0);
 }

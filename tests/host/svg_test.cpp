@@ -16,7 +16,8 @@ std::string scene(const std::string& layerExtra, const std::string& groupExtra) 
     {"kind": "shape", "name": "S", "parent": 1, )" + layerExtra + R"(
      "contents": [{"matchName": "ADBE Vector Group", )" + groupExtra + R"(
        "contents": [{"matchName": "ADBE Vector Shape - Group",
-                     "path": {"vertices": [[10, 0], [20, 0], [20, 10]]}}]}]},
+                     "path": {"vertices": [[10, 0], [20, 0], [20, 10]]}},
+                    {"matchName": "ADBE Vector Graphic - Fill"}]}]},
     {"kind": "null", "transform": {"ADBE Position": [1000, 2000, 0]}}]}]})";
 }
 
@@ -71,7 +72,7 @@ TEST(HostSvg, RectanglesAreDrawnFromTheirSizeAndPosition) {
   const Project p = projectFromText(R"({"items": [{"kind": "composition", "selected": true, "layers": [
     {"kind": "shape", "transform": {"ADBE Position": [100, 100, 0]}, "contents": [
       {"matchName": "ADBE Vector Shape - Rect", "ADBE Vector Rect Size": [20, 10],
-       "ADBE Vector Rect Position": [5, 0]}]}]}]})");
+       "ADBE Vector Rect Position": [5, 0]}, {"matchName": "ADBE Vector Graphic - Fill"}]}]}]})");
   EXPECT_NE(renderSvg(p).find("M115 95 "), std::string::npos) << renderSvg(p);
 }
 
@@ -113,7 +114,8 @@ TEST(HostSvg, OneColourPerPath) {
     "layers": [{"kind": "shape", "contents": [{"matchName": "ADBE Vector Group", "contents": [
       {"matchName": "ADBE Vector Shape - Group", "path": {"vertices": [[0, 0], [10, 0], [10, 10]]}},
       {"matchName": "ADBE Vector Shape - Group", "path": {"vertices": [[2, 2], [4, 2], [4, 4]]}},
-      {"matchName": "ADBE Vector Shape - Group", "path": {"vertices": [[0, 0], [5, 5]], "open": true}}]}]}]}]})");
+      {"matchName": "ADBE Vector Shape - Group", "path": {"vertices": [[0, 0], [5, 5]], "open": true}},
+      {"matchName": "ADBE Vector Graphic - Fill"}]}]}]}]})");
   const std::string together = renderSvg(p);
   EXPECT_EQ(count(together, "<path "), 1u);
   const std::string pieces = renderSvg(p, SvgOptions{true});

@@ -71,7 +71,7 @@ TEST_F(AegpScript, OpenInViewerNumbersItemsFromOne) {
     EXPECT_EQ(fOpenInViewer(s, kId, item, opened), 0);
     EXPECT_TRUE(opened);
   });
-  EXPECT_EQ(scripts(), (std::vector<std::string>{"(function(){app.project.item(2).openInViewer();})();"}));
+  EXPECT_EQ(scripts(), (std::vector<std::string>{"(function(){return app.project.item(2).openInViewer();})();"}));
   EXPECT_EQ(p().viewerItem, second);
   EXPECT_TRUE(p().viewerActive);
 
@@ -83,6 +83,96 @@ TEST_F(AegpScript, OpenInViewerNumbersItemsFromOne) {
     EXPECT_TRUE(opened);  // untouched
   });
   EXPECT_EQ(scripts().size(), 1u);
+}
+
+// The script answers the viewer it opened; "null" when nothing opened, so the
+// flag is false and the viewer is as it was.
+TEST_F(AegpScript, OpenInViewerSaysWhenNothingOpened) {
+  const Id c = makeComp(u"Comp");
+  const Id solid = host::addSolidItem(p(), p().rootFolder, u"Solid", 10, 10, host::Color{});
+  const Id folder = host::addFolder(p(), p().rootFolder, u"Folder");
+  p().viewerActive = false;
+  hook([&](AEGP_SuiteHandler& s) {
+    AEGP_ItemH item = itemH(solid);
+    bool opened = true;
+    EXPECT_EQ(fOpenInViewer(s, kId, item, opened), 0);
+    EXPECT_FALSE(opened) << "a solid does not open in the composition viewer";
+  });
+  EXPECT_EQ(p().viewerItem, c);
+  EXPECT_FALSE(p().viewerActive);
+
+  hook([&](AEGP_SuiteHandler& s) {
+    AEGP_ItemH item = itemH(folder);
+    bool opened = false;
+    EXPECT_EQ(fOpenInViewer(s, kId, item, opened), A_Err_GENERIC) << "a folder cannot be opened at all: a script error";
+  });
+
+  hook([&](AEGP_SuiteHandler& s) {
+    AEGP_ItemH item = itemH(c);
+    bool opened = false;
+    EXPECT_EQ(fOpenInViewer(s, kId, item, opened), 0);
+    EXPECT_TRUE(opened);
+  });
+  EXPECT_TRUE(p().viewerActive);
+  EXPECT_EQ(unknownScripts(), 0);
+}
+
+// A failing script hands out its error text; the helper returns it beside the
+// failure and releases both handles.
+TEST_F(AegpScript, AFailingScriptGivesItsErrorText) {
+  const Id c = makeComp();
+  const Id a = host::addShapeLayer(p(), c, u"A");
+  const std::string usedIn9 =
+      "\n\t\t(function(){\n\t\t\tvar vUseCmps = app.project.item(9).usedIn;\n\t\t\treturn vUseCmps.length;\n\t\t})();\n\t";
+  struct Case {
+    std::string script, error;
+  };
+  const std::vector<Case> cases = {
+      {usedIn9, "item index out of range"},
+      {"app.project.activeItem.layer(1).parent = app.project.activeItem.layer(1);", "cannot parent the layer"},
+      {"app.project.activeItem.layer(1).parent = app.project.activeItem.layer(5);", "layer index out of range"},
+      {"alert(1);", "unknown script"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.script);
+    const std::string before = host::dumpProject(p());
+    const std::size_t history = host::theHost().undo.names().size();
+    hook([&](AEGP_SuiteHandler& s) {
+      std::string result = "x", error;
+      EXPECT_EQ(fDoScriptAndGetValErr(s, kId, k.script, result, error), A_Err_GENERIC);
+      EXPECT_EQ(result, "0");
+      EXPECT_EQ(error, k.error);
+    });
+    EXPECT_EQ(host::dumpProject(p()), before);
+    EXPECT_EQ(host::theHost().undo.names().size(), history) << "a refused script records no change";
+  }
+  (void)a;
+
+  host::handleTables().scriptingAvailable = false;  // nothing ran: no text to give
+  hook([&](AEGP_SuiteHandler& s) {
+    std::string result, error;
+    EXPECT_NE(fDoScriptAndGetValErr(s, kId, usedIn9, result, error), 0);
+    EXPECT_EQ(error, "0");
+  });
+}
+
+// Leaving the attributes behind is not done the other way round: it is refused.
+TEST_F(AegpScript, PreComposeLeavingAttributesBehindIsRefused) {
+  const Id c = makeComp();
+  host::addShapeLayer(p(), c, u"B");
+  host::addShapeLayer(p(), c, u"A");
+  for (const std::vector<int>& layers : {std::vector<int>{0}, std::vector<int>{0, 1}}) {
+    SCOPED_TRACE(layers.size());
+    const std::string before = host::dumpProject(p());
+    const std::size_t history = host::theHost().undo.names().size();
+    hook([&](AEGP_SuiteHandler& s) {
+      AEGP_LayerH made = layerH(99);
+      EXPECT_EQ(fPreComp(s, kId, layers, "X", 0, made), A_Err_GENERIC);
+      EXPECT_EQ(made, nullptr);
+    });
+    EXPECT_EQ(host::dumpProject(p()), before);
+    EXPECT_EQ(host::theHost().undo.names().size(), history);
+  }
 }
 
 TEST_F(AegpScript, PreComposeMovesTheGivenLayersUnderTheirName) {

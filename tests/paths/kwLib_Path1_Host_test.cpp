@@ -1,4 +1,7 @@
 // Reading paths from the stand-in as vertex lists and writing them back.
+#include <limits>
+#include <stdexcept>
+
 #include "PathsFixture.h"
 #include "kwLib/kwLib_Math1.h"
 #include "kwLib/kwLib_Path1_Host.h"
@@ -89,6 +92,29 @@ TEST_F(PathsHostTest, ChangedPathsComeBackAsWritten) {
   EXPECT_FALSE(got.open);
   EXPECT_EQ(host::findProp(project(), pg)->name, u"Renamed");
   EXPECT_DOUBLE_EQ(host::findProp(project(), host::childAt(project(), pg, 0))->value.num[0], 3);
+}
+
+// A point that is not a finite number is neither read into the geometry nor
+// written: the reader and the writer refuse the path whole, and nothing of
+// it is changed.
+TEST_F(PathsHostTest, PointsThatAreNotFiniteAreRefusedReadOrWritten) {
+  const double bad[] = {std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()};
+  for (double b : bad) {
+    SetUp();
+    const host::Id good = addPath(contents, shapeOf({{0, 0}, {10, 0}, {10, 10}}));
+    const host::Id poisoned = addPath(contents, shapeOf({{0, 0, 0, b, 0, 0}, {10, 0}, {10, 10}}));
+    const std::string before = dump();
+    tSt st = streamOf(poisoned);
+    A_Time t = nowTime();
+    std::vector<tVio> vios;
+    EXPECT_THROW(static_cast<void>(fGetVios(suites(), pluginId(), st, t, vios)), std::out_of_range);
+    tSt target = streamOf(good);
+    std::vector<tVio> written = {tVio{{0, 0}, {}, {}, 0}, tVio{{b, 3}, {}, {}, 1}, tVio{{4, 4}, {}, {}, 2}};
+    EXPECT_THROW(static_cast<void>(fSetPathVal(suites(), pluginId(), target, compH(), t, written, nullptr, nullptr,
+                                               nullptr)),
+                 std::out_of_range);
+    EXPECT_TRUE(sameDump(dump(), before));
+  }
 }
 
 TEST_F(PathsHostTest, KeyedPathGetsAKeyAtTheCurrentTime) {

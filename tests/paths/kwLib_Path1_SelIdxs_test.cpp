@@ -109,6 +109,34 @@ TEST_F(PathsProbeTest, FindsTheSelectedVertices) {
   }
 }
 
+// Clear leaves an open path of which every vertex was chosen empty, and an
+// empty open path has no segment, like one of a single vertex: the probe
+// failed reading it (a host error shown for a plain selection).
+TEST_F(PathsProbeTest, EveryVertexOfAnOpenPathIsFound) {
+  for (int n : {1, 2, 4}) {
+    SCOPED_TRACE(n);
+    SetUp();
+    host::PathShape open = polygon(n);
+    open.open = true;
+    const host::Id pg = addPath(contents, open);
+    host::SelectionEntry e;
+    e.property = pg;
+    for (int i = 0; i < n; ++i) e.vertices.insert(i);
+    select({e});
+    const std::string want = dumpWithPathsSelected();
+    std::vector<int> all;
+    for (int i = 0; i < n; ++i) all.push_back(i);
+    const Probe r = probe();
+    EXPECT_EQ(r.err, A_Err_NONE);
+    EXPECT_TRUE(r.found);
+    EXPECT_EQ(r.idxs, std::vector<std::vector<int>>{all});
+    EXPECT_EQ(r.counts, std::vector<int>{n});
+    EXPECT_TRUE(sameDump(dump(), want));
+    EXPECT_TRUE(pathAt(pg).open);
+    EXPECT_TRUE(host::theHost().hostErrors.empty());
+  }
+}
+
 TEST_F(PathsProbeTest, PathSelectedWithoutVerticesCountsWhole) {
   // Directly in the layer's root contents, and inside a group: the Clear
   // deletes the whole path group either way and must be noticed.

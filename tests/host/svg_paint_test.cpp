@@ -1,0 +1,270 @@
+// The picture draws what the host would draw: hidden items stay hidden, a
+// fill or stroke paints the paths above it in its group and sub-groups,
+// Trim Paths and Merge Paths change the paths above them, and a made
+// write-on layer draws as far as its SV_Value has got.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "host/model/Expressions.h"
+#include "host/model/PathMeasure.h"
+#include "host/model/Shapes.h"
+#include "host/scene/ProjectLoader.h"
+#include "host/scene/Svg.h"
+#include "ln/LnMakeFixture.h"
+
+using namespace host;
+
+namespace {
+
+const char* const kFill = R"({"matchName": "ADBE Vector Graphic - Fill", "ADBE Vector Fill Color": [1, 1, 0, 0]})";
+const char* const kStroke =
+    R"({"matchName": "ADBE Vector Graphic - Stroke", "ADBE Vector Stroke Color": [1, 0, 0, 1], "ADBE Vector Stroke Width": 3})";
+
+std::string square(int x) {
+  const std::string a = std::to_string(x), b = std::to_string(x + 10);
+  return R"({"matchName": "ADBE Vector Shape - Group", "path": {"vertices": [[)" + a + ",0],[" + b + ",0],[" + b +
+         ",10],[" + a + ",10]]}}";
+}
+
+// A shape layer whose root contents are `items` (JSON, comma-separated).
+Project layerOf(const std::string& items, const std::string& layerExtra = "") {
+  return projectFromText(R"({"items": [{"kind": "composition", "width": 400, "height": 300, "selected": true,
+    "layers": [{"kind": "shape", )" + layerExtra + R"("transform": {"ADBE Position": [0, 0, 0]}, "contents": [)" +
+                         items + "]}]}]}");
+}
+
+std::vector<Painting> paintings(const Project& p) {
+  return paintedContent(p, layerAt(p, activeItem(p), 0), Time{});
+}
+
+size_t count(const std::string& s, const std::string& what) {
+  size_t n = 0;
+  for (size_t at = s.find(what); at != std::string::npos; at = s.find(what, at + 1)) ++n;
+  return n;
+}
+
+std::vector<double> firstXs(const std::vector<ShapeNode>& shapes) {
+  std::vector<double> out;
+  for (const ShapeNode& n : shapes) out.push_back(n.path.vertices.empty() ? -1 : n.path.vertices.at(0).x);
+  return out;
+}
+
+}  // namespace
+
+// What each picture paints: per painting (back to front) a fill "F" or stroke
+// "S" and the x of each path's first vertex.
+TEST(HostSvgPaint, FillsAndStrokesPaintThePathsAboveThem) {
+  struct Case {
+    const char* what;
+    std::string items, layerExtra;
+    std::vector<std::pair<char, std::vector<double>>> painted;
+  };
+  const std::string hiddenFill = std::string(kFill).insert(1, R"("eyeball": false, )");
+  const std::vector<Case> cases = {
+      {"a path with a fill", square(0) + "," + kFill, "", {{'F', {0}}}},
+      {"a path without paint", square(0), "", {}},
+      {"paint above the path paints nothing", std::string(kFill) + "," + square(0), "", {}},
+      {"hidden fill", square(0) + "," + hiddenFill, "", {}},
+      {"hidden layer", square(0) + "," + kFill, R"("flags": [], )", {}},
+      {"hidden path", std::string(R"({"matchName": "ADBE Vector Shape - Group", "eyeball": false, "path": {"vertices": [[0,0],[1,0],[1,1]]}},)") +
+           square(20) + "," + kFill,
+       "", {{'F', {20}}}},
+      // The fill sits above the second path: it paints only the first; the
+      // stroke below both paints both. The upper paint is in front.
+      {"order", square(0) + "," + kFill + "," + square(20) + "," + kStroke, "", {{'S', {0, 20}}, {'F', {0}}}},
+      // A group's paths pass up to the paints below the group; a hidden group
+      // passes nothing.
+      {"sub-group", R"({"matchName": "ADBE Vector Group", "transform": {"ADBE Vector Position": [5, 0]}, "contents": [)" +
+                        square(0) + "]}," + kFill,
+       "", {{'F', {5}}}},
+      {"hidden group", R"({"matchName": "ADBE Vector Group", "eyeball": false, "contents": [)" + square(0) + "," +
+                           kFill + "]}," + square(40) + "," + kStroke,
+       "", {{'S', {40}}}},
+      // A paint inside the group does not reach the paths beside the group.
+      {"paint inside a group", square(40) + R"(, {"matchName": "ADBE Vector Group", "contents": [)" + square(0) + "," +
+                                   kFill + "]}",
+       "", {{'F', {0}}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Project p = layerOf(c.items, c.layerExtra);
+    std::vector<std::pair<char, std::vector<double>>> got;
+    if (findLayer(p, layerAt(p, activeItem(p), 0))->flags & LayerFlag::VideoActive) {
+      for (const Painting& paint : paintings(p)) got.push_back({paint.stroke ? 'S' : 'F', firstXs(paint.shapes)});
+    }
+    EXPECT_EQ(got, c.painted);
+    // The picture draws exactly those.
+    EXPECT_EQ(count(renderSvg(p), "<path "), c.painted.size());
+  }
+}
+
+TEST(HostSvgPaint, StrokeWidthFollowsTheGroupScale) {
+  const Project p = layerOf(R"({"matchName": "ADBE Vector Group", "transform": {"ADBE Vector Scale": [200, 200]},
+    "contents": [)" + square(0) + "," + kStroke + "]}");
+  const std::vector<Painting> got = paintings(p);
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_DOUBLE_EQ(got[0].width, 6);
+  EXPECT_NE(renderSvg(p).find("stroke-width=\"6\""), std::string::npos);
+}
+
+// Trim Paths keeps the part between start and end (percent of the length),
+// moved round by the offset (degrees); a closed path trimmed across its first
+// vertex stays one piece, an open one falls into two.
+TEST(HostSvgPaint, TrimPathsTrimsThePathsAboveIt) {
+  const std::string line = R"({"matchName": "ADBE Vector Shape - Group", "path": {"open": true, "vertices": [[0,0],[100,0]]}})";
+  const std::string ring = R"({"matchName": "ADBE Vector Shape - Group", "path": {"vertices": [[0,0],[100,0],[100,100],[0,100]]}})";
+  auto trim = [](double s, double e, double o, int type = 1) {
+    return R"({"matchName": "ADBE Vector Filter - Trim", "ADBE Vector Trim Start": )" + std::to_string(s) +
+           R"(, "ADBE Vector Trim End": )" + std::to_string(e) + R"(, "ADBE Vector Trim Offset": )" + std::to_string(o) +
+           R"(, "ADBE Vector Trim Type": )" + std::to_string(type) + "}";
+  };
+  struct Case {
+    const char* what;
+    std::string items;
+    std::vector<std::vector<double>> pieces;  // per painted path: first x, first y, last x, last y (empty: nothing)
+  };
+  const std::vector<Case> cases = {
+      {"middle", line + "," + trim(25, 75, 0), {{25, 0, 75, 0}}},
+      {"start above end", line + "," + trim(75, 25, 0), {{25, 0, 75, 0}}},
+      {"nothing", line + "," + trim(40, 40, 0), {{}}},
+      {"offset a quarter turn", line + "," + trim(0, 50, 90), {{25, 0, 75, 0}}},
+      {"open, across the end", line + "," + trim(50, 100, 90), {{75, 0, 100, 0}, {0, 0, 25, 0}}},
+      {"offset a whole turn and more", line + "," + trim(50, 100, 540), {{0, 0, 50, 0}}},
+      {"closed, across the first vertex", ring + "," + trim(75, 100, 45), {{0, 50, 50, 0}}},
+      // Trimmed individually: the two lines are one length of 200 after another.
+      {"individually", line + "," + line + "," + trim(25, 75, 0, 2), {{50, 0, 100, 0}, {0, 0, 50, 0}}},
+      {"below the paint: untouched", line + "," + kStroke + "," + trim(25, 75, 0), {{0, 0, 100, 0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::vector<Painting> got = paintings(layerOf(c.items + "," + kStroke));
+    ASSERT_FALSE(got.empty());
+    std::vector<std::vector<double>> pieces;
+    std::vector<ShapeNode> leaves;
+    for (const ShapeNode& n : got.back().shapes) {
+      if (n.merge == 0) {
+        leaves.push_back(n);
+      } else {
+        for (const ShapeNode& part : n.parts) leaves.push_back(part);
+      }
+    }
+    for (const ShapeNode& n : leaves) {
+      const auto& v = n.path.vertices;
+      if (v.empty()) {
+        pieces.push_back({});
+        continue;
+      }
+      pieces.push_back({std::round(v.front().x * 1000) / 1000, std::round(v.front().y * 1000) / 1000,
+                        std::round(v.back().x * 1000) / 1000, std::round(v.back().y * 1000) / 1000});
+    }
+    EXPECT_EQ(pieces, c.pieces);
+  }
+}
+
+// Merge Paths combines the paths above it into one shape; the picture draws
+// an intersection and a subtraction through masks.
+TEST(HostSvgPaint, MergePathsCombinesThePathsAboveIt) {
+  auto merge = [](int mode) {
+    return R"({"matchName": "ADBE Vector Filter - Merge", "ADBE Vector Merge Type": )" + std::to_string(mode) + "}";
+  };
+  struct Case {
+    int mode;
+    size_t masks;
+  };
+  for (const Case& c : std::vector<Case>{{1, 0}, {2, 0}, {3, 1}, {4, 1}, {5, 2}}) {
+    SCOPED_TRACE(c.mode);
+    const Project p = layerOf(square(0) + "," + square(5) + "," + merge(c.mode) + "," + square(40) + "," + kFill);
+    const std::vector<Painting> got = paintings(p);
+    ASSERT_EQ(got.size(), 1u);
+    ASSERT_EQ(got[0].shapes.size(), 2u) << "the merged shape, then the path below the merge";
+    EXPECT_EQ(got[0].shapes[0].merge, c.mode);
+    EXPECT_EQ(got[0].shapes[0].parts.size(), 2u);
+    EXPECT_EQ(got[0].shapes[1].merge, 0);
+    const std::string svg = renderSvg(p);
+    EXPECT_EQ(count(svg, "<mask "), c.masks) << svg;
+  }
+  // A hidden merge combines nothing.
+  const Project p = layerOf(square(0) + "," + square(5) + R"(, {"matchName": "ADBE Vector Filter - Merge", "eyeball": false}, )" + kFill);
+  EXPECT_EQ(firstXs(paintings(p).at(0).shapes), (std::vector<double>{0, 5}));
+}
+
+namespace {
+
+// A made "C" (one outline): the picture at the slider's keys and between them.
+struct MadeGlyphPicture : lnmake::LnMakeFixture {
+  void SetUp() override {
+    lnmake::LnMakeFixture::SetUp();
+    layer = addGlyph(u"C");
+    select({layer});
+    run();
+    ASSERT_TRUE(dialogs().empty()) << dialogs().front();
+  }
+  host::Id layer = host::kNoId;
+};
+
+double lengthOf(const PathShape& s) { return PathMeasure(s).length(); }
+
+double distance(const Vertex& a, const Vertex& b) { return std::hypot(a.x - b.x, a.y - b.y); }
+
+}  // namespace
+
+TEST_F(MadeGlyphPicture, DrawsAsFarAsSVValueHasGot) {
+  const Project& p = project();
+  const Id contents = glyphContents(layer);
+  const Id stroke = child(contents, u"SV_Stroke");
+  ASSERT_NE(stroke, kNoId);
+  const double loop = lengthOf(valueAt(p, pathStreamOf(p, stroke), Time{}).value().path);
+  const Id slider = children(children(effectsOf(layer)).at(0)).at(0);
+
+  struct Case {
+    Time at;
+    const char* what;
+  };
+  double drawnBefore = -1;
+  for (const Case& c : {Case{{0, 30}, "0"}, Case{{15, 30}, "between"}, Case{{30, 30}, "100"}}) {
+    SCOPED_TRACE(c.what);
+    const double value = shownValueAt(p, slider, c.at).value().num[0];
+    const std::vector<Painting> got = paintedContent(p, layer, c.at);
+    // Only the glyph's fill paints: the bone has no paint of its own.
+    ASSERT_EQ(got.size(), 1u);
+    EXPECT_FALSE(got[0].stroke);
+    // The trimmed loop plus the tip, intersected with the outline.
+    ASSERT_EQ(got[0].shapes.size(), 1u);
+    const ShapeNode& shape = got[0].shapes[0];
+    ASSERT_EQ(shape.merge, 4);
+    ASSERT_EQ(shape.parts.size(), 2u);
+    ASSERT_EQ(shape.parts[0].merge, 2);
+    ASSERT_EQ(shape.parts[0].parts.size(), 2u);
+    EXPECT_EQ(shape.parts[1].merge, 0);
+    EXPECT_EQ(shape.parts[1].path.vertices.size(),
+              valueAt(p, pathStreamOf(p, child(contents, u"SV_Original")), Time{}).value().path.vertices.size());
+    const PathShape& drawn = shape.parts[0].parts[0].path;
+    const PathShape& tip = shape.parts[0].parts[1].path;
+    ASSERT_EQ(tip.vertices.size(), 3u);
+    const double tipWidth = distance(tip.vertices[0], tip.vertices[2]);
+    const double drawnLength = drawn.vertices.empty() ? 0 : lengthOf(drawn);
+    if (value <= 0) {
+      EXPECT_EQ(drawnLength, 0) << "nothing drawn yet";
+      EXPECT_NEAR(tipWidth, 0, 1e-9);
+    } else if (value >= 100) {
+      EXPECT_NEAR(drawnLength, loop, loop * 1e-6) << "the whole loop";
+      EXPECT_NEAR(tipWidth, 0, 1e-9) << "no tip once written";
+    } else {
+      EXPECT_GT(drawnLength, 0.05 * loop);
+      EXPECT_LT(drawnLength, 0.95 * loop);
+      // The tip's base spans the two ends of the drawn part of the loop.
+      EXPECT_GT(tipWidth, 1);
+      EXPECT_NEAR(distance(tip.vertices[0], drawn.vertices.front()), 0, 1e-6 * loop);
+      EXPECT_NEAR(distance(tip.vertices[2], drawn.vertices.back()), 0, 1e-6 * loop);
+    }
+    EXPECT_GT(drawnLength, drawnBefore);
+    drawnBefore = drawnLength;
+    // The picture: nothing before the stroke starts; afterwards the drawn part
+    // (and the tip while drawing) inside the outline.
+    findComp(project(), comp)->currentTime = c.at;
+    const std::string svg = renderSvg(p);
+    EXPECT_EQ(count(svg, "<path "), value <= 0 ? 0u : value >= 100 ? 2u : 3u) << svg;
+    EXPECT_EQ(count(svg, "<mask "), value <= 0 ? 0u : 1u) << svg;
+  }
+}
