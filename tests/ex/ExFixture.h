@@ -30,16 +30,6 @@ struct ExFixture : lnmake::LnMakeFixture {
     select(glyphs);
   }
 
-  // A fresh project for the next case of a loop, after the checks the
-  // fixture's tear-down makes on the case before.
-  void Reset() {
-    EXPECT_EQ(host::theHost().hookEscapes, 0);
-    EXPECT_EQ(host::theHost().hookLeaks, 0);
-    EXPECT_EQ(host::theHost().handlesStillHeld(), 0);
-    EXPECT_TRUE(host::theHost().undo.open.empty());
-    SetUp();
-  }
-
   static host::Id layerAtIdx(host::Id c, int index) { return host::layerAt(project(), c, index); }
   static const host::Layer& lyr(host::Id l) { return *host::findLayer(project(), l); }
   static std::string nameOf(host::Id l) { return ascii(lyr(l).name); }

@@ -166,7 +166,7 @@ TEST_F(ExAnmOut, AdjustMovesTheOutKeys) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.command) + " " + c.delay + "/" + c.duration);
-    Reset();
+    nextCase();
     MakeLS();
     setOption("Ex_EtAdjustDuration", "30");
     run("Ex_AnimateOut");
@@ -239,7 +239,7 @@ TEST_F(ExAnmOut, ALayerWithoutPinsIsPassedOver) {
 TEST_F(ExAnmOut, OneEntryAndExactUndo) {
   for (const char* command : {"Ex_AnimateOut", "Ex_Remove", "Ex_AdjustDelay", "Ex_AdjustDuration"}) {
     SCOPED_TRACE(command);
-    Reset();
+    nextCase();
     MakeLS();
     setOption("Ex_EtAdjustDelay", "7");
     setOption("Ex_EtAdjustDuration", "9");
@@ -258,7 +258,7 @@ TEST_F(ExAnmOut, OneEntryAndExactUndo) {
 TEST_F(ExAnmOut, NothingToDo) {
   for (const char* command : {"Ex_AnimateOut", "Ex_Remove", "Ex_AdjustDelay", "Ex_AdjustDuration"}) {
     SCOPED_TRACE(command);
-    Reset();
+    nextCase();
     MakeLS();
     select({addGlyph(u"o")});  // not animated
     ExpectNothingDone(command);
@@ -280,7 +280,7 @@ TEST_F(ExAnmOut, AFailureAtAnyStepLeavesNoTrace) {
   for (const auto& [call, nths] : calls) {
     for (int nth : nths) {
       SCOPED_TRACE(std::string(call) + " #" + std::to_string(nth));
-      Reset();
+      nextCase();
       MakeLS();
       const std::string before = dump();
       const auto history = host::theHost().undo.names();

@@ -196,7 +196,7 @@ TEST_F(ExPreComp, OneEntryAndExactUndo) {
 TEST_F(ExPreComp, NothingToDo) {
   for (const char* command : {"Ex_Precomp", "Ex_Decomp"}) {
     SCOPED_TRACE(command);
-    Reset();
+    nextCase();
     MakeWord();
     select({addGlyph(u"o")});
     ExpectNothingDone(command);
@@ -218,10 +218,10 @@ TEST_F(ExPreComp, DecomposeLeavesWhatTheViewerDidNotOpen) {
 }
 
 TEST_F(ExPreComp, AFailureAtAnyChangeLeavesNoTrace) {
-  ExpectNoTraceAtEveryChange([&] { Reset(); MakeWord(); }, "Ex_Precomp");
+  ExpectNoTraceAtEveryChange([&] { nextCase(); MakeWord(); }, "Ex_Precomp");
   ExpectNoTraceAtEveryChange(
       [&] {
-        Reset();
+        nextCase();
         MakeWord();
         run("Ex_Precomp");
       },

@@ -57,7 +57,7 @@ TEST_F(ExTrailDel, RemovesOnlyWhatIsSelected) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Reset();
+    nextCase();
     MakeTrail();
     std::vector<host::Id> sel;
     for (const std::string& n : c.select) {
@@ -152,7 +152,7 @@ TEST_F(ExTrailDel, NothingToRemove) {
 TEST_F(ExTrailDel, AFailureAtAnyChangeLeavesNoTrace) {
   ExpectNoTraceAtEveryChange(
       [&] {
-        Reset();
+        nextCase();
         MakeTrail();
         std::vector<host::Id> all = host::findComp(project(), comp)->layers;
         select(all);
@@ -271,7 +271,7 @@ TEST_F(ExTrailRefresh, NothingToRefresh) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Reset();
+    nextCase();
     MakeTrail();
     c.prepare(*this);
     ExpectNothingDone("Ex_Refresh");
@@ -281,7 +281,7 @@ TEST_F(ExTrailRefresh, NothingToRefresh) {
 TEST_F(ExTrailRefresh, AFailureAtAnyChangeLeavesNoTrace) {
   ExpectNoTraceAtEveryChange(
       [&] {
-        Reset();
+        nextCase();
         MakeTrail();
         host::Value v = *host::valueAt(project(), guideStream(), host::Time{0, 30});
         v.path.vertices.at(0).x -= 100;

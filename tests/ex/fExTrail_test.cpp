@@ -241,7 +241,7 @@ TEST_F(ExTrail, MotionOnlySharesTheRunByBoneLength) {
 
 TEST_F(ExTrail, OneEntryAndExactUndo) {
   for (const char* motionOnly : {"false", "true"}) {
-    Reset();
+    nextCase();
     MakeCSl();
     setOption("Ex_MotionOnly", motionOnly);
     ExpectOneEntryAndExactUndo("Ex_MakeTrail", "SV_Extra_Trail");
@@ -260,7 +260,7 @@ TEST_F(ExTrail, NothingToDo) {
       {"a layer that is not animated", "true", {-1}},
   };
   for (const Case& c : cases) {
-    Reset();
+    nextCase();
     MakeCSl();
     const host::Id plain = addGlyph(u"o");
     std::vector<host::Id> sel;
@@ -276,7 +276,7 @@ TEST_F(ExTrail, AFailureAtAnyChangeLeavesNoTrace) {
   for (const char* motionOnly : {"false", "true"}) {
     ExpectNoTraceAtEveryChange(
         [&] {
-          Reset();
+          nextCase();
           MakeCSl();
           setOption("Ex_MotionOnly", motionOnly);
         },
@@ -288,7 +288,7 @@ TEST_F(ExTrail, AFailedReadLeavesNoTrace) {
   const std::pair<const char*, int> calls[] = {
       {"AEGP_GetNewStreamRefByMatchname", 3}, {"AEGP_GetItemDuration", 1}, {"AEGP_GetLayerInPoint", 3}};
   for (const auto& [call, nth] : calls) {
-    Reset();
+    nextCase();
     MakeCSl();
     const std::string before = dump();
     host::theHost().dialogs.clear();

@@ -96,10 +96,16 @@ TEST_F(FrameRunner, FailingCloseIsTriedAgainThenReturned) {
       {"fails once after a returned code", 1, 1, 1, false},
       {"fails twice after a returned code", 2, 1, 11, true},
   };
+  // What the action leaves when nothing fails: the changes a failed close keeps.
+  ASSERT_EQ(run([&](AEGP_SuiteHandler&, AEGP_PluginID) {
+              change("one");
+              return A_Err_NONE;
+            }),
+            A_Err_NONE);
+  const std::string changed = dump();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    TearDown();
-    SetUp();
+    nextCase();
     for (int i = 0; i < c.failures; ++i) host::failCall("AEGP_EndUndoGroup", 1, 11);
     EXPECT_EQ(run([&](AEGP_SuiteHandler&, AEGP_PluginID) {
                 change("one");
@@ -109,6 +115,9 @@ TEST_F(FrameRunner, FailingCloseIsTriedAgainThenReturned) {
     EXPECT_EQ(host::countCalls("AEGP_EndUndoGroup"), 2);
     EXPECT_EQ(h().undo.open.size(), c.leftOpen ? 1u : 0u);
     EXPECT_EQ(host::countCalls("AEGP_DoCommand"), 0);
+    EXPECT_EQ(dump(), changed);
+    // A group the host would not close holds the change; one closed on the retry is the entry.
+    EXPECT_EQ(h().undo.names(), c.leftOpen ? std::vector<std::string>{} : std::vector<std::string>{"SV_Test"});
   }
 }
 

@@ -1,10 +1,13 @@
 // scriveline-host end to end: a scene in, the dump and picture out.
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <sys/wait.h>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -32,19 +35,27 @@ std::string tempPath(const std::string& name) {
   return ::testing::TempDir() + "sv_cli_" + name;
 }
 
+std::string readText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
 TEST(HostCli, RunsTheHelloSample) {
   const std::string out = tempPath("hello.json"), svg = tempPath("hello.svg");
   const HostRun r = runHost(std::string("--plugin '") + SV_MODULE_PATH + "' --scene '" +
-                        SV_SAMPLES_DIR + "/hello.json' --out '" + out + "' --svg '" + svg +
-                        "' --run None");
+                        SV_SAMPLES_DIR + "/hello.json' --out '" + out + "' --svg '" + svg + "'");
   EXPECT_EQ(r.exitCode, 0) << r.output;
   EXPECT_NE(r.output.find("menu item \"Scriveline\" in menu 14 at position -2"), std::string::npos)
       << r.output;
+  EXPECT_NE(r.output.find("command An_Make: done"), std::string::npos) << r.output;
   std::ifstream in(out);
   ASSERT_TRUE(in) << out;
   const nlohmann::json dump = nlohmann::json::parse(in);
-  EXPECT_EQ(dump.at("preferences").at("Settings_Scriveline").at("CommandType"), "None");
+  EXPECT_EQ(dump.at("preferences").at("Settings_Scriveline").at("CommandType"), "None");  // reset once the command was taken over
   EXPECT_EQ(dump.at("preferences").at("Settings_Scriveline").at("An_EtDuration"), "2.5");
+  EXPECT_EQ(dump.at("undo"), nlohmann::json({"SV_Animation_Make"}));
   EXPECT_TRUE(dump.at("dialogs").empty());
   std::ifstream picture(svg);
   std::stringstream text;
@@ -145,6 +156,61 @@ TEST(HostCli, HostStepsBetweenCommands) {
   EXPECT_EQ(bad.exitCode, 1) << bad.output;
   EXPECT_NE(bad.output.find("no layer 3"), std::string::npos) << bad.output;
   EXPECT_NE(bad.output.find("nothing to undo"), std::string::npos) << bad.output;
+}
+
+// Every sample through the runner: each of its commands does its work (an
+// undo entry, no dialog), and what the runner writes (project, undo entries,
+// preferences, dialogs) is the reviewed dump tests/host/golden/NAME.json.
+// After a reviewed change of behaviour, write them afresh and review the diff:
+//   SV_UPDATE_GOLDEN=1 build/dev/sv_tests --gtest_filter='HostCli.EverySample*'
+TEST(HostCli, EverySampleGivesItsReviewedDump) {
+  namespace fs = std::filesystem;
+  const fs::path golden = fs::path(SV_SAMPLES_DIR).parent_path() / "tests" / "host" / "golden";
+  const bool update = std::getenv("SV_UPDATE_GOLDEN") != nullptr;
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(SV_SAMPLES_DIR)) {
+    if (entry.path().extension() == ".json") names.push_back(entry.path().stem().string());
+  }
+  std::sort(names.begin(), names.end());
+  ASSERT_FALSE(names.empty());
+  for (const std::string& name : names) {
+    SCOPED_TRACE(name);
+    const std::string scene = std::string(SV_SAMPLES_DIR) + "/" + name + ".json";
+    std::vector<std::string> commands;
+    for (const nlohmann::json& step : nlohmann::json::parse(readText(scene)).value("commands", nlohmann::json::array())) {
+      if (step.is_string()) commands.push_back(step.get<std::string>());
+    }
+    EXPECT_FALSE(commands.empty()) << "a sample runs at least one command";
+    const std::string out = tempPath("sample-" + name + ".json");
+    const HostRun r = runHost(std::string("--plugin '") + SV_MODULE_PATH + "' --scene '" + scene + "' --out '" + out + "'");
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    for (const std::string& c : commands) {
+      EXPECT_NE(r.output.find("command " + c + ": done"), std::string::npos) << r.output;
+    }
+    const std::string got = readText(out);
+    ASSERT_FALSE(got.empty()) << r.output;
+    EXPECT_TRUE(nlohmann::json::parse(got).at("dialogs").empty());
+    const fs::path want = golden / (name + ".json");
+    if (update) {
+      fs::create_directories(golden);
+      std::ofstream(want, std::ios::binary) << got;
+      continue;
+    }
+    const std::string expected = readText(want.string());
+    ASSERT_FALSE(expected.empty()) << "no reviewed dump " << want << " (SV_UPDATE_GOLDEN=1 writes it)";
+    if (got == expected) continue;
+    // The first line where they part, to start the review from.
+    std::istringstream a(got), b(expected);
+    std::string la, lb;
+    int line = 1;
+    while (std::getline(a, la) && std::getline(b, lb) && la == lb) ++line;
+    ADD_FAILURE() << out << " differs from " << want << " at line " << line << ":\n  got:  " << la
+                  << "\n  want: " << lb;
+  }
+  // No reviewed dump is left without its sample.
+  for (const auto& entry : fs::directory_iterator(golden)) {
+    EXPECT_NE(std::find(names.begin(), names.end(), entry.path().stem().string()), names.end()) << entry.path();
+  }
 }
 
 }  // namespace

@@ -47,7 +47,7 @@ TEST_F(AegpVal, SetValueMatrix) {
       {"separated keyed", "ADBE Position", true, true, true, {11, 12, 13}},
   };
   for (const Case& k : cases) {
-    SetUp();
+    nextCase();
     if (k.threeD) host::findLayer(p(), layer)->flags |= host::LayerFlag::ThreeD;
     Id prop = k.matchName ? transform(k.matchName) : host::kNoId;
     if (!prop) {
@@ -135,7 +135,7 @@ TEST_F(AegpVal, NearestKey) {
       {"exactly on a key", {2.0}, {1, 30}, {60, 30}, 0, true},
   };
   for (const Case& k : cases) {
-    SetUp();
+    nextCase();
     host::findComp(p(), comp)->frameDuration = k.frame;
     host::findComp(p(), comp)->currentTime = k.now;
     const Id opacity = transform("ADBE Opacity");

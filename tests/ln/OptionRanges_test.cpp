@@ -43,7 +43,7 @@ TEST_F(OptionRanges, NumbersOutOfRangeAreRefused) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.command) + " " + c.key + "=" + c.text);
-    SetUp();
+    nextCase();
     if (std::string(c.command) != "An_Make") {
       makeLayers();
     } else {
@@ -72,7 +72,7 @@ TEST_F(OptionRanges, NumbersInRangeRun) {
   for (const Case& c : {Case{"An_EtDuration", "0"}, Case{"An_EtDuration", "108000"}, Case{"An_EtDuration", "abc"},
                         Case{"An_EtDuration", ""}}) {
     SCOPED_TRACE(std::string(c.key) + "=" + c.text);
-    SetUp();
+    nextCase();
     const host::Id l = addGlyph(u"l");
     select({l});
     setOption(c.key, c.text);

@@ -33,12 +33,18 @@ TEST_F(LnFaults, AFailingAdditionLeavesTheLayerUnchanged) {
   const host::Id s = addGlyph(u"S");
   select({l, s});
   const std::vector<std::u16string> contentsBefore = names(glyphContents(l));
+  const std::string lBefore = layerDump(l);
+  ASSERT_FALSE(lBefore.empty());
   host::failCall("AEGP_AddStream", 3, 77);  // a slider of the first layer
   run();
   EXPECT_EQ(dialogs(), (std::vector<std::string>{"AEGP Error No77\n", "AEGP Error No77"}));
   EXPECT_TRUE(children(effectsOf(l)).empty());
   EXPECT_EQ(names(glyphContents(l)), contentsBefore);
+  EXPECT_TRUE(sameDump(layerDump(l), lBefore));
   EXPECT_EQ(names(effectsOf(s)).size(), 5u);
+  EXPECT_EQ(host::theHost().undo.names(), std::vector<std::string>{"SV_Animation_Make"});
+  EXPECT_TRUE(host::theHost().undo.open.empty());
+  EXPECT_EQ(host::theHost().quietDepth, 0);
 }
 
 // The source rectangle's script failing is the host's failure, with its code.

@@ -412,7 +412,7 @@ TEST_F(LnMakeBar, AKeyedOutlineIsReversedAtEveryKey) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    SetUp();
+    nextCase();
     host::Id path = host::kNoId;
     const host::Id layer = addBar(cwBar(), path);
     const host::Id stream = pathStream(path);

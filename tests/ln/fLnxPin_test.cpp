@@ -77,7 +77,7 @@ TEST_F(LnxPinCmdTest, PutsEachTypeOnTheSelectedVertices) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command);
-    SetUp();
+    nextCase();
     selectVertices(c.vertices);
     const std::string before = dumpWithPathsSelected();
     run(c.command);
@@ -162,7 +162,7 @@ TEST_F(LnxPinCmdTest, RejectedSelectionsPutNothing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.command) + " " + std::to_string(c.vertices.size()));
-    SetUp();
+    nextCase();
     selectVertices(c.vertices);
     run(c.command);
     EXPECT_TRUE(dialogs().empty());
@@ -175,7 +175,7 @@ TEST_F(LnxPinCmdTest, RejectedSelectionsPutNothing) {
 TEST_F(LnxPinCmdTest, NothingSelectedDoesNothing) {
   for (const char* command : {"An_Start", "An_End", "An_Lock", "An_Mute", "An_Remove"}) {
     SCOPED_TRACE(command);
-    SetUp();
+    nextCase();
     ASSERT_TRUE(host::setSelection(project(), comp, {}));
     const std::string before = dump();
     run(command);
@@ -222,7 +222,7 @@ TEST_F(LnxPinCmdTest, PathsThatAreNotTheOutlineTakeNoPins) {
   for (const Where& w : wheres) {
     for (const char* command : {"An_Start", "An_End", "An_Lock", "An_Mute", "An_Remove"}) {
       SCOPED_TRACE(std::string(w.what) + " " + command);
-      SetUp();
+      nextCase();
       select({layer});
       run("An_Make");
       ASSERT_TRUE(dialogs().empty());

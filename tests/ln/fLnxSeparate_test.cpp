@@ -119,7 +119,7 @@ TEST_F(LnxSeparateTest, NothingToDoChangesNothing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    SetUp();
+    nextCase();
     scene();
     c.select();
     expectNothingDone("An_SeparateOverlappingPoints", true);

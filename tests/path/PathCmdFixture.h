@@ -196,7 +196,7 @@ struct PathCmdFixture : lnmake::LnMakeFixture {
   // Both of the above, each from a fresh scene.
   void expectContract(const std::function<void()>& scene, const std::string& command, const std::string& undoName,
                       bool probes) {
-    SetUp();
+    nextCase();
     expectOneUndoEntry(scene, command, undoName, probes);
     expectNoTraceAtEveryCall(scene, command);
   }
@@ -222,7 +222,7 @@ struct PathCmdFixture : lnmake::LnMakeFixture {
   // to take back stays held, and a quiet-error mode it refuses to end stays on
   // (ending it again could end someone else's), whatever the plug-in does.
   void expectNoTraceAtEveryCall(const std::function<void()>& scene, const std::string& command) {
-    SetUp();
+    nextCase();
     scene();
     setOption("CommandType", command);
     ASSERT_EQ(host::invokeCommand(host::findMenuCommand("Scriveline")), A_Err_NONE);
@@ -246,7 +246,7 @@ struct PathCmdFixture : lnmake::LnMakeFixture {
     ASSERT_GT(calls.size(), 5u);
     for (const auto& [name, nth] : calls) {
       SCOPED_TRACE(command + ": " + name + " #" + std::to_string(nth));
-      SetUp();
+      nextCase();
       scene();
       const std::string before = dump();
       const std::string probed = dumpWithPathsSelected();

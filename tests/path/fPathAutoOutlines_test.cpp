@@ -270,7 +270,7 @@ TEST_F(PathAutoReorder, PathGroupsRewrittenFillThenHoles) {
       for (const tPdv& p : g) EXPECT_EQ(p.st, k++);
     }
     TearDown();
-    SetUp();
+    nextCase();
   }
 }
 
@@ -321,6 +321,6 @@ TEST_F(PathAutoReorder, HostFailuresAreThrown) {
     }
     EXPECT_EQ(thrown, c.code);
     TearDown();
-    SetUp();
+    nextCase();
   }
 }

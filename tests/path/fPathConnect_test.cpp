@@ -48,7 +48,7 @@ TEST_F(PathConnectTest, TwoEdgesOfOneOutlineMakeTwoOutlines) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    SetUp();
+    nextCase();
     scene({poly(kOctagon)});
     selectVertices({{paths.at(0), c.selected}});
     run("Pa_Connect");
@@ -89,7 +89,7 @@ TEST_F(PathConnectTest, OneEdgeOfEachOfTwoOutlinesJoinsThem) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    SetUp();
+    nextCase();
     scene({poly({{0, 0}, {10, 0}, {10, 10}, {0, 10}}), c.second});
     selectVertices({{paths.at(0), c.firstSel}, {paths.at(1), c.secondSel}});
     run("Pa_Connect");
@@ -107,7 +107,7 @@ TEST_F(PathConnectTest, OneEdgeOfEachOfTwoOutlinesJoinsThem) {
 TEST_F(PathConnectTest, GlyphOutlines) {
   for (const bool smooth : {false, true}) {
     SCOPED_TRACE(smooth ? "smooth" : "straight");
-    SetUp();
+    nextCase();
     setOption("Pa_SmoothEdges", smooth ? "true" : "false");
     const tOutlines h = glyph(u'H');
     scene({toShape(h.at(0))});
@@ -128,7 +128,7 @@ TEST_F(PathConnectTest, GlyphOutlines) {
     EXPECT_TRUE((a.r < mid && b.l > mid) || (b.r < mid && a.l > mid));
     EXPECT_LT(area(got[0]) + area(got[1]), area(h.at(0)));
 
-    SetUp();
+    nextCase();
     setOption("Pa_SmoothEdges", smooth ? "true" : "false");
     const tOutlines o = glyph(u'O');
     scene({toShape(o.at(0)), toShape(o.at(1))});
@@ -179,14 +179,14 @@ TEST_F(PathConnectTest, SelectionsThatDoNotFitChangeNothing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    SetUp();
+    nextCase();
     scene(c.shapes);
     std::vector<std::pair<host::Id, std::set<int>>> sel;
     for (std::size_t k = 0; k < c.selected.size(); ++k) sel.emplace_back(paths.at(k), c.selected[k]);
     selectVertices(sel);
     expectNothingDone("Pa_Connect", true);
   }
-  SetUp();
+  nextCase();
   scene({poly(kOctagon)});
   select({});
   expectNothingDone("Pa_Connect", false);

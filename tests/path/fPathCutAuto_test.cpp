@@ -99,7 +99,7 @@ TEST_F(PathCutAuto, PiecesOfGlyphs) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.why));
-    SetUp();
+    nextCase();
     const host::Id layer = addGlyph(c.ch);
     const double area = areaSum(layer) + squaresArea(c.ch);
     select({layer});
@@ -124,7 +124,7 @@ TEST_F(PathCutAuto, WholeAlphabet) {
   std::string counts;
   for (char16_t ch : all) {
     SCOPED_TRACE(std::string(1, static_cast<char>(ch)));
-    SetUp();
+    nextCase();
     const host::Id layer = addGlyph(std::u16string(1, ch));
     const double area = areaSum(layer) + squaresArea(std::u16string(1, ch));
     const int holesBefore = holes(layer);
@@ -162,7 +162,7 @@ TEST_F(PathCutAuto, SmoothEdges) {
 TEST_F(PathCutAuto, OneUndoEntryForPaCutAndNone) {
   for (const char* command : {"Pa_Cut", "None"}) {
     SCOPED_TRACE(command);
-    SetUp();
+    nextCase();
     expectOneUndoEntry([&] { select({addGlyph(u"H")}); }, command, "SV_Path_Cut", false);
   }
 }
@@ -205,7 +205,7 @@ TEST_F(PathCutAuto, NothingToCutLeavesNoTrace) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    SetUp();
+    nextCase();
     c.scene();
     expectNothingDone("Pa_Cut", false);
   }
@@ -245,7 +245,7 @@ namespace {
 // stays open, no handle is held, and the code is what the user is shown.
 TEST_F(PathCutAuto, HostFailureAtEveryCallLeavesTheLayerAsItWas) {
   const auto scene = [&] { select({addGlyph(u"H")}); };
-  SetUp();
+  nextCase();
   scene();
   setOption("CommandType", "Pa_Cut");
   ASSERT_EQ(host::invokeCommand(host::findMenuCommand("Scriveline")), A_Err_NONE);
@@ -268,7 +268,7 @@ TEST_F(PathCutAuto, HostFailureAtEveryCallLeavesTheLayerAsItWas) {
   ASSERT_GT(calls.size(), 20u);
   for (const auto& [name, nth] : calls) {
     SCOPED_TRACE(name + " #" + std::to_string(nth));
-    SetUp();
+    nextCase();
     scene();
     const std::string before = dump();
     const std::vector<std::string> names = history();

@@ -62,7 +62,7 @@ TEST_F(PathCutTest, EachKindReplacesTheChosenPaths) {
   };
   for (const KindCase& c : cases) {
     SCOPED_TRACE(c.what);
-    SetUp();
+    nextCase();
     glyph(c.ch);
     const std::vector<host::Id> old = paths();
     const std::u16string name = prop(old.at(0)).name;
@@ -152,7 +152,7 @@ TEST_F(PathCutTest, OtherSelectionsCutNothing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    SetUp();
+    nextCase();
     glyph(c.ch);
     choose(c.sel);
     expectNothingDone("Pa_Cut", true);
@@ -202,7 +202,7 @@ TEST_F(PathCutTest, MergeInAdvanceJoinsChosenNeighbours) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.merge) + " " + std::to_string(c.sel.at(0).second.size()));
-    SetUp();
+    nextCase();
     glyph(u"T");
     setOption("Pa_MergePointsinAdvance", c.merge);
     const std::size_t n = vertices(paths().at(0)).size();
@@ -220,7 +220,7 @@ TEST_F(PathCutTest, MergeInAdvanceJoinsChosenNeighbours) {
 TEST_F(PathCutTest, SmoothEdgesGiveThirdLengthHandles) {
   for (const char* smooth : {"true", "false"}) {
     SCOPED_TRACE(smooth);
-    SetUp();
+    nextCase();
     glyph(u"O");
     setOption("Pa_SmoothEdges", smooth);
     choose({{0, {0, 4}}});
@@ -280,7 +280,7 @@ TEST_F(PathCutTest, OpenAndGeneratedPathsAreLeftAlone) {
   const Case cases[] = {{"open", open, u""}, {"generated", closed, u"SV_Original"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    SetUp();
+    nextCase();
     std::vector<host::Id> ps = addShapes(shapes, {c.shape});
     if (!c.name.empty()) host::renameProperty(project(), ps.at(0), c.name);
     selectVertices({{ps.at(0), {0, 2}}});
@@ -302,7 +302,7 @@ TEST_F(PathCutTest, APathChosenWholeTakesNoPart) {
 
   // Chosen vertices on one path beside a path selected whole: the probe
   // cannot read such a selection, and nothing is cut.
-  SetUp();
+  nextCase();
   ps = addShapes(shapes, {wide, square});
   selectVertices({{ps.at(0), {1, 3}}, {ps.at(1), {}}});
   const std::string before = dump();

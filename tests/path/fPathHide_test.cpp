@@ -74,7 +74,7 @@ TEST_F(PathHideTest, NothingToDoChangesNothing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    SetUp();
+    nextCase();
     scene();
     c.select();
     expectNothingDone(c.command, false);

@@ -48,7 +48,7 @@ TEST_F(PathMergeTest, ByDistanceMeasuresThroughLayerAndGroupTransforms) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    SetUp();
+    nextCase();
     const host::Id path = transformedSquare(c.gap);
     select({layer});
     byDistance(c.distance);
@@ -142,7 +142,7 @@ TEST_F(PathMergeTest, BySelectionFusesRunsOfAdjacentSelectedVertices) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    SetUp();
+    nextCase();
     const host::Id path = addShapes(layer, {poly(hexagon, c.open)}).at(0);
     selectVertices({{path, c.selected}});
     if (c.want.empty()) {

@@ -135,7 +135,7 @@ const std::vector<RoundTrip>& roundTrips() {
 TEST_F(PathPatchTest, AutomaticPatchUndoesHandDivisionsOfGlyphs) {
   for (const RoundTrip& t : roundTrips()) {
     SCOPED_TRACE(t.name);
-    SetUp();
+    nextCase();
     const tOutlines original = glyph(t.ch);
     const tOutlines pieces = t.divide(original);
     ASSERT_NE(pieces.size(), original.size());
@@ -158,7 +158,7 @@ TEST_F(PathPatchTest, AutomaticPatchUndoesHandDivisionsOfGlyphs) {
 TEST_F(PathPatchTest, ManualPatchStitchesAtTheSelectedVertices) {
   for (const RoundTrip& t : roundTrips()) {
     SCOPED_TRACE(t.name);
-    SetUp();
+    nextCase();
     const tOutlines original = glyph(t.ch);
     const tOutlines pieces = t.divide(original);
     addPieces(pieces);
@@ -258,7 +258,7 @@ TEST_F(PathPatchTest, WhatCannotBeStitchedStays) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    SetUp();
+    nextCase();
     c.scene(*this);
     const bool probes = !host::findComp(project(), comp)->selection.empty() &&
                         host::findComp(project(), comp)->selection.at(0).property != host::kNoId;
@@ -279,7 +279,7 @@ TEST_F(PathPatchTest, ALoneSharedPointDoesNotSpoilTheRest) {
   EXPECT_TRUE(sameRing(got[0], toVios(poly({{10, 10}, {0, 10}, {0, 0}, {10, 0}, {20, 0}, {20, 10}}))));
   EXPECT_TRUE(sameRing(got[1], pieces[2]));
 
-  SetUp();
+  nextCase();
   addPieces(twoSquares());
   selectVertices({{paths.at(0), {0, 1, 2}}});  // (0, 0) meets nothing
   run("Pa_Patch");
@@ -386,7 +386,7 @@ TEST_F(PathPatchAfterCutTest, GlyphsCutByHandArePatchedBack) {
   for (const bool manual : {false, true}) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(c.name) + (manual ? ", manual patch" : ", automatic patch"));
-      SetUp();
+      nextCase();
       layer = addGlyph(std::u16string(1, c.ch));
       const tOutlines original = outlines();
       for (const std::vector<tPt>& at : c.cuts(original)) cut(at);

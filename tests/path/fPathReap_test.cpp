@@ -204,7 +204,7 @@ TEST_F(PathReapTest, ReapsGlyphsThroughTheStandIn) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << char(c.ch[0]));
-    SetUp();
+    nextCase();
     layer = addGlyph(c.ch);
     const std::u16string name = prop(paths().at(0)).name;
     std::vector<std::pair<host::Id, std::set<int>>> entries;
@@ -226,7 +226,7 @@ TEST_F(PathReapTest, ReapsGlyphsThroughTheStandIn) {
 TEST_F(PathReapTest, MergeInAdvanceMakesTwoOfFour) {
   for (const char* merge : {"true", "false"}) {
     SCOPED_TRACE(merge);
-    SetUp();
+    nextCase();
     layer = addGlyph(u"v");
     setOption("Pa_MergePointsinAdvance", merge);
     // Two adjacent pairs: merged, two vertices remain and reap works.
@@ -260,7 +260,7 @@ TEST_F(PathReapTest, NothingToDoChangesNothing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    SetUp();
+    nextCase();
     c.scene();
     expectNothingDone("Pa_Reap", true);
   }

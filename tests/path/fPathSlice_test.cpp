@@ -59,7 +59,7 @@ TEST_F(PathSliceTest, SlicesGlyphsInEveryDirection) {
   };
   for (const SliceCase& c : cases) {
     SCOPED_TRACE(testing::Message() << char(c.ch[0]) << " " << c.command << " " << c.path << ":" << c.vertex);
-    SetUp();
+    nextCase();
     layer = addGlyph(c.ch);
     const std::u16string name = prop(paths().at(0)).name;
     const double area = areaSum();
@@ -95,7 +95,7 @@ TEST_F(PathSliceTest, NothingMetOrNothingUsableChangesNothing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    SetUp();
+    nextCase();
     layer = addGlyph(c.ch);
     std::vector<std::pair<host::Id, std::set<int>>> entries;
     for (const auto& [k, vs] : c.sel) entries.emplace_back(paths().at(k), vs);
@@ -107,7 +107,7 @@ TEST_F(PathSliceTest, NothingMetOrNothingUsableChangesNothing) {
 TEST_F(PathSliceTest, MergeInAdvanceSlicesFromTheMergedVertex) {
   for (const char* merge : {"true", "false"}) {
     SCOPED_TRACE(merge);
-    SetUp();
+    nextCase();
     layer = addGlyph(u"H");
     setOption("Pa_MergePointsinAdvance", merge);
     // 9 and 10 are neighbours on the left stem's inner edge: merged, their
@@ -133,7 +133,7 @@ TEST_F(PathSliceTest, DirectionsAreTheComposition) {
   const Case cases[] = {{"Pa_B", {18}}, {"Pa_T", {8, 8}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command);
-    SetUp();
+    nextCase();
     layer = addGlyph(u"O");
     setNum(lyrTfm(layer, "ADBE Rotate Z"), 180);
     setNum(lyrTfm(layer, "ADBE Position"), 500, 500, 0);
@@ -195,7 +195,7 @@ TEST_F(PathSliceTest, OpenAndGeneratedPathsAreNotCut) {
   EXPECT_EQ(vertices(now.at(2)).size(), generated.size());
 
   // The chosen path itself open: nothing.
-  SetUp();
+  nextCase();
   const std::vector<host::Id> qs = addShapes(shapes, {poly({{0, 0}, {100, 0}, {100, 100}, {50, 100}, {0, 100}}, true),
                                                       poly({{30, 30}, {30, 50}, {70, 50}, {70, 30}})});
   selectVertices({{qs.at(0), {3}}});
@@ -205,7 +205,7 @@ TEST_F(PathSliceTest, OpenAndGeneratedPathsAreNotCut) {
 TEST_F(PathSliceTest, SmoothEdgesGiveThirdLengthHandles) {
   for (const char* smooth : {"true", "false"}) {
     SCOPED_TRACE(smooth);
-    SetUp();
+    nextCase();
     layer = addGlyph(u"H");
     setOption("Pa_SmoothEdges", smooth);
     chooseOne(0, 9);

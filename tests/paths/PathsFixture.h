@@ -3,7 +3,9 @@
 // them through a suite handler on the stand-in's basic suite.
 #pragma once
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,6 +37,24 @@ struct PathsFixture : ::testing::Test {
 
   static host::Project& project() { return host::theHost().project; }
   static std::string dump() { return host::dumpProject(project()); }
+
+  // The whole dump of one layer (its settings and every property), to show
+  // a layer left exactly as it was while others changed.
+  static std::string layerDump(host::Id layer) {
+    const nlohmann::json project = nlohmann::json::parse(dump());
+    std::string found;
+    const std::function<void(const nlohmann::json&)> walk = [&](const nlohmann::json& items) {
+      for (const nlohmann::json& it : items) {
+        if (it.contains("items")) walk(it.at("items"));
+        if (!it.contains("layers")) continue;
+        for (const nlohmann::json& l : it.at("layers")) {
+          if (l.at("id") == layer) found = l.dump(1);
+        }
+      }
+    };
+    walk(project.at("items"));
+    return found;
+  }
 
   // Two project dumps, reported by the first line where they part.
   static ::testing::AssertionResult sameDump(const std::string& got, const std::string& want) {
@@ -159,10 +179,22 @@ struct PathsFixture : ::testing::Test {
   }
 
   // Every stream, value, memory handle and collection the plug-in was given
-  // has been given back.
+  // has been given back; no undo group and no quiet-error mode is left open.
   void TearDown() override {
     handler_.reset();
     EXPECT_EQ(host::theHost().handlesStillHeld(), 0);
+    EXPECT_TRUE(host::theHost().undo.open.empty());
+    EXPECT_EQ(host::theHost().quietDepth, 0);
+  }
+
+  // The next case of a table: the checks the end of a test makes, on the case
+  // just run, then a fresh project (each case is checked on its own).
+  void nextCase() {
+    {
+      SCOPED_TRACE("end-of-case checks of the case before");
+      TearDown();
+    }
+    SetUp();
   }
 
  private:

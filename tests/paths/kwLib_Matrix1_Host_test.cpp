@@ -115,7 +115,7 @@ TEST_F(PathsMatrixTest, LayerTransformsPlacePointsWhereExpected) {
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
-    SetUp();
+    nextCase();
     const host::Id lyr = host::addShapeLayer(project(), comp, u"L");
     setNum(lyrTfm(lyr, "ADBE Anchor Point"), k.anchor[0], k.anchor[1], 0);
     setNum(lyrTfm(lyr, "ADBE Position"), k.position[0], k.position[1], 0);

@@ -22,7 +22,7 @@ struct PathsHostTest : ShapeLayerFixture {
 TEST_F(PathsHostTest, TriangleReadsThreeVerticesOpenOrClosed) {
   for (bool open : {false, true}) {
     SCOPED_TRACE(open ? "open" : "closed");
-    SetUp();
+    nextCase();
     const host::Id pg = addPath(contents, shapeOf({{0, 0, -1, 0, 1, 0}, {10, 0}, {5, 8}}, open));
     tSt st = streamOf(pg);
     A_Time t = nowTime();

@@ -80,7 +80,7 @@ TEST_F(PathsProbeTest, FindsTheSelectedVertices) {
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
-    SetUp();
+    nextCase();
     const host::Id g1 = addGroup(contents, u"G1");
     const host::Id g2 = k.twoGroups ? addGroup(contents, u"G2") : g1;
     std::vector<host::SelectionEntry> sel;
@@ -142,7 +142,7 @@ TEST_F(PathsProbeTest, PathSelectedWithoutVerticesCountsWhole) {
   // deletes the whole path group either way and must be noticed.
   for (bool inGroup : {false, true}) {
     SCOPED_TRACE(inGroup ? "in a group" : "in the root contents");
-    SetUp();
+    nextCase();
     const host::Id where = inGroup ? groupContents(addGroup(contents)) : contents;
     addPath(where, polygon(3, 500));
     const host::Id pg = addPath(where, polygon(4));
@@ -349,7 +349,7 @@ TEST_F(PathsProbeFaultTest, FailureAtEveryChangeLeavesTheProjectAsItWas) {
   int k = 1;
   for (; fired && k < 60; ++k) {
     SCOPED_TRACE(k);
-    SetUp();
+    nextCase();
     scene();
     const std::string before = dump();
     const auto names = history();
@@ -422,7 +422,7 @@ TEST_F(PathsProbeFaultTest, MissingSuiteOrStandardErrorLeavesTheProjectAsItWas) 
                             "AEGP Command Suite", "PF AE Adv App Suite"}) {
     for (bool throwStd : {false, true}) {
       SCOPED_TRACE(std::string(suite) + (throwStd ? " throws" : " missing"));
-      SetUp();
+      nextCase();
       scene();
       const std::string before = dump();
       const auto names = history();

@@ -273,7 +273,7 @@ struct ShpFixture : svtest::PathsFixture {
   // held or open. Returns the number of distinct calls.
   template <class Build>
   std::size_t expectNoTraceAtEveryCall(Build build, const std::string& command, const std::string& undoName) {
-    SetUp();
+    nextCase();
     build();
     startPlugin();
     const std::size_t from = host::theHost().calls.size();
@@ -290,7 +290,7 @@ struct ShpFixture : svtest::PathsFixture {
     }
     for (const std::string& call : names) {
       SCOPED_TRACE(call);
-      SetUp();
+      nextCase();
       build();
       startPlugin();
       const std::string before = dump();
@@ -320,7 +320,7 @@ struct ShpFixture : svtest::PathsFixture {
   void expectNoTraceWhenCallsFail(Build build, const std::string& command, const std::vector<std::string>& calls) {
     for (const std::string& call : calls) {
       SCOPED_TRACE(call);
-      SetUp();
+      nextCase();
       build();
       const std::string before = dump();
       host::failCall(call, 1, 55);
@@ -339,7 +339,7 @@ struct ShpFixture : svtest::PathsFixture {
   int expectNoTraceAtEveryChange(Build build, const std::string& command) {
     int k = 1;
     for (; k < 500; ++k) {
-      SetUp();
+      nextCase();
       build();
       const std::string before = dump();
       const auto hist = history();

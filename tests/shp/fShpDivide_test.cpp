@@ -76,7 +76,7 @@ TEST_F(DivideTest, GlyphPiecesStackInReadingOrderWithTouchingPiecesTogether) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    SetUp();
+    nextCase();
     const host::Id above = host::addShapeLayer(project(), comp, u"above");
     const host::Id src = addPiecesLayer(u"X (1)", c.pieces);
     const host::Id below = host::addShapeLayer(project(), comp, u"below");
@@ -202,7 +202,7 @@ TEST_F(DivideTest, NothingToDivide) {
   };
   for (const Case& c : {Case{"no layer selected", false}, Case{"text and solid only", true}}) {
     SCOPED_TRACE(c.what);
-    SetUp();
+    nextCase();
     addPiecesLayer(u"S", fIPieces());
     const host::Id text = host::addTextLayer(project(), comp, host::makeText(u"A", host::CharStyle{}), u"T");
     const host::Id solid = host::addSolidLayer(project(), comp, u"Solid", host::Color{});
@@ -210,7 +210,7 @@ TEST_F(DivideTest, NothingToDivide) {
     expectNothing("La_Divide", true);
     EXPECT_TRUE(selectedLayers().empty());
   }
-  SetUp();
+  nextCase();
   project().viewerItem = host::kNoId;
   expectNothing("La_Divide");
 }

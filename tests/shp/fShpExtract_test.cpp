@@ -72,7 +72,7 @@ TEST_F(ExtractTest, SelectedPathsOfTheFirstSelectedPathsGroupLeave) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    SetUp();
+    nextCase();
     build();
     std::vector<host::Id> sel;
     for (int i : c.selected) sel.push_back(p.at(i));
@@ -118,7 +118,7 @@ TEST_F(ExtractTest, NothingToExtract) {
   for (const Case& c : {Case{"two shape layers", true, false, false}, Case{"a text layer too", false, true, false},
                         Case{"no path selected", false, false, true}}) {
     SCOPED_TRACE(c.what);
-    SetUp();
+    nextCase();
     build();
     std::vector<host::Id> ls{layer};
     if (c.secondShape) ls.push_back(host::addShapeLayer(project(), comp, u"other"));
@@ -128,7 +128,7 @@ TEST_F(ExtractTest, NothingToExtract) {
     selectLayersAndProps(ls, c.noPath ? std::vector<host::Id>{g1} : std::vector<host::Id>{p.at(0)});
     expectNothing("La_Extract");
   }
-  SetUp();
+  nextCase();
   build();
   selectLayersAndProps({}, {p.at(0)});
   expectNothing("La_Extract");

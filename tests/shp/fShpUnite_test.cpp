@@ -50,7 +50,7 @@ TEST_F(UnifyTest, RunsOfEqualNamesJoinTheirFirstLayer) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    SetUp();
+    nextCase();
     std::vector<host::Id> ls;
     const char16_t* letters = u"abc";
     for (std::size_t i = 0; i < c.layerNames.size(); ++i) {
@@ -133,7 +133,7 @@ TEST_F(UnifyTest, SourcesThatCannotJoinStayWhole) {
   for (const Case& c : {Case{"target without path", true, false, false}, Case{"source deeper", false, true, false},
                         Case{"source without path", false, false, true}}) {
     SCOPED_TRACE(c.what);
-    SetUp();
+    nextCase();
     const host::Id a = c.targetEmpty ? host::addShapeLayer(project(), comp, u"A") : addLayer(u"A", {u"a0"});
     host::Id b = host::kNoId;
     if (c.deeper) {

@@ -147,7 +147,7 @@ TEST_F(MasksTest, ReadingOrderOfContoursAndHoles) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    SetUp();
+    nextCase();
     addMaskLayer(c.masks);
     setOption("Gl_AutoHorizontalVerticalEx", c.axis);
     setOption("Gl_LeftRightEx", c.leftRight);
@@ -183,7 +183,7 @@ TEST_F(MasksTest, NothingToConvert) {
   };
   for (const Case& c : {Case{"no mask", 0}, Case{"text layer", 1}, Case{"shape layer", 2}, Case{"two layers", 3}}) {
     SCOPED_TRACE(c.what);
-    SetUp();
+    nextCase();
     host::Id l = host::kNoId;
     if (c.kind == 0 || c.kind == 3) l = host::addSolidLayer(project(), comp, u"S", host::Color{});
     if (c.kind == 1) l = host::addTextLayer(project(), comp, host::makeText(u"A", host::CharStyle{}), u"T");

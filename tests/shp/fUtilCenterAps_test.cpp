@@ -79,7 +79,7 @@ TEST_F(CenterApsTest, TransformedLayersAndGroupsDoNotMove) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    SetUp();
+    nextCase();
     host::Id g = host::kNoId;
     const host::Id l = addRectLayer(u"A", 10, 20, 90, 50, &g);
     // A curved vertex: the handles must turn with the rest.

@@ -2,6 +2,7 @@
 // "CommandType" in the preferences, the menu item, then an idle call.
 // Scenes are shape layers carrying an "SV_Value" slider keyed 0 to 100.
 #pragma once
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -92,11 +93,23 @@ class SqTest : public ::testing::Test {
     const A_Err err = host::runIdle();
     EXPECT_EQ(h().hookLeaks, 0);
     EXPECT_EQ(h().hookEscapes, 0);
+    EXPECT_TRUE(h().undo.open.empty());
+    EXPECT_EQ(h().quietDepth, 0);
     return err;
   }
 
   A_Err Undo() { return host::invokeCommand(16); }
   std::string Dump() { return host::dumpProject(h().project); }
+
+  // The whole dump but the given layers (indices from the top): what a
+  // command allowed to change only those layers must leave exactly as it was.
+  std::string DumpBut(std::vector<int> indices) {
+    Json project = Json::parse(Dump());
+    Json& layers = project.at("items").at(0).at("layers");
+    std::sort(indices.rbegin(), indices.rend());
+    for (int i : indices) layers.erase(static_cast<std::size_t>(i));
+    return project.dump(1);
+  }
 
   host::Id LayerAt(int index) { return host::layerAt(h().project, comp_, index); }
 

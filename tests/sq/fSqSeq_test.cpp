@@ -20,7 +20,8 @@ class SqSeq : public SqTest {
           {"y (3)", 13}},                   // 8: not selected
          {3, 0, 2, 1, 4, 5, 6, 7});
   }
-  std::vector<double> Untouched() { return {Offset(4), Offset(5), Offset(6), Offset(7), Offset(8)}; }
+  // Everything but the animated, selected layers 0..3, which must not move.
+  std::string Untouched() { return DumpBut({0, 1, 2, 3}); }
 };
 
 TEST_F(SqSeq, DelaysByCharacterAndStroke) {
@@ -38,7 +39,8 @@ TEST_F(SqSeq, DelaysByCharacterAndStroke) {
   };
   for (const Case& c : cases) {
     LoadWord();
-    const std::vector<double> before = Untouched();
+    SCOPED_TRACE(c.charDelay ? c.charDelay : "no options");
+    const std::string before = Untouched();
     const std::vector<double> span2 = KeyFrames(2);
     if (c.charDelay) Set("Se_EtCharacterDelay", c.charDelay);
     if (c.strokeDelay) Set("Se_EtStrokeDelay", c.strokeDelay);
@@ -46,6 +48,7 @@ TEST_F(SqSeq, DelaysByCharacterAndStroke) {
     for (int i = 0; i < 4; ++i) EXPECT_DOUBLE_EQ(FirstKey(i), c.firstKeys.at(i)) << c.charDelay << " layer " << i;
     EXPECT_DOUBLE_EQ(KeyFrames(2).at(1) - KeyFrames(2).at(0), span2.at(1) - span2.at(0));
     EXPECT_EQ(Untouched(), before);
+    EXPECT_EQ(h().undo.names(), std::vector<std::string>{"SV_Sequence_Layers"});
     EXPECT_TRUE(h().dialogs.empty());
   }
 }

@@ -137,13 +137,21 @@ TEST_F(SqTip, CopyWithoutAShapeLayerKeepsTheStore) {
   const host::Id text = host::addTextLayer(project(), comp, host::makeText(u"x", host::CharStyle{}), u"x");
   const Case cases[] = {{"no active layer", {}}, {"a text layer", {text}}, {"two layers", layers}};
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     fGetSetTipStrage() = tTipStore{kInf, 5, kInf};
     select(c.selection);
+    const std::string before = dump();
+    const std::vector<std::string> history = host::theHost().undo.names();
     run("Se_FxCopy");
     const tTipStore kept = fGetSetTipStrage();
-    EXPECT_EQ(kept.vTipH, kInf) << c.what;
-    EXPECT_EQ(kept.vTipF, 5) << c.what;
-    EXPECT_EQ(kept.vTipL, kInf) << c.what;
+    EXPECT_EQ(kept.vTipH, kInf);
+    EXPECT_EQ(kept.vTipF, 5);
+    EXPECT_EQ(kept.vTipL, kInf);
+    EXPECT_TRUE(sameDump(dump(), before));
+    EXPECT_EQ(host::theHost().undo.names(), history);
+    EXPECT_TRUE(host::theHost().undo.open.empty());
+    EXPECT_EQ(host::theHost().hookLeaks, 0);
+    EXPECT_EQ(host::theHost().hookEscapes, 0);
   }
 }
 

@@ -20,6 +20,15 @@ class HostTest : public ::testing::Test {
     handler_.reset();
     host::resetHost();
   }
+  // The next case of a table: the checks the end of a test makes, on the case
+  // just run, then a fresh host (each case is checked on its own).
+  void nextCase() {
+    {
+      SCOPED_TRACE("end-of-case checks of the case before");
+      TearDown();
+    }
+    SetUp();
+  }
   AEGP_SuiteHandler& suites() { return *handler_; }
   host::Host& h() { return host::theHost(); }
 

@@ -356,6 +356,9 @@ const std::vector<tSweepRow>& fSweepRows() {
          fSceneText(b, "li");
          b.option("An_EtDuration", "30");
        }, tLeaves::rolledBackBatch},
+      // Selected shape layers skip the split and the cut: "i" is divided, made and sequenced.
+      {"Gl_Writeon", "SV_WriteOn", [](tSweepBuild& b) { b.load(sweep::fGlyphScene(u"i")); }, tLeaves::rolledBackBatch,
+       "ShapeLayers"},
   };
   return rows;
 }

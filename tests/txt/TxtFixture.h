@@ -165,7 +165,7 @@ struct TxtFixture : lnmake::LnMakeFixture {
   template <class Load>
   int expectNoTraceAtEveryChange(Load load, const std::string& command) {
     for (int k = 1; k <= 5000; ++k) {
-      SetUp();
+      nextCase();
       load();
       const std::string before = dump();
       const std::vector<std::string> history = host::theHost().undo.names();
@@ -195,7 +195,7 @@ struct TxtFixture : lnmake::LnMakeFixture {
   void expectNoTraceAtCalls(Load load, const std::string& command, const std::vector<tFault>& faults) {
     for (const tFault& f : faults) {
       SCOPED_TRACE(command + ": " + f.call + " #" + std::to_string(f.nth));
-      SetUp();
+      nextCase();
       load();
       const std::string before = dump();
       const std::vector<std::string> history = host::theHost().undo.names();

@@ -77,7 +77,7 @@ TEST_F(TxtDivShpLyr, HolesJoinTheSmallestOutlineAroundThem) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    SetUp();
+    nextCase();
     const host::Id layer = layerOf(c.shapes);
     tDirCond cond;  // automatic, left to right, top to bottom
     const std::vector<host::Id> parts = divide({layer}, cond);
@@ -109,7 +109,7 @@ TEST_F(TxtDivShpLyr, ReadingOrderFollowsTheCondition) {
       {false, false, true, false, {{0, 100}, {100, 50}, {200, 0}}},
   };
   for (const Case& c : cases) {
-    SetUp();
+    nextCase();
     const host::Id layer = layerOf(shapes);
     tDirCond cond{c.automatic, c.horizontal, c.leftToRight, c.topToBottom};
     const std::vector<host::Id> parts = divide({layer}, cond);

@@ -62,7 +62,7 @@ TEST_F(TxtRename, LayersTakeTheirCharactersNamesAndOrder) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    SetUp();
+    nextCase();
     const host::Id text = addText(c.text, 100, 300, 120);
     std::vector<host::Id> drawn;
     for (std::size_t i = 0; i < c.covers.size(); ++i) {
@@ -156,7 +156,7 @@ TEST_F(TxtRename, NothingToDo) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    SetUp();
+    nextCase();
     c.load();
     expectNothingDone("Te_Rename");
   }

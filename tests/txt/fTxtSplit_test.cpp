@@ -65,7 +65,7 @@ TEST_F(TxtSplit, OneLayerPerVisibleCharacterInPlace) {
       {u"x", {u"x"}, {0}},
   };
   for (const Case& c : cases) {
-    SetUp();
+    nextCase();
     SCOPED_TRACE(ascii(c.text));
     const host::Id text = addText(c.text, 120, 300, 90);
     const std::string before = dump();
@@ -123,7 +123,7 @@ TEST_F(TxtSplit, MergePointsMergesTheFirstPathsNearPoints) {
     host::Id text = host::kNoId;
   };
   const auto split = [&](const char* merge) {
-    SetUp();
+    nextCase();
     Run r;
     r.text = addText(u"e", 100, 300, 300, u"Text", "DejaVuSerif");
     setOption("Te_MergePoints", merge);
@@ -178,7 +178,7 @@ TEST_F(TxtSplit, NothingToSplit) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    SetUp();
+    nextCase();
     c.load();
     expectNothingDone("Te_Split");
   }

@@ -55,7 +55,7 @@ TEST_F(TxtToChars, OneTextLayerPerVisibleCharacterInItsStyleAndPlace) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    SetUp();
+    nextCase();
     const host::Id text = addStyledText(c.text);
     if (c.transformed) {
       setNum(lyrTfm(text, "ADBE Scale"), 80, 130, 100);
@@ -105,7 +105,7 @@ TEST_F(TxtToChars, OneTextLayerPerVisibleCharacterInItsStyleAndPlace) {
 // is made and the text stays visible.
 TEST_F(TxtToChars, CharactersThatDoNotPairUpMakeNothing) {
   for (const std::u16string& t : {std::u16string(u"a\U0001F600b"), std::u16string(u"a\u2003b")}) {
-    SetUp();
+    nextCase();
     const host::Id text = addText(t);
     run("Te_TexttoCharacters");
     EXPECT_TRUE(dialogs().empty());
@@ -129,7 +129,7 @@ TEST_F(TxtToChars, NothingToDo) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    SetUp();
+    nextCase();
     c.load();
     expectNothingDone("Te_TexttoCharacters");
   }

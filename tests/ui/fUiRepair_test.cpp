@@ -52,7 +52,7 @@ TEST_F(UiRepair, WriteOnPiecesBecomeOneGlyphLayerAgain) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    SetUp();
+    nextCase();
     load(c.ch, c.made);
     ASSERT_EQ(selectedLayers().size(), 2u);
     const std::string before = dump();

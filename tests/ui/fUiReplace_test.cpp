@@ -96,7 +96,7 @@ TEST_F(UiReplaceTest, CopiesStandWhereTheTargetStood) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    SetUp();
+    nextCase();
     scene(c.names, true);
     std::vector<host::Id> source, target;
     for (int i : c.source) source.push_back(strokes.at(i));
@@ -156,7 +156,7 @@ TEST_F(UiReplaceTest, NothingToDoChangesNothing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    SetUp();
+    nextCase();
     scene({u"a (1)", u"a (1)", u"a (2)", u"a (2)"}, false);
     c.select();
     expectNothingDone("Gl_Replace", false);

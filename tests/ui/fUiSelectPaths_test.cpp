@@ -61,7 +61,7 @@ TEST_F(UiSelectPathsTest, NothingToDoChangesNothing) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    SetUp();
+    nextCase();
     scene();
     c.select();
     expectNothingDone("Gl_SelectPaths", false);

@@ -65,7 +65,7 @@ TEST_F(UiWriteOn, AWordAndASentenceBecomeSequencedStrokeLayers) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(ascii(c.text));
-    SetUp();
+    nextCase();
     const host::Id text = addText(c.text, 40, 250, 100);
     const std::string before = dump();
     const std::vector<std::string> history = host::theHost().undo.names();
@@ -141,7 +141,7 @@ TEST_F(UiWriteOn, NothingToDo) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    SetUp();
+    nextCase();
     c.load();
     expectNothingDone("Gl_Writeon");
   }
@@ -166,7 +166,7 @@ TEST_F(UiWriteOn, AFailureHalfWayLeavesNoTrace) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    SetUp();
+    nextCase();
     addText(u"Hi", 40, 250, 100);
     const std::string before = dump();
     c.arm();
@@ -187,7 +187,7 @@ TEST_F(UiWriteOn, EveryLetterAndDigit) {
   for (char16_t c = u'0'; c <= u'9'; ++c) chars += c;
   for (char16_t ch : chars) {
     SCOPED_TRACE(std::string(1, static_cast<char>(ch)));
-    SetUp();
+    nextCase();
     addText(std::u16string(1, ch), 100, 300, 200);
     run("Gl_Writeon");
     EXPECT_TRUE(dialogs().empty()) << dialogs().front();
