@@ -73,3 +73,12 @@ A_Err fTryCatch(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const char* u
                      return A_Err(A_Err_NONE);
                    }));
 }
+
+A_Err fTryCatchBatch(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const char* undoName, const tAc& batch) {
+  A_Err shown = A_Err_NONE;
+  const A_Err err = fTryCatch(suites, pluginId, undoName, tAc([&](AEGP_SuiteHandler& s, AEGP_PluginID id) {
+                                shown = batch(s, id);
+                                return shown;
+                              }));
+  return err == shown ? A_Err_NONE : err;
+}

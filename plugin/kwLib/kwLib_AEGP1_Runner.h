@@ -35,6 +35,14 @@ using tAcV = void (*)(AEGP_SuiteHandler&, AEGP_PluginID);
                 const tAc& action);
 [[nodiscard]] A_Err fTryCatch(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const char* undoName, tAcV action);
 
+// A per-layer batch run as a command of its own. The batch has shown its
+// layers' failures itself, and what it made stays: the result it returns is
+// not handed on for the frame to show a second time. What the runner met
+// itself (opening, closing, a rollback) is returned as above. A command that
+// runs the batch as one of its steps uses fTryCatch and ends on the result.
+[[nodiscard]] A_Err fTryCatchBatch(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const char* undoName,
+                                   const tAc& batch);
+
 // The selection form: the action also gets the vertex selection read by the
 // wrapper (indices per path, the paths, optional per-path numbers, two
 // flags) and one number, all passed on unchanged. The action returns a

@@ -262,5 +262,9 @@ A_Err fLnMakeAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
 
 A_Err fLnMake(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
   if (!fGetIsFramesOptionOk(suites, pluginId, "An_EtDuration", 0.0)) return A_Err_NONE;
+  return fTryCatchBatch(suites, pluginId, SV_UNDO_MAKE, fLnMakeAc);
+}
+
+A_Err fLnMakeStep(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
   return fTryCatch(suites, pluginId, SV_UNDO_MAKE, fLnMakeAc);
 }

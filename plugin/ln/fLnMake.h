@@ -20,8 +20,13 @@ struct tAnCond {
 void fGetAnCond(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tAnCond& out);
 
 // Command wrapper of "An_Make": the action in its own undo group
-// "SV_Animation_Make"; returns the runner's code.
+// "SV_Animation_Make"; returns the runner's code. Layers that failed were
+// shown by the action and are not returned again.
 [[nodiscard]] A_Err fLnMake(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
+// The make as a step of another command (its options checked by the caller):
+// the action in its own undo group; returns the runner's code, a failed
+// layer's included, for the caller to end on.
+[[nodiscard]] A_Err fLnMakeStep(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
 // Makes every selected shape layer that holds one glyph outline into a
 // write-on, layer by layer: a layer that fails is reported at the end and the
 // others go on. 0 when no layer failed, else the last failing layer's host

@@ -109,7 +109,7 @@ void fLnxReverseAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
     fThrowIf(fLnxModify(suites, pluginId));
     for (AEGP_LayerH layer : kept) fSwapFLPins(suites, pluginId, comp, layer);
     fThrowIf(fSelectLyrs(suites, pluginId, comp, kept));
-    fThrowIf(fLnMake(suites, pluginId));
+    fThrowIf(fLnMakeStep(suites, pluginId));
   }
   if (!left.empty()) fReportLeftOut(suites, pluginId, left);
 }

@@ -121,6 +121,37 @@ TEST_F(FrameRunner, FailingCloseIsTriedAgainThenReturned) {
   }
 }
 
+// A batch as a command of its own: the result it showed itself is not handed
+// on (its changes stay); what the runner met itself still is.
+TEST_F(FrameRunner, BatchFormHandsOnOnlyTheRunnersOwnFailures) {
+  struct Case {
+    const char* what;
+    int closeFailures;
+    A_Err batchResult;
+    A_Err returned;
+  };
+  const Case cases[] = {
+      {"batch succeeds", 0, 0, 0},
+      {"a layer failed", 0, 7, 0},
+      {"the group will not close", 2, 0, 11},
+      {"a layer failed and the group will not close", 2, 7, 11},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    for (int i = 0; i < c.closeFailures; ++i) host::failCall("AEGP_EndUndoGroup", 1, 11);
+    EXPECT_EQ(fTryCatchBatch(suites(), host::kPluginId, "SV_Test",
+                             [&](AEGP_SuiteHandler&, AEGP_PluginID) {
+                               change("one");
+                               return c.batchResult;
+                             }),
+              c.returned);
+    EXPECT_NE(dump(), before_);
+    EXPECT_EQ(host::countCalls("AEGP_DoCommand"), 0);
+  }
+}
+
 struct RollBackCase {
   const char* what;
   const char* failingStep;  // a rollback call that fails with 60, or nullptr

@@ -37,7 +37,7 @@ TEST_F(LnFaults, AFailingAdditionLeavesTheLayerUnchanged) {
   ASSERT_FALSE(lBefore.empty());
   host::failCall("AEGP_AddStream", 3, 77);  // a slider of the first layer
   run();
-  EXPECT_EQ(dialogs(), (std::vector<std::string>{"AEGP Error No77\n", "AEGP Error No77"}));
+  EXPECT_EQ(dialogs(), std::vector<std::string>{"AEGP Error No77\n"});
   EXPECT_TRUE(children(effectsOf(l)).empty());
   EXPECT_EQ(names(glyphContents(l)), contentsBefore);
   EXPECT_TRUE(sameDump(layerDump(l), lBefore));
@@ -53,7 +53,7 @@ TEST_F(LnFaults, AFailingSourceRectangleScriptReportsTheHostsCode) {
   const std::string before = dump();
   host::failCall("AEGP_ExecuteScript", 1, 77);
   run();
-  EXPECT_EQ(dialogs(), (std::vector<std::string>{"AEGP Error No77\n", "AEGP Error No77"}));
+  EXPECT_EQ(dialogs(), std::vector<std::string>{"AEGP Error No77\n"});
   EXPECT_TRUE(sameDump(dump(), before));
 }
 

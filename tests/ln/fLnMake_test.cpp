@@ -228,11 +228,11 @@ TEST_F(LnMakeRun, AFailureAfterTheLayersLeavesNoTrace) {
 }
 
 // A failure inside one layer is that layer's: reported once at the end, the
-// others made, the command's result reported by the idle hook.
+// others made; the idle hook does not show it a second time.
 TEST_F(LnMakeRun, AFailingLayerDoesNotStopTheOthers) {
   host::failCall("AEGP_SetExpression", 12, 23);  // within the second layer's nine
   run();
-  EXPECT_EQ(dialogs(), (std::vector<std::string>{"AEGP Error No23\n", "AEGP Error No23"}));
+  EXPECT_EQ(dialogs(), std::vector<std::string>{"AEGP Error No23\n"});
   EXPECT_EQ(names(effectsOf(layers.at(0))).size(), 5u);
   EXPECT_EQ(names(effectsOf(layers.at(2))).size(), 5u);
   EXPECT_EQ(names(glyphContents(layers.at(2))).at(0), u"SV_Stroke");
@@ -248,11 +248,11 @@ TEST_F(LnMakeRun, ALayerWithoutPathsIsReportedAsAnException) {
   all.insert(all.begin() + 1, empty);
   select(all);
   run();
+  // Shown once, as the error it is: not also as a made-up host code 1.
   const std::vector<std::string> shown = dialogs();
-  ASSERT_EQ(shown.size(), 2u);
+  ASSERT_EQ(shown.size(), 1u);
   EXPECT_EQ(shown.at(0).front(), '\n');
   EXPECT_NE(shown.at(0).find("out_of_range"), std::string::npos) << shown.at(0);
-  EXPECT_EQ(shown.at(1), "AEGP Error No1");
   for (host::Id l : layers) EXPECT_EQ(names(effectsOf(l)).size(), 5u);
 }
 

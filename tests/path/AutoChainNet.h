@@ -63,6 +63,31 @@ inline Net polyChain(const std::vector<tPt>& pts, bool closed, const std::vector
   return n;
 }
 
+// Appends the chain of `more` to `net` as a chain of its own (segments renumbered).
+inline void addChain(Net& net, const Net& more) {
+  const int base = static_cast<int>(net.segs.size());
+  const int chainIdx = static_cast<int>(net.chains.size());
+  for (tChainSeg s : more.segs) {
+    auto shift = [&](tChainSegPt& p) {
+      p.other += 2 * base;
+      if (p.buddy >= 0) p.buddy += 2 * base;
+      p.seg += base;
+    };
+    shift(s.p0);
+    shift(s.p1);
+    s.chain = chainIdx;
+    net.segs.push_back(s);
+  }
+  tChain c;
+  for (int s : more.chains.at(0).segs) c.segs.push_back(s + base);
+  net.chains.push_back(c);
+}
+
+inline void cross(Net& n, int a, int b) {
+  n.segs.at(a).crsSegs.push_back(b);
+  n.segs.at(b).crsSegs.push_back(a);
+}
+
 inline std::vector<tPt> circle(int k) {
   std::vector<tPt> pts;
   for (int i = 0; i < k; ++i) pts.push_back({100 * std::cos(i * 6.283185307179586 / k), 100 * std::sin(i * 6.283185307179586 / k)});

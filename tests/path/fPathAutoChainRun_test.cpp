@@ -17,31 +17,6 @@ Net straightChain(const std::vector<double>& lens, double y0 = 0) {
   return polyChain(pts, false);
 }
 
-// Appends the chain of `more` to `net` as a chain of its own (segments renumbered).
-void addChain(Net& net, const Net& more) {
-  const int base = static_cast<int>(net.segs.size());
-  const int chainIdx = static_cast<int>(net.chains.size());
-  for (tChainSeg s : more.segs) {
-    auto shift = [&](tChainSegPt& p) {
-      p.other += 2 * base;
-      if (p.buddy >= 0) p.buddy += 2 * base;
-      p.seg += base;
-    };
-    shift(s.p0);
-    shift(s.p1);
-    s.chain = chainIdx;
-    net.segs.push_back(s);
-  }
-  tChain c;
-  for (int s : more.chains.at(0).segs) c.segs.push_back(s + base);
-  net.chains.push_back(c);
-}
-
-void cross(Net& n, int a, int b) {
-  n.segs.at(a).crsSegs.push_back(b);
-  n.segs.at(b).crsSegs.push_back(a);
-}
-
 std::vector<int> firstIdxs(const std::vector<tSegPsDt>& runs) {
   std::vector<int> out;
   for (const tSegPsDt& r : runs) out.push_back(r.firstIdx);

@@ -5,7 +5,9 @@
 #include <cmath>
 #include <functional>
 #include <map>
+#include <stdexcept>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "PathCmdFixture.h"
@@ -14,6 +16,7 @@
 #include "kwLib/kwLib_Math1.h"
 #include "path/fPathAutoCutLn.h"
 #include "path/fPathAutoSqr.h"
+#include "path/fPathCutAuto.h"
 
 namespace {
 
@@ -42,9 +45,28 @@ struct PathCutAuto : pathcmd::PathCmdFixture {
     return n;
   }
   // The strokes of an X cut both run through the crossing: the total area grows
-  // by the area of each 4-ring square the analysis finds.
-  double squaresArea(const std::u16string& ch) {
-    std::vector<std::vector<tVio>> os = geo_fixture::Glyphs(ch).at(0);
+  // by the area of each square (4-ring or reap) the analysis finds.
+  double squaresArea(const std::u16string& ch) { return squaresArea(geo_fixture::Glyphs(ch).at(0)); }
+  // The finders that give reap squares, in the order they run, on the outlines.
+  std::vector<int> reapFinders(const std::vector<std::vector<tVio>>& os) {
+    std::vector<tPathDt> dts;
+    fGetPathDts(suites(), host::kPluginId, os, A_Time{0, 1}, false, nullptr, dts);
+    std::vector<int> out;
+    for (const auto& g : fGetFHPdvss(fGetPdvs(os.size(), false), dts)) {
+      if (!g.at(0).isValid) continue;
+      std::vector<tChainSeg> segs = fGetChainSegs(g, dts, os);
+      std::vector<tChain> chains = fGetChains(segs);
+      tSqrs sqrs;
+      for (tChainType t : {SV_SQR_RING4, SV_SQR_REAP4, SV_SQR_REAP31, SV_SQR_REAP22, SV_SQR_REAP211, SV_SQR_REAP1111,
+                           SV_SQR_TRVS3}) {
+        const std::size_t had = sqrs.reaps.size();
+        fGetSqrsAc(segs, chains, sqrs, t);
+        for (std::size_t k = had; k < sqrs.reaps.size(); ++k) out.push_back(t);
+      }
+    }
+    return out;
+  }
+  double squaresArea(const std::vector<std::vector<tVio>>& os) {
     std::vector<tPathDt> dts;
     fGetPathDts(suites(), host::kPluginId, os, A_Time{0, 1}, false, nullptr, dts);
     double sum = 0.0;
@@ -52,7 +74,10 @@ struct PathCutAuto : pathcmd::PathCmdFixture {
       if (!g.at(0).isValid) continue;
       std::vector<tChainSeg> segs = fGetChainSegs(g, dts, os);
       std::vector<tChain> chains = fGetChains(segs);
-      for (const std::vector<tPt>& sq : fGetSqrs(segs, chains).sqr4s) {
+      const tSqrs sqrs = fGetSqrs(segs, chains);
+      std::vector<std::vector<tPt>> squares = sqrs.sqr4s;
+      for (const tReapSqrDt& r : sqrs.reaps) squares.push_back(r.sqrPts);
+      for (const std::vector<tPt>& sq : squares) {
         double a = 0.0;
         bool ccw = false;
         fGetAreaAndIsCcw(sq, a, ccw);
@@ -72,7 +97,9 @@ struct PathCutAuto : pathcmd::PathCmdFixture {
 // Worked out from the rules before running: where two inward corners face each
 // other across a stroke there is a cut line; four around a crossing make an X
 // cut; cut lines between a fill and its hole join them and then divide; a ring
-// no cut line reached is sliced open from its hole.
+// no cut line reached is sliced open from its hole. Poor by the rules, kept:
+// L (one inward corner, no cut line), B (joined into one outline, not stem
+// and bowls), 4 (the X cut joins the hole in), e and E (one cut only).
 TEST_F(PathCutAuto, PiecesOfGlyphs) {
   struct Case {
     const char16_t* ch;
@@ -91,9 +118,9 @@ TEST_F(PathCutAuto, PiecesOfGlyphs) {
       {u"O", 1, "no cut line: the ring is sliced open from its hole"},
       {u"o", 1, "no cut line: the ring is sliced open from its hole"},
       {u"D", 1, "no cut line: the ring is sliced open from its hole"},
-      {u"e", 1, "no cut line: the ring is sliced open from its hole"},
-      {u"B", 1, "no cut line: the slice from the first hole runs through the second"},
-      {u"8", 2, "the waist's two cut lines meet the upper hole: a traverse cut, then the lower ring is sliced"},
+      {u"e", 1, "one cut line, bar end to the hole: the join opens the ring, nothing left to slice"},
+      {u"B", 1, "two cut lines, fill to one hole and across the waist to the other: both joins make one outline"},
+      {u"8", 2, "the waist's two cut lines run fill-hole-fill: a traverse cut, then the other ring is sliced"},
       {u"i", 2, "two fills without a cut line: left as they are"},
       {u"4", 1, "the crossing's four cut lines include a hole corner: the X cut joins the hole in"},
   };
@@ -182,6 +209,7 @@ TEST_F(PathCutAuto, NoneWithChosenVerticesCutsByHand) {
 }
 
 TEST_F(PathCutAuto, NothingToCutLeavesNoTrace) {
+  enum class tAfter { same, selectionOnly, cut };  // cut: one undo entry, which Undo takes back
   struct Case {
     const char* name;
     std::function<void()> scene;
@@ -286,13 +314,258 @@ TEST_F(PathCutAuto, HostFailureAtEveryCallLeavesTheLayerAsItWas) {
       continue;
     }
     const std::string code = name == "AcquireSuite" ? "516" : "77";
-    for (const std::string& d : dialogs()) EXPECT_EQ(d.rfind("AEGP Error No" + code, 0), 0u) << d;
+    // Shown once: by the batch when a layer failed, else by the frame.
+    ASSERT_EQ(dialogs().size(), 1u);
+    EXPECT_EQ(dialogs().at(0).rfind("AEGP Error No" + code, 0), 0u) << dialogs().at(0);
     EXPECT_TRUE(sameDump(dump(), before));
     // A layer taken back inside the command leaves the command's own entry,
     // whose Undo changes nothing.
     std::vector<std::string> after = history();
     if (after.size() == names.size() + 1 && after.back() == "SV_Path_Cut") after.pop_back();
     EXPECT_EQ(after, names);
+  }
+}
+
+}  // namespace
+
+namespace {
+
+struct PathCutAutoBatch : PathCutAuto {
+  std::vector<host::Id> layers;
+  std::vector<std::vector<host::PathShape>> shapes;  // of `layers`, before the run
+
+  std::vector<host::PathShape> shapesOf(host::Id layer) const {
+    std::vector<host::PathShape> out;
+    for (host::Id p : glyphPaths(layer)) out.push_back(pathAt(p));
+    return out;
+  }
+  std::vector<host::Id> selectedLayers() const {
+    std::vector<host::Id> out;
+    for (const host::SelectionEntry& e : host::findComp(project(), comp)->selection) {
+      if (e.property == host::kNoId) out.push_back(e.layer);
+    }
+    return out;
+  }
+  // The write-back's host calls in the cut of one "H": its new paths are all
+  // added before the old ones are deleted.
+  std::pair<int, int> addsAndDeletesOfH() {
+    SetUp();
+    select({addGlyph(u"H")});
+    run("Pa_Cut");
+    return {host::countCalls("AEGP_AddStream"), host::countCalls("AEGP_DeleteStream")};
+  }
+};
+
+// The batch behaviour of the automatic cut, each case twice from a fresh
+// scene: the action called directly (its result) and "Pa_Cut" as the panel
+// runs it (what the user sees, each failure once, and what Undo gives back).
+TEST_F(PathCutAutoBatch, Cases) {
+  const auto [adds, deletes] = addsAndDeletesOfH();
+  ASSERT_GT(adds, 1);
+  ASSERT_GT(deletes, 0);
+  const std::string raised = "\n" + std::string(host::kRaisedText) + "\n" + typeid(std::runtime_error).name() + "\n";
+  const auto threeH = [&] {
+    layers = {addGlyph(u"H"), addGlyph(u"H"), addGlyph(u"H")};
+    select(layers);
+  };
+  enum class tAfter { same, selectionOnly, cut };  // cut: one undo entry, which Undo takes back
+  struct Case {
+    const char* name;
+    std::function<void()> scene;
+    std::function<void()> arm;
+    A_Err result;
+    std::vector<std::string> shown;
+    tAfter after;
+    std::function<void()> check;  // the project after the panel's run
+  };
+  const std::vector<Case> cases{
+      {"no composition",
+       [&] {
+         select({addGlyph(u"H")});
+         project().viewerActive = false;
+         project().viewerItem = host::kNoId;
+       },
+       [] {}, A_Err_NONE, {}, tAfter::same, [] {}},
+      {"no layer selected", [&] { addGlyph(u"H"); }, [] {}, A_Err_NONE, {}, tAfter::same, [] {}},
+      {"no shape layer among the selected: the layer selection ends empty",
+       [&] { select({host::addNullLayer(project(), comp, u"Null")}); }, [] {}, A_Err_NONE, {}, tAfter::selectionOnly,
+       [&] { EXPECT_TRUE(host::findComp(project(), comp)->selection.empty()); }},
+      {"several shape groups: left as it is",
+       [&] {
+         const host::Id l = host::addShapeLayer(project(), comp, u"Two");
+         for (int k = 0; k < 2; ++k) {
+           const host::Id g = addGroup(contentsOf(l), u"G");
+           addPath(groupContents(g), poly({{0, 0}, {10, 0}, {10, 2}, {6, 2}, {6, 10}, {4, 10}, {4, 2}, {0, 2}}));
+         }
+         select({l});
+       },
+       [] {}, A_Err_NONE, {}, tAfter::same, [] {}},
+      {"a stray hole keeps its path, behind the fill",
+       [&] {
+         host::Id l = host::kNoId;
+         addShapes(l, {poly({{200, 0}, {200, 10}, {210, 10}, {210, 0}}),
+                       poly({{0, 0}, {10, 0}, {10, 50}, {40, 50}, {40, 60}, {0, 60}})});
+         layers = {l};
+         select(layers);
+       },
+       [] {}, A_Err_NONE, {}, tAfter::cut,
+       [&] {
+         const std::vector<host::PathShape> now = shapesOf(layers.at(0));
+         ASSERT_EQ(now.size(), 2u);
+         EXPECT_EQ(now.at(0), shapes.at(0).at(1));
+         EXPECT_EQ(now.at(1), shapes.at(0).at(0));
+       }},
+      {"codes 5 then 7: one report of the last, the first layer keeps its cut, selection left alone", threeH,
+       [&] {
+         host::failCall("AEGP_DeleteStream", 2 * deletes, 5);  // the second layer, all its new paths added
+         host::failCall("AEGP_AddStream", 3 * adds, 7);        // the third, its last new path
+       },
+       7, {"AEGP Error No7\n"}, tAfter::cut,
+       [&] {
+         EXPECT_EQ(glyphPaths(layers.at(0)).size(), 3u);
+         EXPECT_EQ(shapesOf(layers.at(1)), shapes.at(1));
+         EXPECT_EQ(shapesOf(layers.at(2)), shapes.at(2));
+         EXPECT_TRUE(selectedLayers().empty());
+       }},
+      {"a host code, then a standard exception: two reports, host's first; result 1", threeH,
+       [&] {
+         host::failCall("AEGP_DeleteStream", 2 * deletes, 5);
+         host::raiseAtCall("AEGP_AddStream", 3 * adds);
+       },
+       1, {"AEGP Error No5\n", raised}, tAfter::cut,
+       [&] {
+         EXPECT_EQ(glyphPaths(layers.at(0)).size(), 3u);
+         EXPECT_EQ(shapesOf(layers.at(1)), shapes.at(1));
+         EXPECT_EQ(shapesOf(layers.at(2)), shapes.at(2));
+         EXPECT_TRUE(selectedLayers().empty());
+       }},
+      {"every layer cut: the layers selected again", threeH, [] {}, A_Err_NONE, {}, tAfter::cut,
+       [&] {
+         for (host::Id l : layers) EXPECT_EQ(glyphPaths(l).size(), 3u);
+         EXPECT_EQ(selectedLayers(), layers);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto fresh = [&] {
+      SetUp();
+      layers.clear();
+      c.scene();
+      shapes.clear();
+      for (host::Id l : layers) shapes.push_back(shapesOf(l));
+      c.arm();
+    };
+    fresh();
+    EXPECT_EQ(fPathCutAuto(suites(), host::kPluginId), c.result);
+    EXPECT_EQ(dialogs(), c.shown);
+    for (const host::Fault& f : host::theHost().faults) EXPECT_TRUE(f.fired);
+
+    fresh();
+    host::Project unselected = project();
+    host::findComp(unselected, comp)->selection.clear();
+    const std::string before = dump();
+    std::vector<std::string> want = history();
+    if (c.after == tAfter::cut) want.push_back("SV_Path_Cut");
+    run("Pa_Cut");
+    EXPECT_EQ(dialogs(), c.shown);
+    EXPECT_EQ(history(), want);
+    EXPECT_TRUE(host::theHost().undo.open.empty());
+    EXPECT_EQ(host::theHost().quietDepth, 0);
+    EXPECT_EQ(host::theHost().handlesStillHeld(), 0);
+    c.check();
+    if (c.after == tAfter::selectionOnly) {
+      EXPECT_TRUE(sameDump(dump(), host::dumpProject(unselected)));
+    }
+    if (c.after != tAfter::cut) {
+      if (c.after == tAfter::same) {
+        EXPECT_TRUE(sameDump(dump(), before));
+      }
+      continue;
+    }
+    EXPECT_FALSE(sameDump(dump(), before));
+    ASSERT_TRUE(host::theHost().undo.undo(project()));
+    EXPECT_TRUE(sameDump(dump(), before));
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A plus of strokes 10 wide crossing on [0,10] x [0,10]; an inner corner given
+// a chamfer (a, b) is cut off from a along the one arm to b along the other,
+// so that the cut lines meeting there overshoot to the missing corner.
+host::PathShape chamferedPlus(const std::vector<std::pair<double, double>>& chamfers) {
+  const auto at = [&](std::size_t k) { return k < chamfers.size() ? chamfers[k] : std::pair<double, double>{0, 0}; };
+  std::vector<std::pair<double, double>> v{{-30, 0}};
+  const auto corner = [&](std::size_t k, std::pair<double, double> c, std::pair<double, double> da,
+                          std::pair<double, double> db) {
+    const auto [a, b] = at(k);
+    if (a == 0 && b == 0) {
+      v.push_back(c);
+    } else {
+      v.push_back({c.first + da.first * a, c.second + da.second * a});
+      v.push_back({c.first + db.first * b, c.second + db.second * b});
+    }
+  };
+  corner(0, {0, 0}, {-1, 0}, {0, -1});
+  v.push_back({0, -30});
+  v.push_back({10, -30});
+  corner(1, {10, 0}, {0, -1}, {1, 0});
+  v.push_back({40, 0});
+  v.push_back({40, 10});
+  corner(2, {10, 10}, {1, 0}, {0, 1});
+  v.push_back({10, 40});
+  v.push_back({0, 40});
+  corner(3, {0, 10}, {0, 1}, {-1, 0});
+  v.push_back({-30, 10});
+  return pathcmd::PathCmdFixture::poly(v);
+}
+
+// Hand-drawn crossings whose cut lines make reap squares (no DejaVu glyph
+// does), cut through the stand-in. Each reap divides the outline through the
+// missing corner, so the chamfer's triangle comes off as a piece of its own
+// beside the two strokes of the X cut.
+TEST_F(PathCutAuto, ReapSquaresOfHandDrawnCrossings) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<double, double>> chamfers;  // per inner corner (0,0), (10,0), (10,10), (0,10)
+    std::vector<int> finders;
+    std::size_t pieces;
+  };
+  const std::vector<Case> cases{
+      {"one chamfered corner: four cut lines in a row, first and last crossing (reap 4)", {{3, 3}}, {SV_SQR_REAP4}, 3},
+      {"another corner: the same, turned", {{0, 0}, {0, 0}, {3, 3}}, {SV_SQR_REAP4}, 3},
+      {"two opposite corners: two chains of two cut lines (reap 2+2)", {{3, 3}, {0, 0}, {3, 3}}, {SV_SQR_REAP22}, 4},
+      {"two neighbouring corners, unequal: three in a row and one across (reap 3+1)", {{3, 3}, {6, 3}},
+       {SV_SQR_REAP31}, 4},
+      {"no chamfer: a 4-ring and an X cut, no reap", {}, {}, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    const host::PathShape plus = chamferedPlus(c.chamfers);
+    const std::vector<std::vector<tVio>> outlines{pathcmd::toVios(plus)};
+    EXPECT_EQ(reapFinders(outlines), c.finders);
+    host::Id layer = host::kNoId;
+    addShapes(layer, {plus});
+    const double area = signedArea(plus.vertices) + squaresArea(outlines);
+    select({layer});
+    run("Pa_Cut");
+    EXPECT_TRUE(dialogs().empty());
+    const std::vector<host::Id> paths = glyphPaths(layer);
+    EXPECT_EQ(paths.size(), c.pieces);
+    double now = 0.0;
+    for (host::Id p : paths) {
+      EXPECT_FALSE(pathAt(p).open);
+      EXPECT_GE(vertices(p).size(), 3u);
+      // Every piece runs the way the plus did: no hole, no piece turned inside out.
+      EXPECT_GT(signedArea(vertices(p)) * signedArea(plus.vertices), 0.0);
+      now += signedArea(vertices(p));
+    }
+    EXPECT_NEAR(now, area, std::fabs(area) * 1e-6);
+    EXPECT_TRUE(host::theHost().undo.open.empty());
+    EXPECT_EQ(host::theHost().quietDepth, 0);
   }
 }
 
