@@ -118,13 +118,13 @@ struct tCost {
 };
 void fRun(const std::string& command, tCost& cost, benchmark::State& state) {
   host::Host& h = host::theHost();
-  const double host0 = h.callSeconds, copies0 = h.undo.copySeconds;
+  const double host0 = h.callSeconds, copies0 = h.undo.journal.copySeconds;
   const std::size_t calls0 = h.calls.size();
   const auto start = std::chrono::steady_clock::now();
   host::runPanelCommand(command);
   cost.wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   cost.host += h.callSeconds - host0;
-  cost.copies += h.undo.copySeconds - copies0;
+  cost.copies += h.undo.journal.copySeconds - copies0;
   cost.calls += static_cast<double>(h.calls.size() - calls0);
   if (!h.dialogs.empty()) state.SkipWithError(("the command reported: " + h.dialogs.front().text).c_str());
 }

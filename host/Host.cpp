@@ -21,6 +21,8 @@ long Host::handlesStillHeld() const {
   return n;
 }
 
+Host::Host() { undo.journal.attach(project); }
+
 Host& theHost() {
   static Host host;
   return host;
@@ -68,7 +70,10 @@ void releaseHandle(const std::string& kind) { --theHost().held[kind]; }
 
 std::size_t beginCall(const char* callName, const std::string& detail) {
   Host& h = theHost();
-  if (h.callDepth++ == 0) h.callStart = std::chrono::steady_clock::now();
+  if (h.callDepth++ == 0) {
+    h.callStart = std::chrono::steady_clock::now();
+    h.undo.journal.beginCall();
+  }
   h.calls.push_back(CallRecord{callName ? callName : "", detail, A_Err_NONE});
   return h.calls.size() - 1;
 }

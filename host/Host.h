@@ -81,6 +81,8 @@ struct Hooks {
 };
 
 struct Host {
+  Host();  // the project attached to the undo history's journal
+
   Project project;
   Preferences preferences;
   UndoHistory undo;

@@ -1,43 +1,31 @@
 #include "host/UndoHistory.h"
 
 #include <algorithm>
-#include <chrono>
-#include <utility>
 
 namespace host {
 
-namespace {
-
-// Runs the copy and adds its time to `seconds`.
-template <class F>
-void timed(double& seconds, F&& copy) {
-  const auto start = std::chrono::steady_clock::now();
-  copy();
-  seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-}  // namespace
-
-void UndoHistory::startGroup(const std::string& name, const Project& now) {
-  timed(copySeconds, [&] { open.push_back(UndoGroup{name, now, false, entries.size()}); });
+void UndoHistory::startGroup(const std::string& name, Project& now) {
+  open.push_back(UndoGroup{name, journal.mark(now), false, entries.size()});
 }
 
 bool UndoHistory::endGroup() {
   if (open.empty()) return false;
-  UndoGroup group = std::move(open.back());
+  const UndoGroup group = open.back();
   open.pop_back();
-  if (!group.dirty) return true;
-  // The user sees one entry per outermost command, so what nested groups
-  // recorded is folded into this one.
-  entries.resize(group.firstEntry);
-  entries.push_back(UndoEntry{group.name, std::move(group.before)});
-  if (!open.empty()) open.back().dirty = true;
+  if (group.dirty) {
+    // The user sees one entry per outermost command, so what nested groups
+    // recorded is folded into this one.
+    entries.resize(group.firstEntry);
+    entries.push_back(UndoEntry{group.name, group.start});
+    if (!open.empty()) open.back().dirty = true;
+  }
+  settle();
   return true;
 }
 
-void UndoHistory::recordChange(const std::string& callName, const Project& now) {
+void UndoHistory::recordChange(const std::string& callName, Project& now) {
   if (open.empty()) {
-    timed(copySeconds, [&] { entries.push_back(UndoEntry{callName, now}); });
+    entries.push_back(UndoEntry{callName, journal.mark(now)});
     return;
   }
   open.back().dirty = true;
@@ -48,18 +36,35 @@ bool UndoHistory::undo(Project& project) {
   // Ids are never given twice: a handle to an object the undo took away must
   // not come to name a later object.
   const Id nextId = project.nextId;
-  project = entries.back().before;
+  journal.revert(project, entries.back().start);
   project.nextId = std::max(project.nextId, nextId);
   entries.pop_back();
   // A group opened after the entry now starts from the restored project, so
   // that its own rollback does not bring the undone changes back.
+  bool marked = false;
+  std::size_t at = 0;
   for (UndoGroup& group : open) {
     if (group.firstEntry > entries.size()) {
       group.firstEntry = entries.size();
-      group.before = project;
+      if (!marked) at = journal.mark(project);
+      marked = true;
+      group.start = at;
     }
   }
+  settle();
   return true;
+}
+
+std::size_t UndoHistory::beginTrial(Project& now) { return journal.mark(now); }
+
+void UndoHistory::dropTrial(Project& now, std::size_t at) {
+  journal.revert(now, at);
+  settle();
+}
+
+// With nothing left to go back to, the journal need keep nothing.
+void UndoHistory::settle() {
+  if (entries.empty() && open.empty()) journal.clear();
 }
 
 std::vector<std::string> UndoHistory::names() const {

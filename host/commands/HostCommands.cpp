@@ -13,19 +13,35 @@ static A_Err undoCommand() {
   return h.undo.undo(h.project) ? A_Err_NONE : A_Err_GENERIC;
 }
 
-// Runs an edit on a copy of the project and keeps it only when it changed
-// something and the change may be made, so a refused change leaves no trace.
+// Runs an edit on the project and keeps it only when it changed something
+// and the change may be made, so a refused change leaves no trace. The edit
+// is taken back before the change is marked (which may fail, and outside a
+// group makes an entry that must start from the unedited project) and then
+// made again.
 template <class Edit>
 static A_Err runEdit(const char* name, Edit edit) {
   Host& h = theHost();
-  Project next = h.project;
+  const std::size_t at = h.undo.beginTrial(h.project);
+  bool changed = false;
   try {
-    if (!edit(next)) return A_Err_NONE;
+    changed = edit(h.project);
   } catch (const std::runtime_error&) {
+    h.undo.dropTrial(h.project, at);
     return A_Err_GENERIC;  // a font that cannot be found, say
+  } catch (...) {
+    h.undo.dropTrial(h.project, at);
+    throw;
   }
-  if (A_Err err = markChange(name)) return err;
-  h.project = std::move(next);
+  if (!changed) {
+    h.undo.dropTrial(h.project, at);
+    return A_Err_NONE;
+  }
+  const Journal::Redo redo = h.undo.journal.takeBack(h.project, at);
+  if (A_Err err = markChange(name)) {
+    h.undo.dropTrial(h.project, at);
+    return err;
+  }
+  h.undo.journal.replay(h.project, redo);
   return A_Err_NONE;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <utility>
 
 #include "host/model/Catalog.h"
 #include "host/model/Values.h"
@@ -27,15 +28,17 @@ void eraseSubtree(Project& p, Id prop) {
 
 // Drops selection entries that name objects which no longer exist.
 void pruneSelections(Project& p) {
-  for (auto& [id, item] : p.items) {
-    if (item.kind != ItemKind::Composition) continue;
-    auto& sel = item.comp.selection;
-    sel.erase(std::remove_if(sel.begin(), sel.end(),
-                             [&](const SelectionEntry& e) {
-                               return e.property != kNoId ? !findProp(p, e.property)
-                                                          : !findLayer(p, e.layer);
-                             }),
-              sel.end());
+  auto gone = [&](const SelectionEntry& e) {
+    return e.property != kNoId ? !findProp(std::as_const(p), e.property) : !findLayer(std::as_const(p), e.layer);
+  };
+  std::vector<Id> comps;
+  for (const auto& [id, item] : p.items) {
+    const auto& sel = item.comp.selection;
+    if (item.kind == ItemKind::Composition && std::any_of(sel.begin(), sel.end(), gone)) comps.push_back(id);
+  }
+  for (Id id : comps) {
+    auto& sel = p.items.at(id).comp.selection;
+    sel.erase(std::remove_if(sel.begin(), sel.end(), gone), sel.end());
   }
 }
 
@@ -277,9 +280,11 @@ bool deleteLayer(Project& p, Id layer) {
   if (Composition* c = findComp(p, l->comp)) {
     c->layers.erase(std::remove(c->layers.begin(), c->layers.end(), layer), c->layers.end());
   }
-  for (auto& [id, other] : p.layers) {
-    if (other.parent == layer) other.parent = kNoId;
+  std::vector<Id> children;
+  for (const auto& [id, other] : p.layers) {
+    if (other.parent == layer) children.push_back(id);
   }
+  for (Id id : children) p.layers.at(id).parent = kNoId;
   eraseSubtree(p, root);
   p.layers.erase(layer);
   const Item* src = findItem(p, source);

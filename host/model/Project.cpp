@@ -122,16 +122,8 @@ Project::Project() {
 
 // ---- lookups
 
-namespace {
-template <class M>
-auto* findIn(M& map, Id id) {
-  auto it = map.find(id);
-  return it == map.end() ? nullptr : &it->second;
-}
-}  // namespace
-
-const Item* findItem(const Project& p, Id id) { return findIn(p.items, id); }
-Item* findItem(Project& p, Id id) { return findIn(p.items, id); }
+const Item* findItem(const Project& p, Id id) { return p.items.get(id); }
+Item* findItem(Project& p, Id id) { return p.items.get(id); }
 const Composition* findComp(const Project& p, Id compItem) {
   const Item* item = findItem(p, compItem);
   return item && item->kind == ItemKind::Composition ? &item->comp : nullptr;
@@ -140,10 +132,10 @@ Composition* findComp(Project& p, Id compItem) {
   Item* item = findItem(p, compItem);
   return item && item->kind == ItemKind::Composition ? &item->comp : nullptr;
 }
-const Layer* findLayer(const Project& p, Id id) { return findIn(p.layers, id); }
-Layer* findLayer(Project& p, Id id) { return findIn(p.layers, id); }
-const Property* findProp(const Project& p, Id id) { return findIn(p.props, id); }
-Property* findProp(Project& p, Id id) { return findIn(p.props, id); }
+const Layer* findLayer(const Project& p, Id id) { return p.layers.get(id); }
+Layer* findLayer(Project& p, Id id) { return p.layers.get(id); }
+const Property* findProp(const Project& p, Id id) { return p.props.get(id); }
+Property* findProp(Project& p, Id id) { return p.props.get(id); }
 
 std::vector<Id> itemWalk(const Project& p) {
   std::vector<Id> out;

@@ -1,5 +1,6 @@
-// The stand-in's project: a value type, so that the undo history can keep a
-// whole copy of it per entry and restore it exactly.
+// The stand-in's project: a value type (a copy is a complete, independent
+// snapshot), whose objects the undo history keeps one by one as they are
+// first written (Journal.h), so that an undo entry costs what it changed.
 //
 // Every object (item, layer, property node) lives in one of three maps keyed
 // by a project-wide id that is never reused; objects refer to each other by id
@@ -17,8 +18,11 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <set>
+#include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace host {
@@ -237,15 +241,125 @@ struct Item {
   Color color;                // solids
 };
 
+// ---- tables
+
+class Journal;
+template <class T>
+class Table;
+// What a table tells the journal it is attached to (Journal.cpp).
+void journalKeep(Journal& j, Table<Item>& t, Id id);
+void journalKeep(Journal& j, Table<Layer>& t, Id id);
+void journalKeep(Journal& j, Table<Property>& t, Id id);
+void journalForget(Journal& j, const void* table);
+
+// The objects of one kind by id. A table attached to a journal lets it keep
+// an object as it was before every way of reaching it for writing (the
+// non-const members), so the journal can put it back. Iteration is read-only:
+// a loop that writes reaches each object it changes through get or at.
+template <class T>
+class Table {
+ public:
+  using Map = std::map<Id, T>;
+  using const_iterator = typename Map::const_iterator;
+
+  Table() = default;
+  // A copy is detached; assigning to an attached table is a change of every
+  // object it held or comes to hold.
+  Table(const Table& o) : map_(o.map_) {}
+  Table(Table&& o) {
+    o.keepAll();
+    map_.swap(o.map_);
+  }
+  Table& operator=(const Table& o) {
+    if (this != &o) {
+      keepAll();
+      for (const auto& entry : o.map_) keep(entry.first);
+      map_ = o.map_;
+    }
+    return *this;
+  }
+  Table& operator=(Table&& o) {
+    if (this != &o) {
+      keepAll();
+      o.keepAll();
+      for (const auto& entry : o.map_) keep(entry.first);
+      map_ = std::move(o.map_);
+      o.map_.clear();
+    }
+    return *this;
+  }
+  ~Table() {
+    if (journal_) journalForget(*journal_, this);
+  }
+
+  // The object, null when missing.
+  const T* get(Id id) const {
+    auto it = map_.find(id);
+    return it == map_.end() ? nullptr : &it->second;
+  }
+  T* get(Id id) {
+    auto it = map_.find(id);
+    if (it == map_.end()) return nullptr;
+    keep(id);
+    return &it->second;
+  }
+  const_iterator find(Id id) const { return map_.find(id); }
+  const T& at(Id id) const { return map_.at(id); }
+  T& at(Id id) {
+    T* t = get(id);
+    if (!t) throw std::out_of_range("no object with id " + std::to_string(id));
+    return *t;
+  }
+  T& operator[](Id id) {
+    keep(id);
+    return map_[id];
+  }
+  void erase(Id id) {
+    keep(id);
+    map_.erase(id);
+  }
+  // Moves the object keyed `from` to the key `to` (free) and returns it.
+  T& rekey(Id from, Id to) {
+    keep(from);
+    keep(to);
+    auto node = map_.extract(from);
+    node.key() = to;
+    return map_.insert(std::move(node)).position->second;
+  }
+
+  std::size_t count(Id id) const { return map_.count(id); }
+  std::size_t size() const { return map_.size(); }
+  bool empty() const { return map_.empty(); }
+  const_iterator begin() const { return map_.begin(); }
+  const_iterator end() const { return map_.end(); }
+  typename Map::const_reverse_iterator rbegin() const { return map_.rbegin(); }
+  typename Map::const_reverse_iterator rend() const { return map_.rend(); }
+  Id lastId() const { return map_.empty() ? kNoId : map_.rbegin()->first; }
+
+ private:
+  friend class Journal;
+  void keep(Id id) {
+    if (journal_) journalKeep(*journal_, *this, id);
+  }
+  void keepAll() {
+    if (!journal_) return;
+    for (const auto& entry : map_) keep(entry.first);
+  }
+
+  Map map_;
+  Journal* journal_ = nullptr;
+};
+
+// A scalar member added here must join the journal's Header (Journal.h).
 struct Project {
   Project();  // an empty project: the root folder (id 1) alone
 
   int bitDepth = 8;  // 8, 16 or 32
   Id nextId = 2;     // the id the next new object gets
   Id rootFolder = 1;
-  std::map<Id, Item> items;
-  std::map<Id, Layer> layers;
-  std::map<Id, Property> props;
+  Table<Item> items;
+  Table<Layer> layers;
+  Table<Property> props;
   Id viewerItem = kNoId;      // the composition open in the viewer
   bool viewerActive = false;  // whether the viewer has the focus
 };

@@ -180,7 +180,7 @@ class Loader {
   template <class M>
   static std::vector<Id> keysOf(const M& m) {
     std::vector<Id> k;
-    if (!m.empty()) k.push_back(m.rbegin()->first);
+    if (!m.empty()) k.push_back(m.lastId());
     return k;
   }
 
@@ -230,10 +230,9 @@ class Loader {
   template <class M>
   auto& rekey(M& map, Id from, Id to) {
     if (!fileIds_.insert(to).second || map.count(to)) fail("id " + std::to_string(to) + " is used twice");
-    auto node = map.extract(from);
-    node.key() = to;
-    node.mapped().id = to;
-    return map.insert(std::move(node)).position->second;
+    auto& moved = map.rekey(from, to);
+    moved.id = to;
+    return moved;
   }
 
   void rekeyItem(Id from, Id to) {
@@ -254,9 +253,11 @@ class Loader {
     }
     const Layer& l = rekey(p_.layers, from, to);
     if (Composition* c = findComp(p_, l.comp)) std::replace(c->layers.begin(), c->layers.end(), from, to);
-    for (auto& [id, pr] : p_.props) {
-      if (pr.layer == from) pr.layer = to;
+    std::vector<Id> props;
+    for (const auto& [id, pr] : p_.props) {
+      if (pr.layer == from) props.push_back(id);
     }
+    for (Id id : props) p_.props.at(id).layer = to;
   }
 
   Id rekeyProp(Id from, Id to) {

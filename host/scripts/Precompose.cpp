@@ -36,8 +36,12 @@ Id precompose(Project& p, Id comp, const std::vector<int>& layerNumbers, const s
   Composition& outer = findItem(p, comp)->comp;
   outer.layers.erase(std::remove_if(outer.layers.begin(), outer.layers.end(), isMoved), outer.layers.end());
   // Parent links do not cross compositions.
-  for (auto& [id, layer] : p.layers) {
-    if (layer.comp != comp) continue;
+  std::vector<Id> touched;
+  for (const auto& [id, layer] : p.layers) {
+    if (layer.comp == comp && (isMoved(id) || isMoved(layer.parent))) touched.push_back(id);
+  }
+  for (Id id : touched) {
+    Layer& layer = p.layers.at(id);
     if (isMoved(id)) {
       layer.comp = made;
       if (!isMoved(layer.parent)) layer.parent = kNoId;

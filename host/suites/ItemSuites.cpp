@@ -64,9 +64,11 @@ A_Err SelectItem(AEGP_ItemH itemH, A_Boolean select, A_Boolean deselectOthers) {
                   [&]() -> A_Err {
                     const Id id = itemId(itemH);
                     if (deselectOthers) {
-                      for (auto& [other, it] : proj().items) {
-                        if (other != id) it.selected = false;
+                      std::vector<Id> others;
+                      for (const auto& [other, it] : proj().items) {
+                        if (other != id && it.selected) others.push_back(other);
                       }
+                      for (Id other : others) proj().items.at(other).selected = false;
                     }
                     findItem(proj(), id)->selected = select != 0;
                     return A_Err_NONE;

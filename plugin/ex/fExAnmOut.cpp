@@ -225,8 +225,7 @@ bool fGetOutTarget(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tExCmp& cm
 }  // namespace
 
 A_Err fExAnmOut(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
-  fThrowIf(fTryCatch(suites, pluginId, "SV_Extra_AnimateOut", fExAnmOutAc));
-  return A_Err_NONE;
+  return fTryCatch(suites, pluginId, "SV_Extra_AnimateOut", fExAnmOutAc);
 }
 
 A_Err fExAnmOutAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
@@ -257,14 +256,13 @@ A_Err fExAnmOutAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
 }
 
 A_Err fExAnmOutDel(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
-  fThrowIf(fTryCatch(suites, pluginId, "SV_Extra_AnimateOut_Delete", fExAnmOutDelAc));
-  return A_Err_NONE;
+  return fTryCatch(suites, pluginId, "SV_Extra_AnimateOut_Delete", fExAnmOutDelAc);
 }
 
-A_Err fExAnmOutDelAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
+void fExAnmOutDelAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
   tExCmp cmp;
   std::vector<tSVLyrDt> dts;
-  if (!fGetOutTarget(suites, pluginId, cmp, dts)) return A_Err_NONE;
+  if (!fGetOutTarget(suites, pluginId, cmp, dts)) return;
   const std::regex pattern = fRegex(SV_PATTERN_OUT);
   for (tSVLyrDt& dt : dts) {
     std::vector<tSt> props;
@@ -278,27 +276,22 @@ A_Err fExAnmOutDelAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
       if (std::regex_match(f16To8(name), pattern)) fThrowIf(fDyn(suites)->AEGP_DeleteStream(effects.at(i).stream));
     }
   }
-  return A_Err_NONE;
 }
 
 A_Err fExAnmOutAdjustDelay(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
-  fThrowIf(fTryCatch(suites, pluginId, "SV_Extra_AnimateOut_Adjust", fExAnmOutAdjustDelayAc));
-  return A_Err_NONE;
+  return fTryCatch(suites, pluginId, "SV_Extra_AnimateOut_Adjust", fExAnmOutAdjustDelayAc);
 }
 
 A_Err fExAnmOutAdjustDur(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
-  fThrowIf(fTryCatch(suites, pluginId, "SV_Extra_AnimateOut_Adjust", fExAnmOutAdjustDurAc));
-  return A_Err_NONE;
+  return fTryCatch(suites, pluginId, "SV_Extra_AnimateOut_Adjust", fExAnmOutAdjustDurAc);
 }
 
-A_Err fExAnmOutAdjustDelayAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
+void fExAnmOutAdjustDelayAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
   fExAnmOutAdjustAc(suites, pluginId, true);
-  return A_Err_NONE;
 }
 
-A_Err fExAnmOutAdjustDurAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
+void fExAnmOutAdjustDurAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
   fExAnmOutAdjustAc(suites, pluginId, false);
-  return A_Err_NONE;
 }
 
 void fExAnmOutAdjustAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, bool delayMode) {

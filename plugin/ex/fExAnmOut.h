@@ -12,26 +12,26 @@ constexpr const char16_t* SV_NAME_STRKOUT = u"SV_Stroke_Out";
 constexpr const char16_t* SV_NAME_FILLOUT = u"SV_Fill_Out";
 
 // "Ex_AnimateOut": runs fExAnmOutAc in the undo group "SV_Extra_AnimateOut".
-A_Err fExAnmOut(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
+[[nodiscard]] A_Err fExAnmOut(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
 // Options "An_Easeout", "Ex_EtAdjustDelay" and "Ex_EtAdjustDuration" (frames
 // after the layer's in-point). Every selected animated layer gets the
 // out-animation, or, when its write-on content does not allow one, nothing at
 // all; returns 1 when a layer was passed over so, else 0.
-A_Err fExAnmOutAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
+[[nodiscard]] A_Err fExAnmOutAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
 
 // "Ex_Remove": runs fExAnmOutDelAc in the undo group "SV_Extra_AnimateOut_Delete".
-A_Err fExAnmOutDel(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
+[[nodiscard]] A_Err fExAnmOutDel(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
 // Deletes every item and effect of the selected animated layers whose name
 // fits "^SV_.+_Out.*".
-A_Err fExAnmOutDelAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
+void fExAnmOutDelAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
 
 // "Ex_AdjustDelay" and "Ex_AdjustDuration", both in the undo group
 // "SV_Extra_AnimateOut_Adjust".
-A_Err fExAnmOutAdjustDelay(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
-A_Err fExAnmOutAdjustDur(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
+[[nodiscard]] A_Err fExAnmOutAdjustDelay(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
+[[nodiscard]] A_Err fExAnmOutAdjustDur(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
 // The out slider's keys moved so that it starts "Ex_EtAdjustDelay" frames
 // after the first SV_Value key (delay mode), or lasts "Ex_EtAdjustDuration"
 // frames (duration mode).
 void fExAnmOutAdjustAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, bool delayMode);
-A_Err fExAnmOutAdjustDelayAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
-A_Err fExAnmOutAdjustDurAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
+void fExAnmOutAdjustDelayAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
+void fExAnmOutAdjustDurAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);

@@ -126,19 +126,18 @@ double fGetFstInPtSec(AEGP_SuiteHandler& suites, const std::vector<AEGP_LayerH>&
 }
 
 A_Err fExPreComp(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
-  fThrowIf(fTryCatch(suites, pluginId, "SV_Extra_Precomp", fExPreCompAc));
-  return A_Err_NONE;
+  return fTryCatch(suites, pluginId, "SV_Extra_Precomp", fExPreCompAc);
 }
 
-A_Err fExPreCompAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
+void fExPreCompAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
   tExCmp cmp;
-  if (!fGetExCmp(suites, pluginId, cmp) || cmp.selected.empty()) return A_Err_NONE;
+  if (!fGetExCmp(suites, pluginId, cmp) || cmp.selected.empty()) return;
   AEGP_CompH comp = cmp.comp;
   const A_Time& time = cmp.time;
   const A_Time& frame = cmp.frame;
   std::vector<tSVLyrDt> dts;
   fGetSVLyrDts(suites, pluginId, comp, cmp.selected, dts);
-  if (dts.empty()) return A_Err_NONE;
+  if (dts.empty()) return;
 
   std::vector<std::vector<std::size_t>> runs;
   for (std::size_t i = 0; i < dts.size(); ++i) {
@@ -189,12 +188,10 @@ A_Err fExPreCompAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
   fThrowIf(is->AEGP_GetItemParentFolder(compItem, &parent));
   fThrowIf(is->AEGP_CreateNewFolder(fToHost16(SV_NAME_PRECMPFLD).data(), parent, &folder));
   for (AEGP_ItemH item : items) fThrowIf(is->AEGP_SetItemParentFolder(item, folder));
-  return A_Err_NONE;
 }
 
 A_Err fExDeComp(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
-  fThrowIf(fTryCatch(suites, pluginId, "SV_Extra_Decomp", fExDeCompAc));
-  return A_Err_NONE;
+  return fTryCatch(suites, pluginId, "SV_Extra_Decomp", fExDeCompAc);
 }
 
 A_Err fExDeCompAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {

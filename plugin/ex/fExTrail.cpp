@@ -71,11 +71,10 @@ void fAlignInPoints(AEGP_SuiteHandler& suites, const tTrailTarget& t, const std:
 A_Err fExTrail(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
   A_Boolean motionOnly = 0;
   fThrowIf(fGetUiCheckBool(suites, pluginId, SV_NAME_SETTINGS, "Ex_MotionOnly", motionOnly));
-  fThrowIf(fTryCatch(suites, pluginId, "SV_Extra_Trail", motionOnly ? fExTrailSeqMotionAc : fExTrailAc));
-  return A_Err_NONE;
+  return fTryCatch(suites, pluginId, "SV_Extra_Trail", motionOnly ? fExTrailSeqMotionAc : fExTrailAc);
 }
 
-A_Err fExTrailAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
+void fExTrailAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
   double smoothness = 0.0, surplus = 0.0;
   fThrowIf(fGetUiTextNumber(suites, pluginId, SV_NAME_SETTINGS, "Ex_EtSmoothnessPar", smoothness));
   fThrowIf(fGetUiTextNumber(suites, pluginId, SV_NAME_SETTINGS, "Ex_EtSurplusLength", surplus));
@@ -85,7 +84,7 @@ A_Err fExTrailAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
   if (!std::isfinite(surplus)) surplus = 0.0;
 
   tTrailTarget t;
-  if (!fGetTrailTarget(suites, pluginId, t) || t.bones.size() < 2) return A_Err_NONE;
+  if (!fGetTrailTarget(suites, pluginId, t) || t.bones.size() < 2) return;
   std::vector<std::vector<tVio>>& bones = t.bones;
 
   std::vector<double> lengths;
@@ -104,7 +103,7 @@ A_Err fExTrailAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
   }
   if (runOn) shares.push_back(surplus);
   const std::vector<tFLPar> pars = fGetFLPars(shares, runOn, runOn);
-  if (pars.size() != bones.size()) return A_Err_NONE;  // a trail of no length draws nothing
+  if (pars.size() != bones.size()) return;  // a trail of no length draws nothing
 
   std::vector<tVio> path;
   for (const std::vector<tVio>& bone : bones) path.insert(path.end(), bone.begin(), bone.end());
@@ -129,12 +128,11 @@ A_Err fExTrailAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
 
   fSetTrailExprs(suites, pluginId, t.dts, pars);
   fAlignInPoints(suites, t, {trail, tracker, particle, trim});
-  return A_Err_NONE;
 }
 
-A_Err fExTrailSeqMotionAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
+void fExTrailSeqMotionAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
   tTrailTarget t;
-  if (!fGetTrailTarget(suites, pluginId, t)) return A_Err_NONE;
+  if (!fGetTrailTarget(suites, pluginId, t)) return;
 
   // Zero-length gaps between the bones make neighbouring stretches touch.
   std::vector<double> shares;
@@ -143,7 +141,7 @@ A_Err fExTrailSeqMotionAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
     shares.push_back(fGetPathLen(t.bones.at(i), SV_TRAIL_SAMPLES));
   }
   const std::vector<tFLPar> pars = fGetFLPars(shares, false, false);
-  if (pars.size() != t.bones.size()) return A_Err_NONE;  // no length to share out
+  if (pars.size() != t.bones.size()) return;  // no length to share out
 
   AEGP_LayerH tracker = nullptr;
   fMakeTrcNull(suites, pluginId, t.comp, t.time, fGetTrailFrames(shares), tracker);
@@ -151,5 +149,4 @@ A_Err fExTrailSeqMotionAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
 
   fSetTrailExprs(suites, pluginId, t.dts, pars);
   fAlignInPoints(suites, t, {tracker});
-  return A_Err_NONE;
 }

@@ -7,11 +7,11 @@
 
 // "Ex_MakeTrail": reads "Ex_MotionOnly" and runs the motion-only or the full
 // trail in the undo group "SV_Extra_Trail".
-A_Err fExTrail(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
+[[nodiscard]] A_Err fExTrail(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
 // The full trail: guide path, tracker, particle and trim layers above the
 // first animated layer; options "Ex_EtSmoothnessPar" (bridge handles, percent
 // of the gap) and "Ex_EtSurplusLength" (pixels run on beyond both ends).
-A_Err fExTrailAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
+void fExTrailAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
 // The timing of a trail only: a tracker that does not move, and each layer's
 // share of the run in proportion to its centre line's length.
-A_Err fExTrailSeqMotionAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
+void fExTrailSeqMotionAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);

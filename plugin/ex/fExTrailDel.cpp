@@ -72,13 +72,12 @@ bool fGetIsTrlTrm(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH
 }
 
 A_Err fExTrailDel(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
-  fThrowIf(fTryCatch(suites, pluginId, "SV_Extra_Trail_Delete", fExTrailDelAc));
-  return A_Err_NONE;
+  return fTryCatch(suites, pluginId, "SV_Extra_Trail_Delete", fExTrailDelAc);
 }
 
-A_Err fExTrailDelAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
+void fExTrailDelAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
   tExCmp cmp;
-  if (!fGetExCmp(suites, pluginId, cmp) || cmp.selected.empty()) return A_Err_NONE;
+  if (!fGetExCmp(suites, pluginId, cmp) || cmp.selected.empty()) return;
   AEGP_CompH comp = cmp.comp;
   const std::vector<AEGP_LayerH>& selected = cmp.selected;
 
@@ -105,5 +104,4 @@ A_Err fExTrailDelAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
   for (const std::vector<tDelDt>* round : {&particles, &trims, &trackers, &trails}) {
     fDeleteLyrs(suites, pluginId, comp, *round);
   }
-  return A_Err_NONE;
 }

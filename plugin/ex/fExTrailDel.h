@@ -16,7 +16,7 @@ bool fGetIsTrlPtcl(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_Layer
 bool fGetIsTrlTrm(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer);
 
 // "Ex_RemoveEx": runs fExTrailDelAc in the undo group "SV_Extra_Trail_Delete".
-A_Err fExTrailDel(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
+[[nodiscard]] A_Err fExTrailDel(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
 // Clears the trail expressions of the selected animated layers and deletes
 // the selected trail layers; nothing that is not selected is touched.
-A_Err fExTrailDelAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
+void fExTrailDelAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);

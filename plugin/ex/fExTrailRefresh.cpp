@@ -71,13 +71,12 @@ bool fGetIsSpecSVLyrDt(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSVLyr
 }
 
 A_Err fExTrailRefreshMotion(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
-  fThrowIf(fTryCatch(suites, pluginId, "SV_Extra_Trail_Refresh", fExTrailRefreshMotionAc));
-  return A_Err_NONE;
+  return fTryCatch(suites, pluginId, "SV_Extra_Trail_Refresh", fExTrailRefreshMotionAc);
 }
 
-A_Err fExTrailRefreshMotionAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
+void fExTrailRefreshMotionAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
   tExCmp cmp;
-  if (!fGetExCmp(suites, pluginId, cmp)) return A_Err_NONE;
+  if (!fGetExCmp(suites, pluginId, cmp)) return;
   AEGP_CompH comp = cmp.comp;
   const A_Time& time = cmp.time;
   const std::vector<AEGP_LayerH>& selected = cmp.selected;
@@ -88,14 +87,14 @@ A_Err fExTrailRefreshMotionAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId)
   for (AEGP_LayerH l : selected) {
     if (fGetIsTrlLyr(suites, pluginId, l)) trails.push_back(l);
   }
-  if (trails.empty()) return A_Err_NONE;
+  if (trails.empty()) return;
   for (AEGP_LayerH l : all) {
     if (fGetIsTrlTracker(suites, pluginId, l)) trackers.push_back(l);
   }
-  if (trackers.empty()) return A_Err_NONE;
+  if (trackers.empty()) return;
   std::vector<tSVLyrDt> animated;
   fGetSVLyrDts(suites, pluginId, comp, all, animated);
-  if (animated.empty()) return A_Err_NONE;
+  if (animated.empty()) return;
 
   // Each trail's tracker name; empty when no tracker follows it.
   std::vector<std::string> trackerNames;
@@ -125,7 +124,6 @@ A_Err fExTrailRefreshMotionAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId)
     if (trackerNames.at(t).empty() || groups.at(t).empty()) continue;
     fExTrailRefreshMotionAcAc(suites, pluginId, comp, time, trails.at(t), trackerNames.at(t), groups.at(t));
   }
-  return A_Err_NONE;
 }
 
 void fExTrailRefreshMotionAcAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp,

@@ -10,11 +10,11 @@
 #include "util/fUtilGetSelSVLyrDts.h"
 
 // "Ex_Refresh": runs fExTrailRefreshMotionAc in the undo group "SV_Extra_Trail_Refresh".
-A_Err fExTrailRefreshMotion(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
+[[nodiscard]] A_Err fExTrailRefreshMotion(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
 // For each selected trail layer: its tracker (the first tracker whose position
 // follows that trail) and the animated layers of the whole composition whose
 // SV_Value follows that tracker.
-A_Err fExTrailRefreshMotionAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
+void fExTrailRefreshMotionAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
 
 // Whether the tracker's position expression quotes the trail's name.
 bool fGetIsSpecTracker(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH tracker,

@@ -421,16 +421,16 @@ A_Err fSelectProps(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH
   A_Err err = cs->AEGP_NewCollection(pluginId, &c.coll);
   if (err) return err;
   for (tSt& p : props) {
+    // Owned until the collection has taken it, also when the push throws.
+    tSt dup(suites);
+    err = ss->AEGP_DuplicateStreamRef(pluginId, p.stream, &dup.stream);
+    if (err) return err;
     AEGP_CollectionItemV2 item{};
     item.type = AEGP_CollectionItemType_STREAMREF;
-    err = ss->AEGP_DuplicateStreamRef(pluginId, p.stream, &item.stream_refH);
-    if (err) return err;
-    // The collection owns the duplicate from here on.
+    item.stream_refH = dup.stream;
     err = cs->AEGP_CollectionPushBack(c.coll, &item);
-    if (err) {
-      ss->AEGP_DisposeStream(item.stream_refH);
-      return err;
-    }
+    if (err) return err;
+    dup.stream = nullptr;  // the collection's now
   }
   return suites.Get<AEGP_CompSuite25>()->AEGP_SetSelection(comp, c.coll);
 }

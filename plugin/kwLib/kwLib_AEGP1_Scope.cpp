@@ -14,9 +14,12 @@ A_Err tQuietErrs::fStart() {
 
 A_Err tQuietErrs::fEnd() {
   if (!on_) return A_Err_NONE;
-  // Given up whatever the answer: a second end would end someone else's mode.
   on_ = false;
-  return util_->AEGP_EndQuietErrors(report, &state_);
+  // A refused end is tried once more, as an undo group's is: the mode left on
+  // would hide every later host error. The end puts back the state saved at
+  // the start, so a second one cannot end an outer mode.
+  const A_Err err = util_->AEGP_EndQuietErrors(report, &state_);
+  return err ? util_->AEGP_EndQuietErrors(report, &state_) : err;
 }
 
 tUndoGrp::tUndoGrp(AEGP_SuiteHandler& suites) : util_(suites.Get<AEGP_UtilitySuite13>()) {}

@@ -26,7 +26,8 @@ class tQuietErrs {
   ~tQuietErrs();
 
   A_Err fStart();
-  // Ends the mode now (nothing when not started); the host's code.
+  // Ends the mode now (nothing when not started); a refused end is tried
+  // once more, and the retry's code is returned.
   A_Err fEnd();
 
   A_Boolean report = 0;

@@ -141,13 +141,19 @@ A_Err fRunExperiment(AEGP_SuiteHandler& suites, AEGP_PluginID id, std::vector<tS
   if (!err) err = fGuard([&] { fExperiment(suites, id, pathGps, dt); return A_Err_NONE; }, other);
 
   // Without the touch nothing changed and no entry was made: an Undo would
-  // take back the user's own last change. A failed Undo is tried once more
-  // rather than leave the experiment in the user's project.
+  // take back the user's own last change. A failed Undo, code or exception,
+  // is tried once more rather than leave the experiment (the selected
+  // vertices cleared) in the user's project.
   const A_Err endErr = group.fEnd();
   A_Err undoErr = A_Err_NONE;
   if (!endErr && !touchErr) {
-    undoErr = cmd->AEGP_DoCommand(SV_HOST_CMD_UNDO);
-    if (undoErr) undoErr = cmd->AEGP_DoCommand(SV_HOST_CMD_UNDO);
+    std::exception_ptr undoEx;
+    undoErr = fGuard([&] { return cmd->AEGP_DoCommand(SV_HOST_CMD_UNDO); }, undoEx);
+    if (undoErr) {
+      undoEx = nullptr;
+      undoErr = fGuard([&] { return cmd->AEGP_DoCommand(SV_HOST_CMD_UNDO); }, undoEx);
+    }
+    if (undoEx && !other) other = undoEx;
   }
   if (other) std::rethrow_exception(other);
   if (err) return err;

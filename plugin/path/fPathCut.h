@@ -16,23 +16,23 @@
 #include "path/fPathCutGet.h"
 
 // The command wrapper (undo group "SV_Path_Cut"). Returns 0; failures are thrown.
-A_Err fPathCut(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
+[[nodiscard]] A_Err fPathCut(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
 
 // The manual action: counts and number are not used. Returns 0; host errors
 // are thrown as integer codes.
-A_Err fPathCutManual(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<std::vector<int>>& idxss,
+[[nodiscard]] A_Err fPathCutManual(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<std::vector<int>>& idxss,
                      std::vector<tSt>& paths, std::vector<int>* counts, A_Boolean sameParent, A_Boolean found,
                      double number);
 
 // One kind of cut each, computed and written; an empty result writes
 // nothing. Missing outlines or paths: std::out_of_range. Return 0.
-A_Err fPathCutOne(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, const A_Time& time,
+[[nodiscard]] A_Err fPathCutOne(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, const A_Time& time,
                   const tVioss& outlines, const std::vector<std::vector<int>>& idxss, std::vector<tSt>& paths,
                   std::uint8_t smooth);
-A_Err fPathCutTwo(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, const A_Time& time,
+[[nodiscard]] A_Err fPathCutTwo(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, const A_Time& time,
                   const tVioss& outlines, const std::vector<std::vector<int>>& idxss, std::vector<tSt>& paths,
                   std::uint8_t smooth);
-A_Err fPathCutTraverse(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, const A_Time& time,
+[[nodiscard]] A_Err fPathCutTraverse(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, const A_Time& time,
                        const tVioss& outlines, const tVioss& selected, std::vector<tSt>& paths, std::uint8_t smooth);
-A_Err fPathCutX(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, const A_Time& time,
+[[nodiscard]] A_Err fPathCutX(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, const A_Time& time,
                 const tVioss& outlines, const tVioss& selected, std::vector<tSt>& paths, std::uint8_t smooth);

@@ -10,4 +10,4 @@
 // 0 when every layer was cut (or there was nothing to do), else the code of
 // the last layer that failed (its host code, or 1 for another error). Errors
 // before the first layer (options, composition, selection) are thrown.
-A_Err fPathCutAuto(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
+[[nodiscard]] A_Err fPathCutAuto(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);

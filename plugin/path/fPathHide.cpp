@@ -25,12 +25,12 @@ void fSetEyeball(AEGP_SuiteHandler& suites, std::vector<tSt>& paths, bool on) {
 
 }  // namespace
 
-A_Err fPathHideAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
+void fPathHideAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
   AEGP_LayerH layer = nullptr;
   AEGP_CompH comp = nullptr;
   A_Time time{0, 1};
   fThrowIf(fGetActLyrCmpTime(suites, layer, comp, time));
-  if (!layer || !comp) return A_Err_NONE;
+  if (!layer || !comp) return;
   std::vector<tSt> props;
   fThrowIf(fGetSelProps(suites, pluginId, comp, props));
   std::vector<tSt> paths;
@@ -40,27 +40,23 @@ A_Err fPathHideAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
     if (mn == SV_MN_PATH_GROUP) paths.push_back(std::move(p));
   }
   fSetEyeball(suites, paths, false);
-  return A_Err_NONE;
 }
 
-A_Err fPathRevealAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
+void fPathRevealAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
   AEGP_LayerH layer = nullptr;
   AEGP_CompH comp = nullptr;
   A_Time time{0, 1};
   fThrowIf(fGetActLyrCmpTime(suites, layer, comp, time));
-  if (!layer || !comp) return A_Err_NONE;
+  if (!layer || !comp) return;
   std::vector<tSt> paths;
   fGetUserPathProps(suites, pluginId, layer, paths);
   fSetEyeball(suites, paths, true);
-  return A_Err_NONE;
 }
 
 A_Err fPathHide(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
-  fThrowIf(fTryCatch(suites, pluginId, "SV_Path_Hide", fPathHideAc));
-  return A_Err_NONE;
+  return fTryCatch(suites, pluginId, "SV_Path_Hide", fPathHideAc);
 }
 
 A_Err fPathReveal(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
-  fThrowIf(fTryCatch(suites, pluginId, "SV_Path_Reveal", fPathRevealAc));
-  return A_Err_NONE;
+  return fTryCatch(suites, pluginId, "SV_Path_Reveal", fPathRevealAc);
 }

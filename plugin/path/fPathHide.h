@@ -10,9 +10,9 @@
 [[nodiscard]] A_Err fPathReveal(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
 
 // Switches off the selected path groups of the active layer's composition;
-// other selected properties are ignored. Returns 0; errors are thrown.
-[[nodiscard]] A_Err fPathHideAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
+// other selected properties are ignored. Errors are thrown.
+void fPathHideAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
 // Switches on every path group of the active layer at all depths, except the
-// write-on's own paths (its hidden backup outline stays hidden). Returns 0;
-// errors are thrown.
-[[nodiscard]] A_Err fPathRevealAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
+// write-on's own paths (its hidden backup outline stays hidden). Errors are
+// thrown.
+void fPathRevealAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);

@@ -109,7 +109,6 @@ A_Err fPathMerge(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
     fThrowIf(suites.Get<AEGP_UtilitySuite7>()->AEGP_ReportInfo(pluginId, SV_MSG_BAD_DISTANCE));
     return A_Err_NONE;
   }
-  fThrowIf(fTryCatch(suites, pluginId, "SV_Path_Merge", fPathMergeDistance, idxss, paths, nullptr, sameParent, found,
-                     distance));
-  return A_Err_NONE;
+  return fTryCatch(suites, pluginId, "SV_Path_Merge", fPathMergeDistance, idxss, paths, nullptr, sameParent, found,
+                   distance);
 }

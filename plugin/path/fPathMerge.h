@@ -14,15 +14,15 @@ struct tSt;
 // vertex selection and "Pa_MergebyDistance", and in that mode the distance
 // "Pa_EtMergebyDistance"; a distance that is no finite number is refused
 // with a message. A non-zero code is thrown. Returns 0.
-A_Err fPathMerge(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
+[[nodiscard]] A_Err fPathMerge(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
 
 // Every user path of every selected shape layer; the selection arguments are
 // not used. Only paths that lose vertices are written. Returns 0; errors are thrown.
-A_Err fPathMergeDistance(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<std::vector<int>>& idxss,
+[[nodiscard]] A_Err fPathMergeDistance(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<std::vector<int>>& idxss,
                          std::vector<tSt>& paths, std::vector<int>* counts, A_Boolean sameParent, A_Boolean found,
                          double distance);
 // The one selected path; a path selected whole (every vertex) is no vertex
 // selection. counts and number are not used. Returns 0; errors are thrown.
-A_Err fPathMergeSel(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<std::vector<int>>& idxss,
+[[nodiscard]] A_Err fPathMergeSel(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<std::vector<int>>& idxss,
                     std::vector<tSt>& paths, std::vector<int>* counts, A_Boolean sameParent, A_Boolean found,
                     double number);

@@ -19,10 +19,10 @@ struct tReapSegBdx {
 };
 
 // The command wrapper (undo group "SV_Path_Reap"). Returns 0; failures are thrown.
-A_Err fPathReap(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
+[[nodiscard]] A_Err fPathReap(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
 // The action; counts and number are not used. Returns 0; host errors are
 // thrown as integer codes.
-A_Err fPathReapAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<std::vector<int>>& idxss,
+[[nodiscard]] A_Err fPathReapAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<std::vector<int>>& idxss,
                   std::vector<tSt>& paths, std::vector<int>* counts, A_Boolean sameParent, A_Boolean found,
                   double number);
 

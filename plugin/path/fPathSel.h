@@ -19,20 +19,19 @@ constexpr const char* SV_NAME_SMOOTH_EDGES = "Pa_SmoothEdges";
 // path group selected without vertices reads) takes no part: a cut through
 // every vertex of an outline would destroy it. `found` is cleared when no
 // path with chosen vertices remains. Returns the first host error.
-A_Err fGetPathVtxSel(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<std::vector<int>>& idxss,
+[[nodiscard]] A_Err fGetPathVtxSel(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<std::vector<int>>& idxss,
                      std::vector<tSt>& paths, bool& sameParent, bool& found);
 
 // Reads the selection and runs the action through the selection form of the
 // runner under undoName; a non-zero code is thrown. Returns 0.
 template <class Ac>
-A_Err fRunPathVtxCmd(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const char* undoName, Ac&& action,
+[[nodiscard]] A_Err fRunPathVtxCmd(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const char* undoName, Ac&& action,
                      double number) {
   std::vector<std::vector<int>> idxss;
   std::vector<tSt> paths;
   bool sameParent = false, found = false;
   fThrowIf(fGetPathVtxSel(suites, pluginId, idxss, paths, sameParent, found));
-  fThrowIf(fTryCatch(suites, pluginId, undoName, action, idxss, paths, nullptr, sameParent, found, number));
-  return A_Err_NONE;
+  return fTryCatch(suites, pluginId, undoName, action, idxss, paths, nullptr, sameParent, found, number);
 }
 
 struct tPathVtxEnv {

@@ -48,12 +48,12 @@ int fPathGetSlice(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH 
 
 // The action (undo group "SV_Path_Slice"); counts are not used. Returns 0;
 // host errors are thrown as integer codes.
-A_Err fPathSliceAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<std::vector<int>>& idxss,
+[[nodiscard]] A_Err fPathSliceAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<std::vector<int>>& idxss,
                    std::vector<tSt>& paths, std::vector<int>* counts, A_Boolean sameParent, A_Boolean found,
                    double angle);
 
 // "Pa_T", "Pa_R", "Pa_B", "Pa_L": the slice at 0, 90, 180 and 270 degrees.
-A_Err fPathSliceT(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
-A_Err fPathSliceR(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
-A_Err fPathSliceB(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
-A_Err fPathSliceL(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
+[[nodiscard]] A_Err fPathSliceT(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
+[[nodiscard]] A_Err fPathSliceR(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
+[[nodiscard]] A_Err fPathSliceB(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
+[[nodiscard]] A_Err fPathSliceL(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);

@@ -186,14 +186,14 @@ void fReOdrLyrs(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH co
   pieces = stacked;
 }
 
-A_Err fShpDivideAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
+void fShpDivideAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
   tDirCond cond;
   fGetDirCond(suites, pluginId, SV_NAME_SETTINGS, "Gl_AutoHorizontalVerticalEx", "Gl_LeftRightEx", "Gl_TopBottomEx",
               cond);
   AEGP_CompH comp = nullptr;
   std::vector<AEGP_LayerH> sources;
   fGetSelShpLyrs(suites, pluginId, comp, sources);
-  if (!comp) return A_Err_NONE;
+  if (!comp) return;
   A_Time time{0, 1};
   fThrowIf(fGetTime(suites, comp, time));
   std::vector<std::vector<AEGP_LayerH>> pieceLists;
@@ -207,10 +207,8 @@ A_Err fShpDivideAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
     all.insert(all.end(), pieces.begin(), pieces.end());
   }
   fThrowIf(fSelectLyrs(suites, pluginId, comp, all));
-  return A_Err_NONE;
 }
 
 A_Err fShpDivide(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
-  fThrowIf(fTryCatch(suites, pluginId, "SV_Layer_Divide", fShpDivideAc));
-  return A_Err_NONE;
+  return fTryCatch(suites, pluginId, "SV_Layer_Divide", fShpDivideAc);
 }

@@ -38,7 +38,7 @@ void fReOdrLyrs(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH co
                 tDirCond& cond, std::vector<AEGP_LayerH>& pieces);
 
 // Divides every selected shape layer of the active composition and selects
-// all pieces. Returns 0; host errors are thrown as integer codes.
-A_Err fShpDivideAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
+// all pieces. Host errors are thrown.
+void fShpDivideAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
 // Command wrapper of "La_Divide" (undo group "SV_Layer_Divide").
-A_Err fShpDivide(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
+[[nodiscard]] A_Err fShpDivide(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);

@@ -113,6 +113,5 @@ A_Err fShpExtractAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
 }
 
 A_Err fShpExtract(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
-  fThrowIf(fTryCatch(suites, pluginId, "SV_Layer_Extract", fShpExtractAc));
-  return A_Err_NONE;
+  return fTryCatch(suites, pluginId, "SV_Layer_Extract", fShpExtractAc);
 }

@@ -8,6 +8,6 @@
 // keeps the selected paths of the first selected path's group (with that
 // group's other content and its enclosing groups), its duplicate of the same
 // name the rest. Returns 0; host errors are thrown as integer codes.
-A_Err fShpExtractAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
+[[nodiscard]] A_Err fShpExtractAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
 // Command wrapper of "La_Extract" (undo group "SV_Layer_Extract").
-A_Err fShpExtract(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
+[[nodiscard]] A_Err fShpExtract(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);

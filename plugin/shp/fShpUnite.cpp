@@ -138,6 +138,5 @@ A_Err fShpUniteAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
 }
 
 A_Err fShpUnite(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
-  fThrowIf(fTryCatch(suites, pluginId, "SV_Layer_Unify", fShpUniteAc));
-  return A_Err_NONE;
+  return fTryCatch(suites, pluginId, "SV_Layer_Unify", fShpUniteAc);
 }

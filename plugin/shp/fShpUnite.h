@@ -25,6 +25,6 @@ void fGetShpDt(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH la
 
 // Merges the runs, centres and selects the remaining layers. Returns 0; host
 // errors are thrown as integer codes.
-A_Err fShpUniteAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
+[[nodiscard]] A_Err fShpUniteAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
 // Command wrapper of "La_Unify" (undo group "SV_Layer_Unify").
-A_Err fShpUnite(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
+[[nodiscard]] A_Err fShpUnite(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);

@@ -114,7 +114,7 @@ std::vector<tDt> fGetMaskOutlines(std::vector<std::vector<tVio>>& vioss, const s
   return outers;
 }
 
-A_Err fTxtMaskToPathAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
+void fTxtMaskToPathAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
   tDirCond cond;
   fGetDirCond(suites, pluginId, SV_NAME_SETTINGS, "Gl_AutoHorizontalVerticalEx", "Gl_LeftRightEx", "Gl_TopBottomEx",
               cond);
@@ -122,16 +122,16 @@ A_Err fTxtMaskToPathAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
   AEGP_CompH comp = nullptr;
   A_Time time{0, 1};
   fThrowIf(fGetActLyrCmpTime(suites, source, comp, time));
-  if (!source || !comp) return A_Err_NONE;
+  if (!source || !comp) return;
   bool isAV = false;
   fThrowIf(fGetIsAVLyr(suites, pluginId, source, isAV));
-  if (!isAV) return A_Err_NONE;
+  if (!isAV) return;
   tSt masks(suites);
   fThrowIf(fGetMskGp(suites, pluginId, source, masks));
   const AEGP_DynamicStreamSuite5* ds = suites.Get<AEGP_DynamicStreamSuite5>();
   A_long count = 0;
   fThrowIf(ds->AEGP_GetNumStreamsInGroup(masks.stream, &count));
-  if (count <= 0) return A_Err_NONE;
+  if (count <= 0) return;
   const AEGP_LayerSuite15* ls = suites.Get<AEGP_LayerSuite15>();
   A_long sourceIndex = 0;
   fThrowIf(ls->AEGP_GetLayerIndex(source, &sourceIndex));
@@ -157,7 +157,7 @@ A_Err fTxtMaskToPathAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
     const tDt& outer = outers.at(k);
     AEGP_LayerH layer = nullptr;
     fThrowIf(fAddShpLyr(suites, pluginId, layer));
-    if (!layer) return A_Err_NONE;
+    if (!layer) return;
     made.push_back(layer);
     fThrowIf(ls->AEGP_ReorderLayer(layer, sourceIndex));
     fThrowIf(ls->AEGP_SetLayerName(layer, fToHost16(outer.name).data()));
@@ -191,10 +191,8 @@ A_Err fTxtMaskToPathAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
   }
   fThrowIf(ls->AEGP_SetLayerFlag(source, AEGP_LayerFlag_VIDEO_ACTIVE, 0));
   fCenterApsAndSelect(suites, pluginId, made, comp, time);
-  return A_Err_NONE;
 }
 
 A_Err fTxtMaskToPath(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
-  fThrowIf(fTryCatch(suites, pluginId, "SV_Text_MaskToPath", fTxtMaskToPathAc));
-  return A_Err_NONE;
+  return fTryCatch(suites, pluginId, "SV_Text_MaskToPath", fTxtMaskToPathAc);
 }

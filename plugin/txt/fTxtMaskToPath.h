@@ -36,7 +36,7 @@ struct tDt {
 std::vector<tDt> fGetMaskOutlines(std::vector<std::vector<tVio>>& vioss, const std::vector<std::u16string>& names,
                                   tDirCond cond);
 
-// Returns 0; host errors are thrown as integer codes.
-A_Err fTxtMaskToPathAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
+// Host errors are thrown.
+void fTxtMaskToPathAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
 // Command wrapper of "Te_MaskstoShapes" (undo group "SV_Text_MaskToPath").
-A_Err fTxtMaskToPath(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
+[[nodiscard]] A_Err fTxtMaskToPath(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);

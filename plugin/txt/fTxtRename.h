@@ -7,8 +7,8 @@
 
 // Command wrapper of "Te_Rename": the action in its own undo group
 // "SV_Text_Rename"; returns its code.
-A_Err fTxtRename(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
+[[nodiscard]] A_Err fTxtRename(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
 // Works on the first selected text layer and the selected shape layers; the
 // character boxes come from a temporary text split that is deleted again.
 // Returns 0; host failures are thrown as integer codes.
-A_Err fTxtRenameAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
+[[nodiscard]] A_Err fTxtRenameAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);

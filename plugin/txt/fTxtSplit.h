@@ -11,17 +11,17 @@ struct tDirCond;
 
 // Command wrapper of "Te_Split": the action in its own undo group
 // "SV_Text_Split"; returns its code.
-A_Err fTxtSplit(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
+[[nodiscard]] A_Err fTxtSplit(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
 // Reads the options "Te_MergePoints", "Te_SplitIntoParts" and the reading
 // order of the parts, then splits. Returns what the split returned; host
 // failures are thrown as integer codes.
-A_Err fTxtSplitAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
+[[nodiscard]] A_Err fTxtSplitAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
 // Splits the active layer when it is a text layer with a visible character
 // and leaves the character layers (with splitIntoParts, all part layers)
 // selected. direction is read only with splitIntoParts; its automatic flag
 // is resolved per character. Returns 0; host failures are thrown as integer
 // codes, a host result the split cannot use as a standard exception.
-A_Err fTxtSplitAcAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::uint8_t mergePoints,
+[[nodiscard]] A_Err fTxtSplitAcAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::uint8_t mergePoints,
                     std::uint8_t splitIntoParts, tDirCond* direction);
 // The split with both options off.
-A_Err fTxtSplitNotDiv(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
+[[nodiscard]] A_Err fTxtSplitNotDiv(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);

@@ -59,15 +59,15 @@ bool fTxtKeepOneChar(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_Com
 
 }  // namespace
 
-A_Err fTxtTxtToCharsAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
+void fTxtTxtToCharsAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
   AEGP_LayerH text = nullptr;
   AEGP_CompH comp = nullptr;
   A_Time time{0, 1};
   fThrowIf(fGetActLyrCmpTime(suites, text, comp, time));
-  if (!text || !comp) return A_Err_NONE;
+  if (!text || !comp) return;
   bool isText = false;
   fThrowIf(fGetIsTxtLyr(suites, pluginId, text, isText));
-  if (!isText) return A_Err_NONE;
+  if (!isText) return;
   std::u16string str;
   fThrowIf(fGetTxt(suites, pluginId, text, time, str));
   std::vector<std::u16string> chars;
@@ -79,7 +79,7 @@ A_Err fTxtTxtToCharsAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
   }
   // Without a visible character the split makes nothing, and its selection
   // would still be the text layer itself.
-  if (chars.empty()) return A_Err_NONE;
+  if (chars.empty()) return;
 
   fThrowIf(fTxtSplitAcAc(suites, pluginId, 0, 0, nullptr));
   std::vector<AEGP_LayerH> temps;
@@ -95,13 +95,13 @@ A_Err fTxtTxtToCharsAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
   fThrowIf(ls->AEGP_SetLayerFlag(text, AEGP_LayerFlag_VIDEO_ACTIVE, 1));
   // A character the host draws differently from the text (a surrogate pair
   // is one outline group) would pair every later character with the wrong place.
-  if (chars.size() != temps.size()) return A_Err_NONE;
+  if (chars.size() != temps.size()) return;
 
   std::vector<AEGP_LayerH> made;
   fTxtDupLyrs(suites, text, static_cast<int>(chars.size()) + 1, made);
   made.erase(made.begin());
   for (std::size_t k = 0; k < made.size(); ++k) {
-    if (!fTxtKeepOneChar(suites, pluginId, comp, made.at(k), time, units.at(k))) return A_Err_NONE;
+    if (!fTxtKeepOneChar(suites, pluginId, comp, made.at(k), time, units.at(k))) return;
   }
   for (AEGP_LayerH layer : made) {
     tRect rect;
@@ -127,7 +127,6 @@ A_Err fTxtTxtToCharsAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
   fThrowIf(ls->AEGP_ReorderLayer(text, own < top ? top - 1 : top));
   fThrowIf(ls->AEGP_SetLayerFlag(text, AEGP_LayerFlag_VIDEO_ACTIVE, 0));
   fThrowIf(fSelectLyrs(suites, pluginId, comp, made));
-  return A_Err_NONE;
 }
 
 A_Err fTxtTxtToChars(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {

@@ -8,9 +8,8 @@
 
 // Command wrapper of "Te_TexttoCharacters": the action in its own undo group
 // "SV_Text_SplitString"; returns its code.
-A_Err fTxtTxtToChars(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
+[[nodiscard]] A_Err fTxtTxtToChars(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
 // Finds where each character stands through a temporary text split, whose
 // layers it deletes again. When the split's characters do not pair up with
-// the text's, nothing is made. Returns 0; host failures are thrown as
-// integer codes.
-A_Err fTxtTxtToCharsAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
+// the text's, nothing is made. Host failures are thrown.
+void fTxtTxtToCharsAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);

@@ -5,9 +5,9 @@
 
 // Command wrapper of "Gl_Repair": the action in its own undo group
 // "SV_Repair"; returns its code.
-A_Err fUiRepair(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
+[[nodiscard]] A_Err fUiRepair(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
 // On the selected shape layers, each step on what the one before left
 // selected: the write-on content and pins removed, neighbours of one name
 // joined into one layer, their outlines stitched together at shared
 // vertices. Returns 0; every failure is thrown.
-A_Err fUiRepairAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
+[[nodiscard]] A_Err fUiRepairAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);

@@ -97,17 +97,16 @@ void fGetUpDownSameNmLyrs(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEG
 }
 
 A_Err fUiReplace(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
-  fThrowIf(fTryCatch(suites, pluginId, "SV_Replace", fUiReplaceAc));
-  return A_Err_NONE;
+  return fTryCatch(suites, pluginId, "SV_Replace", fUiReplaceAc);
 }
 
-A_Err fUiReplaceAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
+void fUiReplaceAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
   AEGP_CompH comp = nullptr;
   fThrowIf(fGetActCmp(suites, comp));
-  if (!comp) return A_Err_NONE;
+  if (!comp) return;
   std::vector<AEGP_LayerH> selected;
   fThrowIf(fGetSelLyrs(suites, pluginId, comp, selected));
-  if (selected.empty()) return A_Err_NONE;
+  if (selected.empty()) return;
   A_Time time{0, 1};
   fThrowIf(fGetTime(suites, comp, time));
   std::vector<AEGP_LayerH> shapes;
@@ -116,15 +115,15 @@ A_Err fUiReplaceAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
     fThrowIf(fGetIsShpLyr(suites, pluginId, l, isShape));
     if (isShape) shapes.push_back(l);
   }
-  if (shapes.size() < 2) return A_Err_NONE;
+  if (shapes.size() < 2) return;
 
   std::vector<AEGP_LayerH> source, target;
   fGetUpDownSameNmLyrs(suites, pluginId, shapes.front(), comp, source);
   fGetUpDownSameNmLyrs(suites, pluginId, shapes.back(), comp, target);
   const int a1 = fGetIdx(suites, source.front()), a2 = fGetIdx(suites, source.back());
   const int b1 = fGetIdx(suites, target.front()), b2 = fGetIdx(suites, target.back());
-  if (a1 == b1) return A_Err_NONE;
-  if (a1 < b1 ? !(a2 < b1) : !(b2 < a1)) return A_Err_NONE;
+  if (a1 == b1) return;
+  if (a1 < b1 ? !(a2 < b1) : !(b2 < a1)) return;
 
   tPt3 cA, cB;
   fGetLyrsCtrPt(suites, pluginId, source, comp, time, cA);
@@ -177,5 +176,4 @@ A_Err fUiReplaceAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
 
   fRenumber(suites, pluginId, comp, copies);
   fThrowIf(fSelectLyrs(suites, pluginId, comp, copies));
-  return A_Err_NONE;
 }

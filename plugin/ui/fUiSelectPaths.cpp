@@ -5,19 +5,17 @@
 #include "kwLib/kwLib_Path1_Props.h"
 
 A_Err fUiSelectPaths(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
-  fThrowIf(fTryCatch(suites, pluginId, "SV_SelectPaths", fUiSelectPathsAc));
-  return A_Err_NONE;
+  return fTryCatch(suites, pluginId, "SV_SelectPaths", fUiSelectPathsAc);
 }
 
-A_Err fUiSelectPathsAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
+void fUiSelectPathsAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
   AEGP_LayerH layer = nullptr;
   AEGP_CompH comp = nullptr;
   A_Time time{0, 1};
   fThrowIf(fGetActLyrCmpTime(suites, layer, comp, time));
-  if (!layer || !comp) return A_Err_NONE;
+  if (!layer || !comp) return;
   bool isShape = false;
   fThrowIf(fGetIsShpLyr(suites, pluginId, layer, isShape));
-  if (!isShape) return A_Err_NONE;
+  if (!isShape) return;
   fThrowIf(fSelectPathProps(suites, pluginId, comp, layer));
-  return A_Err_NONE;
 }

@@ -6,7 +6,7 @@
 
 // The command Gl_SelectPaths: runs the action in its undo group; a non-zero
 // result is thrown.
-A_Err fUiSelectPaths(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
+[[nodiscard]] A_Err fUiSelectPaths(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
 // Works on the active layer, not on the layer selection; without an active
 // shape layer it does nothing. Host failures are thrown.
-A_Err fUiSelectPathsAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
+void fUiSelectPathsAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);

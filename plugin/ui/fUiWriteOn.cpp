@@ -33,7 +33,7 @@ A_Err fUiWriteOnAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
     fThrowIf(fPathCutAuto(suites, pluginId));
   }
   if (noShapes()) return A_Err_NONE;
-  fThrowIf(fShpDivideAc(suites, pluginId));
+  fShpDivideAc(suites, pluginId);
   fThrowIf(fLnMakeAc(suites, pluginId));
   fSqSeqAc(suites, pluginId);
   return A_Err_NONE;

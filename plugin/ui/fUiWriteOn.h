@@ -6,10 +6,10 @@
 
 // Command wrapper of "Gl_Writeon": the action in its own undo group
 // "SV_WriteOn"; returns its code.
-A_Err fUiWriteOn(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
+[[nodiscard]] A_Err fUiWriteOn(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
 // One selected text layer is split into character layers and cut into
 // strokes first; then the selection is divided into one layer per stroke,
 // made into write-ons and sequenced. Each step works on what the one before
 // left selected; a step's non-zero result is thrown, so the runner takes
 // the whole command back. Returns 0.
-A_Err fUiWriteOnAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
+[[nodiscard]] A_Err fUiWriteOnAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);

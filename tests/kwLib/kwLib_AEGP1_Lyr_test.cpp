@@ -1,4 +1,5 @@
 // Compositions, layers, items, time and selection.
+#include <stdexcept>
 #include <vector>
 
 #include "kwLib/AegpFixture.h"
@@ -114,6 +115,26 @@ TEST_F(AegpLyr, SelectPropsReplacesTheSelectionInOrder) {
   ASSERT_EQ(sel.size(), 2u);
   EXPECT_EQ(sel[0].property, g2);
   EXPECT_EQ(sel[1].property, g1);
+}
+
+// The duplicate made for the collection is not left with the plug-in when
+// the push raises instead of taking it.
+TEST_F(AegpLyr, SelectPropsKeepsNoReferenceWhenThePushRaises) {
+  const Id c = makeComp();
+  const Id a = host::addShapeLayer(p(), c, u"A");
+  const Id g1 = host::addProperty(p(), contents(a), "ADBE Vector Group");
+  const Id g2 = host::addProperty(p(), contents(a), "ADBE Vector Group");
+  for (int nth : {1, 2}) {
+    host::raiseAtCall("AEGP_CollectionPushBack", nth);
+    hook([&](AEGP_SuiteHandler& s) {
+      std::vector<tSt> props;
+      props.push_back(ref(s, g1));
+      props.push_back(ref(s, g2));
+      EXPECT_THROW(static_cast<void>(fSelectProps(s, kId, compH(c), props)), std::runtime_error) << nth;
+    });
+    EXPECT_EQ(host::theHost().handlesStillHeld(), 0) << nth;
+    host::theHost().faults.clear();
+  }
 }
 
 TEST_F(AegpLyr, LayerKindsNamesAndTimes) {

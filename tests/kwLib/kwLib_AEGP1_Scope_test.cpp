@@ -203,6 +203,40 @@ TEST_F(AegpScope, QuietErrorsEndOnEveryPath) {
   }
 }
 
+// Quiet errors left on would hide every later host error: a refused end is
+// tried once more, on the explicit end and on the way out alike.
+TEST_F(AegpScope, QuietErrorsRetryARefusedEnd) {
+  host::failCall("AEGP_EndQuietErrors", 1, 12);
+  hook([&](AEGP_SuiteHandler& s) {
+    tQuietErrs quiet(s);
+    ASSERT_EQ(quiet.fStart(), A_Err_NONE);
+    EXPECT_EQ(quiet.fEnd(), A_Err_NONE);
+  });
+  EXPECT_EQ(h().quietDepth, 0);
+
+  host::failCall("AEGP_EndQuietErrors", 1, 12);
+  hook([&](AEGP_SuiteHandler& s) {
+    try {
+      tQuietErrs quiet(s);
+      ASSERT_EQ(quiet.fStart(), A_Err_NONE);
+      throw std::runtime_error("leaves");
+    } catch (const std::runtime_error&) {
+    }
+  });
+  EXPECT_EQ(h().quietDepth, 0);
+
+  // Refused twice: the retry's code is what the caller gets to report.
+  host::failCall("AEGP_EndQuietErrors", 1, 12);
+  host::failCall("AEGP_EndQuietErrors", 1, 13);
+  hook([&](AEGP_SuiteHandler& s) {
+    tQuietErrs quiet(s);
+    ASSERT_EQ(quiet.fStart(), A_Err_NONE);
+    EXPECT_EQ(quiet.fEnd(), 13);
+  });
+  EXPECT_EQ(h().quietDepth, 1);
+  h().quietDepth = 0;
+}
+
 TEST_F(AegpScope, UndoGroupClosesOnEveryPathAndRetriesAFailedEnd) {
   hook([&](AEGP_SuiteHandler& s) {
     try {

@@ -372,6 +372,32 @@ TEST_F(PathsProbeFaultTest, FailureAtEveryChangeLeavesTheProjectAsItWas) {
   EXPECT_GT(k, 6);
 }
 
+// The Undo that takes the experiment back raising instead of failing with a
+// code is tried again too: the cleared vertices never stay cleared.
+TEST_F(PathsProbeFaultTest, AnUndoThatRaisesIsTriedAgain) {
+  scene();
+  const size_t from = host::theHost().calls.size();
+  ASSERT_TRUE(probe().found);
+  int undoAt = 0, uses = 0;
+  for (size_t i = from; i < host::theHost().calls.size(); ++i) {
+    const host::CallRecord& c = host::theHost().calls.at(i);
+    if (c.name != "AEGP_DoCommand") continue;
+    ++uses;
+    if (c.detail == "16") undoAt = uses;
+  }
+  ASSERT_GT(undoAt, 0);
+  SetUp();
+  scene();
+  const std::string before = dump();
+  host::raiseAtCall("AEGP_DoCommand", undoAt);
+  const Probe r = probe();
+  EXPECT_TRUE(host::theHost().faults.at(0).fired);
+  EXPECT_EQ(r.err, A_Err_NONE);
+  EXPECT_TRUE(r.found);
+  EXPECT_TRUE(sameDump(dump(), dumpWithPathsSelected()));
+  EXPECT_TRUE(host::theHost().undo.open.empty());
+}
+
 // A basic suite that refuses, or throws on, one suite, to show what the probe
 // does when a suite cannot be had half-way through.
 struct Refusal {

@@ -266,33 +266,24 @@ bool fIsCleanUp(const std::string& call) {
   return fIsGiveBack(call) || call == "AEGP_EndQuietErrors" || call == "AEGP_EndUndoGroup";
 }
 
-// Failure points whose mend is being built elsewhere (the owning scope
-// types of quiet errors, undo groups, memory handles and collections, the
-// runner and the vertex-selection probe built on them): reported as pending,
-// not failed. Each entry goes when its mend lands.
+// Calls the plug-in tries once more when the host refuses them: closing an
+// undo group or quiet-error mode, and the vertex-selection probe's Undo. One
+// refusal is made good by the retry, so the command may also end as a success.
+bool fIsRetried(const std::string& call, const std::string& what) {
+  return call == "AEGP_EndUndoGroup" || call == "AEGP_EndQuietErrors" ||
+         (call == "AEGP_DoCommand" && what.find("(16)") != std::string::npos);
+}
+
+// Failure points the plug-in cannot make good: reported as pending, not
+// failed. Empty now; an entry names the call (and a part of its detail) and
+// says why.
 struct tPending {
   const char* call;
   const char* detail;  // a part of the call's detail; empty: any
 };
-const tPending kPending[] = {
-    {"AcquireSuite", "AEGP Utility Suite/13"},  // the runner rolls back a group it never opened
-    {"AEGP_StartUndoGroup", ""},
-    {"AEGP_EndUndoGroup", ""},                  // a failed close leaves the group open
-    {"AEGP_EndQuietErrors", ""},
-    {"AcquireSuite", "AEGP Memory Suite/1"},    // memory handles kept on a failed lock
-    {"AEGP_LockMemHandle", ""},
-    {"AEGP_UnlockMemHandle", ""},
-    {"AEGP_FreeMemHandle", ""},
-    {"AEGP_CollectionPushBack", ""},
-    {"AcquireSuite", "AEGP Utility Suite/7"},   // quiet errors left on when a batch's report throws
-    {"AEGP_GetStreamNumKFs", ""},               // an unreadable key count read as "not keyed"
-    {"AEGP_DoCommand", "(16)"},                 // the probe's Undo failing leaves the vertices cleared
-};
+const std::vector<tPending> kPending = {};
 
-// The make command's batch turns quiet errors on and off by hand: whatever
-// is thrown out of it leaves them on until its owning scope lands.
-bool fIsPending(const std::string& call, const std::string& what, const std::string& problem) {
-  if (problem == " quiet errors left on;") return true;
+bool fIsPending(const std::string& call, const std::string& what) {
   for (const tPending& p : kPending) {
     if (call == p.call && what.find(p.detail) != std::string::npos) return true;
   }
@@ -407,22 +398,23 @@ tSweepStats fSweepRow(const tSweepRow& row) {
     std::string problem;
     if (!h().faults.at(0).fired) problem += " the failure was never reached;";
     const bool giveBack = fIsGiveBack(call);
+    const bool mayFinish = giveBack || fIsRetried(call, what);
     problem += fCheckScopes(giveBack ? 1 : 0);
     std::string project = fCheckProject(row, fx);
-    // A refused give-back may end the command as a success too.
-    if (giveBack && !project.empty()) project = fCheckGiveBack(row, fx);
+    // A refused give-back, or a refusal the retry made good, may end the command as a success too.
+    if (mayFinish && !project.empty()) project = fCheckGiveBack(row, fx);
     if (!project.empty()) problem += " " + project + ";";
     const bool quiet = fDialogs() == fx.dialogs;
-    if (giveBack && !quiet) {
+    if (mayFinish && !quiet) {
       const std::string dialogs = fCheckDialogs(row, fx, shown, core, exception, false);
       if (!dialogs.empty()) problem += " " + dialogs + ";";
-    } else if (!giveBack) {
+    } else if (!mayFinish) {
       const std::string dialogs =
           fCheckDialogs(row, fx, shown, core, exception, call == "AEGP_ReportInfo");
       if (!dialogs.empty()) problem += " " + dialogs + ";";
     }
     if (problem.empty()) return;
-    if (fIsPending(call, what, problem)) {
+    if (fIsPending(call, what)) {
       ++stats.pending;
     } else {
       problems.push_back(what + ":" + problem);
