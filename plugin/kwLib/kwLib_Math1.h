@@ -6,6 +6,7 @@
 // clockwise, and an outline is counter-clockwise when its shoelace sum is not
 // positive.
 #pragma once
+#include <stdexcept>
 #include <cmath>
 #include <cstddef>
 #include <vector>
@@ -111,6 +112,12 @@ inline int fGetPre(int i, std::size_t n) {
 inline int fGetNex(int i, std::size_t n) {
   if (n == 0) return 0;
   return static_cast<std::size_t>(i) + 1 == n ? 0 : i + 1;
+}
+// A list position kept as an int (-1 meaning none), checked before it
+// indexes: a negative one throws out_of_range like .at() past the end.
+inline std::size_t fAt(int i) {
+  if (i < 0) throw std::out_of_range("negative position");
+  return static_cast<std::size_t>(i);
 }
 
 // Writes "x y" and a line end to standard output (debugging aid).

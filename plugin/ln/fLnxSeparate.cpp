@@ -113,9 +113,8 @@ A_Err fLnxSeparate(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
   std::vector<tSt> paths;
   bool sameParent = false, found = false;
   fThrowIf(fGetSelIdxss(suites, pluginId, idxss, paths, nullptr, sameParent, found));
-  fThrowIf(fTryCatch(suites, pluginId, "SV_Animation_Separate", fLnxSeparateAc, idxss, paths, nullptr, sameParent,
-                     found, -1.0));
-  return A_Err_NONE;
+  return fTryCatch(suites, pluginId, "SV_Animation_Separate", fLnxSeparateAc, idxss, paths, nullptr, sameParent, found,
+                   -1.0);
 }
 
 A_Err fLnxSeparateAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<std::vector<int>>& idxss,

@@ -9,11 +9,6 @@
 
 namespace {
 
-std::size_t fAt(int i) {
-  if (i < 0) throw std::out_of_range("negative position");
-  return static_cast<std::size_t>(i);
-}
-
 bool fIsEndOf(int end, int seg) { return end >= 0 && end / 2 == seg; }
 
 // The cosine above which two cut lines leave one vertex as one (10 degrees).

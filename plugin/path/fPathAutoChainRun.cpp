@@ -3,21 +3,13 @@
 #include <algorithm>
 #include <stdexcept>
 
+#include "kwLib/kwLib_Math1.h"
 #include "kwLib/kwLib_Sort1.h"
-
-namespace {
-
-std::size_t fAt(int i) {
-  if (i < 0) throw std::out_of_range("negative position");
-  return static_cast<std::size_t>(i);
-}
 
 std::vector<int> fSortedByLen(const std::vector<tChainSeg>& segs, std::vector<int> list) {
   fSortSafe(list, [&](int a, int b) { return segs.at(fAt(a)).len < segs.at(fAt(b)).len; });
   return list;
 }
-
-}  // namespace
 
 std::vector<tSegPsDt> fGetSegPsDts(const std::vector<tChainSeg>& segs, const tChain& chain, int k) {
   std::vector<tSegPsDt> runs;

@@ -29,6 +29,8 @@ struct tDcdChainDt {
   std::vector<tDcdChainIdxFL> idxFLs;
 };
 
+// The cut lines of the list, shortest first (ties keep their order).
+std::vector<int> fSortedByLen(const std::vector<tChainSeg>& segs, std::vector<int> list);
 // Every run of k consecutive cut lines (not wrapping round a ring), ordered by
 // their lengths sorted ascending and compared place by place.
 std::vector<tSegPsDt> fGetSegPsDts(const std::vector<tChainSeg>& segs, const tChain& chain, int k);

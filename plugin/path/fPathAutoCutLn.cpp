@@ -16,11 +16,6 @@ constexpr double SV_CUT_OPPOSITE_FAR = -0.9238;
 constexpr double SV_CUT_SQUARE = 0.3826;
 constexpr double SV_CUT_STRAIGHT = 0.9998;
 
-std::size_t fAt(int i) {
-  if (i < 0) throw std::out_of_range("negative position");
-  return static_cast<std::size_t>(i);
-}
-
 tLnKey fGetLnKey(const tVioDt& a, const tVioDt& b) { return tLnKey{{a.outlineIdx, a.vtx, b.outlineIdx, b.vtx}}; }
 
 bool fIsBefore(const tVioDt& a, const tVioDt& b) {

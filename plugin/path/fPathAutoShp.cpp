@@ -13,11 +13,6 @@
 
 namespace {
 
-std::size_t fAt(int i) {
-  if (i < 0) throw std::out_of_range("negative position");
-  return static_cast<std::size_t>(i);
-}
-
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
 std::vector<tVio> fPlaceholder() { return {tVio{tPt{kInf, kInf}, tPt{}, tPt{}, 0}}; }

@@ -9,16 +9,6 @@
 
 namespace {
 
-std::size_t fAt(int i) {
-  if (i < 0) throw std::out_of_range("negative position");
-  return static_cast<std::size_t>(i);
-}
-
-std::vector<int> fSortedByLen(const std::vector<tChainSeg>& segs, std::vector<int> list) {
-  fSortSafe(list, [&](int a, int b) { return segs.at(fAt(a)).len < segs.at(fAt(b)).len; });
-  return list;
-}
-
 // A valid cut line that its chain still lists. One cut out of its chain for
 // crossing a used cut line keeps naming that chain but has no place in it, and
 // a square cannot be read from it.

@@ -13,6 +13,7 @@
 #include "suites/Layer.h"
 #include "suites/Stream.h"
 #include "util/fUtilGetLyrsCtrPt.h"
+#include "util/fUtilGetSelShpLyrs.h"
 #include "util/fUtilNames.h"
 
 namespace {
@@ -102,20 +103,11 @@ A_Err fUiReplace(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
 
 void fUiReplaceAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
   AEGP_CompH comp = nullptr;
-  fThrowIf(fGetActCmp(suites, comp));
-  if (!comp) return;
-  std::vector<AEGP_LayerH> selected;
-  fThrowIf(fGetSelLyrs(suites, pluginId, comp, selected));
-  if (selected.empty()) return;
+  std::vector<AEGP_LayerH> shapes;
+  fGetSelShpLyrs(suites, pluginId, comp, shapes);
+  if (shapes.size() < 2) return;
   A_Time time{0, 1};
   fThrowIf(fGetTime(suites, comp, time));
-  std::vector<AEGP_LayerH> shapes;
-  for (AEGP_LayerH l : selected) {
-    bool isShape = false;
-    fThrowIf(fGetIsShpLyr(suites, pluginId, l, isShape));
-    if (isShape) shapes.push_back(l);
-  }
-  if (shapes.size() < 2) return;
 
   std::vector<AEGP_LayerH> source, target;
   fGetUpDownSameNmLyrs(suites, pluginId, shapes.front(), comp, source);

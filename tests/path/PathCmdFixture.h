@@ -221,7 +221,11 @@ struct PathCmdFixture : lnmake::LnMakeFixture {
   // then the good run's. Releases are not failed: a handle or suite the host refuses
   // to take back stays held, and a quiet-error mode it refuses to end stays on
   // (ending it again could end someone else's), whatever the plug-in does.
-  void expectNoTraceAtEveryCall(const std::function<void()>& scene, const std::string& command) {
+  // A per-layer batch (`batchEntry` set) takes a failing layer back inside its
+  // own entry, which may stay (its Undo changes nothing), and shows the code in
+  // its report's form (a line end after it).
+  void expectNoTraceAtEveryCall(const std::function<void()>& scene, const std::string& command,
+                                const std::string& batchEntry = "", std::size_t minCalls = 5) {
     nextCase();
     scene();
     setOption("CommandType", command);
@@ -243,7 +247,7 @@ struct PathCmdFixture : lnmake::LnMakeFixture {
       }
       calls.emplace_back(name, nth);
     }
-    ASSERT_GT(calls.size(), 5u);
+    ASSERT_GT(calls.size(), minCalls);
     for (const auto& [name, nth] : calls) {
       SCOPED_TRACE(command + ": " + name + " #" + std::to_string(nth));
       nextCase();
@@ -266,10 +270,15 @@ struct PathCmdFixture : lnmake::LnMakeFixture {
         continue;
       }
       ASSERT_EQ(dialogs().size(), 1u);
-      EXPECT_EQ(dialogs().at(0), name == "AcquireSuite" ? "AEGP Error No516" : "AEGP Error No77");
+      const std::string shown = std::string("AEGP Error No") + (name == "AcquireSuite" ? "516" : "77");
+      if (batchEntry.empty() || dialogs().at(0) != shown + "\n") {
+        EXPECT_EQ(dialogs().at(0), shown);
+      }
       EXPECT_TRUE(now == before || now == probed) << sameDump(now, before).message();
       std::vector<std::string> after = history();
-      if (after.size() == names.size() + 1 && after.back() == "GetSelectedIndexes") after.pop_back();
+      if (after.size() == names.size() + 1 && (after.back() == "GetSelectedIndexes" || after.back() == batchEntry)) {
+        after.pop_back();
+      }
       EXPECT_EQ(after, names);
     }
   }

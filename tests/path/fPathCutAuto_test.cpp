@@ -272,58 +272,7 @@ namespace {
 // (here the only one) is left exactly as before, no group or quiet-error mode
 // stays open, no handle is held, and the code is what the user is shown.
 TEST_F(PathCutAuto, HostFailureAtEveryCallLeavesTheLayerAsItWas) {
-  const auto scene = [&] { select({addGlyph(u"H")}); };
-  nextCase();
-  scene();
-  setOption("CommandType", "Pa_Cut");
-  ASSERT_EQ(host::invokeCommand(host::findMenuCommand("Scriveline")), A_Err_NONE);
-  const std::size_t from = host::theHost().calls.size();
-  host::runIdle();
-  ASSERT_TRUE(dialogs().empty());
-  const std::string good = dump();
-  std::vector<std::pair<std::string, int>> calls;
-  std::map<std::string, int> seen;
-  for (std::size_t i = from; i < host::theHost().calls.size(); ++i) {
-    const std::string& name = host::theHost().calls.at(i).name;
-    const int nth = ++seen[name];
-    // Like a release, an end of quiet errors the host refuses cannot be made good.
-    if (name.find("Dispose") != std::string::npos || name == "AEGP_FreeMemHandle" || name == "ReleaseSuite" ||
-        name == "AEGP_EndQuietErrors") {
-      continue;
-    }
-    calls.emplace_back(name, nth);
-  }
-  ASSERT_GT(calls.size(), 20u);
-  for (const auto& [name, nth] : calls) {
-    SCOPED_TRACE(name + " #" + std::to_string(nth));
-    nextCase();
-    scene();
-    const std::string before = dump();
-    const std::vector<std::string> names = history();
-    setOption("CommandType", "Pa_Cut");
-    ASSERT_EQ(host::invokeCommand(host::findMenuCommand("Scriveline")), A_Err_NONE);
-    host::failCall(name, nth, 77);
-    host::runIdle();
-    EXPECT_TRUE(host::theHost().undo.open.empty());
-    EXPECT_EQ(host::theHost().quietDepth, 0);
-    EXPECT_EQ(host::theHost().handlesStillHeld(), 0);
-    EXPECT_EQ(host::theHost().hookLeaks, 0);
-    EXPECT_EQ(host::theHost().hookEscapes, 0);
-    if (dialogs().empty()) {
-      EXPECT_TRUE(sameDump(dump(), good));
-      continue;
-    }
-    const std::string code = name == "AcquireSuite" ? "516" : "77";
-    // Shown once: by the batch when a layer failed, else by the frame.
-    ASSERT_EQ(dialogs().size(), 1u);
-    EXPECT_EQ(dialogs().at(0).rfind("AEGP Error No" + code, 0), 0u) << dialogs().at(0);
-    EXPECT_TRUE(sameDump(dump(), before));
-    // A layer taken back inside the command leaves the command's own entry,
-    // whose Undo changes nothing.
-    std::vector<std::string> after = history();
-    if (after.size() == names.size() + 1 && after.back() == "SV_Path_Cut") after.pop_back();
-    EXPECT_EQ(after, names);
-  }
+  expectNoTraceAtEveryCall([&] { select({addGlyph(u"H")}); }, "Pa_Cut", "SV_Path_Cut", 20);
 }
 
 }  // namespace

@@ -25,6 +25,7 @@
 #include "kwLib/kwLib_String1.h"
 #include "path/PathCmdFixture.h"
 #include "random/RandomGeo.h"
+#include "support/CommandNames.h"
 #include "util/fUtilMerge.h"
 
 #if defined(__has_include)
@@ -244,26 +245,6 @@ bool fJoinsPaths(const std::string& command) {
   return ::testing::AssertionSuccess();
 }
 
-const std::map<std::string, std::string>& fUndoNames() {
-  static const std::map<std::string, std::string> names = {
-      {"An_Make", "SV_Animation_Make"},
-      {"Pa_Cut", "SV_Path_Cut"},
-      {"Pa_T", "SV_Path_Slice"},
-      {"Pa_L", "SV_Path_Slice"},
-      {"Pa_R", "SV_Path_Slice"},
-      {"Pa_B", "SV_Path_Slice"},
-      {"Pa_Reap", "SV_Path_Reap"},
-      {"Pa_Connect", "SV_Path_Connect"},
-      {"Pa_Patch", "SV_Path_Patch"},
-      {"Pa_Merge", "SV_Path_Merge"},
-      {"Pa_Hide", "SV_Path_Hide"},
-      {"La_Divide", "SV_Layer_Divide"},
-      {"La_Extract", "SV_Layer_Extract"},
-      {"An_SeparateOverlappingPoints", "SV_Animation_Separate"},
-  };
-  return names;
-}
-
 struct RandomGeometry : pathcmd::PathCmdFixture {
   tWatchdog watchdog;
   // How the cases went, shown at the end: a run where nearly every case does
@@ -316,7 +297,7 @@ struct RandomGeometry : pathcmd::PathCmdFixture {
     if (after.size() > names.size() && after.at(names.size()) == "GetSelectedIndexes") {
       want.push_back("GetSelectedIndexes");
     }
-    const std::string& undoName = fUndoNames().at(command);
+    const std::string undoName = svtest::fUndoGroupOf(command);
     ++(!dialogs().empty() ? outcomes.failed : after == want ? outcomes.nothing : outcomes.changed);
     if (after != want && dialogs().empty()) ++changedBy[command];
     if (std::getenv("SV_RANDOM_VERBOSE") && !dialogs().empty()) {

@@ -128,24 +128,6 @@ void fSceneTwoVertices(tSweepBuild& b) {
   b.selectVertices(0, {0, 1});
 }
 
-// A text layer, selected.
-void fSceneText(tSweepBuild& b, const std::string& text) {
-  b.load({{"viewerItem", 1},
-          {"viewerActive", true},
-          {"items", Json::array({{{"kind", "composition"},
-                                  {"name", "Sweep"},
-                                  {"width", 400},
-                                  {"height", 300},
-                                  {"frameRate", 30},
-                                  {"duration", {300, 30}},
-                                  {"layers", Json::array({{{"kind", "text"},
-                                                           {"name", text},
-                                                           {"text", text},
-                                                           {"size", 100},
-                                                           {"transform", {{"ADBE Position", {50, 200, 0}}}}}})},
-                                  {"selection", Json::array({{{"layer", 0}}})}}})}});
-}
-
 // A composition of the given layers, all selected.
 void fSceneLayers(tSweepBuild& b, const Json& layers) {
   Json scene = sweep::fGlyphScene(u"");
@@ -154,6 +136,15 @@ void fSceneLayers(tSweepBuild& b, const Json& layers) {
   comp["selection"] = Json::array();
   for (std::size_t i = 0; i < layers.size(); ++i) comp["selection"].push_back({{"layer", i}});
   b.load(scene);
+}
+
+// A text layer, selected.
+void fSceneText(tSweepBuild& b, const std::string& text) {
+  fSceneLayers(b, Json::array({{{"kind", "text"},
+                                {"name", text},
+                                {"text", text},
+                                {"size", 100},
+                                {"transform", {{"ADBE Position", {50, 200, 0}}}}}}));
 }
 
 Json fGlyphLayer(const std::string& name, const std::string& text) {
