@@ -22,8 +22,14 @@ struct tBoxTree {
 // `items` index `itemBoxes`.
 tBoxTree fGetBoxTree(std::vector<int> items, const std::vector<tRect>& itemBoxes);
 
-// Depth first through the ranges whose box `opens` accepts, handing every item
-// of those to `visit` until it returns true; true when it did.
+// False only when the whole box lies on one side of the line through a and b,
+// by a margin far above the rounding of the crossing test (fGetIsCrsSegs):
+// then no segment with both ends in the box can cross the segment a-b.
+bool fGetIsSegNearBox(const tPt& a, const tPt& b, const tRect& box);
+
+// Depth first (items in their order) through the ranges `opens` accepts,
+// handing every item of those to `visit` until it returns true; true when it
+// did.
 template <class Opens, class Visit>
 bool fWalkBoxTree(const tBoxTree& tree, std::vector<int>& stack, Opens opens, Visit visit) {
   if (tree.nodes.empty()) return false;
@@ -31,7 +37,7 @@ bool fWalkBoxTree(const tBoxTree& tree, std::vector<int>& stack, Opens opens, Vi
   while (!stack.empty()) {
     const tBoxTree::tNode& node = tree.nodes.at(static_cast<std::size_t>(stack.back()));
     stack.pop_back();
-    if (!opens(node.box)) continue;
+    if (!opens(node)) continue;
     if (node.left >= 0) {
       stack.push_back(node.right);
       stack.push_back(node.left);

@@ -1,6 +1,7 @@
 #include "ln/fLnUtil.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 #include <string>
 
@@ -57,35 +58,42 @@ void fCutRung(tVioEx& e) {
 void fDelCrsHz(std::vector<tVioEx>& ring) {
   const int n = static_cast<int>(ring.size());
   // Rungs are only ever cut here, so the rungs held at the start are all a
-  // later entry can still meet; a tree of their boxes finds the ones near.
+  // later entry can still meet. A tree of them, in ring order, hands over
+  // those near a rung in ring order; each range's box holds both a rung's
+  // recorded box and the box of its two ends.
   std::vector<int> held;
   std::vector<tRect> boxes(ring.size());
   for (int i = 0; i < n; ++i) {
     if (ring[i].buddy < 0) continue;
     held.push_back(i);
-    boxes[i] = ring[i].rungBox;
+    const tRect ends = fGetBdBox(ring[i].pt, fLnAt(ring, ring[i].buddy).pt);
+    const tRect& r = ring[i].rungBox;
+    boxes[i] = tRect{std::min({ends.l, r.l, r.r}), std::min({ends.t, r.t, r.b}), std::max({ends.r, r.l, r.r}),
+                     std::max({ends.b, r.t, r.b})};
+    // A number that is not one makes the tree's box endless.
+    const double all = ring[i].pt.x + ring[i].pt.y + ends.l + ends.t + ends.r + ends.b + r.l + r.t + r.r + r.b;
+    if (!std::isfinite(all)) boxes[i].l = std::nan("");
   }
   const tBoxTree tree = fGetBoxTree(held, boxes);
-  std::vector<int> stack, near;
+  std::vector<int> stack, crossing;
   for (int i = 0; i < n; ++i) {
     if (ring[i].buddy < 0) continue;
     const tRect box = ring[i].rungBox;
-    near.clear();
-    fWalkBoxTree(
-        tree, stack, [&](const tRect& r) { return fGetIsCrsBdBox(box, r); },
-        [&](int j) {
-          if (j > i) near.push_back(j);
-          return false;
-        });
-    std::sort(near.begin(), near.end());
-    std::vector<int> crossing;
     const tPt a1 = ring[i].pt;
     const tPt a2 = fLnAt(ring, ring[i].buddy).pt;
-    for (int j : near) {
-      const tVioEx& o = ring[j];
-      if (o.buddy < 0 || !fGetIsCrsBdBox(box, o.rungBox)) continue;
-      if (fGetIsCrsSegs(a1, a2, o.pt, fLnAt(ring, o.buddy).pt, false)) crossing.push_back(j);
-    }
+    crossing.clear();
+    fWalkBoxTree(
+        tree, stack,
+        [&](const tBoxTree::tNode& node) {
+          return tree.items.at(static_cast<std::size_t>(node.hi - 1)) > i && fGetIsCrsBdBox(box, node.box) &&
+                 fGetIsSegNearBox(a1, a2, node.box);
+        },
+        [&](int j) {
+          const tVioEx& o = ring[j];
+          if (j <= i || o.buddy < 0 || !fGetIsCrsBdBox(box, o.rungBox)) return false;
+          if (fGetIsCrsSegs(a1, a2, o.pt, fLnAt(ring, o.buddy).pt, false)) crossing.push_back(j);
+          return false;
+        });
     for (int j : crossing) {
       if (ring[i].rungLen > ring[j].rungLen) {
         fCutRung(ring[i]);
