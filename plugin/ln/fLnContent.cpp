@@ -161,6 +161,4 @@ void fLnApplyGeoLn(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& path,
   tSt boneGp = fChild(suites, pluginId, root, fCount(suites, root) - 1);
   tSt boneCtt = fChild(suites, pluginId, boneGp, 1);
   fThrowIf(fApplyNewPathToCtt(suites, pluginId, boneCtt, comp, at, fToVios(data.bone), true, SV_NAME_BONE, -1));
-
-  fThrowIf(fSetViewerActive(suites, pluginId));
 }

@@ -34,6 +34,47 @@ struct HostCalls : lnmake::LnMakeFixture {
   }
 };
 
+constexpr const char* kSetActive = "vActVwr.setActive()";
+
+// Make gives the viewer back once, after the last layer, however many it makes.
+TEST_F(HostCalls, MakeRunsTheViewerScriptOnceForAllLayers) {
+  for (const std::u16string glyphs : {u"l", u"lSCJU"}) {
+    SCOPED_TRACE(ascii(glyphs));
+    makeLayers(glyphs);
+    EXPECT_EQ(runCounting("An_Make", "AEGP_ExecuteScript", kSetActive), 1u);
+    EXPECT_TRUE(dialogs().empty());
+    nextCase();
+  }
+}
+
+// A layer make leaves without animation builds nothing: the viewer is left alone.
+TEST_F(HostCalls, MakeThatBuildsNothingLeavesTheViewerAlone) {
+  const host::Id layer = makeLayers(u"l").front();
+  run("An_Make");
+  ASSERT_TRUE(dialogs().empty());
+  select({layer});
+  EXPECT_EQ(runCounting("An_Make", "AEGP_ExecuteScript", kSetActive), 0u);
+  EXPECT_TRUE(dialogs().empty());
+}
+
+// The viewer script failing takes no made layer back: every layer is made,
+// the failure is shown once, and Undo still takes the whole command back.
+TEST_F(HostCalls, AFailingViewerScriptKeepsTheMadeLayers) {
+  const std::vector<host::Id> layers = makeLayers(u"lS");
+  const std::string before = dump();
+  host::failCall("AEGP_ExecuteScript", 1, 77,
+                 "\n\t\t(function(){\n\t\t\tvar vActVwr = app.activeViewer;\n\t\t\tif (vActVwr != null) { "
+                 "vActVwr.setActive(); }\n\t\t})();\n\t");
+  run("An_Make");
+  EXPECT_EQ(dialogs(), std::vector<std::string>{"AEGP Error No77\n"});
+  for (host::Id l : layers) EXPECT_EQ(names(effectsOf(l)).size(), 5u);
+  EXPECT_EQ(host::theHost().undo.names(), std::vector<std::string>{"SV_Animation_Make"});
+  EXPECT_TRUE(host::theHost().undo.open.empty());
+  EXPECT_EQ(host::theHost().quietDepth, 0);
+  ASSERT_EQ(host::invokeCommand(16), A_Err_NONE);  // the host's Undo
+  EXPECT_TRUE(sameDump(dump(), before));
+}
+
 // The sequence looks up each layer's SV_Value slider: on made layers it is the
 // first effect, so the names of the four sliders below it are never read.
 TEST_F(HostCalls, SequenceReadsOneEffectNamePerMadeLayer) {
