@@ -88,4 +88,19 @@ TEST_F(HostCalls, SequenceReadsOneEffectNamePerMadeLayer) {
   EXPECT_TRUE(dialogs().empty());
 }
 
+// The automatic cut takes the main orientation from the outlines it has
+// read anyway: each outline's vertices are read once.
+TEST_F(HostCalls, AutomaticCutReadsEachOutlineOnce) {
+  const std::vector<host::Id> layers = makeLayers(u"HTLo");
+  std::size_t vertices = 0;
+  for (host::Id layer : layers) {
+    for (host::Id item : children(glyphContents(layer))) {
+      if (prop(item).matchName == "ADBE Vector Shape - Group") vertices += pathAt(item).vertices.size();
+    }
+  }
+  ASSERT_GT(vertices, 0u);
+  EXPECT_EQ(runCounting("Pa_Cut", "AEGP_GetMaskOutlineVertexInfo"), vertices);
+  EXPECT_TRUE(dialogs().empty());
+}
+
 }  // namespace
