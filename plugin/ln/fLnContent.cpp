@@ -70,7 +70,7 @@ std::vector<tVio> fGetTipVios() {
 
 void fEyeOffFilterMergeProps(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer) {
   std::vector<tSt> merges;
-  fThrowIf(fGetPropsByMn(suites, pluginId, layer, SV_MN_MERGE, merges));
+  fThrowIf(fGetShpItemsByMn(suites, pluginId, layer, SV_MN_MERGE, merges));
   for (tSt& m : merges) fEyeOff(suites, m);
 }
 
