@@ -154,13 +154,8 @@ bool fLnMakeLyr(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH co
   fLnAdjustHzLns(sels, pins, ring);
   tVtLnDt vtLn;
   fLnGetVtLn(sels, ring, vtLn);
-  {
-    tSt group(suites);
-    fThrowIf(fGetPathPrtGp(suites, pluginId, path, group));
-    A_Matrix4 toLayer = fGetIdtMtx();
-    fThrowIf(fGetFromGpMtx(suites, pluginId, comp, group, toLayer));
-    fLnGetBone(ring, rectDt.rect, toLayer, vtLn);
-  }
+  // The group's transforms were read with the rectangle; nothing since moved them.
+  fLnGetBone(ring, rectDt.rect, rectDt.fromGp, vtLn);
   tGeoDt geo;
   fLnGetGeoLn(ring, sels, geo);
   tExprDt texts;

@@ -75,6 +75,14 @@ TEST_F(HostCalls, AFailingViewerScriptKeepsTheMadeLayers) {
   EXPECT_TRUE(sameDump(dump(), before));
 }
 
+// Make reads the transforms of each outline's group once, for the rectangle
+// and the bone alike.
+TEST_F(HostCalls, MakeReadsEachGroupsTransformsOnce) {
+  const std::vector<host::Id> layers = makeLayers(u"lSCJU");
+  EXPECT_EQ(runCounting("An_Make", "AEGP_GetStreamDepth"), layers.size());
+  EXPECT_TRUE(dialogs().empty());
+}
+
 // The sequence looks up each layer's SV_Value slider: on made layers it is the
 // first effect, so the names of the four sliders below it are never read.
 TEST_F(HostCalls, SequenceReadsOneEffectNamePerMadeLayer) {
