@@ -101,6 +101,17 @@ A_Err fGetMvNumFromMsk(AEGP_SuiteHandler& suites, AEGP_PluginID, AEGP_MaskOutlin
   if (err) return err;
   A_Boolean open = 0;
   if ((err = mo->AEGP_IsMaskOutlineOpen(mask, &open))) return err;
+  if (open && segments == 0) {
+    // An empty open outline and one of a single vertex both have no segment;
+    // closed, they count apart. Only the held value is closed, and reopened.
+    if ((err = mo->AEGP_SetMaskOutlineOpen(mask, 0))) return err;
+    err = mo->AEGP_GetMaskOutlineNumSegments(mask, &segments);
+    const A_Err reopen = mo->AEGP_SetMaskOutlineOpen(mask, 1);
+    if (err) return err;
+    if (reopen) return reopen;
+    count = segments;
+    return A_Err_NONE;
+  }
   count = segments + (open ? 1 : 0);
   return A_Err_NONE;
 }

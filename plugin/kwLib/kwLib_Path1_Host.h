@@ -16,7 +16,8 @@
 
 constexpr const char* SV_MSG_NOT_FINITE = "The path has a point that is not a finite number.";
 
-// Vertex count of a path value: its segments, plus one when it is open.
+// Vertex count of a path value: its segments, plus one when it is open and
+// not empty.
 [[nodiscard]] A_Err fGetMvNumFromMsk(AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_MaskOutlineValH mask, int& count);
 [[nodiscard]] A_Err fGetMvsFromMsk(AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_MaskOutlineValH mask,
                      std::vector<PF_PathVertex>& vertices);

@@ -6,6 +6,7 @@
 #include "kwLib/kwLib_Math1.h"
 #include "kwLib/kwLib_Path1_Host.h"
 #include "kwLib/kwLib_Path1_Props.h"
+#include "kwLib/kwLib_String1.h"
 
 namespace {
 
@@ -39,6 +40,62 @@ TEST_F(PathsHostTest, TriangleReadsThreeVerticesOpenOrClosed) {
     int n = 0;
     EXPECT_EQ(fGetMvNum(suites(), pluginId(), st, t, n), A_Err_NONE);
     EXPECT_EQ(n, 3);
+  }
+}
+
+// An open path of no vertex and one of a single vertex both have no segment;
+// each reads as what it holds, stays open, and can be written over.
+TEST_F(PathsHostTest, OpenPathsWithoutASegmentCountWhatTheyHold) {
+  for (int count : {0, 1, 2}) {
+    SCOPED_TRACE(count);
+    nextCase();
+    host::PathShape shape;
+    shape.open = true;
+    for (int i = 0; i < count; ++i) shape.vertices.push_back(host::Vertex{double(i), 1, 0, 0, 0, 0});
+    const host::Id pg = addPath(contents, shape);
+    const std::string before = dump();
+    tSt st = streamOf(pg);
+    A_Time t = nowTime();
+    int n = -1;
+    EXPECT_EQ(fGetMvNum(suites(), pluginId(), st, t, n), A_Err_NONE);
+    EXPECT_EQ(n, count);
+    std::vector<tVio> vios;
+    ASSERT_EQ(fGetVios(suites(), pluginId(), st, t, vios), A_Err_NONE);
+    EXPECT_EQ(vios.size(), static_cast<std::size_t>(count));
+    bool isOpen = false;
+    EXPECT_EQ(fGetIsOpenPath(suites(), pluginId(), st, t, isOpen), A_Err_NONE);
+    EXPECT_TRUE(isOpen);
+    for (const host::CallRecord& r : host::theHost().calls) EXPECT_EQ(r.result, A_Err_NONE) << r.name;
+    EXPECT_TRUE(sameDump(dump(), before));
+
+    AEGP_CompH c = compH();
+    std::vector<tVio> two(2);
+    two.at(1).pt = tPt{5, 5};
+    ASSERT_EQ(fSetPathVal(suites(), pluginId(), st, c, t, two, nullptr, nullptr, nullptr), A_Err_NONE);
+    EXPECT_EQ(pathAt(pg).vertices.size(), 2u);
+    EXPECT_TRUE(pathAt(pg).open);
+  }
+}
+
+// Telling the two apart closes the held value for a moment; a refused call
+// on the way is the count's error, never a wrong count.
+TEST_F(PathsHostTest, ARefusedCallWhileCountingAnEmptyOpenPathIsItsError) {
+  for (const char* call : {"AEGP_SetMaskOutlineOpen", "AEGP_GetMaskOutlineNumSegments"}) {
+    for (int nth : {1, 2}) {
+      SCOPED_TRACE(std::string(call) + " " + fItoS(nth));
+      nextCase();
+      host::PathShape empty;
+      empty.open = true;
+      const host::Id pg = addPath(contents, empty);
+      const std::string before = dump();
+      tSt st = streamOf(pg);
+      A_Time t = nowTime();
+      host::failCall(call, nth, A_Err_PARAMETER);
+      int n = -1;
+      const A_Err err = fGetMvNum(suites(), pluginId(), st, t, n);
+      EXPECT_EQ(err, A_Err_PARAMETER);
+      EXPECT_TRUE(sameDump(dump(), before));
+    }
   }
 }
 

@@ -594,4 +594,110 @@ TEST_F(RandomGeometry, AutomaticCutLeavesAnEmptyPathAlone) {
   EXPECT_EQ(outcomes.changed, 1);  // cut, and taken back by the check's Undo
 }
 
+// An empty open path and an open path of one vertex have no segment alike;
+// the empty one used to read as one vertex and fail its layer with a host
+// code. Beside a glyph or alone, each is left exactly as drawn: the cut cuts
+// the glyph as if the path were not there, make skips the layer as it skips
+// any layer of two paths or of fewer than two vertices.
+TEST_F(RandomGeometry, DegenerateOpenPathsAreLeftAlone) {
+  struct tCase {
+    const char* command;
+    int vertices;
+    bool besideGlyph;
+  };
+  const tCase cases[] = {{"Pa_Cut", 0, true},   {"Pa_Cut", 1, true},   {"Pa_Cut", 0, false},  {"Pa_Cut", 1, false},
+                         {"An_Make", 0, true},  {"An_Make", 1, true},  {"An_Make", 0, false}, {"An_Make", 1, false}};
+  // The glyph's pieces without the path.
+  layer = addGlyph(u"H");
+  select({layer});
+  run("Pa_Cut");
+  ASSERT_TRUE(dialogs().empty());
+  const std::size_t piecesAlone = pathGroups(glyphContents(layer)).size();
+  ASSERT_EQ(piecesAlone, 3u);
+
+  for (const tCase& c : cases) {
+    const std::string what = std::string(c.command) + " on an open path of " + fItoS(c.vertices) + " vertices" +
+                             (c.besideGlyph ? " beside an H" : " alone");
+    SCOPED_TRACE(what);
+    host::PathShape degenerate;
+    degenerate.open = true;
+    degenerate.vertices.resize(static_cast<std::size_t>(c.vertices), host::Vertex{});
+    host::Id path = host::kNoId;
+    auto scene = [&] {
+      if (c.besideGlyph) {
+        layer = addGlyph(u"H");
+        path = addPath(glyphContents(layer), degenerate);
+      } else {
+        path = addShapes(layer, {degenerate}).at(0);
+      }
+      select({layer});
+    };
+    // Every promise of a run (no trace left, exact Undo), then what it did.
+    nextCase();
+    scene();
+    fRunChecked(c.command, what, true);
+    nextCase();
+    scene();
+    const std::string before = dump();
+    const std::vector<std::string> was = history();
+    run(c.command);
+    EXPECT_TRUE(dialogs().empty()) << dialogs().at(0);
+    ASSERT_NE(host::findProp(project(), path), nullptr) << "the path was deleted";
+    EXPECT_EQ(pathAt(path), degenerate) << "the path was changed";
+    const bool cut = std::string(c.command) == "Pa_Cut";
+    if (cut && c.besideGlyph) {
+      std::size_t closed = 0;
+      for (host::Id g : pathGroups(glyphContents(layer))) closed += pathAt(g).open ? 0 : 1;
+      EXPECT_EQ(closed, piecesAlone);
+    } else if (c.besideGlyph || cut) {
+      // Make leaves a layer of two paths; a lone open path has nothing to cut.
+      EXPECT_TRUE(sameDump(dump(), before));
+      EXPECT_EQ(history(), was);
+    } else {
+      // Make names the lone path and stops short of any write-on content.
+      EXPECT_EQ(pathGroups(glyphContents(layer)), std::vector<host::Id>{path});
+    }
+  }
+}
+
+// The path tools, with the glyph beside such a path chosen as each tool
+// wants it: no failure, and the degenerate path keeps what it holds.
+TEST_F(RandomGeometry, PathToolsLeaveDegenerateOpenPathsAlone) {
+  static const char* const commands[] = {"Pa_Cut",   "Pa_T",    "Pa_L",      "Pa_R",      "Pa_B",
+                                         "Pa_Reap",  "Pa_Connect", "Pa_Merge", "Pa_Patch", "Pa_Hide",
+                                         "La_Divide", "La_Extract", "An_SeparateOverlappingPoints"};
+  for (const char* command : commands) {
+    for (int count : {0, 1}) {
+      const std::string what = std::string(command) + " beside an open path of " + fItoS(count) + " vertices";
+      SCOPED_TRACE(what);
+      const std::string name = command;
+      const bool slice = name == "Pa_T" || name == "Pa_L" || name == "Pa_R" || name == "Pa_B";
+      const bool whole = name == "Pa_Hide" || name == "La_Extract" || name == "An_SeparateOverlappingPoints";
+      host::PathShape degenerate;
+      degenerate.open = true;
+      degenerate.vertices.resize(static_cast<std::size_t>(count), host::Vertex{});
+      host::Id path = host::kNoId;
+      auto scene = [&] {
+        layer = addGlyph(u"H");
+        const host::Id glyph = pathGroups(glyphContents(layer)).at(0);
+        path = addPath(glyphContents(layer), degenerate);
+        if (whole) {
+          selectProps({glyph});
+        } else {
+          selectVertices({{glyph, slice ? std::set<int>{0} : std::set<int>{0, 6}}});
+        }
+      };
+      nextCase();
+      scene();
+      fRunChecked(command, what);
+      nextCase();
+      scene();
+      run(command);
+      EXPECT_TRUE(dialogs().empty()) << dialogs().at(0);
+      ASSERT_NE(host::findProp(project(), path), nullptr) << "the path was deleted";
+      EXPECT_EQ(pathAt(path), degenerate) << "the path was changed";
+    }
+  }
+}
+
 }  // namespace
