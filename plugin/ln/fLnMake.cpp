@@ -81,11 +81,11 @@ bool fRevStoredOutline(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_C
   return true;
 }
 
-// Makes the one layer; returns without animation where the layer is skipped.
-void fLnMakeLyr(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, AEGP_LayerH layer,
+// Makes the one layer; false when the layer is skipped and left without animation.
+bool fLnMakeLyr(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, AEGP_LayerH layer,
                 A_Time& time, std::vector<tSt>& paths, tAnCond& options) {
   const AEGP_DynamicStreamSuite5* ds = suites.Get<AEGP_DynamicStreamSuite5>();
-  if (paths.size() > 2) return;
+  if (paths.size() > 2) return false;
   std::size_t oglAt = 0;
   if (paths.size() == 2) {
     std::u16string a, b;
@@ -97,7 +97,7 @@ void fLnMakeLyr(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH co
     } else if (a == info && b == ogl) {
       oglAt = 1;
     } else {
-      return;
+      return false;
     }
     tSt& backup = paths.at(1 - oglAt);
     fThrowIf(fCopyPath(suites, pluginId, time, backup, paths.at(oglAt)));
@@ -113,7 +113,7 @@ void fLnMakeLyr(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH co
   std::vector<tVio> vios;
   fThrowIf(fGetVios(suites, pluginId, path, time, vios));
   const int m0 = static_cast<int>(vios.size());
-  if (m0 < 2) return;
+  if (m0 < 2) return false;
   fUtilMergeByDist(vios, fGetVtxs(vios), SV_MAKE_MERGE_DIST);
 
   tGpSrcRectDt rectDt;
@@ -132,7 +132,7 @@ void fLnMakeLyr(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH co
     fRevVios(vios);
     if (!fRevStoredOutline(suites, pluginId, comp, time, path, vios, m0)) {
       fThrowIf(suites.Get<AEGP_UtilitySuite7>()->AEGP_ReportInfo(pluginId, SV_MSG_KEYED_TWIST));
-      return;
+      return false;
     }
     fRevPinDts(suites, pluginId, m0, path, pins);
   }
@@ -148,25 +148,21 @@ void fLnMakeLyr(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH co
   } else {
     fGetFLAuto(ring, options, ends);
   }
-  if (!ends.found) return;
+  if (!ends.found) return false;
   std::vector<tSelDt> sels;
   fGetSelDts(ends, ring, sels);
   fLnAdjustHzLns(sels, pins, ring);
   tVtLnDt vtLn;
   fLnGetVtLn(sels, ring, vtLn);
-  {
-    tSt group(suites);
-    fThrowIf(fGetPathPrtGp(suites, pluginId, path, group));
-    A_Matrix4 toLayer = fGetIdtMtx();
-    fThrowIf(fGetFromGpMtx(suites, pluginId, comp, group, toLayer));
-    fLnGetBone(ring, rectDt.rect, toLayer, vtLn);
-  }
+  // The group's transforms were read with the rectangle; nothing since moved them.
+  fLnGetBone(ring, rectDt.rect, rectDt.fromGp, vtLn);
   tGeoDt geo;
   fLnGetGeoLn(ring, sels, geo);
   tExprDt texts;
   fLnGetExpr(sels, vtLn, geo, texts);
   if (!pins.valid) fApplyAutoFLPin(suites, pluginId, path, comp, rectDt.pinSize, ends);
   fLnApplyGeoLn(suites, pluginId, path, layer, comp, time, vtLn, geo, texts, options);
+  return true;
 }
 
 // One layer, made whole or not at all: its steps run in an undo group of
@@ -176,7 +172,7 @@ void fLnMakeLyr(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH co
 // whole command.
 void fLnMakeLyrWhole(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, AEGP_LayerH layer,
                      A_Time& time, std::vector<tSt>& paths, tAnCond& options, const std::string& progress,
-                     A_Err& result, std::string& codeMsg, std::string& exMsg) {
+                     A_Err& result, std::string& codeMsg, std::string& exMsg, bool& built) {
   // What the take-back needs is fetched before the group opens.
   suites.Get<AEGP_ProjSuite9>();
   suites.Get<AEGP_CommandSuite1>();
@@ -184,7 +180,7 @@ void fLnMakeLyrWhole(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_Com
   fThrowIf(group.fStart(SV_UNDO_MAKE));
   try {
     fInfoText(suites, progress.c_str());
-    fLnMakeLyr(suites, pluginId, comp, layer, time, paths, options);
+    if (fLnMakeLyr(suites, pluginId, comp, layer, time, paths, options)) built = true;
   } catch (A_Err code) {
     codeMsg = "AEGP Error No" + fItoS(code) + "\n";
     result = code;
@@ -242,12 +238,22 @@ A_Err fLnMakeAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
   fThrowIf(quiet.fStart());
   A_Err result = A_Err_NONE;
   std::string codeMsg, exMsg;
+  bool built = false;
   const std::size_t n = layers.size();
   for (std::size_t i = 0; i < n; ++i) {
     const std::string progress =
         "Processing... " + fItoS(static_cast<long long>(i)) + " / " + fItoS(static_cast<long long>(n));
     fLnMakeLyrWhole(suites, pluginId, comp, layers.at(i), time, pathss.at(i), options, progress, result, codeMsg,
-                    exMsg);
+                    exMsg, built);
+  }
+  // Building content leaves the viewer inactive; it is made active again once,
+  // after the last layer, not once per layer. Failing, it takes no layer back:
+  // it is reported with the layers' failures.
+  if (built) {
+    if (const A_Err err = fSetViewerActive(suites, pluginId)) {
+      codeMsg = "AEGP Error No" + fItoS(err) + "\n";
+      result = err;
+    }
   }
   const AEGP_UtilitySuite7* report = suites.Get<AEGP_UtilitySuite7>();
   if (!exMsg.empty()) fThrowIf(report->AEGP_ReportInfo(pluginId, exMsg.c_str()));
