@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "host/text/Glyphs.h"
 #include "kwLib/kwLib_Math1.h"
 #include "kwLib/kwLib_Matrix1.h"
+#include "kwLib/kwLib_String1.h"
 #include "ln/fLnBone.h"
 #include "ln/fLnEnd.h"
 #include "ln/fLnExpr.h"
@@ -256,16 +258,23 @@ void BM_StrokeGeometry(benchmark::State& state) {
     });
     timed(3, [&] { fLnGetExpr(sels, vt, geo, expr); });
   }
+  // Every family reports the same counters (the table needs them); the
+  // stages go in the label.
   const double runs = static_cast<double>(state.iterations());
-  const char* names[4] = {"rungs ms", "ends ms", "centre ms", "expr ms"};
+  const char* names[4] = {"rungs", "ends", "centre line", "expressions"};
+  std::string label = std::to_string(path.vertices.size()) + " vertices:";
   double all = 0;
   for (int k = 0; k < 4; ++k) {
-    state.counters[names[k]] = stage[k] / runs * 1e3;
+    const long long tenths = std::llround(stage[k] / runs * 1e4);
+    label += std::string(k ? ";" : "") + " " + names[k] + " " + fItoS(tenths / 10) + "." + fItoS(tenths % 10) + " ms";
     all += stage[k];
   }
   state.counters["ms/glyph"] = all / runs * 1e3;
   state.counters["plugin ms/glyph"] = all / runs * 1e3;
-  state.SetLabel(std::to_string(path.vertices.size()) + " vertices");
+  state.counters["host ms/glyph"] = 0;
+  state.counters["undo-copy ms/glyph"] = 0;
+  state.counters["calls/glyph"] = 0;
+  state.SetLabel(label);
 }
 BENCHMARK(BM_StrokeGeometry)->Arg(1600)->Arg(3200)->Arg(6400)->Arg(12800)->Unit(benchmark::kMillisecond)->Iterations(3);
 

@@ -43,7 +43,7 @@ int fAddBoxNode(tBoxTree& tree, const std::vector<tRect>& itemBoxes, int lo, int
 
 }  // namespace
 
-bool fGetIsSegNearBox(const tPt& a, const tPt& b, const tRect& box) {
+int fGetBoxSide(const tPt& a, const tPt& b, const tRect& box) {
   const tPt d = b - a;
   const tPt corners[4] = {{box.l, box.t}, {box.r, box.t}, {box.l, box.b}, {box.r, box.b}};
   double lo = std::numeric_limits<double>::infinity(), hi = -lo, scale = 0.0;
@@ -55,7 +55,9 @@ bool fGetIsSegNearBox(const tPt& a, const tPt& b, const tRect& box) {
     scale = std::max(scale, (std::fabs(d.x) + std::fabs(d.y)) * (std::fabs(w.x) + std::fabs(w.y)));
   }
   const double margin = 1e-9 * scale;
-  return !(lo > margin || hi < -margin);
+  if (lo > margin) return 1;
+  if (hi < -margin) return -1;
+  return 0;
 }
 
 tBoxTree fGetBoxTree(std::vector<int> items, const std::vector<tRect>& itemBoxes) {

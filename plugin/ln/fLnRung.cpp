@@ -83,7 +83,10 @@ int fGetCrsLnSegTree(const std::vector<tVioEx>& ring, const std::vector<tRect>& 
   int found = -1;
   fWalkBoxTree(
       chords, stack,
-      [&](const tBoxTree::tNode& node) { return fGetIsCrsBdBox(node.box, box) && fGetIsSegNearBox(a, b, node.box); },
+      [&](int k) {
+        const tRect& r = chords.nodes.at(static_cast<std::size_t>(k)).box;
+        return fGetIsCrsBdBox(r, box) && fGetIsSegNearBox(a, b, r);
+      },
       [&](int i) {
         if (!fGetIsCrsBdBox(boxes.at(i), box) ||
             !fGetIsCrsSegs(a, b, ring.at(i).pt, fLnAt(ring, ring.at(i).next).pt, false)) {
@@ -106,11 +109,26 @@ int fGetDirBucket(double rad) {
   return ((k % SV_RUNG_DIRS) + SV_RUNG_DIRS) % SV_RUNG_DIRS;
 }
 
+// A ring range of a tree as a stretch of outline: the segment from its first
+// entry to its last and how far any of its entries lies from that segment.
+struct tRun {
+  tPt a, b;
+  double off = 0.0;
+};
+
 struct tPtIndex {
   // One tree per direction bucket, and a last one for directions that are
-  // not numbers, which is searched with every entry.
+  // not numbers, which is searched with every entry; `runs` per tree node.
   std::vector<tBoxTree> trees;
+  std::vector<std::vector<tRun>> runs;
 };
+
+double fGetSegDist(const tPt& p, const tPt& a, const tPt& b) {
+  const tPt ab = b - a;
+  const double len2 = fGetDot(ab, ab);
+  const double t = len2 > 0.0 ? std::clamp(fGetDot(p - a, ab) / len2, 0.0, 1.0) : 0.0;
+  return fGetLen(p - (a + ab * t));
+}
 
 tPtIndex fGetPtIndex(const std::vector<tVioEx>& ring) {
   std::vector<std::vector<int>> members(SV_RUNG_DIRS + 1);
@@ -126,7 +144,18 @@ tPtIndex fGetPtIndex(const std::vector<tVioEx>& ring) {
     members.at(static_cast<std::size_t>(bucket)).push_back(static_cast<int>(i));
   }
   tPtIndex index;
-  for (std::vector<int>& m : members) index.trees.push_back(fGetBoxTree(std::move(m), pts));
+  for (std::vector<int>& m : members) {
+    tBoxTree tree = fGetBoxTree(std::move(m), pts);
+    std::vector<tRun> runs;
+    for (const tBoxTree::tNode& node : tree.nodes) {
+      auto at = [&](int k) { return ring.at(static_cast<std::size_t>(tree.items.at(static_cast<std::size_t>(k)))).pt; };
+      tRun run{at(node.lo), at(node.hi - 1), 0.0};
+      for (int k = node.lo; k < node.hi; ++k) run.off = std::max(run.off, fGetSegDist(at(k), run.a, run.b));
+      runs.push_back(run);
+    }
+    index.trees.push_back(std::move(tree));
+    index.runs.push_back(std::move(runs));
+  }
   return index;
 }
 
@@ -155,8 +184,20 @@ std::vector<int> fGetOppositeBuckets(const tPt& tan) {
 double fGetBoxDist(const tPt& p, const tRect& box) {
   const double dx = std::max({box.l - p.x, 0.0, p.x - box.r});
   const double dy = std::max({box.t - p.y, 0.0, p.y - box.b});
-  const double d = std::sqrt(dx * dx + dy * dy);
-  return std::isnan(d) ? 0.0 : d;
+  return std::sqrt(dx * dx + dy * dy);
+}
+
+// A distance from p that no entry of the range comes nearer than: the box
+// distance, or the distance to the range's segment less the range's offset
+// from it, much nearer the truth for a stretch of outline lying slantwise
+// (less a margin far above the rounding). 0 when a number is not one.
+double fGetRangeDist(const tPt& p, const tRect& box, const tRun& run) {
+  const double toBox = fGetBoxDist(p, box);
+  const double scale = std::fabs(p.x) + std::fabs(p.y) + std::fabs(run.a.x) + std::fabs(run.a.y) +
+                       std::fabs(run.b.x) + std::fabs(run.b.y) + run.off;
+  const double toRun = fGetSegDist(p, run.a, run.b) - run.off - 1e-9 * scale;
+  const double d = std::max(toBox, toRun);
+  return std::isnan(d) || std::isnan(toRun) ? 0.0 : d;
 }
 
 // An open tree range, or the nearest candidate not yet handed over of an
@@ -373,7 +414,9 @@ void fGetBuddy(std::vector<tVioEx>& ring, tSearch& search, int ei) {
   };
   for (int t : fGetOppositeBuckets(e.tanVec)) {
     const tBoxTree& tree = search.pts->trees.at(static_cast<std::size_t>(t));
-    if (!tree.nodes.empty()) push(tWalkItem{fGetBoxDist(ept, tree.nodes.front().box), t, 0});
+    if (tree.nodes.empty()) continue;
+    const tRun& run = search.pts->runs.at(static_cast<std::size_t>(t)).front();
+    push(tWalkItem{fGetRangeDist(ept, tree.nodes.front().box, run), t, 0});
   }
   int handed = 0;
   fChooseBuddy(ring, search, ei, [&](tCdd& c) {
@@ -395,7 +438,9 @@ void fGetBuddy(std::vector<tVioEx>& ring, tSearch& search, int ei) {
       const tBoxTree::tNode& node = tree.nodes.at(static_cast<std::size_t>(w.id));
       if (node.left >= 0) {
         for (int child : {node.left, node.right}) {
-          push(tWalkItem{fGetBoxDist(ept, tree.nodes.at(static_cast<std::size_t>(child)).box), w.tree, child});
+          const std::size_t at = static_cast<std::size_t>(child);
+          push(tWalkItem{fGetRangeDist(ept, tree.nodes.at(at).box, search.pts->runs.at(static_cast<std::size_t>(w.tree)).at(at)),
+                         w.tree, child});
         }
         continue;
       }
