@@ -162,6 +162,12 @@ void fGetTypePins(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& pinsCt
   fThrowIf(fGetPropsFromGpCttByMn(suites, pluginId, &typeCtt, SV_MN_RECT, pins));
 }
 
+void fDeleteAllPinIn(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& typeCtt) {
+  std::vector<tSt> pins;
+  fThrowIf(fGetPropsFromGpCttByMn(suites, pluginId, &typeCtt, SV_MN_RECT, pins));
+  for (std::size_t i = pins.size(); i-- > 0;) fThrowIf(fDs(suites)->AEGP_DeleteStream(pins.at(i).stream));
+}
+
 void fGetPinIdxs(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& pinsCtt, tPinType type,
                  std::vector<int>& idxs) {
   std::vector<tSt> pins;
@@ -175,9 +181,9 @@ void fGetPinIdxs(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& pinsCtt
 }
 
 void fDeleteAllPin(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& pinsCtt, tPinType type) {
-  std::vector<tSt> pins;
-  fGetTypePins(suites, pluginId, pinsCtt, type, pins);
-  for (std::size_t i = pins.size(); i-- > 0;) fThrowIf(fDs(suites)->AEGP_DeleteStream(pins.at(i).stream));
+  tSt typeCtt(suites);
+  fGetOrMakePinGpCtt(suites, pluginId, pinsCtt, type, typeCtt);
+  fDeleteAllPinIn(suites, pluginId, typeCtt);
 }
 
 void fDeleteIdxPin(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& pinsCtt, tPinType type,
@@ -213,10 +219,15 @@ void fDeleteIdxPin(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& pinsC
 
 void fApplyPin(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& pinsCtt, const std::vector<int>& idxs,
                AEGP_CompH comp, double size, tPinType type) {
-  const AEGP_DynamicStreamSuite5* ds = fDs(suites);
-  const tPinColor colour = fPinColor(type);
   tSt typeCtt(suites);
   fGetOrMakePinGpCtt(suites, pluginId, pinsCtt, type, typeCtt);
+  fApplyPinIn(suites, pluginId, typeCtt, idxs, comp, size, type);
+}
+
+void fApplyPinIn(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& typeCtt, const std::vector<int>& idxs,
+                 AEGP_CompH comp, double size, tPinType type) {
+  const AEGP_DynamicStreamSuite5* ds = fDs(suites);
+  const tPinColor colour = fPinColor(type);
   const std::u16string expr = f8To16(std::string("var vPath = thisProperty.propertyGroup(6)(\"") +
                                      f16To8(SV_NAME_OGL) +
                                      "\").path; vPath.points()[thisProperty.propertyGroup(1).name];");
@@ -313,10 +324,15 @@ void fApplyAutoFLPin(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& pat
   for (int32_t r : {ends.last, ends.last2}) {
     if (r >= 0) end.push_back(r / 2);
   }
-  fDeleteAllPin(suites, pluginId, pinsCtt, SV_PIN_STT);
-  fDeleteAllPin(suites, pluginId, pinsCtt, SV_PIN_END);
-  fApplyPin(suites, pluginId, pinsCtt, stt, comp, pinSize, SV_PIN_STT);
-  fApplyPin(suites, pluginId, pinsCtt, end, comp, pinSize, SV_PIN_END);
+  // Each type's group is looked up once for both its clearing and its new
+  // squares: neither moves it, and nothing else is added beside it meanwhile.
+  tSt sttCtt(suites), endCtt(suites);
+  fGetOrMakePinGpCtt(suites, pluginId, pinsCtt, SV_PIN_STT, sttCtt);
+  fGetOrMakePinGpCtt(suites, pluginId, pinsCtt, SV_PIN_END, endCtt);
+  fDeleteAllPinIn(suites, pluginId, sttCtt);
+  fDeleteAllPinIn(suites, pluginId, endCtt);
+  fApplyPinIn(suites, pluginId, sttCtt, stt, comp, pinSize, SV_PIN_STT);
+  fApplyPinIn(suites, pluginId, endCtt, end, comp, pinSize, SV_PIN_END);
 }
 
 namespace {

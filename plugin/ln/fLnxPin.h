@@ -35,6 +35,8 @@ void fGetTypePins(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& pinsCt
 void fGetPinIdxs(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& pinsCtt, tPinType type,
                  std::vector<int>& idxs);
 void fDeleteAllPin(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& pinsCtt, tPinType type);
+// The same in a type's own contents, already found.
+void fDeleteAllPinIn(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& typeCtt);
 // Deletes the squares of one type that sit on any of the vertices; Lock
 // squares go in whole pairs, paired from the last square.
 void fDeleteIdxPin(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& pinsCtt, tPinType type,
@@ -42,6 +44,8 @@ void fDeleteIdxPin(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& pinsC
 // One square per vertex index, then the type's fill placed last and coloured.
 void fApplyPin(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& pinsCtt, const std::vector<int>& idxs,
                AEGP_CompH comp, double size, tPinType type);
+void fApplyPinIn(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& typeCtt, const std::vector<int>& idxs,
+                 AEGP_CompH comp, double size, tPinType type);
 
 // The pins of an outline of n vertices as ring indices, for the make command;
 // switches SV_Pins off. Without SV_Pins the record stays empty and not valid.

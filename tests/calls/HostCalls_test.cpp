@@ -83,6 +83,23 @@ TEST_F(HostCalls, MakeReadsEachGroupsTransformsOnce) {
   EXPECT_TRUE(dialogs().empty());
 }
 
+// Make's automatic pins look the Start and End groups up once each, for
+// clearing them and for the new squares (a name read costs four calls).
+TEST_F(HostCalls, MakeLooksUpThePinGroupsOnce) {
+  const std::vector<host::Id> layers = makeLayers(u"lSCJU");
+  EXPECT_LE(runCounting("An_Make", "AEGP_GetStreamName"), 27 * layers.size());
+  EXPECT_TRUE(dialogs().empty());
+  for (host::Id l : layers) {
+    const host::Id pins = child(glyphContents(l), u"SV_Pins");
+    ASSERT_NE(pins, host::kNoId);
+    for (const char16_t* type : {u"Start", u"End"}) {
+      const host::Id group = child(groupContents(pins), type);
+      ASSERT_NE(group, host::kNoId);
+      EXPECT_FALSE(children(groupContents(group)).empty()) << ascii(type);
+    }
+  }
+}
+
 // The sequence looks up each layer's SV_Value slider: on made layers it is the
 // first effect, so the names of the four sliders below it are never read.
 TEST_F(HostCalls, SequenceReadsOneEffectNamePerMadeLayer) {
