@@ -37,13 +37,6 @@ tPinColor fPinColor(tPinType type) {
   }
 }
 
-// SV_Pins among the children of the outline's contents; empty when there is none.
-void fFindPinsGp(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& path, tSt& pinsGp) {
-  tSt contents(suites);
-  fThrowIf(fDs(suites)->AEGP_GetNewParentStreamRef(pluginId, path.stream, &contents.stream));
-  fThrowIf(fGetPropByName(suites, pluginId, contents, SV_NAME_PIN_GP, pinsGp));
-}
-
 void fGetCtt(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& group, tSt& contents) {
   tSt c(suites);
   fThrowIf(fDs(suites)->AEGP_GetNewStreamRefByMatchname(pluginId, group.stream, SV_MN_VECTORS_GROUP, &c.stream));
@@ -85,6 +78,12 @@ void fSortFLPin(std::vector<int32_t>& list, int n) {
 }
 
 }  // namespace
+
+void fFindPinsGp(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& path, tSt& pinsGp) {
+  tSt contents(suites);
+  fThrowIf(fDs(suites)->AEGP_GetNewParentStreamRef(pluginId, path.stream, &contents.stream));
+  fThrowIf(fGetPropByName(suites, pluginId, contents, SV_NAME_PIN_GP, pinsGp));
+}
 
 bool fGetIsOutlinePath(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& path, std::u16string& name) {
   fThrowIf(fGetStrmNm(suites, pluginId, path, name));
@@ -251,10 +250,8 @@ void fApplyPinIn(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& typeCtt
   fThrowIf(fApplyFxPropVal(suites, pluginId, comp, fill, "ADBE Vector Fill Color", v));
 }
 
-void fGetManualPinDts(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& path, int n, tPinDt& out) {
+void fGetManualPinDts(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& pinsGp, int n, tPinDt& out) {
   out.valid = 0;
-  tSt pinsGp(suites);
-  fFindPinsGp(suites, pluginId, path, pinsGp);
   if (!pinsGp.stream) return;
   fThrowIf(fDs(suites)->AEGP_SetDynamicStreamFlag(pinsGp.stream, AEGP_DynStreamFlag_ACTIVE_EYEBALL, 1, 0));
   tSt pinsCtt(suites);
@@ -288,15 +285,13 @@ void fRevPinNm(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tPinType type,
   }
 }
 
-void fRevPinDts(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, int n, tSt& path, tPinDt& pins) {
+void fRevPinDts(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, int n, tSt& pinsGp, tPinDt& pins) {
   fRevRing(pins.start, n);
   fRevRing(pins.end, n);
   fRevRing(pins.mute, n);
   for (std::vector<int32_t>& pair : pins.lockPairs) fRevRing(pair, n);
   fSortFLPin(pins.start, n);
   fSortFLPin(pins.end, n);
-  tSt pinsGp(suites);
-  fFindPinsGp(suites, pluginId, path, pinsGp);
   if (!pinsGp.stream) return;
   tSt pinsCtt(suites);
   fGetCtt(suites, pluginId, pinsGp, pinsCtt);
