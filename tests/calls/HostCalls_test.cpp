@@ -102,6 +102,24 @@ TEST_F(HostCalls, MakeLooksUpThePinGroupsOnce) {
   }
 }
 
+// Make switches the layer's Merge Paths filters off before it measures, once:
+// a merge in the glyph's group costs one more switch, not two.
+TEST_F(HostCalls, MakeSwitchesAnEarlierMergeOffOnce) {
+  std::size_t offs[2] = {0, 0};
+  for (int withMerge = 0; withMerge < 2; ++withMerge) {
+    const host::Id layer = makeLayers(u"l").front();
+    host::Id merge = host::kNoId;
+    if (withMerge) merge = host::addProperty(project(), glyphContents(layer), "ADBE Vector Filter - Merge");
+    offs[withMerge] = runCounting("An_Make", "AEGP_SetDynamicStreamFlag", " 1 0");
+    EXPECT_TRUE(dialogs().empty());
+    if (withMerge) {
+      EXPECT_FALSE(prop(merge).eyeball);
+    }
+    nextCase();
+  }
+  EXPECT_EQ(offs[1], offs[0] + 1);
+}
+
 // The sequence looks up each layer's SV_Value slider: on made layers it is the
 // first effect, so the names of the four sliders below it are never read.
 TEST_F(HostCalls, SequenceReadsOneEffectNamePerMadeLayer) {
