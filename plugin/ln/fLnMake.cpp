@@ -82,10 +82,11 @@ bool fRevStoredOutline(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_C
 }
 
 // Makes the one layer; returns without animation where the layer is skipped.
-void fLnMakeLyr(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, AEGP_LayerH layer,
+// False when it was skipped before anything changed.
+bool fLnMakeLyr(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, AEGP_LayerH layer,
                 A_Time& time, std::vector<tSt>& paths, tAnCond& options) {
   const AEGP_DynamicStreamSuite5* ds = suites.Get<AEGP_DynamicStreamSuite5>();
-  if (paths.size() > 2) return;
+  if (paths.size() > 2) return false;
   std::size_t oglAt = 0;
   if (paths.size() == 2) {
     std::u16string a, b;
@@ -97,7 +98,7 @@ void fLnMakeLyr(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH co
     } else if (a == info && b == ogl) {
       oglAt = 1;
     } else {
-      return;
+      return false;
     }
     tSt& backup = paths.at(1 - oglAt);
     fThrowIf(fCopyPath(suites, pluginId, time, backup, paths.at(oglAt)));
@@ -113,7 +114,7 @@ void fLnMakeLyr(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH co
   std::vector<tVio> vios;
   fThrowIf(fGetVios(suites, pluginId, path, time, vios));
   const int m0 = static_cast<int>(vios.size());
-  if (m0 < 2) return;
+  if (m0 < 2) return true;
   fUtilMergeByDist(vios, fGetVtxs(vios), SV_MAKE_MERGE_DIST);
 
   tGpSrcRectDt rectDt;
@@ -132,7 +133,7 @@ void fLnMakeLyr(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH co
     fRevVios(vios);
     if (!fRevStoredOutline(suites, pluginId, comp, time, path, vios, m0)) {
       fThrowIf(suites.Get<AEGP_UtilitySuite7>()->AEGP_ReportInfo(pluginId, SV_MSG_KEYED_TWIST));
-      return;
+      return true;
     }
     fRevPinDts(suites, pluginId, m0, path, pins);
   }
@@ -148,7 +149,7 @@ void fLnMakeLyr(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH co
   } else {
     fGetFLAuto(ring, options, ends);
   }
-  if (!ends.found) return;
+  if (!ends.found) return true;
   std::vector<tSelDt> sels;
   fGetSelDts(ends, ring, sels);
   fLnAdjustHzLns(sels, pins, ring);
@@ -167,14 +168,15 @@ void fLnMakeLyr(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH co
   fLnGetExpr(sels, vtLn, geo, texts);
   if (!pins.valid) fApplyAutoFLPin(suites, pluginId, path, comp, rectDt.pinSize, ends);
   fLnApplyGeoLn(suites, pluginId, path, layer, comp, time, vtLn, geo, texts, options);
+  return true;
 }
 
 // One layer, made whole or not at all: its steps run in an undo group of
 // their own inside the command's, and a layer that fails is taken back, so
 // that no layer is left half made. The failure is kept for the batch's
 // report; a take-back that fails is thrown, for the runner to take back the
-// whole command.
-void fLnMakeLyrWhole(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, AEGP_LayerH layer,
+// whole command. Returns whether the layer kept a change.
+bool fLnMakeLyrWhole(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, AEGP_LayerH layer,
                      A_Time& time, std::vector<tSt>& paths, tAnCond& options, const std::string& progress,
                      A_Err& result, std::string& codeMsg, std::string& exMsg) {
   // What the take-back needs is fetched before the group opens.
@@ -182,21 +184,23 @@ void fLnMakeLyrWhole(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_Com
   suites.Get<AEGP_CommandSuite1>();
   tUndoGrp group(suites);
   fThrowIf(group.fStart(SV_UNDO_MAKE));
+  bool changed = false;
   try {
     fInfoText(suites, progress.c_str());
-    fLnMakeLyr(suites, pluginId, comp, layer, time, paths, options);
+    changed = fLnMakeLyr(suites, pluginId, comp, layer, time, paths, options);
   } catch (A_Err code) {
     codeMsg = "AEGP Error No" + fItoS(code) + "\n";
     result = code;
     fThrowIf(fTakeBack(suites, group));
-    return;
+    return false;
   } catch (const std::exception& e) {
     exMsg = "\n" + std::string(e.what()) + "\n" + typeid(e).name() + "\n";
     result = A_Err_GENERIC;
     fThrowIf(fTakeBack(suites, group));
-    return;
+    return false;
   }
   fThrowIf(group.fEnd());
+  return changed;
 }
 
 }  // namespace
@@ -216,6 +220,12 @@ void fGetAnCond(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tAnCond& out)
 }
 
 A_Err fLnMakeAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
+  bool kept = false;
+  return fLnMakeBatch(suites, pluginId, kept);
+}
+
+A_Err fLnMakeBatch(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, bool& kept) {
+  kept = false;
   tAnCond options;
   fGetAnCond(suites, pluginId, options);
   // The wrappers refuse such a duration before anything starts; a caller
@@ -246,8 +256,8 @@ A_Err fLnMakeAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
   for (std::size_t i = 0; i < n; ++i) {
     const std::string progress =
         "Processing... " + fItoS(static_cast<long long>(i)) + " / " + fItoS(static_cast<long long>(n));
-    fLnMakeLyrWhole(suites, pluginId, comp, layers.at(i), time, pathss.at(i), options, progress, result, codeMsg,
-                    exMsg);
+    kept |= fLnMakeLyrWhole(suites, pluginId, comp, layers.at(i), time, pathss.at(i), options, progress, result,
+                            codeMsg, exMsg);
   }
   const AEGP_UtilitySuite7* report = suites.Get<AEGP_UtilitySuite7>();
   if (!exMsg.empty()) fThrowIf(report->AEGP_ReportInfo(pluginId, exMsg.c_str()));
@@ -262,7 +272,7 @@ A_Err fLnMakeAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
 
 A_Err fLnMake(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
   if (!fGetIsFramesOptionOk(suites, pluginId, "An_EtDuration", 0.0)) return A_Err_NONE;
-  return fTryCatchBatch(suites, pluginId, SV_UNDO_MAKE, fLnMakeAc);
+  return fTryCatchBatch(suites, pluginId, SV_UNDO_MAKE, fLnMakeBatch);
 }
 
 A_Err fLnMakeStep(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
