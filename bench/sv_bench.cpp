@@ -25,11 +25,14 @@ void fSetOption(const std::string& key, const std::string& value) {
 }
 
 // The outline of a glyph with every segment cut into `pieces` (exactly, by
-// de Casteljau), so that one outline can carry any number of vertices.
-host::PathShape fDenseOutline(const host::GlyphOutline& o, int pieces) {
+// de Casteljau; the first `extra` segments into one more), so that one
+// outline can carry any number of vertices.
+host::PathShape fDenseOutline(const host::GlyphOutline& o, int pieces, std::size_t extra = 0) {
   host::PathShape s;
   const std::size_t n = o.vertices.size();
+  const int few = pieces;
   for (std::size_t i = 0; i < n; ++i) {
+    pieces = few + (i < extra ? 1 : 0);
     const host::GlyphVertex& a = o.vertices.at(i);
     const host::GlyphVertex& b = o.vertices.at((i + 1) % n);
     const double p[4][2] = {{a.x, a.y}, {a.x + a.outX, a.y + a.outY}, {b.x + b.inX, b.y + b.inY}, {b.x, b.y}};
@@ -70,13 +73,13 @@ host::Id fNewComp(int width, int height, std::int64_t frames) {
 }
 
 // A fresh stand-in with the plug-in loaded and `count` glyph layers of one
-// outline each (cut into `pieces` per segment), all selected. Gives the
-// number of vertices made.
-std::size_t fLoadGlyphs(int count, int pieces = 1, const std::u16string& glyphs = kGlyphs) {
+// outline each (cut into `pieces` per segment, or into `vertices` vertices in
+// all when that is given), all selected. Gives the number of vertices made.
+std::size_t fLoadGlyphs(int count, int pieces = 1, const std::u16string& glyphs = kGlyphs, std::size_t vertices = 0) {
   const host::Id comp = fNewComp(4000, 4000, 3000);
   host::Project& p = host::theHost().project;
   std::vector<host::SelectionEntry> selection;
-  std::size_t vertices = 0;
+  std::size_t made = 0;
   for (int i = 0; i < count; ++i) {
     const std::u16string ch(1, glyphs.at(static_cast<std::size_t>(i) % glyphs.size()));
     const host::Id layer = host::addShapeLayer(p, comp, ch);
@@ -87,8 +90,11 @@ std::size_t fLoadGlyphs(int count, int pieces = 1, const std::u16string& glyphs 
     const host::GlyphChar glyph = host::glyphOutlines(ch).at(0);
     const host::Id pathGroup = host::addProperty(p, groupContents, "ADBE Vector Shape - Group");
     host::Value v;
-    v.path = fDenseOutline(glyph.outlines.at(0), pieces);
-    vertices += v.path.vertices.size();
+    const host::GlyphOutline& outline = glyph.outlines.at(0);
+    const std::size_t n = outline.vertices.size();
+    v.path = vertices > 0 ? fDenseOutline(outline, static_cast<int>(vertices / n), vertices % n)
+                          : fDenseOutline(outline, pieces);
+    made += v.path.vertices.size();
     host::setValue(p, host::childByMatchName(p, pathGroup, "ADBE Vector Shape"), v);
     host::addProperty(p, groupContents, "ADBE Vector Graphic - Fill");
     const host::Id tfm = host::childByMatchName(p, host::findLayer(p, layer)->root, "ADBE Transform Group");
@@ -102,7 +108,7 @@ std::size_t fLoadGlyphs(int count, int pieces = 1, const std::u16string& glyphs 
   host::setSelection(p, comp, selection);
   host::startPlugin(EntryPointFunc);
   fSetOption("An_EtDuration", "20");
-  return vertices;
+  return made;
 }
 
 bool fHasCommand(const std::string& name) {
@@ -161,15 +167,15 @@ void BM_Make(benchmark::State& state) {
 }
 BENCHMARK(BM_Make)->Arg(25)->Arg(50)->Arg(100)->Arg(200)->Arg(400)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// One outline of "S" drawn ever more finely (about 1,600 to 12,800
-// vertices): the stroke geometry's cost in the size of one outline.
+// One outline of "S" drawn ever more finely (1,600 to 12,800 vertices): the
+// stroke geometry's cost in the size of one outline.
 void BM_MakeDenseOutline(benchmark::State& state) {
-  const int pieces = static_cast<int>(state.range(0));
-  std::size_t vertices = 0;
-  fBench(state, "An_Make", 1, [&] { vertices = fLoadGlyphs(1, pieces, u"S"); });
-  state.SetLabel(std::to_string(vertices) + " vertices");
+  const std::size_t vertices = static_cast<std::size_t>(state.range(0));
+  std::size_t made = 0;
+  fBench(state, "An_Make", 1, [&] { made = fLoadGlyphs(1, 1, u"S", vertices); });
+  state.SetLabel(std::to_string(made) + " vertices");
 }
-BENCHMARK(BM_MakeDenseOutline)->Arg(40)->Arg(80)->Arg(160)->Arg(320)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_MakeDenseOutline)->Arg(1600)->Arg(3200)->Arg(6400)->Arg(12800)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_Sequence(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));

@@ -31,4 +31,7 @@ awk -F, '
     printf "\n%-22s %8s %8s %12s %14s %12s\n", "family", "from", "to", "time ratio", "plug-in ratio", "calls ratio"
     for (f in lo) if (hi[f] > lo[f] && loms[f] > 0)
       printf "%-22s %8d %8d %12.2f %14.2f %12.2f\n", f, lo[f], hi[f], hims[f] / loms[f], (lopl[f] > 0 ? hipl[f] / lopl[f] : 0), (localls[f] > 0 ? hicalls[f] / localls[f] : 0)
+    f = "BM_MakeDenseOutline"
+    if (f in lo && hi[f] > lo[f] && loms[f] > 0)
+      printf "\none outline, %d -> %d vertices: time x%.1f for x%.0f the vertices (target: at most x12) %s\n", lo[f], hi[f], hims[f] / loms[f], hi[f] / lo[f], (hims[f] / loms[f] <= 12 ? "met" : "NOT met")
   }' out/bench.csv

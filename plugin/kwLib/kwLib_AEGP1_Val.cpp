@@ -161,33 +161,36 @@ A_Err fGetExpression(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& pro
 A_Err fGetFxPropByRgxMn(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH& layer,
                         const std::string* pattern, const std::string* matchName, tSt& effect) {
   if (!pattern && !matchName) return A_Err_NONE;
-  std::vector<tSt> all;
-  A_Err err = fGetFxProps(suites, pluginId, layer, all);
-  if (all.empty()) return err;
-  std::vector<tSt> kept;
-  if (!pattern) {
-    kept = std::move(all);
-  } else {
-    const std::regex re(*pattern, std::regex::ECMAScript);
-    for (tSt& fx : all) {
+  tSt group(suites);
+  A_Err err = fGetFxGp(suites, pluginId, layer, group);
+  if (err) return err;
+  const AEGP_DynamicStreamSuite5* ds = suites.Get<AEGP_DynamicStreamSuite5>();
+  A_long n = 0;
+  err = ds->AEGP_GetNumStreamsInGroup(group.stream, &n);
+  if (err || n <= 0) return err;
+  // Effects are tried in list order and the walk stops at the first that
+  // fits: the names of the effects below it are never asked for.
+  const std::regex re = pattern ? std::regex(*pattern, std::regex::ECMAScript) : std::regex();
+  for (A_long i = 0; i < n; ++i) {
+    tSt fx(suites);
+    err = ds->AEGP_GetNewStreamRefByIndex(pluginId, group.stream, i, &fx.stream);
+    if (err) return err;
+    if (pattern) {
       std::u16string name;
-      if (!err) err = fGetStrmNm(suites, pluginId, fx, name);
-      if (std::regex_match(f16To8(name), re)) kept.push_back(std::move(fx));
+      err = fGetStrmNm(suites, pluginId, fx, name);
+      if (err) return err;
+      if (!std::regex_match(f16To8(name), re)) continue;
     }
-  }
-  if (kept.empty()) return err;
-  std::vector<tSt> left;
-  if (!matchName) {
-    left = std::move(kept);
-  } else {
-    for (tSt& fx : kept) {
+    if (matchName) {
       std::string mn;
-      if (!err) err = fGetMatchName(suites, pluginId, fx, mn);
-      if (mn == *matchName) left.push_back(std::move(fx));
+      err = fGetMatchName(suites, pluginId, fx, mn);
+      if (err) return err;
+      if (mn != *matchName) continue;
     }
+    effect.fMove(std::move(fx));
+    return A_Err_NONE;
   }
-  if (!left.empty() && &left.front() != &effect) effect.fMove(std::move(left.front()));
-  return err;
+  return A_Err_NONE;
 }
 
 A_Err fSetGetFx(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH& layer, const std::string& matchName,

@@ -187,6 +187,20 @@ A_Err fGetToGpMtx(AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_CompH comp, 
   return fGetChainMtx(suites, id, comp, group, true, fPreMulToGpChain, mtx);
 }
 
+A_Err fGetToAndFromGpMtx(AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_CompH comp, tSt& group,
+                         A_Matrix4& toGp, A_Matrix4& fromGp) {
+  A_Time time{0, 1};
+  A_Err err = fGetTime(suites, comp, time);
+  if (err) return err;
+  std::vector<tTfm> outerFirst;
+  err = fGetAllTfms(suites, id, time, group, false, outerFirst);
+  std::vector<tTfm> selfFirst(outerFirst.rbegin(), outerFirst.rend());
+  fConvertToRecipro(selfFirst);
+  fPreMulToGpChain(selfFirst, toGp);
+  fPreMulFromGpChain(outerFirst, fromGp);
+  return err;
+}
+
 namespace {
 
 using tChainFn = A_Err (*)(AEGP_SuiteHandler&, AEGP_PluginID, AEGP_CompH, AEGP_LayerH, A_Matrix4&);

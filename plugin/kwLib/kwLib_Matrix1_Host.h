@@ -31,6 +31,10 @@
                      A_Matrix4& mtx);
 [[nodiscard]] A_Err fGetFromGpMtx(AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_CompH comp, tSt& group, A_Matrix4& mtx);
 [[nodiscard]] A_Err fGetToGpMtx(AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_CompH comp, tSt& group, A_Matrix4& mtx);
+// Both of the above from one reading of the group's chain, pre-multiplying
+// `toGp` and `fromGp` exactly as the two calls would.
+[[nodiscard]] A_Err fGetToAndFromGpMtx(AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_CompH comp, tSt& group,
+                                       A_Matrix4& toGp, A_Matrix4& fromGp);
 
 // Single points; `out` is written even when the chain read fails.
 [[nodiscard]] A_Err fToWorld(AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_CompH comp, AEGP_LayerH layer, const tPt3& in,

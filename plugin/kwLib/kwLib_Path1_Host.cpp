@@ -300,6 +300,11 @@ A_Err fGetIsCcwMain(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt* path, cons
   if ((err = fGetPropsFromGpCttByMn(suites, id, &contents, SV_MN_PATH_GROUP, siblings))) return err;
   std::vector<std::vector<tVio>> vioss;
   err = fGetVioss(suites, id, siblings, time, vioss);
+  fGetIsCcwMainOf(vioss, isCcw);
+  return err;
+}
+
+void fGetIsCcwMainOf(const std::vector<std::vector<tVio>>& vioss, bool& isCcw) {
   double best = -1.0;
   for (const std::vector<tVio>& vios : vioss) {
     double area = 0.0;
@@ -310,7 +315,6 @@ A_Err fGetIsCcwMain(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt* path, cons
       isCcw = ccw;
     }
   }
-  return err;
 }
 
 A_Err fGetVioExs(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& owner, const A_Time& time, std::vector<tVioEx>& out) {

@@ -54,6 +54,9 @@ constexpr const char* SV_MSG_NOT_FINITE = "The path has a point that is not a fi
 
 // The orientation of the largest outline among the path group and its sibling path groups.
 [[nodiscard]] A_Err fGetIsCcwMain(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt* path, const A_Time& time, bool& isCcw);
+// The same from outlines already read, in their index order: the first of the
+// largest wins; with none, isCcw is left as it was.
+void fGetIsCcwMainOf(const std::vector<std::vector<tVio>>& vioss, bool& isCcw);
 
 // Extended ring vertices straight from the host.
 [[nodiscard]] A_Err fGetVioExs(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& owner, const A_Time& time, std::vector<tVioEx>& out);

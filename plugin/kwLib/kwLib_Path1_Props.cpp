@@ -40,26 +40,26 @@ A_Err fGetPropsRec(AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_StreamRefH 
   return err;
 }
 
-A_Err fGetPathPropsRec(AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_StreamRefH group,
-                       std::vector<tSt>& paths) {
+// Walks the items of a contents group and, depth first, those of the groups
+// in it, an item listed before what its group holds. Contents hold nothing
+// but shape items, so an item's match name is all that is asked of it: the
+// parameters and transforms under the items are never visited.
+A_Err fGetShpItemsRec(AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_StreamRefH contents,
+                      const std::function<bool(const std::string&)>& take, std::vector<tSt>& items) {
   auto* dyn = suites.Get<AEGP_DynamicStreamSuite5>();
   A_long n = 0;
-  A_Err err = dyn->AEGP_GetNumStreamsInGroup(group, &n);
+  A_Err err = dyn->AEGP_GetNumStreamsInGroup(contents, &n);
   for (A_long i = 0; !err && i < n; ++i) {
     tSt child(suites);
-    if ((err = dyn->AEGP_GetNewStreamRefByIndex(id, group, i, &child.stream))) break;
-    AEGP_StreamGroupingType type = AEGP_StreamGroupingType_NONE;
-    if ((err = dyn->AEGP_GetStreamGroupingType(child.stream, &type))) break;
-    if (type != AEGP_StreamGroupingType_NAMED_GROUP) continue;
+    if ((err = dyn->AEGP_GetNewStreamRefByIndex(id, contents, i, &child.stream))) break;
     std::string mn;
     if ((err = fGetMatchName(suites, id, child, mn))) break;
-    if (mn == SV_MN_VECTOR_GROUP) {
-      tSt contents(suites);
-      if ((err = dyn->AEGP_GetNewStreamRefByIndex(id, child.stream, 1, &contents.stream))) break;
-      err = fGetPathPropsRec(suites, id, contents.stream, paths);
-    } else if (mn == SV_MN_PATH_GROUP) {
-      paths.push_back(std::move(child));
-    }
+    const AEGP_StreamRefH handle = child.stream;
+    if (take(mn)) items.push_back(std::move(child));
+    if (mn != SV_MN_VECTOR_GROUP) continue;
+    tSt inner(suites);
+    if ((err = dyn->AEGP_GetNewStreamRefByIndex(id, handle, 1, &inner.stream))) break;
+    err = fGetShpItemsRec(suites, id, inner.stream, take, items);
   }
   return err;
 }
@@ -115,7 +115,15 @@ A_Err fGetRootProp(AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_LayerH laye
 }
 
 A_Err fGetPathProps(AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_LayerH layer, std::vector<tSt>& paths) {
-  return fSearchShpLyr(suites, id, layer, [&](tSt& top) { return fGetPathPropsRec(suites, id, top.stream, paths); });
+  return fGetShpItemsByMn(suites, id, layer, SV_MN_PATH_GROUP, paths);
+}
+
+A_Err fGetShpItemsByMn(AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_LayerH layer, const std::string& matchName,
+                       std::vector<tSt>& items) {
+  return fSearchShpLyr(suites, id, layer, [&](tSt& top) {
+    return fGetShpItemsRec(
+        suites, id, top.stream, [&](const std::string& mn) { return mn == matchName; }, items);
+  });
 }
 
 A_Err fGetPropsByRegex(AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_LayerH layer, const std::u16string& pattern,

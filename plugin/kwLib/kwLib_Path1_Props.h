@@ -28,6 +28,10 @@ constexpr const char* SV_MN_MASK_SHAPE = "ADBE Mask Shape";
 // Searches below a shape layer's contents, appended in tree (pre-)order; any
 // other kind of layer leaves the list as it was.
 [[nodiscard]] A_Err fGetPathProps(AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_LayerH layer, std::vector<tSt>& paths);
+// The shape items (path groups, groups, fills, filters...) with that match
+// name: what fGetPropsByMn finds for such a name, asking only the items.
+[[nodiscard]] A_Err fGetShpItemsByMn(AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_LayerH layer,
+                                     const std::string& matchName, std::vector<tSt>& items);
 [[nodiscard]] A_Err fGetPropsByRegex(AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_LayerH layer, const std::u16string& pattern,
                        std::vector<tSt>& props);
 [[nodiscard]] A_Err fGetPropsByName(AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_LayerH layer, const std::u16string& name,

@@ -70,7 +70,7 @@ std::vector<tVio> fGetTipVios() {
 
 void fEyeOffFilterMergeProps(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer) {
   std::vector<tSt> merges;
-  fThrowIf(fGetPropsByMn(suites, pluginId, layer, SV_MN_MERGE, merges));
+  fThrowIf(fGetShpItemsByMn(suites, pluginId, layer, SV_MN_MERGE, merges));
   for (tSt& m : merges) fEyeOff(suites, m);
 }
 
@@ -161,6 +161,4 @@ void fLnApplyGeoLn(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& path,
   tSt boneGp = fChild(suites, pluginId, root, fCount(suites, root) - 1);
   tSt boneCtt = fChild(suites, pluginId, boneGp, 1);
   fThrowIf(fApplyNewPathToCtt(suites, pluginId, boneCtt, comp, at, fToVios(data.bone), true, SV_NAME_BONE, -1));
-
-  fThrowIf(fSetViewerActive(suites, pluginId));
 }

@@ -81,12 +81,15 @@ bool fRevStoredOutline(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_C
   return true;
 }
 
-// Makes the one layer; returns without animation where the layer is skipped.
-// False when it was skipped before anything changed.
-bool fLnMakeLyr(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, AEGP_LayerH layer,
-                A_Time& time, std::vector<tSt>& paths, tAnCond& options) {
+// How far one layer got: left untouched, skipped after its first changes
+// (left without animation), or built.
+enum class tLyrMade { untouched, skipped, built };
+
+// Makes the one layer.
+tLyrMade fLnMakeLyr(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, AEGP_LayerH layer,
+                    A_Time& time, std::vector<tSt>& paths, tAnCond& options) {
   const AEGP_DynamicStreamSuite5* ds = suites.Get<AEGP_DynamicStreamSuite5>();
-  if (paths.size() > 2) return false;
+  if (paths.size() > 2) return tLyrMade::untouched;
   std::size_t oglAt = 0;
   if (paths.size() == 2) {
     std::u16string a, b;
@@ -98,7 +101,7 @@ bool fLnMakeLyr(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH co
     } else if (a == info && b == ogl) {
       oglAt = 1;
     } else {
-      return false;
+      return tLyrMade::untouched;
     }
     tSt& backup = paths.at(1 - oglAt);
     fThrowIf(fCopyPath(suites, pluginId, time, backup, paths.at(oglAt)));
@@ -114,7 +117,7 @@ bool fLnMakeLyr(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH co
   std::vector<tVio> vios;
   fThrowIf(fGetVios(suites, pluginId, path, time, vios));
   const int m0 = static_cast<int>(vios.size());
-  if (m0 < 2) return true;
+  if (m0 < 2) return tLyrMade::skipped;
   fUtilMergeByDist(vios, fGetVtxs(vios), SV_MAKE_MERGE_DIST);
 
   tGpSrcRectDt rectDt;
@@ -133,7 +136,7 @@ bool fLnMakeLyr(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH co
     fRevVios(vios);
     if (!fRevStoredOutline(suites, pluginId, comp, time, path, vios, m0)) {
       fThrowIf(suites.Get<AEGP_UtilitySuite7>()->AEGP_ReportInfo(pluginId, SV_MSG_KEYED_TWIST));
-      return true;
+      return tLyrMade::skipped;
     }
     fRevPinDts(suites, pluginId, m0, path, pins);
   }
@@ -149,58 +152,54 @@ bool fLnMakeLyr(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH co
   } else {
     fGetFLAuto(ring, options, ends);
   }
-  if (!ends.found) return true;
+  if (!ends.found) return tLyrMade::skipped;
   std::vector<tSelDt> sels;
   fGetSelDts(ends, ring, sels);
   fLnAdjustHzLns(sels, pins, ring);
   tVtLnDt vtLn;
   fLnGetVtLn(sels, ring, vtLn);
-  {
-    tSt group(suites);
-    fThrowIf(fGetPathPrtGp(suites, pluginId, path, group));
-    A_Matrix4 toLayer = fGetIdtMtx();
-    fThrowIf(fGetFromGpMtx(suites, pluginId, comp, group, toLayer));
-    fLnGetBone(ring, rectDt.rect, toLayer, vtLn);
-  }
+  // The group's transforms were read with the rectangle; nothing since moved them.
+  fLnGetBone(ring, rectDt.rect, rectDt.fromGp, vtLn);
   tGeoDt geo;
   fLnGetGeoLn(ring, sels, geo);
   tExprDt texts;
   fLnGetExpr(sels, vtLn, geo, texts);
   if (!pins.valid) fApplyAutoFLPin(suites, pluginId, path, comp, rectDt.pinSize, ends);
   fLnApplyGeoLn(suites, pluginId, path, layer, comp, time, vtLn, geo, texts, options);
-  return true;
+  return tLyrMade::built;
 }
 
 // One layer, made whole or not at all: its steps run in an undo group of
 // their own inside the command's, and a layer that fails is taken back, so
 // that no layer is left half made. The failure is kept for the batch's
 // report; a take-back that fails is thrown, for the runner to take back the
-// whole command. Returns whether the layer kept a change.
-bool fLnMakeLyrWhole(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, AEGP_LayerH layer,
+// whole command. `kept`: the layer kept a change.
+void fLnMakeLyrWhole(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, AEGP_LayerH layer,
                      A_Time& time, std::vector<tSt>& paths, tAnCond& options, const std::string& progress,
-                     A_Err& result, std::string& codeMsg, std::string& exMsg) {
+                     A_Err& result, std::string& codeMsg, std::string& exMsg, bool& built, bool& kept) {
   // What the take-back needs is fetched before the group opens.
   suites.Get<AEGP_ProjSuite9>();
   suites.Get<AEGP_CommandSuite1>();
   tUndoGrp group(suites);
   fThrowIf(group.fStart(SV_UNDO_MAKE));
-  bool changed = false;
+  tLyrMade made = tLyrMade::untouched;
   try {
     fInfoText(suites, progress.c_str());
-    changed = fLnMakeLyr(suites, pluginId, comp, layer, time, paths, options);
+    made = fLnMakeLyr(suites, pluginId, comp, layer, time, paths, options);
   } catch (A_Err code) {
     codeMsg = "AEGP Error No" + fItoS(code) + "\n";
     result = code;
     fThrowIf(fTakeBack(suites, group));
-    return false;
+    return;
   } catch (const std::exception& e) {
     exMsg = "\n" + std::string(e.what()) + "\n" + typeid(e).name() + "\n";
     result = A_Err_GENERIC;
     fThrowIf(fTakeBack(suites, group));
-    return false;
+    return;
   }
   fThrowIf(group.fEnd());
-  return changed;
+  if (made == tLyrMade::built) built = true;
+  if (made != tLyrMade::untouched) kept = true;
 }
 
 }  // namespace
@@ -252,12 +251,22 @@ A_Err fLnMakeBatch(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, bool& kept
   fThrowIf(quiet.fStart());
   A_Err result = A_Err_NONE;
   std::string codeMsg, exMsg;
+  bool built = false;
   const std::size_t n = layers.size();
   for (std::size_t i = 0; i < n; ++i) {
     const std::string progress =
         "Processing... " + fItoS(static_cast<long long>(i)) + " / " + fItoS(static_cast<long long>(n));
-    kept |= fLnMakeLyrWhole(suites, pluginId, comp, layers.at(i), time, pathss.at(i), options, progress, result,
-                            codeMsg, exMsg);
+    fLnMakeLyrWhole(suites, pluginId, comp, layers.at(i), time, pathss.at(i), options, progress, result, codeMsg,
+                    exMsg, built, kept);
+  }
+  // Building content leaves the viewer inactive; it is made active again once,
+  // after the last layer, not once per layer. Failing, it takes no layer back:
+  // it is reported with the layers' failures.
+  if (built) {
+    if (const A_Err err = fSetViewerActive(suites, pluginId)) {
+      codeMsg = "AEGP Error No" + fItoS(err) + "\n";
+      result = err;
+    }
   }
   const AEGP_UtilitySuite7* report = suites.Get<AEGP_UtilitySuite7>();
   if (!exMsg.empty()) fThrowIf(report->AEGP_ReportInfo(pluginId, exMsg.c_str()));

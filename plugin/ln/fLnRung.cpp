@@ -8,6 +8,7 @@
 
 #include "kwLib/kwLib_Math1.h"
 #include "kwLib/kwLib_Sort1.h"
+#include "ln/fLnBoxTree.h"
 #include "ln/fLnUtil.h"
 #include "util/fUtilLimVecs.h"
 
@@ -71,137 +72,111 @@ bool fGetIsExcluded(const std::vector<tIdxPair>& excluded, int a, int b) {
 struct tCdd {
   int vio = -1;
   double dist = 0.0;
-  uint8_t tested = 0;
 };
 
-// The ring's chord boxes bucketed by a uniform grid, so that a crossing test
-// looks only at chords near the segment: a traced outline has thousands of
-// entries, and every entry tests its candidates against the whole ring.
-struct tChordGrid {
-  tRect bounds{0, 0, 0, 0};
-  int cols = 1, rows = 1;
-  double cellW = 1.0, cellH = 1.0;
-  std::vector<std::vector<int>> cells;
-  std::vector<int> stamp;  // per chord: the query that last tested it
-  int query = 0;
+// False only when the whole box lies on one side of the line through a and b,
+// by a margin far above the rounding of the crossing test: then neither end of
+// any chord in the box can be found on the other side of the segment.
+bool fGetIsSegNearBox(const tPt& a, const tPt& b, const tRect& box) {
+  const tPt d = b - a;
+  const tPt corners[4] = {{box.l, box.t}, {box.r, box.t}, {box.l, box.b}, {box.r, box.b}};
+  double lo = std::numeric_limits<double>::infinity(), hi = -lo, scale = 0.0;
+  for (const tPt& c : corners) {
+    const tPt w = c - a;
+    const double z = fGetCrsZ(d, w);
+    lo = std::min(lo, z);
+    hi = std::max(hi, z);
+    scale = std::max(scale, (std::fabs(d.x) + std::fabs(d.y)) * (std::fabs(w.x) + std::fabs(w.y)));
+  }
+  const double margin = 1e-9 * scale;
+  return !(lo > margin || hi < -margin);
+}
+
+// fGetIsCrsLnSegShp through the tree of chord boxes: a chord that crosses the
+// segment meets it inside its own box, so only the ranges whose box the
+// segment meets are opened; each chord gets the plain test.
+bool fGetIsCrsLnSegTree(const std::vector<tVioEx>& ring, const std::vector<tRect>& boxes, const tBoxTree& chords,
+                        std::vector<int>& stack, const tRect& box, const tPt& a, const tPt& b) {
+  return fWalkBoxTree(
+      chords, stack, [&](const tRect& r) { return fGetIsCrsBdBox(r, box) && fGetIsSegNearBox(a, b, r); },
+      [&](int i) {
+        return fGetIsCrsBdBox(boxes.at(i), box) &&
+               fGetIsCrsSegs(a, b, ring.at(i).pt, fLnAt(ring, ring.at(i).next).pt, false);
+      });
+}
+
+// Partner candidates are indexed by the direction of their tangent (a partner
+// points almost the opposite way), each direction range in its own tree of
+// positions, so an entry never walks past the entries of its own side.
+constexpr int SV_RUNG_DIRS = 32;
+constexpr double SV_PI = 3.14159265358979323846;
+
+int fGetDirBucket(double rad) {
+  const int k = static_cast<int>(std::floor((rad + SV_PI) / (2.0 * SV_PI) * SV_RUNG_DIRS));
+  return ((k % SV_RUNG_DIRS) + SV_RUNG_DIRS) % SV_RUNG_DIRS;
+}
+
+struct tPtIndex {
+  std::vector<tBoxTree> trees;  // one per direction bucket
 };
 
-int fGridCell(double v, double from, double size, int count) {
-  const double k = std::floor((v - from) / size);
-  if (!(k > 0.0)) return 0;
-  return k >= count - 1 ? count - 1 : static_cast<int>(k);
-}
-
-tChordGrid fGetChordGrid(const std::vector<tRect>& boxes) {
-  tChordGrid g;
-  if (boxes.empty()) return g;
-  g.bounds = boxes[0];
-  for (const tRect& b : boxes) {
-    g.bounds.l = std::min({g.bounds.l, b.l, b.r});
-    g.bounds.r = std::max({g.bounds.r, b.l, b.r});
-    g.bounds.t = std::min({g.bounds.t, b.t, b.b});
-    g.bounds.b = std::max({g.bounds.b, b.t, b.b});
-  }
-  const int side = std::max(1, static_cast<int>(std::sqrt(static_cast<double>(boxes.size()))));
-  g.cols = g.rows = side;
-  g.cellW = std::max(fRectW(g.bounds) / side, SV_TOL);
-  g.cellH = std::max((g.bounds.b - g.bounds.t) / side, SV_TOL);
-  g.cells.assign(static_cast<std::size_t>(side) * side, {});
-  g.stamp.assign(boxes.size(), -1);
-  for (std::size_t i = 0; i < boxes.size(); ++i) {
-    const tRect& b = boxes[i];
-    const int c0 = fGridCell(std::min(b.l, b.r), g.bounds.l, g.cellW, g.cols);
-    const int c1 = fGridCell(std::max(b.l, b.r), g.bounds.l, g.cellW, g.cols);
-    const int r0 = fGridCell(std::min(b.t, b.b), g.bounds.t, g.cellH, g.rows);
-    const int r1 = fGridCell(std::max(b.t, b.b), g.bounds.t, g.cellH, g.rows);
-    for (int r = r0; r <= r1; ++r) {
-      for (int c = c0; c <= c1; ++c) g.cells.at(static_cast<std::size_t>(r) * g.cols + c).push_back(static_cast<int>(i));
-    }
-  }
-  return g;
-}
-
-// The chords registered in one cell tested against the segment once each.
-bool fGetIsCrsInCell(const std::vector<tVioEx>& ring, const std::vector<tRect>& boxes, tChordGrid& g, int r, int c,
-                     const tRect& box, const tPt& a, const tPt& b) {
-  if (r < 0 || c < 0 || r >= g.rows || c >= g.cols) return false;
-  for (int i : g.cells.at(static_cast<std::size_t>(r) * g.cols + c)) {
-    int& seen = g.stamp.at(static_cast<std::size_t>(i));
-    if (seen == g.query) continue;
-    seen = g.query;
-    if (!fGetIsCrsBdBox(boxes.at(i), box)) continue;
-    if (fGetIsCrsSegs(a, b, ring.at(i).pt, fLnAt(ring, ring.at(i).next).pt, false)) return true;
-  }
-  return false;
-}
-
-// fGetIsCrsLnSegShp through the grid. A long segment is followed cell by
-// cell (every cell within one cell of a point of it, which holds every chord
-// that can meet it) instead of through its whole box.
-bool fGetIsCrsLnSegGrid(const std::vector<tVioEx>& ring, const std::vector<tRect>& boxes, tChordGrid& g,
-                        const tRect& box, const tPt& a, const tPt& b) {
-  ++g.query;
-  const int c0 = fGridCell(std::min(box.l, box.r), g.bounds.l, g.cellW, g.cols);
-  const int c1 = fGridCell(std::max(box.l, box.r), g.bounds.l, g.cellW, g.cols);
-  const int r0 = fGridCell(std::min(box.t, box.b), g.bounds.t, g.cellH, g.rows);
-  const int r1 = fGridCell(std::max(box.t, box.b), g.bounds.t, g.cellH, g.rows);
-  if ((c1 - c0 + 1) * (r1 - r0 + 1) <= 9) {
-    for (int r = r0; r <= r1; ++r) {
-      for (int c = c0; c <= c1; ++c) {
-        if (fGetIsCrsInCell(ring, boxes, g, r, c, box, a, b)) return true;
-      }
-    }
-    return false;
-  }
-  const double steps = std::ceil(std::max(std::fabs(b.x - a.x) / g.cellW, std::fabs(b.y - a.y) / g.cellH) * 2.0);
-  int lastR = -2, lastC = -2;
-  for (double k = 0; k <= steps; ++k) {
-    const tPt p = a + (b - a) * (k / steps);
-    const int pc = fGridCell(p.x, g.bounds.l, g.cellW, g.cols);
-    const int pr = fGridCell(p.y, g.bounds.t, g.cellH, g.rows);
-    if (pr == lastR && pc == lastC) continue;
-    lastR = pr, lastC = pc;
-    for (int r = pr - 1; r <= pr + 1; ++r) {
-      for (int c = pc - 1; c <= pc + 1; ++c) {
-        if (fGetIsCrsInCell(ring, boxes, g, r, c, box, a, b)) return true;
-      }
-    }
-  }
-  return false;
-}
-
-// The ring's entries bucketed by position, so that the partner search can
-// walk outwards from an entry in order of distance instead of measuring the
-// whole ring for every entry.
-struct tPtGrid {
-  tRect bounds{0, 0, 0, 0};
-  int cols = 1, rows = 1;
-  double cell = 1.0;
-  std::vector<std::vector<int>> cells;
-};
-
-tPtGrid fGetPtGrid(const std::vector<tVioEx>& ring) {
-  tPtGrid g;
-  if (ring.empty()) return g;
-  g.bounds = tRect{ring[0].pt.x, ring[0].pt.y, ring[0].pt.x, ring[0].pt.y};
-  for (const tVioEx& e : ring) {
-    g.bounds.l = std::min(g.bounds.l, e.pt.x);
-    g.bounds.r = std::max(g.bounds.r, e.pt.x);
-    g.bounds.t = std::min(g.bounds.t, e.pt.y);
-    g.bounds.b = std::max(g.bounds.b, e.pt.y);
-  }
-  const double w = fRectW(g.bounds), h = fRectH(g.bounds);
-  // About two entries a cell on a outline's worth of cells along its box.
-  g.cell = std::max(std::max(w, h) / std::max(1.0, std::sqrt(static_cast<double>(ring.size()) / 2.0)), SV_TOL);
-  g.cols = std::max(1, static_cast<int>(std::ceil(w / g.cell)) + 1);
-  g.rows = std::max(1, static_cast<int>(std::ceil(h / g.cell)) + 1);
-  g.cells.assign(static_cast<std::size_t>(g.cols) * g.rows, {});
+tPtIndex fGetPtIndex(const std::vector<tVioEx>& ring) {
+  std::vector<std::vector<int>> members(SV_RUNG_DIRS);
+  std::vector<tRect> pts;
+  pts.reserve(ring.size());
   for (std::size_t i = 0; i < ring.size(); ++i) {
-    const int c = fGridCell(ring[i].pt.x, g.bounds.l, g.cell, g.cols);
-    const int r = fGridCell(ring[i].pt.y, g.bounds.t, g.cell, g.rows);
-    g.cells.at(static_cast<std::size_t>(r) * g.cols + c).push_back(static_cast<int>(i));
+    const tVioEx& e = ring[i];
+    pts.push_back(tRect{e.pt.x, e.pt.y, e.pt.x, e.pt.y});
+    // Entries that can never be a partner stay out.
+    if (!e.canRung || fGetIsZeroPt(e.tanVec)) continue;
+    members.at(static_cast<std::size_t>(fGetDirBucket(fGetRd(e.tanVec)))).push_back(static_cast<int>(i));
   }
-  return g;
+  tPtIndex index;
+  for (std::vector<int>& m : members) index.trees.push_back(fGetBoxTree(std::move(m), pts));
+  return index;
+}
+
+// The buckets that can hold a direction almost opposite to `tan`: all of them
+// for a direction of length 0 (which passes every test).
+std::vector<int> fGetOppositeBuckets(const tPt& tan) {
+  std::vector<int> out;
+  if (fGetIsZeroPt(tan)) {
+    for (int k = 0; k < SV_RUNG_DIRS; ++k) out.push_back(k);
+    return out;
+  }
+  // The widest angle the cosine test lets through, and a margin far above its rounding.
+  const double half = std::acos(-SV_RUNG_OPPOSITE) + 0.01;
+  const double width = 2.0 * SV_PI / SV_RUNG_DIRS;
+  const double opposite = fGetRd(tan) + SV_PI;
+  const int from = static_cast<int>(std::floor((opposite - half + SV_PI) / width));
+  const int to = static_cast<int>(std::floor((opposite + half + SV_PI) / width));
+  for (int k = from; k <= to && k - from < SV_RUNG_DIRS; ++k) out.push_back(((k % SV_RUNG_DIRS) + SV_RUNG_DIRS) % SV_RUNG_DIRS);
+  return out;
+}
+
+// Nearest distance from p to the box, never more than the distance to any
+// point in it as fGetLen measures it (each step rounds monotonically).
+double fGetBoxDist(const tPt& p, const tRect& box) {
+  const double dx = std::max({box.l - p.x, 0.0, p.x - box.r});
+  const double dy = std::max({box.t - p.y, 0.0, p.y - box.b});
+  const double d = std::sqrt(dx * dx + dy * dy);
+  return std::isnan(d) ? 0.0 : d;
+}
+
+// An open tree range or a candidate waiting to be handed over.
+struct tWalkItem {
+  double key = 0.0;
+  int tree = -1;  // -1: a candidate, id is its ring index; else id is a node of that tree
+  int id = 0;
+};
+
+// Heap order: smallest key first; at equal keys ranges before candidates (a
+// range may still hold a candidate at that distance), candidates in ring order.
+bool fGetIsWalkAfter(const tWalkItem& a, const tWalkItem& b) {
+  if (a.key != b.key) return a.key > b.key;
+  const bool aPt = a.tree < 0, bPt = b.tree < 0;
+  if (aPt != bPt) return aPt;
+  return a.id > b.id;
 }
 
 // Whether q may be e's partner; its distance in `d`.
@@ -225,25 +200,33 @@ std::vector<tCdd> fGetCddsPlain(const std::vector<tVioEx>& ring, const std::vect
   for (std::size_t qi = 0; qi < ring.size(); ++qi) {
     double d = 0.0;
     if (fGetIsCdd(ring, excluded, radius, isCcw, ei, static_cast<int>(qi), d)) {
-      cdds.push_back(tCdd{static_cast<int>(qi), d, 0});
+      cdds.push_back(tCdd{static_cast<int>(qi), d});
     }
   }
   fSortSafe(cdds, [](const tCdd& a, const tCdd& b) { return a.dist < b.dist; });
   return cdds;
 }
 
+// What the search keeps between entries so that it allocates nothing per entry.
+struct tSearch {
+  const tBoxTree* chords = nullptr;  // null: the plain search
+  const tPtIndex* pts = nullptr;
+  std::vector<int> stack;
+  std::vector<tWalkItem> heap;
+};
+
 // Chooses e's partner among candidates handed over in order of distance by
 // `next` (false when there are no more): the nearest one almost square to
 // both directions whose rung crosses no chord, else the nearest other one
 // that crosses none.
 template <class Next>
-void fChooseBuddy(std::vector<tVioEx>& ring, const std::vector<tRect>& boxes, tChordGrid* grid, int ei, Next next) {
+void fChooseBuddy(std::vector<tVioEx>& ring, const std::vector<tRect>& boxes, tSearch& search, int ei, Next next) {
   tVioEx& e = fLnAt(ring, ei);
   auto fCrossesNothing = [&](const tCdd& c) {
     const tPt& qpt = ring[static_cast<std::size_t>(c.vio)].pt;
     const tRect box = fGetBdBox(e.pt, qpt);
-    return grid ? !fGetIsCrsLnSegGrid(ring, boxes, *grid, box, e.pt, qpt)
-                : !fGetIsCrsLnSegShp(ring, boxes, box, e.pt, qpt);
+    return search.chords ? !fGetIsCrsLnSegTree(ring, boxes, *search.chords, search.stack, box, e.pt, qpt)
+                         : !fGetIsCrsLnSegShp(ring, boxes, box, e.pt, qpt);
   };
   std::vector<tCdd> later;
   std::optional<tCdd> taken;
@@ -267,60 +250,58 @@ void fChooseBuddy(std::vector<tVioEx>& ring, const std::vector<tRect>& boxes, tC
 }
 
 // Sets e's own buddy to the best acceptable entry across the stroke. The
-// grid hands the candidates over ring of cells by ring of cells: after ring
-// r every entry nearer than r cells has been seen, so those are handed over
-// sorted, exactly in the order of the plain search.
-void fGetBuddy(std::vector<tVioEx>& ring, const std::vector<tRect>& boxes, tChordGrid& grid, const tPtGrid& pts,
-               const std::vector<tIdxPair>& excluded, double radius, bool isCcw, int ei, bool plain) {
-  if (plain) {
+// trees of the opposite directions are walked nearest range first: a range
+// is opened before any candidate at its distance or beyond is handed over, so
+// the candidates come exactly in the order of the plain search.
+void fGetBuddy(std::vector<tVioEx>& ring, const std::vector<tRect>& boxes, tSearch& search,
+               const std::vector<tIdxPair>& excluded, double radius, bool isCcw, int ei) {
+  if (!search.pts) {
     const std::vector<tCdd> cdds = fGetCddsPlain(ring, excluded, radius, isCcw, ei);
     std::size_t k = 0;
-    fChooseBuddy(ring, boxes, nullptr, ei, [&](tCdd& c) {
+    fChooseBuddy(ring, boxes, search, ei, [&](tCdd& c) {
       if (k >= cdds.size()) return false;
       c = cdds[k++];
       return true;
     });
     return;
   }
-  const tPt ept = fLnAt(ring, ei).pt;
-  const int ec = fGridCell(ept.x, pts.bounds.l, pts.cell, pts.cols);
-  const int er = fGridCell(ept.y, pts.bounds.t, pts.cell, pts.rows);
-  const int lastRing = std::max({ec, er, pts.cols - 1 - ec, pts.rows - 1 - er});
-  std::vector<tCdd> pool;  // seen, not yet handed over; sorted by distance, then ring order
-  std::size_t handed = 0;
-  int ringNo = -1;
-  auto collect = [&](int r) {
-    const std::size_t from = pool.size();
-    for (int row = er - r; row <= er + r; ++row) {
-      if (row < 0 || row >= pts.rows) continue;
-      for (int col = ec - r; col <= ec + r; ++col) {
-        if (col < 0 || col >= pts.cols) continue;
-        if (std::max(std::abs(row - er), std::abs(col - ec)) != r) continue;
-        for (int qi : pts.cells.at(static_cast<std::size_t>(row) * pts.cols + col)) {
-          double d = 0.0;
-          if (fGetIsCdd(ring, excluded, radius, isCcw, ei, qi, d)) pool.push_back(tCdd{qi, d, 0});
-        }
-      }
-    }
-    std::vector<tCdd> fresh(pool.begin() + static_cast<std::ptrdiff_t>(from), pool.end());
-    pool.resize(from);
-    std::vector<tCdd> rest(pool.begin() + static_cast<std::ptrdiff_t>(handed), pool.end());
-    pool.resize(handed);
-    rest.insert(rest.end(), fresh.begin(), fresh.end());
-    fSortSafe(rest, [](const tCdd& a, const tCdd& b) { return a.dist < b.dist || (a.dist == b.dist && a.vio < b.vio); });
-    pool.insert(pool.end(), rest.begin(), rest.end());
-  };
-  fChooseBuddy(ring, boxes, &grid, ei, [&](tCdd& c) {
-    for (;;) {
-      const bool complete = ringNo >= lastRing || ringNo * pts.cell > radius;
-      const double reach = complete ? std::numeric_limits<double>::infinity() : ringNo * pts.cell;
-      if (handed < pool.size() && pool[handed].dist < reach) {
-        c = pool[handed++];
+  const tVioEx& e = fLnAt(ring, ei);
+  const tPt ept = e.pt;
+  std::vector<tWalkItem>& heap = search.heap;
+  heap.clear();
+  for (int t : fGetOppositeBuckets(e.tanVec)) {
+    const tBoxTree& tree = search.pts->trees.at(static_cast<std::size_t>(t));
+    if (!tree.nodes.empty()) heap.push_back(tWalkItem{fGetBoxDist(ept, tree.nodes.front().box), t, 0});
+  }
+  std::make_heap(heap.begin(), heap.end(), fGetIsWalkAfter);
+  fChooseBuddy(ring, boxes, search, ei, [&](tCdd& c) {
+    while (!heap.empty()) {
+      std::pop_heap(heap.begin(), heap.end(), fGetIsWalkAfter);
+      const tWalkItem w = heap.back();
+      heap.pop_back();
+      if (w.tree < 0) {
+        c = tCdd{w.id, w.key};
         return true;
       }
-      if (complete) return false;
-      collect(++ringNo);
+      if (w.key > radius) continue;
+      const tBoxTree& tree = search.pts->trees.at(static_cast<std::size_t>(w.tree));
+      const tBoxTree::tNode& node = tree.nodes.at(static_cast<std::size_t>(w.id));
+      if (node.left >= 0) {
+        for (int child : {node.left, node.right}) {
+          heap.push_back(tWalkItem{fGetBoxDist(ept, tree.nodes.at(static_cast<std::size_t>(child)).box), w.tree, child});
+          std::push_heap(heap.begin(), heap.end(), fGetIsWalkAfter);
+        }
+        continue;
+      }
+      for (int k = node.lo; k < node.hi; ++k) {
+        const int qi = tree.items.at(static_cast<std::size_t>(k));
+        double d = 0.0;
+        if (!fGetIsCdd(ring, excluded, radius, isCcw, ei, qi, d)) continue;
+        heap.push_back(tWalkItem{d, -1, qi});
+        std::push_heap(heap.begin(), heap.end(), fGetIsWalkAfter);
+      }
     }
+    return false;
   });
 }
 
@@ -381,12 +362,17 @@ void fGetHzLns(std::vector<tVioEx>& outline, AEGP_LayerH /*layer*/, const tRect&
 
   const double radius = SV_RUNG_RADIUS * std::max(fRectW(rect), fRectH(rect));
 
-  tChordGrid grid = fGetChordGrid(boxes);
-  const tPtGrid pts = fGetPtGrid(out);
+  std::vector<int> ringOrder;
+  for (std::size_t i = 0; i < size; ++i) ringOrder.push_back(static_cast<int>(i));
+  const tBoxTree chords = fGetBoxTree(ringOrder, boxes);
+  const tPtIndex pts = fGetPtIndex(out);
+  tSearch search;
+  if (!plainSearch) {
+    search.chords = &chords;
+    search.pts = &pts;
+  }
   for (std::size_t i = 0; i < size; ++i) {
-    if (out[i].canRung) {
-      fGetBuddy(out, boxes, grid, pts, excluded, radius, isCcw != 0, static_cast<int>(i), plainSearch);
-    }
+    if (out[i].canRung) fGetBuddy(out, boxes, search, excluded, radius, isCcw != 0, static_cast<int>(i));
   }
 
   // Shortest choices first: a pair that chose each other always stays; on a

@@ -13,10 +13,10 @@
 // `rect` (the glyph group's rectangle) sets the search radius; `isCcw` is the
 // outline's orientation (1: shoelace sum not positive). Only the pins' mute
 // list is read; a mute index outside the ring is a std::out_of_range error.
-// The partner search walks a grid outwards from each entry and tests
-// crossings through a grid of chords; `plainSearch` measures every entry and
-// every chord against the whole ring instead (same result, for the tests
-// that show it).
+// The partner search walks trees of the entries facing the other way
+// outwards from each entry and tests crossings through a tree of chord boxes;
+// `plainSearch` measures every entry and every chord against the whole ring
+// instead (same result, for the tests that show it).
 void fGetHzLns(std::vector<tVioEx>& outline, AEGP_LayerH layer, const tRect& rect, uint8_t isCcw,
                const tPinDt& pins, std::vector<tVioEx>& out, bool plainSearch = false);
 

@@ -1,9 +1,11 @@
 #include "ln/fLnUtil.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
 #include "kwLib/kwLib_Math1.h"
+#include "ln/fLnBoxTree.h"
 
 tVioEx& fLnAt(std::vector<tVioEx>& ring, int i) {
   if (i < 0 || static_cast<std::size_t>(i) >= ring.size()) {
@@ -54,14 +56,34 @@ void fCutRung(tVioEx& e) {
 
 void fDelCrsHz(std::vector<tVioEx>& ring) {
   const int n = static_cast<int>(ring.size());
+  // Rungs are only ever cut here, so the rungs held at the start are all a
+  // later entry can still meet; a tree of their boxes finds the ones near.
+  std::vector<int> held;
+  std::vector<tRect> boxes(ring.size());
   for (int i = 0; i < n; ++i) {
     if (ring[i].buddy < 0) continue;
+    held.push_back(i);
+    boxes[i] = ring[i].rungBox;
+  }
+  const tBoxTree tree = fGetBoxTree(held, boxes);
+  std::vector<int> stack, near;
+  for (int i = 0; i < n; ++i) {
+    if (ring[i].buddy < 0) continue;
+    const tRect box = ring[i].rungBox;
+    near.clear();
+    fWalkBoxTree(
+        tree, stack, [&](const tRect& r) { return fGetIsCrsBdBox(box, r); },
+        [&](int j) {
+          if (j > i) near.push_back(j);
+          return false;
+        });
+    std::sort(near.begin(), near.end());
     std::vector<int> crossing;
     const tPt a1 = ring[i].pt;
     const tPt a2 = fLnAt(ring, ring[i].buddy).pt;
-    for (int j = i + 1; j < n; ++j) {
+    for (int j : near) {
       const tVioEx& o = ring[j];
-      if (o.buddy < 0 || !fGetIsCrsBdBox(ring[i].rungBox, o.rungBox)) continue;
+      if (o.buddy < 0 || !fGetIsCrsBdBox(box, o.rungBox)) continue;
       if (fGetIsCrsSegs(a1, a2, o.pt, fLnAt(ring, o.buddy).pt, false)) crossing.push_back(j);
     }
     for (int j : crossing) {

@@ -87,10 +87,12 @@ bool fCutAutoLyr(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH c
   tSt contents(suites);
   fThrowIf(suites.Get<AEGP_DynamicStreamSuite5>()->AEGP_GetNewParentStreamRef(pluginId, paths.at(0).stream,
                                                                                &contents.stream));
-  bool ccwMain = false;
-  fThrowIf(fGetIsCcwMain(suites, pluginId, &paths.at(0), time, ccwMain));
   tVioss vioss;
   fThrowIf(fGetVioss(suites, pluginId, paths, time, vioss));
+  // The paths, all in one contents group and in index order, are the
+  // outlines the main orientation is taken from: read once, for both.
+  bool ccwMain = false;
+  fGetIsCcwMainOf(vioss, ccwMain);
   std::vector<tPathDt> dts;
   fGetPathDts(suites, pluginId, vioss, time, ccwMain, &paths, dts);
   std::vector<uint8_t> asRead(vioss.size(), 1);

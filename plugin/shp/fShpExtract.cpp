@@ -90,7 +90,7 @@ A_Err fShpExtractAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
 
   // Index paths are all taken before anything in the layer is deleted.
   std::vector<tSt> groups;
-  fThrowIf(fGetPropsByMn(suites, pluginId, layer, SV_MN_VECTOR_GROUP, groups));
+  fThrowIf(fGetShpItemsByMn(suites, pluginId, layer, SV_MN_VECTOR_GROUP, groups));
   std::vector<std::vector<int>> groupIds;
   fThrowIf(fGetPropIDs(suites, pluginId, groups, layer, groupIds));
   // Every other path leaves the layer, wherever it lies: one left in an

@@ -35,14 +35,15 @@ bool fFindNamedGp(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& conten
 }  // namespace
 
 void fGetGpSrcRect(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer, AEGP_CompH comp,
-                   const A_Time& time, tSt& path, tRect& out) {
+                   const A_Time& time, tSt& path, tRect& out, A_Matrix4* fromGp) {
   A_Time at = time;
   tRect src;
   fThrowIf(fGetSourceRect(suites, pluginId, layer, at, false, src));
   tSt group(suites);
   fThrowIf(fGetPathPrtGp(suites, pluginId, path, group));
-  A_Matrix4 toGp = fGetIdtMtx();
-  fThrowIf(fGetToGpMtx(suites, pluginId, comp, group, toGp));
+  A_Matrix4 toGp = fGetIdtMtx(), outOfGp = fGetIdtMtx();
+  fThrowIf(fGetToAndFromGpMtx(suites, pluginId, comp, group, toGp, outOfGp));
+  if (fromGp) *fromGp = outOfGp;
   // Under a rotated or mirrored group the corners land anywhere: the
   // rectangle is the box around all four.
   const tPt3 corners[] = {fGetPt3FromMtx(toGp, tPt3{src.l, src.t, 0.0}), fGetPt3FromMtx(toGp, tPt3{src.r, src.t, 0.0}),
@@ -69,7 +70,7 @@ void fGetGpSrcRectDt(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& pat
     fThrowIf(ds->AEGP_GetDynamicStreamFlags(pins.stream, &flags));
     fThrowIf(ds->AEGP_SetDynamicStreamFlag(pins.stream, AEGP_DynStreamFlag_ACTIVE_EYEBALL, 1, 0));
   }
-  fGetGpSrcRect(suites, pluginId, layer, comp, time, path, out.rect);
+  fGetGpSrcRect(suites, pluginId, layer, comp, time, path, out.rect, &out.fromGp);
   const A_Boolean shown = (flags & AEGP_DynStreamFlag_ACTIVE_EYEBALL) ? 1 : 0;
   if (hasPins && shown) fThrowIf(ds->AEGP_SetDynamicStreamFlag(pins.stream, AEGP_DynStreamFlag_ACTIVE_EYEBALL, 1, 1));
   out.pinSize = 0.03 * std::hypot(fRectW(out.rect), fRectH(out.rect));

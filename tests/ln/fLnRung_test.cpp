@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
+#include <string>
 #include <stdexcept>
 
 #include "LnFixtures.h"
@@ -265,33 +267,141 @@ std::vector<tVioEx> fSubdivided(const std::vector<tVioEx>& o, int pieces) {
   return lnfix::fPolygon(pts);
 }
 
-// The partner search through the grid gives exactly the rungs of the plain
-// search that measures every entry against the whole ring: on real glyphs,
-// on finely drawn ones, and with tolerance ties (a circle's equal distances).
+// Outline k of a character (the holes of "o", "B", "8" are outlines 1 and on).
+std::vector<tVioEx> fGlyphOutline(char16_t ch, std::size_t k) {
+  const std::vector<host::GlyphChar> chars = host::glyphOutlines(std::u16string(1, ch));
+  return lnfix::fFromGlyph(chars.at(0).outlines.at(k));
+}
+
+// A bar whose long sides are runs of `count` points a hair off the straight
+// line (alternately up and down by `wobble`): nearly collinear chords, and
+// many candidates at almost or exactly the same distance. `shift` moves the
+// top side's points along it (half a ring step: two partners tie exactly).
+std::vector<tVioEx> fWobblyBar(int count, double wobble, double shift = 0.0) {
+  std::vector<tPt> pts;
+  for (int k = 0; k <= count; ++k) pts.push_back({100.0 * k / count, (k % 2 ? wobble : -wobble)});
+  for (int k = count; k >= 0; --k) pts.push_back({100.0 * k / count + shift, 20.0 + (k % 2 ? -wobble : wobble)});
+  return lnfix::fPolygon(pts);
+}
+
+// The partner search through the trees gives exactly the rungs of the plain
+// search that measures every entry against the whole ring: on real glyphs, on
+// finely drawn ones, on holes, with tolerance ties (a circle's equal
+// distances) and on nearly collinear runs.
 TEST(LnRungSearch, GridSearchFindsWhatThePlainSearchFinds) {
-  std::vector<std::pair<std::string, std::vector<tVioEx>>> outlines;
+  struct Case {
+    std::string what;
+    std::vector<tVioEx> outline;
+    tRect rect;
+    bool isCcw;
+  };
+  std::vector<Case> cases;
+  auto add = [&](const std::string& what, const std::vector<tVioEx>& outline) {
+    cases.push_back(Case{what, outline, lnfix::fBox(outline), lnfix::fIsCcw(outline)});
+  };
   for (char16_t ch : std::u16string(u"lSCJUVIzs2357")) {
     const std::vector<tVioEx> g = lnfix::fGlyph(ch);
-    outlines.emplace_back(std::string(1, static_cast<char>(ch)), g);
-    outlines.emplace_back(std::string(1, static_cast<char>(ch)) + " x12", fSubdivided(g, 12));
+    add(std::string(1, static_cast<char>(ch)), g);
+    add(std::string(1, static_cast<char>(ch)) + " x12", fSubdivided(g, 12));
   }
-  outlines.emplace_back("circle", lnfix::fCircle());
-  for (auto& [what, outline] : outlines) {
-    SCOPED_TRACE(what);
-    const tRect rect = lnfix::fBox(outline);
-    std::vector<tVioEx> a = outline, b = outline, ringA, ringB;
-    fGetHzLns(a, nullptr, rect, lnfix::fIsCcw(outline), tPinDt{}, ringA, false);
-    fGetHzLns(b, nullptr, rect, lnfix::fIsCcw(outline), tPinDt{}, ringB, true);
+  for (char16_t ch : std::u16string(u"S2e")) {
+    add(std::string(1, static_cast<char>(ch)) + " x30", fSubdivided(lnfix::fGlyph(ch), 30));
+  }
+  // A hole is searched inside the whole glyph's rectangle, either way round.
+  for (auto [ch, k] : {std::pair<char16_t, std::size_t>{u'o', 1}, {u'B', 1}, {u'B', 2}, {u'8', 1}, {u'e', 1}}) {
+    const std::vector<tVioEx> hole = fGlyphOutline(ch, k);
+    const tRect rect = lnfix::fBox(fGlyphOutline(ch, 0));
+    const std::string what = std::string(1, static_cast<char>(ch)) + " hole " + std::to_string(k);
+    for (bool isCcw : {true, false}) {
+      cases.push_back(Case{what + (isCcw ? "" : " cw"), hole, rect, isCcw});
+      cases.push_back(Case{what + (isCcw ? "" : " cw") + " x12", fSubdivided(hole, 12), rect, isCcw});
+    }
+  }
+  add("circle", lnfix::fCircle());
+  add("circle x16", fSubdivided(lnfix::fCircle(), 16));
+  add("straight bar x50", fWobblyBar(50, 0.0));
+  add("staggered bar x50", fWobblyBar(50, 0.0, 0.5));
+  add("wobbly bar 1e-9", fWobblyBar(80, 1e-9));
+  add("wobbly bar 1e-5", fWobblyBar(80, 1e-5));
+  int withRungs = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<tVioEx> a = c.outline, b = c.outline, ringA, ringB;
+    fGetHzLns(a, nullptr, c.rect, c.isCcw, tPinDt{}, ringA, false);
+    fGetHzLns(b, nullptr, c.rect, c.isCcw, tPinDt{}, ringB, true);
     ASSERT_EQ(ringA.size(), ringB.size());
     int rungs = 0;
     for (std::size_t i = 0; i < ringA.size(); ++i) {
       EXPECT_EQ(ringA[i].buddy, ringB[i].buddy) << i;
+      EXPECT_EQ(ringA[i].cutBuddy, ringB[i].cutBuddy) << i;
       EXPECT_EQ(ringA[i].rungLen, ringB[i].rungLen) << i;
       rungs += ringA[i].buddy >= 0;
     }
-    if (what != "circle") {
+    withRungs += rungs > 0;
+    // A circle or a hole alone may have no stroke to cross; everything else has.
+    if (c.what.find("circle") == std::string::npos && c.what.find("hole") == std::string::npos) {
       EXPECT_GT(rungs, 0);
     }
+  }
+  EXPECT_GE(withRungs, 30);
+}
+
+// The removal of crossing rungs as written first: every rung against every
+// later one.
+void fDelCrsHzPlain(std::vector<tVioEx>& ring) {
+  const int n = static_cast<int>(ring.size());
+  for (int i = 0; i < n; ++i) {
+    if (ring[i].buddy < 0) continue;
+    std::vector<int> crossing;
+    const tPt a1 = ring[i].pt;
+    const tPt a2 = fLnAt(ring, ring[i].buddy).pt;
+    for (int j = i + 1; j < n; ++j) {
+      const tVioEx& o = ring[j];
+      if (o.buddy < 0 || !fGetIsCrsBdBox(ring[i].rungBox, o.rungBox)) continue;
+      if (fGetIsCrsSegs(a1, a2, o.pt, fLnAt(ring, o.buddy).pt, false)) crossing.push_back(j);
+    }
+    for (int j : crossing) {
+      if (ring[i].rungLen > ring[j].rungLen) {
+        ring[i].cutBuddy = ring[i].buddy;
+        ring[i].buddy = -1;
+        break;
+      }
+      ring[j].cutBuddy = ring[j].buddy;
+      ring[j].buddy = -1;
+    }
+  }
+}
+
+// Crossing rungs are removed exactly as by the plain pass over every pair: on
+// the one-sided rungs of finely drawn glyphs with rungs added at random (many
+// crossing, lengths rounded so that ties happen, some boxes left stale).
+TEST(LnRungSearch, CrossingRungsGoAsThePlainPassRemovesThem) {
+  std::mt19937 random(20);
+  for (char16_t ch : std::u16string(u"S2eB")) {
+    SCOPED_TRACE(std::string(1, static_cast<char>(ch)));
+    const std::vector<tVioEx> outline = fSubdivided(lnfix::fGlyph(ch), 12);
+    std::vector<tVioEx> work = outline, ring;
+    fGetHzLns(work, nullptr, lnfix::fBox(outline), lnfix::fIsCcw(outline), tPinDt{}, ring);
+    fDisCnctBothBuddy(ring);
+    const int n = static_cast<int>(ring.size());
+    std::uniform_int_distribution<int> pick(0, n - 1);
+    for (int k = 0; k < n / 3; ++k) {
+      tVioEx& e = ring[static_cast<std::size_t>(pick(random))];
+      const int q = pick(random);
+      e.buddy = q;
+      e.rungLen = std::round(fGetLen(fLnAt(ring, q).pt - e.pt));
+      if (k % 7 != 0) e.rungBox = fGetBdBox(e.pt, fLnAt(ring, q).pt);
+    }
+    std::vector<tVioEx> fast = ring, plain = ring;
+    fDelCrsHz(fast);
+    fDelCrsHzPlain(plain);
+    int cut = 0;
+    for (std::size_t i = 0; i < ring.size(); ++i) {
+      EXPECT_EQ(fast[i].buddy, plain[i].buddy) << i;
+      EXPECT_EQ(fast[i].cutBuddy, plain[i].cutBuddy) << i;
+      cut += plain[i].cutBuddy >= 0;
+    }
+    EXPECT_GT(cut, 0);
   }
 }
 

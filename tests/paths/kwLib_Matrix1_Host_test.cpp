@@ -102,6 +102,31 @@ TEST_F(PathsMatrixTest, GroupToWorldAndBackRoundTrips) {
   EXPECT_GT(std::hypot(origin.x, origin.y), 10.0);
 }
 
+// Both group matrices from one reading of the chain are, digit for digit,
+// the two matrices read apart, and the chain is read once instead of twice.
+TEST_F(PathsMatrixTest, BothGroupMatricesFromOneReadingAreTheTwoReadApart) {
+  buildChain();
+  AEGP_CompH c = compH();
+  tSt gp = streamOf(inner);
+  A_Matrix4 to = fGetIdtMtx(), from = fGetIdtMtx();
+  const int depth0 = host::countCalls("AEGP_GetStreamDepth");
+  ASSERT_EQ(fGetToGpMtx(suites(), pluginId(), c, gp, to), A_Err_NONE);
+  ASSERT_EQ(fGetFromGpMtx(suites(), pluginId(), c, gp, from), A_Err_NONE);
+  const int depth1 = host::countCalls("AEGP_GetStreamDepth");
+  A_Matrix4 both[2] = {fGetIdtMtx(), fGetIdtMtx()};
+  ASSERT_EQ(fGetToAndFromGpMtx(suites(), pluginId(), c, gp, both[0], both[1]), A_Err_NONE);
+  EXPECT_EQ(depth1 - depth0, 2);
+  EXPECT_EQ(host::countCalls("AEGP_GetStreamDepth") - depth1, 1);
+  for (int r = 0; r < 4; ++r) {
+    for (int k = 0; k < 4; ++k) {
+      EXPECT_EQ(both[0].mat[r][k], to.mat[r][k]) << r << k;
+      EXPECT_EQ(both[1].mat[r][k], from.mat[r][k]) << r << k;
+    }
+  }
+  // The chain really turns and moves: the test is not one of identities.
+  EXPECT_NE(to.mat[3][0], 0.0);
+}
+
 TEST_F(PathsMatrixTest, LayerTransformsPlacePointsWhereExpected) {
   struct Case {
     const char* what;

@@ -1,5 +1,6 @@
 // Finding path groups and other properties of shape layers in the stand-in.
 #include "PathsFixture.h"
+#include "host/suites/HandleTables.h"
 #include "kwLib/kwLib_Path1_Props.h"
 
 namespace {
@@ -96,6 +97,44 @@ TEST_F(PathsPropsTest, SearchesByNamePatternMatchNameAndType) {
   std::vector<tSt> none;
   EXPECT_EQ(fGetPathProps(suites(), pluginId(), layerH(solid), none), A_Err_NONE);
   EXPECT_EQ(fGetPropsByMn(suites(), pluginId(), layerH(solid), "ADBE Vector Group", none), A_Err_NONE);
+  EXPECT_TRUE(none.empty());
+}
+
+// The shape-item search finds what the search of every property finds, in
+// the same order, asking only the items (one match name each, no transforms).
+TEST_F(PathsPropsTest, ShapeItemSearchFindsWhatTheFullSearchFinds) {
+  const host::Id layer = host::addShapeLayer(project(), comp, u"Shape");
+  const host::Id root = contentsOf(layer);
+  host::addProperty(project(), root, "ADBE Vector Filter - Merge");
+  const host::Id outer = addGroup(root, u"Outer");
+  addPath(groupContents(outer), shapeOf({{0, 0}, {1, 1}}), u"P1");
+  host::addProperty(project(), groupContents(outer), "ADBE Vector Filter - Merge");
+  const host::Id inner = addGroup(groupContents(outer), u"Inner");
+  addPath(groupContents(inner), shapeOf({{0, 0}, {1, 1}}), u"P2");
+  host::addProperty(project(), groupContents(inner), "ADBE Vector Graphic - Fill");
+  host::addProperty(project(), groupContents(inner), "ADBE Vector Filter - Merge");
+  addGroup(groupContents(inner), u"Empty");
+  host::addProperty(project(), groupContents(outer), "ADBE Vector Graphic - Stroke");
+  addPath(root, shapeOf({{0, 0}, {1, 1}}), u"P3");
+  const int items = 11;  // everything added above, at every depth
+  AEGP_LayerH l = layerH(layer);
+  for (const char* mn : {"ADBE Vector Filter - Merge", "ADBE Vector Group", "ADBE Vector Shape - Group",
+                         "ADBE Vector Graphic - Fill", "ADBE Vector Filter - Trim"}) {
+    SCOPED_TRACE(mn);
+    std::vector<tSt> full, items1;
+    ASSERT_EQ(fGetPropsByMn(suites(), pluginId(), l, mn, full), A_Err_NONE);
+    const int before = host::countCalls("AEGP_GetMatchName");
+    ASSERT_EQ(fGetShpItemsByMn(suites(), pluginId(), l, mn, items1), A_Err_NONE);
+    EXPECT_EQ(host::countCalls("AEGP_GetMatchName") - before, items + 1);  // and the layer's own
+    ASSERT_EQ(items1.size(), full.size());
+    for (std::size_t i = 0; i < full.size(); ++i) {
+      EXPECT_EQ(host::streamProp(items1.at(i).stream), host::streamProp(full.at(i).stream));
+    }
+  }
+  // Other layers give nothing and no error.
+  const host::Id solid = host::addSolidLayer(project(), comp, u"Solid", host::Color{});
+  std::vector<tSt> none;
+  EXPECT_EQ(fGetShpItemsByMn(suites(), pluginId(), layerH(solid), "ADBE Vector Group", none), A_Err_NONE);
   EXPECT_TRUE(none.empty());
 }
 

@@ -1,0 +1,45 @@
+// A balanced tree of boxes over ring entries, for the searches of a finely
+// drawn outline that would otherwise measure every entry against every other.
+#pragma once
+#include <vector>
+
+#include "kwLib/kwLib_Pt1.h"
+
+// The tree keeps its items in the order given: entries next to each other on
+// the ring lie near each other, so the boxes of ring ranges stay small
+// without any sorting. A range's box holds the boxes of all its items (an
+// item box with a NaN makes its ranges' boxes endless, so that no test can
+// leave it out).
+struct tBoxTree {
+  struct tNode {
+    tRect box;
+    int lo = 0, hi = 0, left = -1, right = -1;  // items [lo, hi); no children: a leaf
+  };
+  std::vector<int> items;
+  std::vector<tNode> nodes;  // the root first; none for no items
+};
+
+// `items` index `itemBoxes`.
+tBoxTree fGetBoxTree(std::vector<int> items, const std::vector<tRect>& itemBoxes);
+
+// Depth first through the ranges whose box `opens` accepts, handing every item
+// of those to `visit` until it returns true; true when it did.
+template <class Opens, class Visit>
+bool fWalkBoxTree(const tBoxTree& tree, std::vector<int>& stack, Opens opens, Visit visit) {
+  if (tree.nodes.empty()) return false;
+  stack.assign(1, 0);
+  while (!stack.empty()) {
+    const tBoxTree::tNode& node = tree.nodes.at(static_cast<std::size_t>(stack.back()));
+    stack.pop_back();
+    if (!opens(node.box)) continue;
+    if (node.left >= 0) {
+      stack.push_back(node.right);
+      stack.push_back(node.left);
+      continue;
+    }
+    for (int k = node.lo; k < node.hi; ++k) {
+      if (visit(tree.items.at(static_cast<std::size_t>(k)))) return true;
+    }
+  }
+  return false;
+}

@@ -1,0 +1,114 @@
+// How many host calls the commands make on small scenes: a call the plug-in
+// repeats without anything changing in between costs the user time in the
+// real host and gains nothing. The dumps the commands leave are pinned by the
+// golden files and the commands' own tests; these pin the calls.
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "host/Host.h"
+#include "ln/LnMakeFixture.h"
+
+namespace {
+
+struct HostCalls : lnmake::LnMakeFixture {
+  // Made glyph layers, selected.
+  std::vector<host::Id> makeLayers(const std::u16string& glyphs) {
+    std::vector<host::Id> layers;
+    for (char16_t c : glyphs) layers.push_back(addGlyph(std::u16string(1, c)));
+    select(layers);
+    return layers;
+  }
+  // Runs the command and counts its uses of the named call (whose detail
+  // holds `detail`, when given).
+  std::size_t runCounting(const std::string& command, const std::string& call, const std::string& detail = "") {
+    const std::size_t from = host::theHost().calls.size();
+    run(command);
+    std::size_t n = 0;
+    const std::vector<host::CallRecord>& calls = host::theHost().calls;
+    for (std::size_t i = from; i < calls.size(); ++i) {
+      n += calls.at(i).name == call && calls.at(i).detail.find(detail) != std::string::npos;
+    }
+    return n;
+  }
+};
+
+constexpr const char* kSetActive = "vActVwr.setActive()";
+
+// Make gives the viewer back once, after the last layer, however many it makes.
+TEST_F(HostCalls, MakeRunsTheViewerScriptOnceForAllLayers) {
+  for (const std::u16string glyphs : {u"l", u"lSCJU"}) {
+    SCOPED_TRACE(ascii(glyphs));
+    makeLayers(glyphs);
+    EXPECT_EQ(runCounting("An_Make", "AEGP_ExecuteScript", kSetActive), 1u);
+    EXPECT_TRUE(dialogs().empty());
+    nextCase();
+  }
+}
+
+// A layer make leaves without animation builds nothing: the viewer is left alone.
+TEST_F(HostCalls, MakeThatBuildsNothingLeavesTheViewerAlone) {
+  const host::Id layer = makeLayers(u"l").front();
+  run("An_Make");
+  ASSERT_TRUE(dialogs().empty());
+  select({layer});
+  EXPECT_EQ(runCounting("An_Make", "AEGP_ExecuteScript", kSetActive), 0u);
+  EXPECT_TRUE(dialogs().empty());
+}
+
+// The viewer script failing takes no made layer back: every layer is made,
+// the failure is shown once, and Undo still takes the whole command back.
+TEST_F(HostCalls, AFailingViewerScriptKeepsTheMadeLayers) {
+  const std::vector<host::Id> layers = makeLayers(u"lS");
+  const std::string before = dump();
+  host::failCall("AEGP_ExecuteScript", 1, 77,
+                 "\n\t\t(function(){\n\t\t\tvar vActVwr = app.activeViewer;\n\t\t\tif (vActVwr != null) { "
+                 "vActVwr.setActive(); }\n\t\t})();\n\t");
+  run("An_Make");
+  EXPECT_EQ(dialogs(), std::vector<std::string>{"AEGP Error No77\n"});
+  for (host::Id l : layers) EXPECT_EQ(names(effectsOf(l)).size(), 5u);
+  EXPECT_EQ(host::theHost().undo.names(), std::vector<std::string>{"SV_Animation_Make"});
+  EXPECT_TRUE(host::theHost().undo.open.empty());
+  EXPECT_EQ(host::theHost().quietDepth, 0);
+  ASSERT_EQ(host::invokeCommand(16), A_Err_NONE);  // the host's Undo
+  EXPECT_TRUE(sameDump(dump(), before));
+}
+
+// Make reads the transforms of each outline's group once, for the rectangle
+// and the bone alike.
+TEST_F(HostCalls, MakeReadsEachGroupsTransformsOnce) {
+  const std::vector<host::Id> layers = makeLayers(u"lSCJU");
+  EXPECT_EQ(runCounting("An_Make", "AEGP_GetStreamDepth"), layers.size());
+  EXPECT_TRUE(dialogs().empty());
+}
+
+// The sequence looks up each layer's SV_Value slider: on made layers it is the
+// first effect, so the names of the four sliders below it are never read.
+TEST_F(HostCalls, SequenceReadsOneEffectNamePerMadeLayer) {
+  const std::vector<host::Id> layers = makeLayers(u"lSCJU");
+  run("An_Make");
+  ASSERT_TRUE(dialogs().empty());
+  select(layers);
+  setOption("Se_EtCharacterDelay", "3");
+  setOption("Se_EtStrokeDelay", "1");
+  EXPECT_EQ(runCounting("Se_Sequence", "AEGP_GetStreamName"), layers.size());
+  EXPECT_TRUE(dialogs().empty());
+}
+
+// The automatic cut takes the main orientation from the outlines it has
+// read anyway: each outline's vertices are read once.
+TEST_F(HostCalls, AutomaticCutReadsEachOutlineOnce) {
+  const std::vector<host::Id> layers = makeLayers(u"HTLo");
+  std::size_t vertices = 0;
+  for (host::Id layer : layers) {
+    for (host::Id item : children(glyphContents(layer))) {
+      if (prop(item).matchName == "ADBE Vector Shape - Group") vertices += pathAt(item).vertices.size();
+    }
+  }
+  ASSERT_GT(vertices, 0u);
+  EXPECT_EQ(runCounting("Pa_Cut", "AEGP_GetMaskOutlineVertexInfo"), vertices);
+  EXPECT_TRUE(dialogs().empty());
+}
+
+}  // namespace
