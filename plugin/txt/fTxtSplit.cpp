@@ -95,10 +95,54 @@ void fTxtMergeFirstPath(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_
   fThrowIf(fSetPathVal(suites, pluginId, path, comp, time, vios, nullptr, nullptr, nullptr));
 }
 
+// Deletes the top-level children [from, to) of the layer, highest first so
+// that the lower indices stay valid.
+void fTxtDropTopChildren(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer, int from, int to) {
+  const AEGP_DynamicStreamSuite5* ds = suites.Get<AEGP_DynamicStreamSuite5>();
+  tSt top(suites);
+  fThrowIf(fGetRootProp(suites, pluginId, layer, top));
+  for (int j = to - 1; j >= from; --j) {
+    tSt child(suites);
+    fThrowIf(ds->AEGP_GetNewStreamRefByIndex(pluginId, top.stream, j, &child.stream));
+    fThrowIf(ds->AEGP_DeleteStream(child.stream));
+  }
+}
+
+// The layer holds the character groups [lo, hi); halves it into itself and
+// one copy until each layer holds one group. A copy lands directly below its
+// source, so splitting the upper half first keeps the layers stacked in group
+// order, and every group is copied and deleted once per halving instead of
+// once per character.
+void fTxtHalveGroups(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer, int lo, int hi,
+                     std::vector<AEGP_LayerH>& layers) {
+  if (hi - lo < 2) {
+    layers.push_back(layer);
+    return;
+  }
+  const int mid = lo + (hi - lo) / 2;
+  AEGP_LayerH lower = nullptr;
+  fThrowIf(suites.Get<AEGP_LayerSuite15>()->AEGP_DuplicateLayer(layer, &lower));
+  fTxtDropTopChildren(suites, pluginId, layer, mid - lo, hi - lo);
+  fTxtDropTopChildren(suites, pluginId, lower, 0, mid - lo);
+  fTxtHalveGroups(suites, pluginId, layer, lo, mid, layers);
+  fTxtHalveGroups(suites, pluginId, lower, mid, hi, layers);
+}
+
 }  // namespace
+
+void fTxtSplitGroups(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH outlines, int count,
+                     std::vector<AEGP_LayerH>& layers) {
+  layers.clear();
+  fTxtHalveGroups(suites, pluginId, outlines, 0, count, layers);
+}
 
 A_Err fTxtSplitAcAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::uint8_t mergePoints,
                     std::uint8_t splitIntoParts, tDirCond* direction) {
+  return fTxtSplitBy(suites, pluginId, mergePoints, splitIntoParts, direction, fTxtSplitGroups);
+}
+
+A_Err fTxtSplitBy(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::uint8_t mergePoints,
+                  std::uint8_t splitIntoParts, tDirCond* direction, tTxtSplitGroupsFn splitGroups) {
   AEGP_LayerH text = nullptr;
   AEGP_CompH comp = nullptr;
   A_Time time{0, 1};
@@ -129,12 +173,11 @@ A_Err fTxtSplitAcAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::uint
   }
 
   std::vector<AEGP_LayerH> layers;
-  fTxtDupLyrs(suites, outlines, n, layers);
+  splitGroups(suites, pluginId, outlines, n, layers);
   std::vector<std::u16string> names;
   for (std::size_t k = 0; k < layers.size(); ++k) {
     tSt top(suites), child(suites);
     fThrowIf(fGetRootProp(suites, pluginId, layers.at(k), top));
-    fTxtDeleteChildren(suites, pluginId, top, [k](int j, tSt&) { return j != static_cast<int>(k); });
     fThrowIf(ds->AEGP_GetNewStreamRefByIndex(pluginId, top.stream, 0, &child.stream));
     names.emplace_back();
     fThrowIf(fGetStrmNm(suites, pluginId, child, names.back()));

@@ -3,6 +3,7 @@
 // numbers ("A (1)", "A (2)"), which later commands use as the layers' key.
 #pragma once
 #include <cstdint>
+#include <vector>
 
 #include "AEGP_SuiteHandler.h"
 #include "AE_Types.h"
@@ -23,5 +24,17 @@ struct tDirCond;
 // codes, a host result the split cannot use as a standard exception.
 [[nodiscard]] A_Err fTxtSplitAcAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::uint8_t mergePoints,
                     std::uint8_t splitIntoParts, tDirCond* direction);
+// The outlines layer holding `count` character groups made into one layer per
+// group: `layers` is the layer itself, holding group 0, then the layers of
+// groups 1, 2, ... as they stand below it. Host failures are thrown.
+using tTxtSplitGroupsFn = void (*)(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH outlines,
+                                   int count, std::vector<AEGP_LayerH>& layers);
+// Halves the layer's groups between it and a copy of it, again and again, so
+// the host copies and deletes each group about log2(count) times.
+void fTxtSplitGroups(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH outlines, int count,
+                     std::vector<AEGP_LayerH>& layers);
+// The split, making the character layers with `splitGroups`.
+[[nodiscard]] A_Err fTxtSplitBy(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::uint8_t mergePoints,
+                                std::uint8_t splitIntoParts, tDirCond* direction, tTxtSplitGroupsFn splitGroups);
 // The split with both options off.
 [[nodiscard]] A_Err fTxtSplitNotDiv(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);

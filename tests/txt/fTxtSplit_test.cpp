@@ -5,8 +5,12 @@
 
 #include "host/model/Expressions.h"
 #include "kwLib/kwLib_Math1.h"
+#include "kwLib/kwLib_Path1_Props.h"
 #include "txt/TxtFixture.h"
 #include "txt/fTxtNames.h"
+#include "txt/fTxtSplit.h"
+#include "txt/fTxtUtil.h"
+#include "util/fUtilOrderOfPriority.h"
 
 namespace {
 
@@ -237,6 +241,60 @@ TEST_F(TxtSplit, AFailingReadLeavesNoTrace) {
        {"AEGP_GetStreamIndexInParent", 2},
        {"AEGP_GetLayerName", 1},
        {"AEGP_DuplicateLayer", 2}});
+}
+
+// The plain way to make the character layers: the outlines layer copied once
+// per further character and every other group deleted from each layer.
+void fSplitGroupsPlain(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH outlines, int count,
+                       std::vector<AEGP_LayerH>& layers) {
+  fTxtDupLyrs(suites, outlines, count, layers);
+  for (std::size_t k = 0; k < layers.size(); ++k) {
+    tSt top(suites);
+    fThrowIf(fGetRootProp(suites, pluginId, layers.at(k), top));
+    fTxtDeleteChildren(suites, pluginId, top, [k](int j, tSt&) { return j != static_cast<int>(k); });
+  }
+}
+
+// Halving the outlines layer leaves exactly the project the plain way leaves
+// (layer ids aside: the copies are made in another order), with far fewer
+// deletions.
+TEST_F(TxtSplit, HalvingMakesWhatCopyingPerCharacterMakes) {
+  const std::u16string forty = u"Hello world, hello ABA. Mississippi ioj!";
+  ASSERT_EQ(forty.size(), 40u);
+  struct Case {
+    std::u16string text;
+    bool merge, parts;
+  };
+  const Case cases[] = {
+      {u"ABA", false, false},       {u"Hello world", false, false}, {forty, false, false},
+      {u"x", false, false},         {u" x ", true, true},           {u"a\u00A0b", true, false},
+      {u"Hello world", true, true}, {forty, true, true},            {u"ioj", false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(ascii(c.text) + (c.merge ? ", merge" : "") + (c.parts ? ", parts" : ""));
+    long deletions = 0;
+    const auto split = [&](tTxtSplitGroupsFn how) {
+      nextCase();
+      addText(c.text, 120, 300, 90);
+      // Called here rather than from a hook: the host's Create Shapes from
+      // Text must not call back into the plug-in while the test holds suites.
+      host::theHost().hooks.command = nullptr;
+      tDirCond direction;
+      fGetDirCond(suites(), pluginId(), "Settings_Scriveline", "Gl_AutoHorizontalVerticalEx", "Gl_LeftRightEx",
+                  "Gl_TopBottomEx", direction);
+      EXPECT_EQ(fTxtSplitBy(suites(), pluginId(), c.merge, c.parts, &direction, how), A_Err_NONE);
+      deletions = 0;
+      for (const host::CallRecord& r : host::theHost().calls) deletions += r.name == "AEGP_DeleteStream";
+      EXPECT_GE(selectedLayers().size(), 1u);
+      return host::dumpProject(project(), host::DumpOptions{false});
+    };
+    const std::string plain = split(fSplitGroupsPlain);
+    const long plainDeletions = deletions;
+    EXPECT_TRUE(sameDump(split(fTxtSplitGroups), plain));
+    if (c.text == forty && !c.parts) {
+      EXPECT_LT(deletions * 4, plainDeletions);
+    }
+  }
 }
 
 }  // namespace
