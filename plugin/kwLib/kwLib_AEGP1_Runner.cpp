@@ -74,11 +74,21 @@ A_Err fTryCatch(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const char* u
                    }));
 }
 
-A_Err fTryCatchBatch(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const char* undoName, const tAc& batch) {
+A_Err fTryCatchBatch(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const char* undoName,
+                     const tBatchAc& batch) {
+  // Thrown to have the runner take the group back: it holds only the
+  // take-backs of failed layers, an entry that would change nothing.
+  struct tNothingKept {};
   A_Err shown = A_Err_NONE;
-  const A_Err err = fTryCatch(suites, pluginId, undoName, tAc([&](AEGP_SuiteHandler& s, AEGP_PluginID id) {
-                                shown = batch(s, id);
-                                return shown;
-                              }));
-  return err == shown ? A_Err_NONE : err;
+  try {
+    const A_Err err = fTryCatch(suites, pluginId, undoName, tAc([&](AEGP_SuiteHandler& s, AEGP_PluginID id) {
+                                  bool kept = false;
+                                  shown = batch(s, id, kept);
+                                  if (shown && !kept) throw tNothingKept{};
+                                  return shown;
+                                }));
+    return err == shown ? A_Err_NONE : err;
+  } catch (const tNothingKept&) {
+    return A_Err_NONE;
+  }
 }

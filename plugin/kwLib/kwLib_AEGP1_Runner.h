@@ -35,13 +35,19 @@ using tAcV = void (*)(AEGP_SuiteHandler&, AEGP_PluginID);
                 const tAc& action);
 [[nodiscard]] A_Err fTryCatch(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const char* undoName, tAcV action);
 
+// A per-layer batch: its result as a tAc's, and whether any layer kept a
+// change (a layer that failed was taken back).
+using tBatchAc = std::function<A_Err(AEGP_SuiteHandler&, AEGP_PluginID, bool& kept)>;
+
 // A per-layer batch run as a command of its own. The batch has shown its
 // layers' failures itself, and what it made stays: the result it returns is
-// not handed on for the frame to show a second time. What the runner met
-// itself (opening, closing, a rollback) is returned as above. A command that
-// runs the batch as one of its steps uses fTryCatch and ends on the result.
+// not handed on for the frame to show a second time. When no layer kept a
+// change after a failure, the group is taken back whole: it leaves no entry.
+// What the runner met itself (opening, closing, a rollback) is returned or
+// thrown as above. A command that runs the batch as one of its steps uses
+// fTryCatch and ends on the result.
 [[nodiscard]] A_Err fTryCatchBatch(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const char* undoName,
-                                   const tAc& batch);
+                                   const tBatchAc& batch);
 
 // The selection form: the action also gets the vertex selection read by the
 // wrapper (indices per path, the paths, optional per-path numbers, two

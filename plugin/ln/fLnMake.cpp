@@ -81,11 +81,15 @@ bool fRevStoredOutline(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_C
   return true;
 }
 
-// Makes the one layer; false when the layer is skipped and left without animation.
-bool fLnMakeLyr(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, AEGP_LayerH layer,
-                A_Time& time, std::vector<tSt>& paths, tAnCond& options) {
+// How far one layer got: left untouched, skipped after its first changes
+// (left without animation), or built.
+enum class tLyrMade { untouched, skipped, built };
+
+// Makes the one layer.
+tLyrMade fLnMakeLyr(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, AEGP_LayerH layer,
+                    A_Time& time, std::vector<tSt>& paths, tAnCond& options) {
   const AEGP_DynamicStreamSuite5* ds = suites.Get<AEGP_DynamicStreamSuite5>();
-  if (paths.size() > 2) return false;
+  if (paths.size() > 2) return tLyrMade::untouched;
   std::size_t oglAt = 0;
   if (paths.size() == 2) {
     std::u16string a, b;
@@ -97,7 +101,7 @@ bool fLnMakeLyr(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH co
     } else if (a == info && b == ogl) {
       oglAt = 1;
     } else {
-      return false;
+      return tLyrMade::untouched;
     }
     tSt& backup = paths.at(1 - oglAt);
     fThrowIf(fCopyPath(suites, pluginId, time, backup, paths.at(oglAt)));
@@ -113,7 +117,7 @@ bool fLnMakeLyr(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH co
   std::vector<tVio> vios;
   fThrowIf(fGetVios(suites, pluginId, path, time, vios));
   const int m0 = static_cast<int>(vios.size());
-  if (m0 < 2) return false;
+  if (m0 < 2) return tLyrMade::skipped;
   fUtilMergeByDist(vios, fGetVtxs(vios), SV_MAKE_MERGE_DIST);
 
   tGpSrcRectDt rectDt;
@@ -122,8 +126,12 @@ bool fLnMakeLyr(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH co
     options.direction.horizontal = fRectIsWide(rectDt.rect);
   }
 
+  // SV_Pins is looked up once: reading the pins and renumbering them after a
+  // reversal neither add nor move anything beside the outline.
+  tSt pinsGp(suites);
+  fFindPinsGp(suites, pluginId, path, pinsGp);
   tPinDt pins;
-  fGetManualPinDts(suites, pluginId, path, m0, pins);
+  fGetManualPinDts(suites, pluginId, pinsGp, m0, pins);
 
   double area = 0.0;
   bool isCcw = true;
@@ -132,9 +140,9 @@ bool fLnMakeLyr(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH co
     fRevVios(vios);
     if (!fRevStoredOutline(suites, pluginId, comp, time, path, vios, m0)) {
       fThrowIf(suites.Get<AEGP_UtilitySuite7>()->AEGP_ReportInfo(pluginId, SV_MSG_KEYED_TWIST));
-      return false;
+      return tLyrMade::skipped;
     }
-    fRevPinDts(suites, pluginId, m0, path, pins);
+    fRevPinDts(suites, pluginId, m0, pinsGp, pins);
   }
   // Fresh ring records: every saved tangent equals the tangent it starts with.
   std::vector<tVioEx> outline;
@@ -148,7 +156,7 @@ bool fLnMakeLyr(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH co
   } else {
     fGetFLAuto(ring, options, ends);
   }
-  if (!ends.found) return false;
+  if (!ends.found) return tLyrMade::skipped;
   std::vector<tSelDt> sels;
   fGetSelDts(ends, ring, sels);
   fLnAdjustHzLns(sels, pins, ring);
@@ -162,25 +170,26 @@ bool fLnMakeLyr(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH co
   fLnGetExpr(sels, vtLn, geo, texts);
   if (!pins.valid) fApplyAutoFLPin(suites, pluginId, path, comp, rectDt.pinSize, ends);
   fLnApplyGeoLn(suites, pluginId, path, layer, comp, time, vtLn, geo, texts, options);
-  return true;
+  return tLyrMade::built;
 }
 
 // One layer, made whole or not at all: its steps run in an undo group of
 // their own inside the command's, and a layer that fails is taken back, so
 // that no layer is left half made. The failure is kept for the batch's
 // report; a take-back that fails is thrown, for the runner to take back the
-// whole command.
+// whole command. `kept`: the layer kept a change.
 void fLnMakeLyrWhole(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, AEGP_LayerH layer,
                      A_Time& time, std::vector<tSt>& paths, tAnCond& options, const std::string& progress,
-                     A_Err& result, std::string& codeMsg, std::string& exMsg, bool& built) {
+                     A_Err& result, std::string& codeMsg, std::string& exMsg, bool& built, bool& kept) {
   // What the take-back needs is fetched before the group opens.
   suites.Get<AEGP_ProjSuite9>();
   suites.Get<AEGP_CommandSuite1>();
   tUndoGrp group(suites);
   fThrowIf(group.fStart(SV_UNDO_MAKE));
+  tLyrMade made = tLyrMade::untouched;
   try {
     fInfoText(suites, progress.c_str());
-    if (fLnMakeLyr(suites, pluginId, comp, layer, time, paths, options)) built = true;
+    made = fLnMakeLyr(suites, pluginId, comp, layer, time, paths, options);
   } catch (A_Err code) {
     codeMsg = "AEGP Error No" + fItoS(code) + "\n";
     result = code;
@@ -193,6 +202,8 @@ void fLnMakeLyrWhole(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_Com
     return;
   }
   fThrowIf(group.fEnd());
+  if (made == tLyrMade::built) built = true;
+  if (made != tLyrMade::untouched) kept = true;
 }
 
 }  // namespace
@@ -212,6 +223,12 @@ void fGetAnCond(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tAnCond& out)
 }
 
 A_Err fLnMakeAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
+  bool kept = false;
+  return fLnMakeBatch(suites, pluginId, kept);
+}
+
+A_Err fLnMakeBatch(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, bool& kept) {
+  kept = false;
   tAnCond options;
   fGetAnCond(suites, pluginId, options);
   // The wrappers refuse such a duration before anything starts; a caller
@@ -244,7 +261,7 @@ A_Err fLnMakeAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
     const std::string progress =
         "Processing... " + fItoS(static_cast<long long>(i)) + " / " + fItoS(static_cast<long long>(n));
     fLnMakeLyrWhole(suites, pluginId, comp, layers.at(i), time, pathss.at(i), options, progress, result, codeMsg,
-                    exMsg, built);
+                    exMsg, built, kept);
   }
   // Building content leaves the viewer inactive; it is made active again once,
   // after the last layer, not once per layer. Failing, it takes no layer back:
@@ -268,7 +285,7 @@ A_Err fLnMakeAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
 
 A_Err fLnMake(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
   if (!fGetIsFramesOptionOk(suites, pluginId, "An_EtDuration", 0.0)) return A_Err_NONE;
-  return fTryCatchBatch(suites, pluginId, SV_UNDO_MAKE, fLnMakeAc);
+  return fTryCatchBatch(suites, pluginId, SV_UNDO_MAKE, fLnMakeBatch);
 }
 
 A_Err fLnMakeStep(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {

@@ -32,3 +32,5 @@ void fGetAnCond(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tAnCond& out)
 // others go on. 0 when no layer failed, else the last failing layer's host
 // code, or 1 for a standard exception. Failures before the first layer are thrown.
 [[nodiscard]] A_Err fLnMakeAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
+// The same, also telling whether any layer kept a change.
+[[nodiscard]] A_Err fLnMakeBatch(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, bool& kept);

@@ -93,7 +93,7 @@ A_Err fPathCut(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
   if (found) {
     fThrowIf(fTryCatch(suites, pluginId, SV_UNDO_CUT, fPathCutManual, idxss, paths, nullptr, sameParent, found, -1.0));
   } else {
-    fThrowIf(fTryCatchBatch(suites, pluginId, SV_UNDO_CUT, fPathCutAuto));
+    fThrowIf(fTryCatchBatch(suites, pluginId, SV_UNDO_CUT, fPathCutAutoBatch));
   }
   return A_Err_NONE;
 }

@@ -125,6 +125,12 @@ bool fCutAutoLyr(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH c
 }  // namespace
 
 A_Err fPathCutAuto(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
+  bool kept = false;
+  return fPathCutAutoBatch(suites, pluginId, kept);
+}
+
+A_Err fPathCutAutoBatch(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, bool& kept) {
+  kept = false;
   tCutAutoOpts opts;
   A_Boolean smooth = 0;
   fThrowIf(fGetUiCheckBool(suites, pluginId, SV_NAME_SETTINGS, "Pa_SmoothEdges", smooth));
@@ -175,5 +181,6 @@ A_Err fPathCutAuto(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
   // The cut selects its new paths; the layers are selected again. Nothing cut
   // and nothing to deselect: the selection is as it was, and no change is made.
   if (result == A_Err_NONE && (wrote || layers != selected)) fThrowIf(fSelectLyrs(suites, pluginId, comp, layers));
+  kept = wrote;
   return result;
 }

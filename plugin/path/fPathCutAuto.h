@@ -11,3 +11,5 @@
 // the last layer that failed (its host code, or 1 for another error). Errors
 // before the first layer (options, composition, selection) are thrown.
 [[nodiscard]] A_Err fPathCutAuto(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
+// The same, also telling whether any layer kept a change.
+[[nodiscard]] A_Err fPathCutAutoBatch(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, bool& kept);

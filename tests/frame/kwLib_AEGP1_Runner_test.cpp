@@ -122,34 +122,61 @@ TEST_F(FrameRunner, FailingCloseIsTriedAgainThenReturned) {
 }
 
 // A batch as a command of its own: the result it showed itself is not handed
-// on (its changes stay); what the runner met itself still is.
+// on (its changes stay); what the runner met itself still is. A batch whose
+// layers all failed keeps nothing, and its group is taken back whole.
 TEST_F(FrameRunner, BatchFormHandsOnOnlyTheRunnersOwnFailures) {
   struct Case {
     const char* what;
     int closeFailures;
+    bool changes;
     A_Err batchResult;
+    bool kept;
     A_Err returned;
+    bool rolledBack;
   };
   const Case cases[] = {
-      {"batch succeeds", 0, 0, 0},
-      {"a layer failed", 0, 7, 0},
-      {"the group will not close", 2, 0, 11},
-      {"a layer failed and the group will not close", 2, 7, 11},
+      {"batch succeeds", 0, true, 0, true, 0, false},
+      {"a layer failed, another kept", 0, true, 7, true, 0, false},
+      {"every layer failed: no entry", 0, true, 7, false, 0, true},
+      {"nothing to do", 0, false, 0, false, 0, false},
+      {"the group will not close", 2, true, 0, true, 11, false},
+      {"a layer failed and the group will not close", 2, true, 7, true, 11, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    TearDown();
-    SetUp();
+    nextCase();
     for (int i = 0; i < c.closeFailures; ++i) host::failCall("AEGP_EndUndoGroup", 1, 11);
     EXPECT_EQ(fTryCatchBatch(suites(), host::kPluginId, "SV_Test",
-                             [&](AEGP_SuiteHandler&, AEGP_PluginID) {
-                               change("one");
+                             [&](AEGP_SuiteHandler&, AEGP_PluginID, bool& kept) {
+                               if (c.changes) change("one");
+                               kept = c.kept;
                                return c.batchResult;
                              }),
               c.returned);
-    EXPECT_NE(dump(), before_);
-    EXPECT_EQ(host::countCalls("AEGP_DoCommand"), 0);
+    EXPECT_EQ(dump() == before_, c.rolledBack || !c.changes);
+    EXPECT_EQ(host::countCalls("AEGP_DoCommand"), c.rolledBack ? 1 : 0);
+    if (c.rolledBack || !c.changes) {
+      EXPECT_TRUE(h().undo.names().empty());
+    }
   }
+}
+
+// Every layer failed and the host refuses the take-back: the runner's own
+// failure, thrown for the frame to show.
+TEST_F(FrameRunner, BatchThatKeptNothingAndCannotBeTakenBackThrows) {
+  host::failCall("AEGP_DoCommand", 1, 13);
+  try {
+    static_cast<void>(fTryCatchBatch(suites(), host::kPluginId, "SV_Test",
+                                     [&](AEGP_SuiteHandler&, AEGP_PluginID, bool& kept) {
+                                       change("one");
+                                       kept = false;
+                                       return A_Err(7);
+                                     }));
+    ADD_FAILURE() << "nothing thrown";
+  } catch (A_Err code) {
+    EXPECT_EQ(code, 13);
+  }
+  EXPECT_TRUE(h().undo.open.empty());
 }
 
 struct RollBackCase {

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
+#include <typeinfo>
 
 #include "host/scene/Scene.h"
 #include "ln/LnMakeFixture.h"
@@ -254,6 +256,70 @@ TEST_F(LnMakeRun, ALayerWithoutPathsIsReportedAsAnException) {
   EXPECT_EQ(shown.at(0).front(), '\n');
   EXPECT_NE(shown.at(0).find("out_of_range"), std::string::npos) << shown.at(0);
   for (host::Id l : layers) EXPECT_EQ(names(effectsOf(l)).size(), 5u);
+}
+
+// No layer kept anything: every one failed and was taken back, or was left
+// as it was. The failures are shown once, as when others were made, and the
+// run leaves no undo entry: the project and its history as before.
+TEST_F(LnMakeRun, EveryLayerFailingLeavesNoEntry) {
+  const std::string outOfRange = typeid(std::out_of_range).name();
+  struct Case {
+    const char* what;
+    std::function<void()> set;
+    std::vector<std::string> shown;  // "*" stands for the exception's report
+  };
+  const Case cases[] = {
+      {"three host codes: the last shown",
+       [] {
+         // Each layer's first; a fault counts the calls after the one before it fired.
+         for (int k = 1; k <= 3; ++k) host::failCall("AEGP_SetDynamicStreamFlag", 1, 4 + k);
+       },
+       {"AEGP Error No7\n"}},
+      {"layers without a path",
+       [this] {
+         select({host::addShapeLayer(project(), comp, u"empty"), host::addShapeLayer(project(), comp, u"e2")});
+       },
+       {"*"}},
+      {"a code and an exception: both shown, the exception first",
+       [this] {
+         select({layers.at(0), host::addShapeLayer(project(), comp, u"empty")});
+         host::failCall("AEGP_SetDynamicStreamFlag", 1, 5);
+       },
+       {"*", "AEGP Error No5\n"}},
+      {"a made layer left as it is, the other failing",
+       [this] {
+         select({layers.at(0)});
+         run();
+         ASSERT_TRUE(dialogs().empty());
+         host::theHost().dialogs.clear();
+         select({layers.at(0), layers.at(1)});
+         host::failCall("AEGP_SetDynamicStreamFlag", 1, 5);
+       },
+       {"AEGP Error No5\n"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    layers.clear();  // the set-up makes them afresh
+    nextCase();
+    c.set();
+    const std::string before = dump();
+    const std::vector<std::string> historyBefore = host::theHost().undo.names();
+    run();
+    EXPECT_TRUE(sameDump(dump(), before));
+    EXPECT_EQ(host::theHost().undo.names(), historyBefore);
+    const std::vector<std::string> shown = dialogs();
+    ASSERT_EQ(shown.size(), c.shown.size());
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+      if (c.shown.at(i) == "*") {
+        EXPECT_NE(shown.at(i).find(outOfRange), std::string::npos) << shown.at(i);
+      } else {
+        EXPECT_EQ(shown.at(i), c.shown.at(i));
+      }
+    }
+    for (const host::Fault& f : host::theHost().faults) EXPECT_TRUE(f.fired);
+    EXPECT_TRUE(host::theHost().undo.open.empty());
+    EXPECT_EQ(host::theHost().quietDepth, 0);
+  }
 }
 
 // The per-layer report fails: the command is taken back and the failure shown

@@ -388,6 +388,19 @@ TEST_F(PathCutAutoBatch, Cases) {
          EXPECT_EQ(shapesOf(layers.at(2)), shapes.at(2));
          EXPECT_TRUE(selectedLayers().empty());
        }},
+      {"every layer failed: the last code shown once, no entry, the project as before", threeH,
+       [&] {
+         // Each layer's first; a fault counts the calls after the one before it fired.
+         for (int k = 1; k <= 3; ++k) host::failCall("AEGP_DeleteStream", 1, 4 + k);
+       },
+       7, {"AEGP Error No7\n"}, tAfter::same, [] {}},
+      {"every layer failed, a code then an exception: both shown, no entry", threeH,
+       [&] {
+         host::failCall("AEGP_DeleteStream", 1, 5);
+         host::failCall("AEGP_DeleteStream", 1, 6);
+         host::raiseAtCall("AEGP_AddStream", 2 * adds + 1);
+       },
+       1, {"AEGP Error No6\n", raised}, tAfter::same, [] {}},
       {"every layer cut: the layers selected again", threeH, [] {}, A_Err_NONE, {}, tAfter::cut,
        [&] {
          for (host::Id l : layers) EXPECT_EQ(glyphPaths(l).size(), 3u);

@@ -273,7 +273,7 @@ struct RandomGeometry : pathcmd::PathCmdFixture {
 
   // Runs `command` on the scene as it stands and checks every promise;
   // `what` names the case in every failure.
-  void fRunChecked(const std::string& command, const std::string& what, bool batch = false) {
+  void fRunChecked(const std::string& command, const std::string& what) {
     SCOPED_TRACE(what);
     const std::string before = dump(), probed = dumpWithPathsSelected(), withoutSelection = dumpWithoutSelection();
     const host::Project was = project();
@@ -310,9 +310,6 @@ struct RandomGeometry : pathcmd::PathCmdFixture {
     }
     if (!dialogs().empty()) {
       EXPECT_TRUE(now == before || now == probed) << "a failure changed the project: " << sameDump(now, before).message();
-      // A batch's failing layers are taken back inside the command's group,
-      // which may stay as an entry that changes nothing.
-      if (batch && after.size() == want.size() + 1 && after.back() == undoName) want.push_back(undoName);
       EXPECT_EQ(after, want) << "a failure left an undo entry";
       return;
     }
@@ -376,7 +373,7 @@ TEST_F(RandomGeometry, MakeOnRandomOutlines) {
     fOption(r, "Gl_AutoHorizontalVerticalExEx", 3);
     fBoolOption(r, "Gl_HideRoundedTips");
     fBoolOption(r, "An_Easeout");
-    fRunChecked("An_Make", replay + " — " + randgeo::fDescribe(outlines), true);
+    fRunChecked("An_Make", replay + " — " + randgeo::fDescribe(outlines));
   });
 }
 
@@ -391,7 +388,7 @@ TEST_F(RandomGeometry, AutoCutOnRandomOutlines) {
     select({layer});
     fBoolOption(r, "Pa_SmoothEdges");
     fOption(r, "Gl_AutoHorizontalVertical", 3);
-    fRunChecked("Pa_Cut", replay + " — " + randgeo::fDescribe(outlines), true);
+    fRunChecked("Pa_Cut", replay + " — " + randgeo::fDescribe(outlines));
   });
 }
 
@@ -468,8 +465,7 @@ TEST_F(RandomGeometry, PathToolsOnRandomOutlines) {
     fBoolOption(r, "Pa_MergebyDistance");
     const double distances[] = {0.0, 1e-9, 0.5, 5.0, 1e6};
     setOption("Pa_EtMergebyDistance", fDtoS(distances[r.below(5)]));
-    fRunChecked(command, replay + " — " + command + " on" + sel + " — " + randgeo::fDescribe(outlines),
-                command == "Pa_Cut" && sel == " the layer");
+    fRunChecked(command, replay + " — " + command + " on" + sel + " — " + randgeo::fDescribe(outlines));
   });
 }
 
@@ -574,7 +570,7 @@ TEST_F(RandomGeometry, PathsWithPointsThatAreNotFiniteAreRefused) {
     } else {
       selectVertices({{paths.at(0), c.chosen}});
     }
-    fRunChecked(c.command, c.name, c.chosen.empty() && c.command != "An_Make" ? true : c.command == "An_Make");
+    fRunChecked(c.command, c.name);
     bool shown = false;
     for (const std::string& d : dialogs()) shown |= d.find("The path has a point that is not a finite number.") != std::string::npos;
     EXPECT_EQ(shown, c.refused) << c.name;
@@ -589,7 +585,7 @@ TEST_F(RandomGeometry, AutomaticCutLeavesAnEmptyPathAlone) {
   const host::Id group = host::childAt(project(), contentsOf(layer), 0);
   addPath(groupContents(group), host::PathShape{});
   select({layer});
-  fRunChecked("Pa_Cut", "H and an empty path", true);
+  fRunChecked("Pa_Cut", "H and an empty path");
   EXPECT_TRUE(dialogs().empty()) << dialogs().at(0);
   EXPECT_EQ(outcomes.changed, 1);  // cut, and taken back by the check's Undo
 }
@@ -635,7 +631,7 @@ TEST_F(RandomGeometry, DegenerateOpenPathsAreLeftAlone) {
     // Every promise of a run (no trace left, exact Undo), then what it did.
     nextCase();
     scene();
-    fRunChecked(c.command, what, true);
+    fRunChecked(c.command, what);
     nextCase();
     scene();
     const std::string before = dump();

@@ -196,14 +196,20 @@ std::string fCheckProject(const tSweepRow& row, const tFixture& fx) {
   fSplitLayers(before, beforeLayers);
   fSplitLayers(made, madeLayers);
   if (gotLayers.size() != beforeLayers.size()) return "layer count changed";
+  bool layersAsBefore = true;
   for (std::size_t i = 0; i < gotLayers.size(); ++i) {
     const bool same = gotLayers.at(i) == beforeLayers.at(i);
     const bool done = i < madeLayers.size() && gotLayers.at(i) == madeLayers.at(i);
     if (!same && !done) return "layer " + fItoS(i) + " half made";
+    layersAsBefore &= same;
   }
   // When a layer fails, the selection stays as the finished layers' work left it (a cut selects its new paths).
   for (Json* j : {&got, &before, &made}) fDropSelections(*j);
   if (got != before && got != made) return "project outside the layers changed";
+  // No layer kept a change: the run leaves no entry either.
+  if (layersAsBefore && got == before && names != fx.history) {
+    return "an entry that changes nothing, history " + fQuote(names);
+  }
   std::vector<std::string> withEntry = fx.history;
   withEntry.push_back(row.undoName);
   if (names != fx.history && names != withEntry) return "history " + fQuote(names);
