@@ -220,16 +220,26 @@ struct tWalkAfter {
   }
 };
 
-// Whether q may be e's partner; its distance in `d`.
+// The corner of the outline at an entry: the entries before and after it.
+struct tCorner {
+  tPt prev, next;
+};
+
+tCorner fGetCorner(const std::vector<tVioEx>& ring, int ei) {
+  const tVioEx& e = fLnAt(ring, ei);
+  return tCorner{fLnAt(ring, e.prev).pt, fLnAt(ring, e.next).pt};
+}
+
+// Whether q may be e's partner (`corner` is e's); its distance in `d`.
 bool fGetIsCdd(const std::vector<tVioEx>& ring, const std::vector<tIdxPair>& excluded, double radius, bool isCcw,
-               int ei, int qi, double& d) {
+               int ei, const tCorner& corner, int qi, double& d) {
   const tVioEx& e = ring[static_cast<std::size_t>(ei)];
   const tVioEx& q = ring[static_cast<std::size_t>(qi)];
   if (qi == ei || !q.canRung || fGetIsZeroPt(q.tanVec)) return false;
   d = fGetLen(q.pt - e.pt);
   if (d > radius) return false;
   if (!fGetIsRungOpposite(q.tanVec, e.tanVec)) return false;
-  if (!fGetIsInside(fLnAt(ring, e.prev).pt, e.pt, fLnAt(ring, e.next).pt, q.pt, isCcw)) return false;
+  if (!fGetIsInside(corner.prev, e.pt, corner.next, q.pt, isCcw)) return false;
   return d > 0.0 && !fGetIsExcluded(excluded, ei, qi);
 }
 
@@ -238,9 +248,10 @@ bool fGetIsCdd(const std::vector<tVioEx>& ring, const std::vector<tIdxPair>& exc
 std::vector<tCdd> fGetCddsPlain(const std::vector<tVioEx>& ring, const std::vector<tIdxPair>& excluded,
                                 double radius, bool isCcw, int ei) {
   std::vector<tCdd> cdds;
+  const tCorner corner = fGetCorner(ring, ei);
   for (std::size_t qi = 0; qi < ring.size(); ++qi) {
     double d = 0.0;
-    if (fGetIsCdd(ring, excluded, radius, isCcw, ei, static_cast<int>(qi), d)) {
+    if (fGetIsCdd(ring, excluded, radius, isCcw, ei, corner, static_cast<int>(qi), d)) {
       cdds.push_back(tCdd{static_cast<int>(qi), d});
     }
   }
@@ -261,7 +272,8 @@ struct tSearch {
   std::vector<int> stack;
   std::vector<tWalkItem> heap;
   std::vector<tCdd> pool;
-  std::vector<tPt> unitTan;  // per entry: its direction of length 1, or (0, 0)
+  std::vector<tPt> unitTan;    // per entry: its direction of length 1, or (0, 0)
+  std::vector<tPt> chordEnds;  // per entry: the far end of its chord
   std::vector<int> stopper;  // per entry: the chord that stopped the last rung to it, or -1
   int witness = -1;          // the chord that stopped the last rung tested
   bool gaveUp = false;       // the walk stopped before handing everything over
@@ -280,8 +292,9 @@ bool fGetIsClear(const std::vector<tVioEx>& ring, tSearch& search, const tPt& a,
   const tRect box = fGetBdBox(a, b);
   if (!search.chords) return !fGetIsCrsLnSegShp(ring, search.boxes, box, a, b);
   auto crosses = [&](int i) {
-    return fGetIsCrsBdBox(search.boxes.at(i), box) &&
-           fGetIsCrsSegs(a, b, ring.at(i).pt, fLnAt(ring, ring.at(i).next).pt, false);
+    const std::size_t at = static_cast<std::size_t>(i);
+    return fGetIsCrsBdBox(search.boxes.at(at), box) &&
+           fGetIsCrsSegs(a, b, ring.at(at).pt, search.chordEnds.at(at), false);
   };
   auto stoppedBy = [&](int chord) {
     search.witness = chord;
@@ -295,8 +308,10 @@ bool fGetIsClear(const std::vector<tVioEx>& ring, tSearch& search, const tPt& a,
   if (search.witness >= 0) {
     const int n = static_cast<int>(ring.size());
     for (int k : {0, -1, 1, -2, 2}) {
-      const int i = fGetRoopNum(search.witness + k, n);
-      if (crosses(i)) return stoppedBy(i);
+      int i = search.witness + k;
+      if (i < 0) i += n;
+      if (i >= n) i -= n;
+      if (i >= 0 && i < n && crosses(i)) return stoppedBy(i);
     }
   }
   const int w = fGetCrsLnSegTree(ring, search.boxes, *search.chords, search.stack, box, a, b);
@@ -318,6 +333,7 @@ std::optional<tCdd> fChooseAmongAll(const std::vector<tVioEx>& ring, tSearch& se
   const tPt eTan = search.unitTan.at(static_cast<std::size_t>(ei));
   const bool byTan = !fGetIsZeroPt(eTan);
   const double farSq = search.radius * search.radius * (1.0 + 1e-9);
+  const tCorner corner = fGetCorner(ring, ei);
   std::optional<tCdd> square, other;
   for (int t : fGetOppositeBuckets(e.tanVec)) {
     for (int qi : search.pts->trees.at(static_cast<std::size_t>(t)).items) {
@@ -326,7 +342,7 @@ std::optional<tCdd> fChooseAmongAll(const std::vector<tVioEx>& ring, tSearch& se
       if (v.x * v.x + v.y * v.y > farSq) continue;
       if (byTan && fGetDot(eTan, search.unitTan[static_cast<std::size_t>(qi)]) > SV_RUNG_OPPOSITE + 1e-6) continue;
       double d = 0.0;
-      if (!fGetIsCdd(ring, search.excluded, search.radius, search.isCcw, ei, qi, d)) continue;
+      if (!fGetIsCdd(ring, search.excluded, search.radius, search.isCcw, ei, corner, qi, d)) continue;
       const tCdd c{qi, d};
       const bool beatsSquare = !square || fGetIsBefore(c, *square);
       const bool beatsOther = !square && (!other || fGetIsBefore(c, *other));
@@ -399,6 +415,7 @@ void fGetBuddy(std::vector<tVioEx>& ring, tSearch& search, int ei) {
   }
   const tVioEx& e = fLnAt(ring, ei);
   const tPt ept = e.pt;
+  const tCorner corner = fGetCorner(ring, ei);
   std::vector<tWalkItem>& heap = search.heap;
   std::vector<tCdd>& pool = search.pool;
   heap.clear();
@@ -448,7 +465,7 @@ void fGetBuddy(std::vector<tVioEx>& ring, tSearch& search, int ei) {
       for (int k = node.lo; k < node.hi; ++k) {
         const int qi = tree.items.at(static_cast<std::size_t>(k));
         double d = 0.0;
-        if (!fGetIsCdd(ring, search.excluded, search.radius, search.isCcw, ei, qi, d)) continue;
+        if (!fGetIsCdd(ring, search.excluded, search.radius, search.isCcw, ei, corner, qi, d)) continue;
         // Kept sorted as they come: a leaf holds a handful.
         tCdd cdd{qi, d};
         pool.push_back(cdd);
@@ -535,7 +552,10 @@ void fGetHzLns(std::vector<tVioEx>& outline, AEGP_LayerH /*layer*/, const tRect&
   if (!plainSearch) {
     search.chords = &chords;
     search.pts = &pts;
-    for (const tVioEx& e : out) search.unitTan.push_back(fGetUnitVec(e.tanVec, fGetLen(e.tanVec)));
+    for (const tVioEx& e : out) {
+      search.unitTan.push_back(fGetUnitVec(e.tanVec, fGetLen(e.tanVec)));
+      search.chordEnds.push_back(fLnAt(out, e.next).pt);
+    }
     search.stopper.assign(size, -1);
   }
   for (std::size_t i = 0; i < size; ++i) {
