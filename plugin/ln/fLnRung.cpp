@@ -127,9 +127,11 @@ tPtIndex fGetPtIndex(const std::vector<tVioEx>& ring) {
   for (std::size_t i = 0; i < ring.size(); ++i) {
     const tVioEx& e = ring[i];
     pts.push_back(tRect{e.pt.x, e.pt.y, e.pt.x, e.pt.y});
-    // Entries that can never be a partner stay out.
-    if (!e.canRung || fGetIsZeroPt(e.tanVec)) continue;
-    members.at(static_cast<std::size_t>(fGetDirBucket(fGetRd(e.tanVec)))).push_back(static_cast<int>(i));
+    // Entries that can never be a partner stay out: a tangent without a
+    // direction (an overflow far out) fails every opposite test.
+    const double rad = fGetRd(e.tanVec);
+    if (!e.canRung || fGetIsZeroPt(e.tanVec) || !std::isfinite(rad)) continue;
+    members.at(static_cast<std::size_t>(fGetDirBucket(rad))).push_back(static_cast<int>(i));
   }
   tPtIndex index;
   for (std::vector<int>& m : members) index.trees.push_back(fGetBoxTree(std::move(m), pts));
@@ -137,17 +139,20 @@ tPtIndex fGetPtIndex(const std::vector<tVioEx>& ring) {
 }
 
 // The buckets that can hold a direction almost opposite to `tan`: all of them
-// for a direction of length 0 (which passes every test).
+// for a direction of length 0 (which passes every test), none for one that is
+// not a number (which passes none).
 std::vector<int> fGetOppositeBuckets(const tPt& tan) {
   std::vector<int> out;
   if (fGetIsZeroPt(tan)) {
     for (int k = 0; k < SV_RUNG_DIRS; ++k) out.push_back(k);
     return out;
   }
+  const double rad = fGetRd(tan);
+  if (!std::isfinite(rad)) return out;
   // The widest angle the cosine test lets through, and a margin far above its rounding.
   const double half = std::acos(-SV_RUNG_OPPOSITE) + 0.01;
   const double width = 2.0 * SV_PI / SV_RUNG_DIRS;
-  const double opposite = fGetRd(tan) + SV_PI;
+  const double opposite = rad + SV_PI;
   const int from = static_cast<int>(std::floor((opposite - half + SV_PI) / width));
   const int to = static_cast<int>(std::floor((opposite + half + SV_PI) / width));
   for (int k = from; k <= to && k - from < SV_RUNG_DIRS; ++k) out.push_back(((k % SV_RUNG_DIRS) + SV_RUNG_DIRS) % SV_RUNG_DIRS);
