@@ -93,13 +93,9 @@ void fLnApplyGeoLn(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& path,
   fThrowIf(ds->AEGP_GetNewParentStreamRef(pluginId, path.stream, &contents.stream));
   const A_long count = fCount(suites, contents);
   // What the group held before stays below the new items, switched off where
-  // it would fight them: merges, and pin groups sitting directly in it.
-  for (A_long i = 0; i < count; ++i) {
-    tSt item = fChild(suites, pluginId, contents, i);
-    std::string mn;
-    fThrowIf(fGetMatchName(suites, pluginId, item, mn));
-    if (mn == SV_MN_MERGE) fEyeOff(suites, item);
-  }
+  // it would fight them: merges (the make command switched every merge of
+  // the layer off before measuring, fEyeOffFilterMergeProps, and nothing
+  // switched one on since), and pin groups sitting directly in it.
   for (A_long i = 0; i < count; ++i) {
     tSt item = fChild(suites, pluginId, contents, i);
     std::u16string name;

@@ -9,9 +9,10 @@
 #include "ln/fLnExpr.h"
 #include "ln/fLnMake.h"
 
-// Writes the content beside `path` (the group SV_Original). Additions that
-// fail leave their item missing or out of place without a report; every other
-// host failure is thrown (fThrowIf).
+// Writes the content beside `path` (the group SV_Original), in a layer whose
+// Merge Paths filters are already switched off (fEyeOffFilterMergeProps).
+// Additions that fail leave their item missing or out of place without a
+// report; every other host failure is thrown (fThrowIf).
 void fLnApplyGeoLn(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& path, AEGP_LayerH layer,
                    AEGP_CompH comp, const A_Time& time, const tVtLnDt& data, const tGeoDt& geo,
                    const tExprDt& texts, const tAnCond& options);

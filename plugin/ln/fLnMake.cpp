@@ -126,8 +126,12 @@ tLyrMade fLnMakeLyr(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_Comp
     options.direction.horizontal = fRectIsWide(rectDt.rect);
   }
 
+  // SV_Pins is looked up once: reading the pins and renumbering them after a
+  // reversal neither add nor move anything beside the outline.
+  tSt pinsGp(suites);
+  fFindPinsGp(suites, pluginId, path, pinsGp);
   tPinDt pins;
-  fGetManualPinDts(suites, pluginId, path, m0, pins);
+  fGetManualPinDts(suites, pluginId, pinsGp, m0, pins);
 
   double area = 0.0;
   bool isCcw = true;
@@ -138,7 +142,7 @@ tLyrMade fLnMakeLyr(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_Comp
       fThrowIf(suites.Get<AEGP_UtilitySuite7>()->AEGP_ReportInfo(pluginId, SV_MSG_KEYED_TWIST));
       return tLyrMade::skipped;
     }
-    fRevPinDts(suites, pluginId, m0, path, pins);
+    fRevPinDts(suites, pluginId, m0, pinsGp, pins);
   }
   // Fresh ring records: every saved tangent equals the tangent it starts with.
   std::vector<tVioEx> outline;

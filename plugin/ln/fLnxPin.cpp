@@ -37,13 +37,6 @@ tPinColor fPinColor(tPinType type) {
   }
 }
 
-// SV_Pins among the children of the outline's contents; empty when there is none.
-void fFindPinsGp(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& path, tSt& pinsGp) {
-  tSt contents(suites);
-  fThrowIf(fDs(suites)->AEGP_GetNewParentStreamRef(pluginId, path.stream, &contents.stream));
-  fThrowIf(fGetPropByName(suites, pluginId, contents, SV_NAME_PIN_GP, pinsGp));
-}
-
 void fGetCtt(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& group, tSt& contents) {
   tSt c(suites);
   fThrowIf(fDs(suites)->AEGP_GetNewStreamRefByMatchname(pluginId, group.stream, SV_MN_VECTORS_GROUP, &c.stream));
@@ -85,6 +78,12 @@ void fSortFLPin(std::vector<int32_t>& list, int n) {
 }
 
 }  // namespace
+
+void fFindPinsGp(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& path, tSt& pinsGp) {
+  tSt contents(suites);
+  fThrowIf(fDs(suites)->AEGP_GetNewParentStreamRef(pluginId, path.stream, &contents.stream));
+  fThrowIf(fGetPropByName(suites, pluginId, contents, SV_NAME_PIN_GP, pinsGp));
+}
 
 bool fGetIsOutlinePath(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& path, std::u16string& name) {
   fThrowIf(fGetStrmNm(suites, pluginId, path, name));
@@ -162,6 +161,12 @@ void fGetTypePins(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& pinsCt
   fThrowIf(fGetPropsFromGpCttByMn(suites, pluginId, &typeCtt, SV_MN_RECT, pins));
 }
 
+void fDeleteAllPinIn(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& typeCtt) {
+  std::vector<tSt> pins;
+  fThrowIf(fGetPropsFromGpCttByMn(suites, pluginId, &typeCtt, SV_MN_RECT, pins));
+  for (std::size_t i = pins.size(); i-- > 0;) fThrowIf(fDs(suites)->AEGP_DeleteStream(pins.at(i).stream));
+}
+
 void fGetPinIdxs(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& pinsCtt, tPinType type,
                  std::vector<int>& idxs) {
   std::vector<tSt> pins;
@@ -175,9 +180,9 @@ void fGetPinIdxs(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& pinsCtt
 }
 
 void fDeleteAllPin(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& pinsCtt, tPinType type) {
-  std::vector<tSt> pins;
-  fGetTypePins(suites, pluginId, pinsCtt, type, pins);
-  for (std::size_t i = pins.size(); i-- > 0;) fThrowIf(fDs(suites)->AEGP_DeleteStream(pins.at(i).stream));
+  tSt typeCtt(suites);
+  fGetOrMakePinGpCtt(suites, pluginId, pinsCtt, type, typeCtt);
+  fDeleteAllPinIn(suites, pluginId, typeCtt);
 }
 
 void fDeleteIdxPin(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& pinsCtt, tPinType type,
@@ -213,10 +218,15 @@ void fDeleteIdxPin(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& pinsC
 
 void fApplyPin(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& pinsCtt, const std::vector<int>& idxs,
                AEGP_CompH comp, double size, tPinType type) {
-  const AEGP_DynamicStreamSuite5* ds = fDs(suites);
-  const tPinColor colour = fPinColor(type);
   tSt typeCtt(suites);
   fGetOrMakePinGpCtt(suites, pluginId, pinsCtt, type, typeCtt);
+  fApplyPinIn(suites, pluginId, typeCtt, idxs, comp, size, type);
+}
+
+void fApplyPinIn(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& typeCtt, const std::vector<int>& idxs,
+                 AEGP_CompH comp, double size, tPinType type) {
+  const AEGP_DynamicStreamSuite5* ds = fDs(suites);
+  const tPinColor colour = fPinColor(type);
   const std::u16string expr = f8To16(std::string("var vPath = thisProperty.propertyGroup(6)(\"") +
                                      f16To8(SV_NAME_OGL) +
                                      "\").path; vPath.points()[thisProperty.propertyGroup(1).name];");
@@ -240,10 +250,8 @@ void fApplyPin(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& pinsCtt, 
   fThrowIf(fApplyFxPropVal(suites, pluginId, comp, fill, "ADBE Vector Fill Color", v));
 }
 
-void fGetManualPinDts(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& path, int n, tPinDt& out) {
+void fGetManualPinDts(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& pinsGp, int n, tPinDt& out) {
   out.valid = 0;
-  tSt pinsGp(suites);
-  fFindPinsGp(suites, pluginId, path, pinsGp);
   if (!pinsGp.stream) return;
   fThrowIf(fDs(suites)->AEGP_SetDynamicStreamFlag(pinsGp.stream, AEGP_DynStreamFlag_ACTIVE_EYEBALL, 1, 0));
   tSt pinsCtt(suites);
@@ -277,15 +285,13 @@ void fRevPinNm(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tPinType type,
   }
 }
 
-void fRevPinDts(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, int n, tSt& path, tPinDt& pins) {
+void fRevPinDts(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, int n, tSt& pinsGp, tPinDt& pins) {
   fRevRing(pins.start, n);
   fRevRing(pins.end, n);
   fRevRing(pins.mute, n);
   for (std::vector<int32_t>& pair : pins.lockPairs) fRevRing(pair, n);
   fSortFLPin(pins.start, n);
   fSortFLPin(pins.end, n);
-  tSt pinsGp(suites);
-  fFindPinsGp(suites, pluginId, path, pinsGp);
   if (!pinsGp.stream) return;
   tSt pinsCtt(suites);
   fGetCtt(suites, pluginId, pinsGp, pinsCtt);
@@ -313,10 +319,15 @@ void fApplyAutoFLPin(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& pat
   for (int32_t r : {ends.last, ends.last2}) {
     if (r >= 0) end.push_back(r / 2);
   }
-  fDeleteAllPin(suites, pluginId, pinsCtt, SV_PIN_STT);
-  fDeleteAllPin(suites, pluginId, pinsCtt, SV_PIN_END);
-  fApplyPin(suites, pluginId, pinsCtt, stt, comp, pinSize, SV_PIN_STT);
-  fApplyPin(suites, pluginId, pinsCtt, end, comp, pinSize, SV_PIN_END);
+  // Each type's group is looked up once for both its clearing and its new
+  // squares: neither moves it, and nothing else is added beside it meanwhile.
+  tSt sttCtt(suites), endCtt(suites);
+  fGetOrMakePinGpCtt(suites, pluginId, pinsCtt, SV_PIN_STT, sttCtt);
+  fGetOrMakePinGpCtt(suites, pluginId, pinsCtt, SV_PIN_END, endCtt);
+  fDeleteAllPinIn(suites, pluginId, sttCtt);
+  fDeleteAllPinIn(suites, pluginId, endCtt);
+  fApplyPinIn(suites, pluginId, sttCtt, stt, comp, pinSize, SV_PIN_STT);
+  fApplyPinIn(suites, pluginId, endCtt, end, comp, pinSize, SV_PIN_END);
 }
 
 namespace {

@@ -35,6 +35,8 @@ void fGetTypePins(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& pinsCt
 void fGetPinIdxs(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& pinsCtt, tPinType type,
                  std::vector<int>& idxs);
 void fDeleteAllPin(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& pinsCtt, tPinType type);
+// The same in a type's own contents, already found.
+void fDeleteAllPinIn(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& typeCtt);
 // Deletes the squares of one type that sit on any of the vertices; Lock
 // squares go in whole pairs, paired from the last square.
 void fDeleteIdxPin(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& pinsCtt, tPinType type,
@@ -42,13 +44,18 @@ void fDeleteIdxPin(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& pinsC
 // One square per vertex index, then the type's fill placed last and coloured.
 void fApplyPin(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& pinsCtt, const std::vector<int>& idxs,
                AEGP_CompH comp, double size, tPinType type);
+void fApplyPinIn(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& typeCtt, const std::vector<int>& idxs,
+                 AEGP_CompH comp, double size, tPinType type);
 
-// The pins of an outline of n vertices as ring indices, for the make command;
-// switches SV_Pins off. Without SV_Pins the record stays empty and not valid.
-void fGetManualPinDts(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& path, int n, tPinDt& out);
-// Renumbers the record and the squares in the project after the outline of n
-// vertices was reversed (vertex k becomes n - 1 - k).
-void fRevPinDts(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, int n, tSt& path, tPinDt& pins);
+// SV_Pins among the children of the outline's contents; empty when there is none.
+void fFindPinsGp(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& path, tSt& pinsGp);
+// The pins of an outline of n vertices as ring indices, for the make command,
+// from the outline's SV_Pins (fFindPinsGp); switches SV_Pins off. Without
+// SV_Pins the record stays empty and not valid.
+void fGetManualPinDts(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& pinsGp, int n, tPinDt& out);
+// Renumbers the record and the squares in SV_Pins (none: the record only)
+// after the outline of n vertices was reversed (vertex k becomes n - 1 - k).
+void fRevPinDts(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, int n, tSt& pinsGp, tPinDt& pins);
 // New names for the squares of one type from ring indices; left alone unless
 // the counts match.
 void fRevPinNm(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tPinType type, const std::vector<int32_t>& ringIdxs,

@@ -48,10 +48,13 @@ void fCenterAp(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH la
   fThrowIf(fGetVioss(suites, pluginId, paths, time, vioss));
   std::vector<std::vector<tWldVio>> worlds;
   worlds.reserve(vioss.size());
+  // Moving the layer leaves its groups' transforms as they are: the way back
+  // into each group is read with the way out of it.
+  std::vector<A_Matrix4> intoGps(vioss.size(), fGetIdtMtx());
   for (std::size_t k = 0; k < vioss.size(); ++k) {
     A_Matrix4 fwd = fGetIdtMtx();
     fThrowIf(fGetToWldMtx(suites, pluginId, comp, layer, fwd));
-    fThrowIf(fGetFromGpMtx(suites, pluginId, comp, groups.at(k), fwd));
+    fThrowIf(fGetToAndFromGpMtx(suites, pluginId, comp, groups.at(k), intoGps.at(k), fwd));
     std::vector<tWldVio> world;
     world.reserve(vioss.at(k).size());
     for (const tVio& v : vioss.at(k)) {
@@ -73,8 +76,7 @@ void fCenterAp(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH la
   fSetLyrStrm(suites, pluginId, layer, comp, AEGP_LayerStream_POSITION, center);
 
   for (std::size_t k = 0; k < paths.size(); ++k) {
-    A_Matrix4 back = fGetIdtMtx();
-    fThrowIf(fGetToGpMtx(suites, pluginId, comp, groups.at(k), back));
+    A_Matrix4 back = intoGps.at(k);
     fThrowIf(fGetFromWldMtx(suites, pluginId, comp, layer, back));
     const std::vector<tWldVio>& world = worlds.at(k);
     std::vector<tVio> vios;

@@ -83,6 +83,43 @@ TEST_F(HostCalls, MakeReadsEachGroupsTransformsOnce) {
   EXPECT_TRUE(dialogs().empty());
 }
 
+// Make looks SV_Pins up once for reading the pins and renumbering them after
+// turning the outline round, and its automatic pins look the Start and End
+// groups up once each, for clearing them and for the new squares (a name
+// read costs four calls).
+TEST_F(HostCalls, MakeLooksUpThePinGroupsOnce) {
+  const std::vector<host::Id> layers = makeLayers(u"lSCJU");
+  EXPECT_LE(runCounting("An_Make", "AEGP_GetStreamName"), 25 * layers.size());
+  EXPECT_TRUE(dialogs().empty());
+  for (host::Id l : layers) {
+    const host::Id pins = child(glyphContents(l), u"SV_Pins");
+    ASSERT_NE(pins, host::kNoId);
+    for (const char16_t* type : {u"Start", u"End"}) {
+      const host::Id group = child(groupContents(pins), type);
+      ASSERT_NE(group, host::kNoId);
+      EXPECT_FALSE(children(groupContents(group)).empty()) << ascii(type);
+    }
+  }
+}
+
+// Make switches the layer's Merge Paths filters off before it measures, once:
+// a merge in the glyph's group costs one more switch, not two.
+TEST_F(HostCalls, MakeSwitchesAnEarlierMergeOffOnce) {
+  std::size_t offs[2] = {0, 0};
+  for (int withMerge = 0; withMerge < 2; ++withMerge) {
+    const host::Id layer = makeLayers(u"l").front();
+    host::Id merge = host::kNoId;
+    if (withMerge) merge = host::addProperty(project(), glyphContents(layer), "ADBE Vector Filter - Merge");
+    offs[withMerge] = runCounting("An_Make", "AEGP_SetDynamicStreamFlag", " 1 0");
+    EXPECT_TRUE(dialogs().empty());
+    if (withMerge) {
+      EXPECT_FALSE(prop(merge).eyeball);
+    }
+    nextCase();
+  }
+  EXPECT_EQ(offs[1], offs[0] + 1);
+}
+
 // The sequence looks up each layer's SV_Value slider: on made layers it is the
 // first effect, so the names of the four sliders below it are never read.
 TEST_F(HostCalls, SequenceReadsOneEffectNamePerMadeLayer) {

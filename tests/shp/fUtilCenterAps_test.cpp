@@ -46,6 +46,22 @@ TEST_F(CenterApsTest, ContentCentredOnTheAnchorKeepsEveryValue) {
   EXPECT_TRUE(sameDump(dump(), before));
 }
 
+// Each group's transforms are read once, for the way out to the world and
+// the way back in; the layer still stays where it was on screen.
+TEST_F(CenterApsTest, EachGroupsTransformsAreReadOnce) {
+  host::Id g1 = host::kNoId;
+  const host::Id l = addRectLayer(u"A", 0, 0, 40, 20, &g1);
+  const host::Id g2 = addGroup(contentsOf(l), u"G2");
+  addPath(groupContents(g2), shapeOf({{50, 0}, {90, 0}, {90, 30}}));
+  setGpTfm(g2, {10, 5}, {20, -15}, {80, 120}, 30);
+  setLyrTfm(l, {100, 50}, {500, 400});
+  const auto before = world();
+  const int depth0 = host::countCalls("AEGP_GetStreamDepth");
+  center({l});
+  EXPECT_EQ(host::countCalls("AEGP_GetStreamDepth") - depth0, 2);  // one per path
+  EXPECT_TRUE(sameWorld(world(), before));
+}
+
 TEST_F(CenterApsTest, AnchorToOriginPositionToTheShownCentre) {
   const host::Id l = addRectLayer(u"A", 0, 0, 40, 20);
   setLyrTfm(l, {100, 50}, {500, 400});
