@@ -45,8 +45,9 @@ A_Err fFillMask(AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_MaskOutlineVal
   if (clearFirst) {
     int count = 0;
     if ((err = fGetMvNumFromMsk(suites, id, mask, count))) return err;
-    for (int i = 0; i < count; ++i) {
-      if ((err = mo->AEGP_DeleteVertex(mask, 0))) return err;
+    // Last first: a host that keeps the vertices in a list moves none of them.
+    for (int i = count - 1; i >= 0; --i) {
+      if ((err = mo->AEGP_DeleteVertex(mask, i))) return err;
     }
   }
   for (size_t i = 0; i < mvs.size(); ++i) {
