@@ -13,9 +13,12 @@
 #include "ln/fLnEnd.h"
 #include "ln/fLnPin.h"
 
-// The contents of the child of `parent` named for the type, made when missing.
-// A type outside 0..4 is std::out_of_range.
-void fGetOrMakePinGpCtt(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& parent, tPinType type, tSt& out);
+// The contents of the child of `parent` named for the type, made when missing;
+// true when it was made. With `empty` (a `parent` made just now) there is
+// nothing to look for and it is made at once. A type outside 0..4 is
+// std::out_of_range.
+bool fGetOrMakePinGpCtt(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& parent, tPinType type, tSt& out,
+                        bool empty = false);
 // Moves the group owning `contents` to `index`; `contents` then names the moved group's contents.
 void fReOrderGpCtt(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& contents, int index);
 // Whether the selected path is the layer's outline, which pins and separation
