@@ -79,12 +79,6 @@ void fSortFLPin(std::vector<int32_t>& list, int n) {
 
 }  // namespace
 
-void fFindPinsGp(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& path, tSt& pinsGp) {
-  tSt contents(suites);
-  fThrowIf(fDs(suites)->AEGP_GetNewParentStreamRef(pluginId, path.stream, &contents.stream));
-  fThrowIf(fGetPropByName(suites, pluginId, contents, SV_NAME_PIN_GP, pinsGp));
-}
-
 bool fGetIsOutlinePath(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& path, std::u16string& name) {
   fThrowIf(fGetStrmNm(suites, pluginId, path, name));
   const std::u16string ogl = SV_NAME_OGL;

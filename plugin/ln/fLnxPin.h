@@ -50,10 +50,8 @@ void fApplyPin(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& pinsCtt, 
 void fApplyPinIn(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& typeCtt, const std::vector<int>& idxs,
                  AEGP_CompH comp, double size, tPinType type);
 
-// SV_Pins among the children of the outline's contents; empty when there is none.
-void fFindPinsGp(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& path, tSt& pinsGp);
 // The pins of an outline of n vertices as ring indices, for the make command,
-// from the outline's SV_Pins (fFindPinsGp); switches SV_Pins off. Without
+// from the outline's SV_Pins (as fGetGpSrcRectDt finds it); switches SV_Pins off. Without
 // SV_Pins the record stays empty and not valid.
 void fGetManualPinDts(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& pinsGp, int n, tPinDt& out);
 // Renumbers the record and the squares in SV_Pins (none: the record only)
