@@ -5,7 +5,9 @@
 // time and the number of host calls.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -15,6 +17,14 @@
 #include "host/model/Edit.h"
 #include "host/model/Values.h"
 #include "host/text/Glyphs.h"
+#include "kwLib/kwLib_Math1.h"
+#include "kwLib/kwLib_Matrix1.h"
+#include "kwLib/kwLib_String1.h"
+#include "ln/fLnBone.h"
+#include "ln/fLnEnd.h"
+#include "ln/fLnExpr.h"
+#include "ln/fLnMake.h"
+#include "ln/fLnRung.h"
 
 namespace {
 
@@ -175,7 +185,98 @@ void BM_MakeDenseOutline(benchmark::State& state) {
   fBench(state, "An_Make", 1, [&] { made = fLoadGlyphs(1, 1, u"S", vertices); });
   state.SetLabel(std::to_string(made) + " vertices");
 }
-BENCHMARK(BM_MakeDenseOutline)->Arg(1600)->Arg(3200)->Arg(6400)->Arg(12800)->Unit(benchmark::kMillisecond)->Iterations(1);
+// Three runs each: the smallest sizes take tens of milliseconds, where one
+// run on a shared machine is at the mercy of its neighbours.
+BENCHMARK(BM_MakeDenseOutline)->Arg(1600)->Arg(3200)->Arg(6400)->Arg(12800)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The stroke geometry of the same outline without the stand-in, stage by
+// stage: rungs, ends (and the rungs' adjustment to them), centre line and
+// expressions; ms per outline for each.
+void BM_StrokeGeometry(benchmark::State& state) {
+  const std::size_t vertices = static_cast<std::size_t>(state.range(0));
+  const host::GlyphOutline glyph = host::glyphOutlines(u"S").at(0).outlines.at(0);
+  const std::size_t n = glyph.vertices.size();
+  const host::PathShape path = fDenseOutline(glyph, static_cast<int>(vertices / n), vertices % n);
+  std::vector<tVioEx> outline;
+  std::vector<tPt> pts;
+  for (const host::Vertex& v : path.vertices) {
+    tVioEx e;
+    e.pt = tPt{v.x, v.y};
+    e.tanIn = e.orgTanIn = tPt{v.inX, v.inY};
+    e.tanOut = e.orgTanOut = tPt{v.outX, v.outY};
+    e.idx = static_cast<int32_t>(outline.size());
+    outline.push_back(e);
+    pts.push_back(e.pt - e.tanIn);
+    pts.push_back(e.pt);
+    pts.push_back(e.pt + e.tanOut);
+  }
+  // Counter-clockwise on screen, as the make command turns an outline.
+  double area = 0.0;
+  bool isCcw = true;
+  fGetAreaAndIsCcw(pts, area, isCcw);
+  if (!isCcw) {
+    std::reverse(outline.begin(), outline.end());
+    for (std::size_t i = 0; i < outline.size(); ++i) {
+      tVioEx& e = outline[i];
+      std::swap(e.tanIn, e.tanOut);
+      e.orgTanIn = e.tanIn;
+      e.orgTanOut = e.tanOut;
+      e.idx = static_cast<int32_t>(i);
+    }
+  }
+  const tRect rect = fGetBdBox(pts);
+  tAnCond options;
+  options.direction.horizontal = fRectW(rect) > fRectH(rect);
+  double stage[4] = {0, 0, 0, 0};
+  auto timed = [&](int k, auto step) {
+    const auto start = std::chrono::steady_clock::now();
+    step();
+    stage[k] += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  };
+  for (auto _ : state) {
+    std::vector<tVioEx> work = outline, ring;
+    tFLsDt ends;
+    std::vector<tSelDt> sels;
+    tVtLnDt vt;
+    tGeoDt geo;
+    tExprDt expr;
+    timed(0, [&] { fGetHzLns(work, nullptr, rect, 1, tPinDt{}, ring); });
+    timed(1, [&] {
+      fGetFLAuto(ring, options, ends);
+      if (!ends.found) return;
+      fGetSelDts(ends, ring, sels);
+      fLnAdjustHzLns(sels, tPinDt{}, ring);
+    });
+    if (!ends.found) {
+      state.SkipWithError("no stroke ends found");
+      return;
+    }
+    timed(2, [&] {
+      fLnGetVtLn(sels, ring, vt);
+      fLnGetBone(ring, rect, fGetIdtMtx(), vt);
+      fLnGetGeoLn(ring, sels, geo);
+    });
+    timed(3, [&] { fLnGetExpr(sels, vt, geo, expr); });
+  }
+  // Every family reports the same counters (the table needs them); the
+  // stages go in the label.
+  const double runs = static_cast<double>(state.iterations());
+  const char* names[4] = {"rungs", "ends", "centre line", "expressions"};
+  std::string label = std::to_string(path.vertices.size()) + " vertices:";
+  double all = 0;
+  for (int k = 0; k < 4; ++k) {
+    const long long tenths = std::llround(stage[k] / runs * 1e4);
+    label += std::string(k ? ";" : "") + " " + names[k] + " " + fItoS(tenths / 10) + "." + fItoS(tenths % 10) + " ms";
+    all += stage[k];
+  }
+  state.counters["ms/glyph"] = all / runs * 1e3;
+  state.counters["plugin ms/glyph"] = all / runs * 1e3;
+  state.counters["host ms/glyph"] = 0;
+  state.counters["undo-copy ms/glyph"] = 0;
+  state.counters["calls/glyph"] = 0;
+  state.SetLabel(label);
+}
+BENCHMARK(BM_StrokeGeometry)->Arg(1600)->Arg(3200)->Arg(6400)->Arg(12800)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 void BM_Sequence(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));

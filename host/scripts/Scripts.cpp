@@ -145,8 +145,9 @@ bool matchTemplate(const std::string& tmpl, const std::string& script, Args& arg
 }
 
 Id activeComp() {
-  const Id c = activeItem(proj());
-  if (!findComp(proj(), c)) throw ScriptError{"app.project.activeItem is not a composition"};
+  const Project& p = readProj();
+  const Id c = activeItem(p);
+  if (!findComp(p, c)) throw ScriptError{"app.project.activeItem is not a composition"};
   return c;
 }
 

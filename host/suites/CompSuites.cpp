@@ -21,7 +21,7 @@ AEGP_CollectionItemType entryType(const Property& pr) {
 A_Err GetCompFromItem(AEGP_ItemH itemH, AEGP_CompH* compPH) {
   return hostCall("AEGP_GetCompFromItem", idText(itemH), [&]() -> A_Err {
     const Id id = itemId(itemH);
-    *out(compPH) = findComp(proj(), id) ? toHandle<AEGP_CompH>(id) : nullptr;
+    *out(compPH) = findComp(readProj(), id) ? toHandle<AEGP_CompH>(id) : nullptr;
     return A_Err_NONE;
   });
 }
@@ -35,14 +35,14 @@ A_Err GetItemFromComp(AEGP_CompH compH, AEGP_ItemH* itemPH) {
 
 A_Err GetCompFrameDuration(AEGP_CompH compH, A_Time* frameDurP) {
   return hostCall("AEGP_GetCompFrameDuration", idText(compH), [&]() -> A_Err {
-    *out(frameDurP) = toATime(comp(compH).frameDuration);
+    *out(frameDurP) = toATime(readComp(compH).frameDuration);
     return A_Err_NONE;
   });
 }
 
 A_Err GetCompFramerate(AEGP_CompH compH, A_FpLong* fpsP) {
   return hostCall("AEGP_GetCompFramerate", idText(compH), [&]() -> A_Err {
-    const double frame = seconds(comp(compH).frameDuration);
+    const double frame = seconds(readComp(compH).frameDuration);
     need(frame > 0, kBadArg);
     *out(fpsP) = 1.0 / frame;
     return A_Err_NONE;
@@ -52,7 +52,7 @@ A_Err GetCompFramerate(AEGP_CompH compH, A_FpLong* fpsP) {
 A_Err GetNewCollectionFromCompSelection(AEGP_PluginID, AEGP_CompH compH, AEGP_Collection2H* collectionPH) {
   return hostCall("AEGP_GetNewCollectionFromCompSelection", idText(compH), [&]() -> A_Err {
     *out(collectionPH) = nullptr;
-    const Composition& c = comp(compH);
+    const Composition& c = readComp(compH);
     std::vector<CollectionEntry> entries;
     for (const SelectionEntry& e : c.selection) {
       CollectionEntry ce;

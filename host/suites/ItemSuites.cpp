@@ -23,6 +23,11 @@ Composition& compItem(AEGP_ItemH itemH) {
   need(c != nullptr, kBadArg);
   return *c;
 }
+const Composition& readCompItem(AEGP_ItemH itemH) {
+  const Composition* c = findComp(readProj(), itemId(itemH));
+  need(c != nullptr, kBadArg);
+  return *c;
+}
 
 A_Err GetFirstProjItem(AEGP_ProjectH, AEGP_ItemH* itemPH) {
   return hostCall("AEGP_GetFirstProjItem", [&]() -> A_Err {
@@ -53,7 +58,7 @@ A_Err GetActiveItem(AEGP_ItemH* itemPH) {
 
 A_Err IsItemSelected(AEGP_ItemH itemH, A_Boolean* selectedP) {
   return hostCall("AEGP_IsItemSelected", idText(itemH), [&]() -> A_Err {
-    *out(selectedP) = item(itemH).selected;
+    *out(selectedP) = readItem(itemH).selected;
     return A_Err_NONE;
   });
 }
@@ -77,7 +82,7 @@ A_Err SelectItem(AEGP_ItemH itemH, A_Boolean select, A_Boolean deselectOthers) {
 
 A_Err GetItemType(AEGP_ItemH itemH, AEGP_ItemType* typeP) {
   return hostCall("AEGP_GetItemType", idText(itemH), [&]() -> A_Err {
-    *out(typeP) = itemType(item(itemH).kind);
+    *out(typeP) = itemType(readItem(itemH).kind);
     return A_Err_NONE;
   });
 }
@@ -85,7 +90,7 @@ A_Err GetItemType(AEGP_ItemH itemH, AEGP_ItemType* typeP) {
 A_Err GetItemName(AEGP_PluginID, AEGP_ItemH itemH, AEGP_MemHandle* utf16PH) {
   return hostCall("AEGP_GetItemName", idText(itemH), [&]() -> A_Err {
     *out(utf16PH) = nullptr;
-    *utf16PH = newMemText(item(itemH).name);
+    *utf16PH = newMemText(readItem(itemH).name);
     return A_Err_NONE;
   });
 }
@@ -99,7 +104,7 @@ A_Err GetItemID(AEGP_ItemH itemH, A_long* idP) {
 
 A_Err GetItemCurrentTime(AEGP_ItemH itemH, A_Time* timeP) {
   return hostCall("AEGP_GetItemCurrentTime", idText(itemH), [&]() -> A_Err {
-    *out(timeP) = toATime(compItem(itemH).currentTime);
+    *out(timeP) = toATime(readCompItem(itemH).currentTime);
     return A_Err_NONE;
   });
 }
@@ -114,7 +119,7 @@ A_Err SetItemCurrentTime(AEGP_ItemH itemH, const A_Time* timeP) {
 
 A_Err GetItemDuration(AEGP_ItemH itemH, A_Time* durationP) {
   return hostCall("AEGP_GetItemDuration", idText(itemH), [&]() -> A_Err {
-    *out(durationP) = toATime(compItem(itemH).duration);
+    *out(durationP) = toATime(readCompItem(itemH).duration);
     return A_Err_NONE;
   });
 }
@@ -123,7 +128,7 @@ A_Err GetItemDimensions(AEGP_ItemH itemH, A_long* widthP, A_long* heightP) {
   return hostCall("AEGP_GetItemDimensions", idText(itemH), [&]() -> A_Err {
     out(widthP);
     out(heightP);
-    const Item& it = item(itemH);
+    const Item& it = readItem(itemH);
     need(it.kind != ItemKind::Folder, kBadArg);
     *widthP = it.kind == ItemKind::Composition ? it.comp.width : it.width;
     *heightP = it.kind == ItemKind::Composition ? it.comp.height : it.height;
@@ -133,8 +138,8 @@ A_Err GetItemDimensions(AEGP_ItemH itemH, A_long* widthP, A_long* heightP) {
 
 A_Err GetItemParentFolder(AEGP_ItemH itemH, AEGP_ItemH* folderPH) {
   return hostCall("AEGP_GetItemParentFolder", idText(itemH), [&]() -> A_Err {
-    const Item& it = item(itemH);
-    *out(folderPH) = findItem(proj(), it.parentFolder) ? toHandle<AEGP_ItemH>(it.parentFolder) : nullptr;
+    const Item& it = readItem(itemH);
+    *out(folderPH) = findItem(readProj(), it.parentFolder) ? toHandle<AEGP_ItemH>(it.parentFolder) : nullptr;
     return A_Err_NONE;
   });
 }

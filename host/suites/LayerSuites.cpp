@@ -18,7 +18,7 @@ A_Err GetActiveLayer(AEGP_LayerH* layerPH) {
 
 A_Err GetCompNumLayers(AEGP_CompH compH, A_long* numP) {
   return hostCall("AEGP_GetCompNumLayers", idText(compH), [&]() -> A_Err {
-    *out(numP) = static_cast<A_long>(comp(compH).layers.size());
+    *out(numP) = static_cast<A_long>(readComp(compH).layers.size());
     return A_Err_NONE;
   });
 }
@@ -52,7 +52,7 @@ A_Err GetLayerName(AEGP_PluginID, AEGP_LayerH layerH, AEGP_MemHandle* layerNameP
     out(layerNamePH);
     out(sourceNamePH);
     const Layer& l = layer(layerH);
-    const Item* source = findItem(proj(), l.source);
+    const Item* source = findItem(readProj(), l.source);
     *layerNamePH = newMemText(l.name);
     *sourceNamePH = newMemText(source ? source->name : std::u16string());
     return A_Err_NONE;
@@ -73,7 +73,7 @@ A_Err SetLayerName(AEGP_LayerH layerH, const A_UTF16Char* nameZ) {
 A_Err GetLayerSourceItem(AEGP_LayerH layerH, AEGP_ItemH* itemPH) {
   return hostCall("AEGP_GetLayerSourceItem", idText(layerH), [&]() -> A_Err {
     const Layer& l = layer(layerH);
-    *out(itemPH) = findItem(proj(), l.source) ? toHandle<AEGP_ItemH>(l.source) : nullptr;
+    *out(itemPH) = findItem(readProj(), l.source) ? toHandle<AEGP_ItemH>(l.source) : nullptr;
     return A_Err_NONE;
   });
 }
@@ -118,7 +118,7 @@ A_Err SetLayerLabel(AEGP_LayerH layerH, AEGP_LabelID label) {
 A_Err ReorderLayer(AEGP_LayerH layerH, A_long index) {
   return hostCall("AEGP_ReorderLayer", idText(layerH) + " " + std::to_string(index), [&]() -> A_Err {
     const Layer& l = layer(layerH);
-    const Composition* c = findComp(proj(), l.comp);
+    const Composition* c = findComp(readProj(), l.comp);
     need(c && index >= 0 && static_cast<size_t>(index) < c->layers.size(), kBadArg);
     if (A_Err err = markChange("AEGP_ReorderLayer")) return err;
     need(reorderLayer(proj(), l.id, index), kRefused);

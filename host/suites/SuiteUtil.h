@@ -17,6 +17,10 @@ constexpr A_Err kBadArg = A_Err_PARAMETER;   // a null out-parameter, an index o
 constexpr A_Err kRefused = A_Err_GENERIC;    // an edit the host does not make
 
 inline Project& proj() { return theHost().project; }
+// For reads: a lookup through proj() counts as a write for the undo journal,
+// which then keeps the object (a composition with its whole layer list) at
+// every mark.
+inline const Project& readProj() { return theHost().project; }
 
 inline void need(bool ok, A_Err code) {
   if (!ok) throw code;
@@ -37,24 +41,26 @@ inline Property& prop(AEGP_StreamRefH ref) { return *findProp(proj(), propId(ref
 
 inline Id layerId(AEGP_LayerH layer) {
   const Id id = static_cast<Id>(handleId(layer));
-  need(findLayer(proj(), id) != nullptr, kGone);
+  need(findLayer(readProj(), id) != nullptr, kGone);
   return id;
 }
 inline Layer& layer(AEGP_LayerH h) { return *findLayer(proj(), layerId(h)); }
 
 inline Id itemId(AEGP_ItemH item) {
   const Id id = static_cast<Id>(handleId(item));
-  need(findItem(proj(), id) != nullptr, kGone);
+  need(findItem(readProj(), id) != nullptr, kGone);
   return id;
 }
 inline Item& item(AEGP_ItemH h) { return *findItem(proj(), itemId(h)); }
+inline const Item& readItem(AEGP_ItemH h) { return *findItem(readProj(), itemId(h)); }
 
 inline Id compId(AEGP_CompH comp) {
   const Id id = static_cast<Id>(handleId(comp));
-  need(findComp(proj(), id) != nullptr, kGone);
+  need(findComp(readProj(), id) != nullptr, kGone);
   return id;
 }
 inline Composition& comp(AEGP_CompH h) { return *findComp(proj(), compId(h)); }
+inline const Composition& readComp(AEGP_CompH h) { return *findComp(readProj(), compId(h)); }
 
 // A zero-terminated host UTF-16 text; null reads as empty.
 inline std::u16string text16(const A_UTF16Char* z) {

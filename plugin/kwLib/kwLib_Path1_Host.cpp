@@ -50,6 +50,7 @@ A_Err fFillMask(AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_MaskOutlineVal
     int count = 0;
     if ((err = fGetMvNumFromMsk(suites, id, mask, count))) return err;
     held = static_cast<std::size_t>(std::max(count, 0));
+    // Last first: a host that keeps the vertices in a list moves none of them.
     for (std::size_t i = held; i > mvs.size(); --i) {
       if ((err = mo->AEGP_DeleteVertex(mask, static_cast<A_long>(i - 1)))) return err;
     }

@@ -126,8 +126,9 @@ std::regex fRegex(const std::string& pattern) {
 }
 
 void fDeleteExprComment(std::string& text) {
-  static const char* const kSteps[] = {"//.+", "^\\s+", "\r\n|\n|\r|\t"};
-  for (const char* step : kSteps) text = std::regex_replace(text, fRegex(step), "");
+  // Compiled once: the make command flattens several expressions per layer.
+  static const std::regex kSteps[] = {fRegex("//.+"), fRegex("^\\s+"), fRegex("\r\n|\n|\r|\t")};
+  for (const std::regex& step : kSteps) text = std::regex_replace(text, step, "");
 }
 
 std::string fGetBsNStr(const std::string& text) {

@@ -43,6 +43,23 @@ int fAddBoxNode(tBoxTree& tree, const std::vector<tRect>& itemBoxes, int lo, int
 
 }  // namespace
 
+int fGetBoxSide(const tPt& a, const tPt& b, const tRect& box) {
+  const tPt d = b - a;
+  const tPt corners[4] = {{box.l, box.t}, {box.r, box.t}, {box.l, box.b}, {box.r, box.b}};
+  double lo = std::numeric_limits<double>::infinity(), hi = -lo, scale = 0.0;
+  for (const tPt& c : corners) {
+    const tPt w = c - a;
+    const double z = d.x * w.y - d.y * w.x;
+    lo = std::min(lo, z);
+    hi = std::max(hi, z);
+    scale = std::max(scale, (std::fabs(d.x) + std::fabs(d.y)) * (std::fabs(w.x) + std::fabs(w.y)));
+  }
+  const double margin = 1e-9 * scale;
+  if (lo > margin) return 1;
+  if (hi < -margin) return -1;
+  return 0;
+}
+
 tBoxTree fGetBoxTree(std::vector<int> items, const std::vector<tRect>& itemBoxes) {
   tBoxTree tree;
   tree.items = std::move(items);

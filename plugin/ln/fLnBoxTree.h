@@ -22,16 +22,26 @@ struct tBoxTree {
 // `items` index `itemBoxes`.
 tBoxTree fGetBoxTree(std::vector<int> items, const std::vector<tRect>& itemBoxes);
 
-// Depth first through the ranges whose box `opens` accepts, handing every item
-// of those to `visit` until it returns true; true when it did.
+// The side of the line through a and b the whole box lies on (1 left, -1
+// right), by a margin far above the rounding of the crossing test
+// (fGetIsCrsSegs); 0 when it is not wholly on one side. A segment with both
+// ends in boxes on the same side cannot cross the segment a-b.
+int fGetBoxSide(const tPt& a, const tPt& b, const tRect& box);
+inline bool fGetIsSegNearBox(const tPt& a, const tPt& b, const tRect& box) { return fGetBoxSide(a, b, box) == 0; }
+
+// Depth first (items in their order) through the ranges `opens` accepts (it
+// gets the index of a node), handing every item of those to `visit` until it
+// returns true; true when it did. Trees built over the same items in the same
+// order have the same nodes, so `opens` may look at several.
 template <class Opens, class Visit>
 bool fWalkBoxTree(const tBoxTree& tree, std::vector<int>& stack, Opens opens, Visit visit) {
   if (tree.nodes.empty()) return false;
   stack.assign(1, 0);
   while (!stack.empty()) {
-    const tBoxTree::tNode& node = tree.nodes.at(static_cast<std::size_t>(stack.back()));
+    const int k = stack.back();
     stack.pop_back();
-    if (!opens(node.box)) continue;
+    if (!opens(k)) continue;
+    const tBoxTree::tNode& node = tree.nodes.at(static_cast<std::size_t>(k));
     if (node.left >= 0) {
       stack.push_back(node.right);
       stack.push_back(node.left);

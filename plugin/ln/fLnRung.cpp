@@ -74,35 +74,28 @@ struct tCdd {
   double dist = 0.0;
 };
 
-// False only when the whole box lies on one side of the line through a and b,
-// by a margin far above the rounding of the crossing test: then neither end of
-// any chord in the box can be found on the other side of the segment.
-bool fGetIsSegNearBox(const tPt& a, const tPt& b, const tRect& box) {
-  const tPt d = b - a;
-  const tPt corners[4] = {{box.l, box.t}, {box.r, box.t}, {box.l, box.b}, {box.r, box.b}};
-  double lo = std::numeric_limits<double>::infinity(), hi = -lo, scale = 0.0;
-  for (const tPt& c : corners) {
-    const tPt w = c - a;
-    const double z = fGetCrsZ(d, w);
-    lo = std::min(lo, z);
-    hi = std::max(hi, z);
-    scale = std::max(scale, (std::fabs(d.x) + std::fabs(d.y)) * (std::fabs(w.x) + std::fabs(w.y)));
-  }
-  const double margin = 1e-9 * scale;
-  return !(lo > margin || hi < -margin);
-}
-
 // fGetIsCrsLnSegShp through the tree of chord boxes: a chord that crosses the
 // segment meets it inside its own box, so only the ranges whose box the
-// segment meets are opened; each chord gets the plain test.
-bool fGetIsCrsLnSegTree(const std::vector<tVioEx>& ring, const std::vector<tRect>& boxes, const tBoxTree& chords,
-                        std::vector<int>& stack, const tRect& box, const tPt& a, const tPt& b) {
-  return fWalkBoxTree(
-      chords, stack, [&](const tRect& r) { return fGetIsCrsBdBox(r, box) && fGetIsSegNearBox(a, b, r); },
+// segment meets are opened; each chord gets the plain test. Gives a chord
+// that crosses, -1 for none.
+int fGetCrsLnSegTree(const std::vector<tVioEx>& ring, const std::vector<tRect>& boxes, const tBoxTree& chords,
+                     std::vector<int>& stack, const tRect& box, const tPt& a, const tPt& b) {
+  int found = -1;
+  fWalkBoxTree(
+      chords, stack,
+      [&](int k) {
+        const tRect& r = chords.nodes.at(static_cast<std::size_t>(k)).box;
+        return fGetIsCrsBdBox(r, box) && fGetIsSegNearBox(a, b, r);
+      },
       [&](int i) {
-        return fGetIsCrsBdBox(boxes.at(i), box) &&
-               fGetIsCrsSegs(a, b, ring.at(i).pt, fLnAt(ring, ring.at(i).next).pt, false);
+        if (!fGetIsCrsBdBox(boxes.at(i), box) ||
+            !fGetIsCrsSegs(a, b, ring.at(i).pt, fLnAt(ring, ring.at(i).next).pt, false)) {
+          return false;
+        }
+        found = i;
+        return true;
       });
+  return found;
 }
 
 // Partner candidates are indexed by the direction of their tangent (a partner
@@ -116,12 +109,29 @@ int fGetDirBucket(double rad) {
   return ((k % SV_RUNG_DIRS) + SV_RUNG_DIRS) % SV_RUNG_DIRS;
 }
 
-struct tPtIndex {
-  std::vector<tBoxTree> trees;  // one per direction bucket
+// A ring range of a tree as a stretch of outline: the segment from its first
+// entry to its last and how far any of its entries lies from that segment.
+struct tRun {
+  tPt a, b;
+  double off = 0.0;
 };
 
+struct tPtIndex {
+  // One tree per direction bucket, and a last one for directions that are
+  // not numbers, which is searched with every entry; `runs` per tree node.
+  std::vector<tBoxTree> trees;
+  std::vector<std::vector<tRun>> runs;
+};
+
+double fGetSegDist(const tPt& p, const tPt& a, const tPt& b) {
+  const tPt ab = b - a;
+  const double len2 = fGetDot(ab, ab);
+  const double t = len2 > 0.0 ? std::clamp(fGetDot(p - a, ab) / len2, 0.0, 1.0) : 0.0;
+  return fGetLen(p - (a + ab * t));
+}
+
 tPtIndex fGetPtIndex(const std::vector<tVioEx>& ring) {
-  std::vector<std::vector<int>> members(SV_RUNG_DIRS);
+  std::vector<std::vector<int>> members(SV_RUNG_DIRS + 1);
   std::vector<tRect> pts;
   pts.reserve(ring.size());
   for (std::size_t i = 0; i < ring.size(); ++i) {
@@ -129,10 +139,23 @@ tPtIndex fGetPtIndex(const std::vector<tVioEx>& ring) {
     pts.push_back(tRect{e.pt.x, e.pt.y, e.pt.x, e.pt.y});
     // Entries that can never be a partner stay out.
     if (!e.canRung || fGetIsZeroPt(e.tanVec)) continue;
-    members.at(static_cast<std::size_t>(fGetDirBucket(fGetRd(e.tanVec)))).push_back(static_cast<int>(i));
+    const double rad = fGetRd(e.tanVec);
+    const int bucket = std::isfinite(rad) ? fGetDirBucket(rad) : SV_RUNG_DIRS;
+    members.at(static_cast<std::size_t>(bucket)).push_back(static_cast<int>(i));
   }
   tPtIndex index;
-  for (std::vector<int>& m : members) index.trees.push_back(fGetBoxTree(std::move(m), pts));
+  for (std::vector<int>& m : members) {
+    tBoxTree tree = fGetBoxTree(std::move(m), pts);
+    std::vector<tRun> runs;
+    for (const tBoxTree::tNode& node : tree.nodes) {
+      auto at = [&](int k) { return ring.at(static_cast<std::size_t>(tree.items.at(static_cast<std::size_t>(k)))).pt; };
+      tRun run{at(node.lo), at(node.hi - 1), 0.0};
+      for (int k = node.lo; k < node.hi; ++k) run.off = std::max(run.off, fGetSegDist(at(k), run.a, run.b));
+      runs.push_back(run);
+    }
+    index.trees.push_back(std::move(tree));
+    index.runs.push_back(std::move(runs));
+  }
   return index;
 }
 
@@ -140,17 +163,19 @@ tPtIndex fGetPtIndex(const std::vector<tVioEx>& ring) {
 // for a direction of length 0 (which passes every test).
 std::vector<int> fGetOppositeBuckets(const tPt& tan) {
   std::vector<int> out;
-  if (fGetIsZeroPt(tan)) {
+  const double rad = fGetRd(tan);
+  if (fGetIsZeroPt(tan) || !std::isfinite(rad)) {
     for (int k = 0; k < SV_RUNG_DIRS; ++k) out.push_back(k);
-    return out;
+  } else {
+    // The widest angle the cosine test lets through, and a margin far above its rounding.
+    const double half = std::acos(-SV_RUNG_OPPOSITE) + 0.01;
+    const double width = 2.0 * SV_PI / SV_RUNG_DIRS;
+    const double opposite = rad + SV_PI;
+    const int from = static_cast<int>(std::floor((opposite - half + SV_PI) / width));
+    const int to = static_cast<int>(std::floor((opposite + half + SV_PI) / width));
+    for (int k = from; k <= to && k - from < SV_RUNG_DIRS; ++k) out.push_back(((k % SV_RUNG_DIRS) + SV_RUNG_DIRS) % SV_RUNG_DIRS);
   }
-  // The widest angle the cosine test lets through, and a margin far above its rounding.
-  const double half = std::acos(-SV_RUNG_OPPOSITE) + 0.01;
-  const double width = 2.0 * SV_PI / SV_RUNG_DIRS;
-  const double opposite = fGetRd(tan) + SV_PI;
-  const int from = static_cast<int>(std::floor((opposite - half + SV_PI) / width));
-  const int to = static_cast<int>(std::floor((opposite + half + SV_PI) / width));
-  for (int k = from; k <= to && k - from < SV_RUNG_DIRS; ++k) out.push_back(((k % SV_RUNG_DIRS) + SV_RUNG_DIRS) % SV_RUNG_DIRS);
+  out.push_back(SV_RUNG_DIRS);
   return out;
 }
 
@@ -159,25 +184,41 @@ std::vector<int> fGetOppositeBuckets(const tPt& tan) {
 double fGetBoxDist(const tPt& p, const tRect& box) {
   const double dx = std::max({box.l - p.x, 0.0, p.x - box.r});
   const double dy = std::max({box.t - p.y, 0.0, p.y - box.b});
-  const double d = std::sqrt(dx * dx + dy * dy);
-  return std::isnan(d) ? 0.0 : d;
+  return std::sqrt(dx * dx + dy * dy);
 }
 
-// An open tree range or a candidate waiting to be handed over.
+// A distance from p that no entry of the range comes nearer than: the box
+// distance, or the distance to the range's segment less the range's offset
+// from it, much nearer the truth for a stretch of outline lying slantwise
+// (less a margin far above the rounding). 0 when a number is not one.
+double fGetRangeDist(const tPt& p, const tRect& box, const tRun& run) {
+  const double toBox = fGetBoxDist(p, box);
+  const double scale = std::fabs(p.x) + std::fabs(p.y) + std::fabs(run.a.x) + std::fabs(run.a.y) +
+                       std::fabs(run.b.x) + std::fabs(run.b.y) + run.off;
+  const double toRun = fGetSegDist(p, run.a, run.b) - run.off - 1e-9 * scale;
+  const double d = std::max(toBox, toRun);
+  return std::isnan(d) || std::isnan(toRun) ? 0.0 : d;
+}
+
+// An open tree range, or the nearest candidate not yet handed over of an
+// opened leaf range (whose candidates wait, sorted, in the pool).
 struct tWalkItem {
   double key = 0.0;
   int tree = -1;  // -1: a candidate, id is its ring index; else id is a node of that tree
   int id = 0;
+  int at = 0, end = 0;  // a candidate's place in the pool, and the end of its leaf's run there
 };
 
 // Heap order: smallest key first; at equal keys ranges before candidates (a
 // range may still hold a candidate at that distance), candidates in ring order.
-bool fGetIsWalkAfter(const tWalkItem& a, const tWalkItem& b) {
-  if (a.key != b.key) return a.key > b.key;
-  const bool aPt = a.tree < 0, bPt = b.tree < 0;
-  if (aPt != bPt) return aPt;
-  return a.id > b.id;
-}
+struct tWalkAfter {
+  bool operator()(const tWalkItem& a, const tWalkItem& b) const {
+    if (a.key != b.key) return a.key > b.key;
+    const bool aPt = a.tree < 0, bPt = b.tree < 0;
+    if (aPt != bPt) return aPt;
+    return a.id > b.id;
+  }
+};
 
 // Whether q may be e's partner; its distance in `d`.
 bool fGetIsCdd(const std::vector<tVioEx>& ring, const std::vector<tIdxPair>& excluded, double radius, bool isCcw,
@@ -207,40 +248,132 @@ std::vector<tCdd> fGetCddsPlain(const std::vector<tVioEx>& ring, const std::vect
   return cdds;
 }
 
-// What the search keeps between entries so that it allocates nothing per entry.
+// What the partner search of one ring shares between its entries.
 struct tSearch {
+  tSearch(const std::vector<tRect>& b, const std::vector<tIdxPair>& x, double r, bool ccw)
+      : boxes(b), excluded(x), radius(r), isCcw(ccw) {}
+  const std::vector<tRect>& boxes;  // chord boxes
+  const std::vector<tIdxPair>& excluded;
+  double radius = 0.0;
+  bool isCcw = true;
   const tBoxTree* chords = nullptr;  // null: the plain search
   const tPtIndex* pts = nullptr;
   std::vector<int> stack;
   std::vector<tWalkItem> heap;
+  std::vector<tCdd> pool;
+  std::vector<tPt> unitTan;  // per entry: its direction of length 1, or (0, 0)
+  std::vector<int> stopper;  // per entry: the chord that stopped the last rung to it, or -1
+  int witness = -1;          // the chord that stopped the last rung tested
+  bool gaveUp = false;       // the walk stopped before handing everything over
 };
+
+// An entry that has not found its partner among this many candidates, nearest
+// first, is decided over all its candidates at once (fChooseAmongAll).
+constexpr int SV_RUNG_WALK = 24;
+
+// Whether the rung from a to b (ring entry `to`, or -1) crosses no chord.
+// Rungs tested one after the other are mostly stopped by the same stretch of
+// the outline, so the chord that stopped the last rung to the same entry, and
+// the one that stopped the last rung tested and its neighbours, are tried
+// first: any chord that passes the plain test settles it.
+bool fGetIsClear(const std::vector<tVioEx>& ring, tSearch& search, const tPt& a, const tPt& b, int to = -1) {
+  const tRect box = fGetBdBox(a, b);
+  if (!search.chords) return !fGetIsCrsLnSegShp(ring, search.boxes, box, a, b);
+  auto crosses = [&](int i) {
+    return fGetIsCrsBdBox(search.boxes.at(i), box) &&
+           fGetIsCrsSegs(a, b, ring.at(i).pt, fLnAt(ring, ring.at(i).next).pt, false);
+  };
+  auto stoppedBy = [&](int chord) {
+    search.witness = chord;
+    if (to >= 0) search.stopper.at(static_cast<std::size_t>(to)) = chord;
+    return false;
+  };
+  if (to >= 0) {
+    const int last = search.stopper.at(static_cast<std::size_t>(to));
+    if (last >= 0 && crosses(last)) return stoppedBy(last);
+  }
+  if (search.witness >= 0) {
+    const int n = static_cast<int>(ring.size());
+    for (int k : {0, -1, 1, -2, 2}) {
+      const int i = fGetRoopNum(search.witness + k, n);
+      if (crosses(i)) return stoppedBy(i);
+    }
+  }
+  const int w = fGetCrsLnSegTree(ring, search.boxes, *search.chords, search.stack, box, a, b);
+  return w < 0 || stoppedBy(w);
+}
+
+bool fGetIsBefore(const tCdd& a, const tCdd& b) { return a.dist < b.dist || (a.dist == b.dist && a.vio < b.vio); }
+
+// fChooseBuddy's choice made over all of e's candidates at once: the first
+// in order of distance (then ring order) almost square to both directions
+// whose rung crosses nothing, else the first other one that crosses none.
+// Candidates are taken in ring order, which keeps the last stopping chord at
+// hand, and tested only while they could still come first; whether a rung is
+// square is asked only of rungs that cross nothing.
+std::optional<tCdd> fChooseAmongAll(const std::vector<tVioEx>& ring, tSearch& search, int ei) {
+  const tVioEx& e = fLnAt(ring, ei);
+  // Cheap tests that can only turn away what the exact ones turn away: the
+  // margins are far above the difference in rounding.
+  const tPt eTan = search.unitTan.at(static_cast<std::size_t>(ei));
+  const bool byTan = !fGetIsZeroPt(eTan);
+  const double farSq = search.radius * search.radius * (1.0 + 1e-9);
+  std::optional<tCdd> square, other;
+  for (int t : fGetOppositeBuckets(e.tanVec)) {
+    for (int qi : search.pts->trees.at(static_cast<std::size_t>(t)).items) {
+      const tVioEx& q = ring[static_cast<std::size_t>(qi)];
+      const tPt v = q.pt - e.pt;
+      if (v.x * v.x + v.y * v.y > farSq) continue;
+      if (byTan && fGetDot(eTan, search.unitTan[static_cast<std::size_t>(qi)]) > SV_RUNG_OPPOSITE + 1e-6) continue;
+      double d = 0.0;
+      if (!fGetIsCdd(ring, search.excluded, search.radius, search.isCcw, ei, qi, d)) continue;
+      const tCdd c{qi, d};
+      const bool beatsSquare = !square || fGetIsBefore(c, *square);
+      const bool beatsOther = !square && (!other || fGetIsBefore(c, *other));
+      if (!beatsSquare && !beatsOther) continue;
+      int squareness = -1;
+      auto isSquare = [&] {
+        if (squareness < 0) squareness = fGetIsAlmost90(e.pt, q.pt, e.tanVec, q.tanVec, SV_RUNG_SQUARE) ? 1 : 0;
+        return squareness == 1;
+      };
+      if (!beatsOther && !isSquare()) continue;
+      if (!fGetIsClear(ring, search, e.pt, q.pt, qi)) continue;
+      if (isSquare()) {
+        if (beatsSquare) square = c;
+      } else if (beatsOther) {
+        other = c;
+      }
+    }
+  }
+  return square ? square : other;
+}
 
 // Chooses e's partner among candidates handed over in order of distance by
 // `next` (false when there are no more): the nearest one almost square to
 // both directions whose rung crosses no chord, else the nearest other one
-// that crosses none.
+// that crosses none. When the walk gives up, the choice is made over all
+// candidates at once.
 template <class Next>
-void fChooseBuddy(std::vector<tVioEx>& ring, const std::vector<tRect>& boxes, tSearch& search, int ei, Next next) {
+void fChooseBuddy(std::vector<tVioEx>& ring, tSearch& search, int ei, Next next) {
   tVioEx& e = fLnAt(ring, ei);
-  auto fCrossesNothing = [&](const tCdd& c) {
-    const tPt& qpt = ring[static_cast<std::size_t>(c.vio)].pt;
-    const tRect box = fGetBdBox(e.pt, qpt);
-    return search.chords ? !fGetIsCrsLnSegTree(ring, boxes, *search.chords, search.stack, box, e.pt, qpt)
-                         : !fGetIsCrsLnSegShp(ring, boxes, box, e.pt, qpt);
-  };
   std::vector<tCdd> later;
   std::optional<tCdd> taken;
   tCdd c;
+  search.gaveUp = false;
   while (!taken && next(c)) {
     const tVioEx& q = ring[static_cast<std::size_t>(c.vio)];
     if (!fGetIsAlmost90(e.pt, q.pt, e.tanVec, q.tanVec, SV_RUNG_SQUARE)) {
       later.push_back(c);
-    } else if (fCrossesNothing(c)) {
+    } else if (fGetIsClear(ring, search, e.pt, q.pt)) {
       taken = c;
     }
   }
-  for (std::size_t k = 0; !taken && k < later.size(); ++k) {
-    if (fCrossesNothing(later[k])) taken = later[k];
+  if (!taken && search.gaveUp) {
+    taken = fChooseAmongAll(ring, search, ei);
+  } else {
+    for (std::size_t k = 0; !taken && k < later.size(); ++k) {
+      if (fGetIsClear(ring, search, e.pt, ring[static_cast<std::size_t>(later[k].vio)].pt)) taken = later[k];
+    }
   }
   if (!taken) return;
   const tPt qpt = ring[static_cast<std::size_t>(taken->vio)].pt;
@@ -253,12 +386,11 @@ void fChooseBuddy(std::vector<tVioEx>& ring, const std::vector<tRect>& boxes, tS
 // trees of the opposite directions are walked nearest range first: a range
 // is opened before any candidate at its distance or beyond is handed over, so
 // the candidates come exactly in the order of the plain search.
-void fGetBuddy(std::vector<tVioEx>& ring, const std::vector<tRect>& boxes, tSearch& search,
-               const std::vector<tIdxPair>& excluded, double radius, bool isCcw, int ei) {
+void fGetBuddy(std::vector<tVioEx>& ring, tSearch& search, int ei) {
   if (!search.pts) {
-    const std::vector<tCdd> cdds = fGetCddsPlain(ring, excluded, radius, isCcw, ei);
+    const std::vector<tCdd> cdds = fGetCddsPlain(ring, search.excluded, search.radius, search.isCcw, ei);
     std::size_t k = 0;
-    fChooseBuddy(ring, boxes, search, ei, [&](tCdd& c) {
+    fChooseBuddy(ring, search, ei, [&](tCdd& c) {
       if (k >= cdds.size()) return false;
       c = cdds[k++];
       return true;
@@ -268,38 +400,64 @@ void fGetBuddy(std::vector<tVioEx>& ring, const std::vector<tRect>& boxes, tSear
   const tVioEx& e = fLnAt(ring, ei);
   const tPt ept = e.pt;
   std::vector<tWalkItem>& heap = search.heap;
+  std::vector<tCdd>& pool = search.pool;
   heap.clear();
+  pool.clear();
+  const tWalkAfter after;
+  auto push = [&](const tWalkItem& w) {
+    heap.push_back(w);
+    std::push_heap(heap.begin(), heap.end(), after);
+  };
+  auto pushCdd = [&](int at, int end) {
+    const tCdd& c = pool.at(static_cast<std::size_t>(at));
+    push(tWalkItem{c.dist, -1, c.vio, at, end});
+  };
   for (int t : fGetOppositeBuckets(e.tanVec)) {
     const tBoxTree& tree = search.pts->trees.at(static_cast<std::size_t>(t));
-    if (!tree.nodes.empty()) heap.push_back(tWalkItem{fGetBoxDist(ept, tree.nodes.front().box), t, 0});
+    if (tree.nodes.empty()) continue;
+    const tRun& run = search.pts->runs.at(static_cast<std::size_t>(t)).front();
+    push(tWalkItem{fGetRangeDist(ept, tree.nodes.front().box, run), t, 0});
   }
-  std::make_heap(heap.begin(), heap.end(), fGetIsWalkAfter);
-  fChooseBuddy(ring, boxes, search, ei, [&](tCdd& c) {
+  int handed = 0;
+  fChooseBuddy(ring, search, ei, [&](tCdd& c) {
     while (!heap.empty()) {
-      std::pop_heap(heap.begin(), heap.end(), fGetIsWalkAfter);
+      std::pop_heap(heap.begin(), heap.end(), after);
       const tWalkItem w = heap.back();
       heap.pop_back();
       if (w.tree < 0) {
+        if (handed++ == SV_RUNG_WALK) {
+          search.gaveUp = true;
+          return false;
+        }
+        if (w.at + 1 < w.end) pushCdd(w.at + 1, w.end);
         c = tCdd{w.id, w.key};
         return true;
       }
-      if (w.key > radius) continue;
+      if (w.key > search.radius) continue;
       const tBoxTree& tree = search.pts->trees.at(static_cast<std::size_t>(w.tree));
       const tBoxTree::tNode& node = tree.nodes.at(static_cast<std::size_t>(w.id));
       if (node.left >= 0) {
         for (int child : {node.left, node.right}) {
-          heap.push_back(tWalkItem{fGetBoxDist(ept, tree.nodes.at(static_cast<std::size_t>(child)).box), w.tree, child});
-          std::push_heap(heap.begin(), heap.end(), fGetIsWalkAfter);
+          const std::size_t at = static_cast<std::size_t>(child);
+          push(tWalkItem{fGetRangeDist(ept, tree.nodes.at(at).box, search.pts->runs.at(static_cast<std::size_t>(w.tree)).at(at)),
+                         w.tree, child});
         }
         continue;
       }
+      const int from = static_cast<int>(pool.size());
       for (int k = node.lo; k < node.hi; ++k) {
         const int qi = tree.items.at(static_cast<std::size_t>(k));
         double d = 0.0;
-        if (!fGetIsCdd(ring, excluded, radius, isCcw, ei, qi, d)) continue;
-        heap.push_back(tWalkItem{d, -1, qi});
-        std::push_heap(heap.begin(), heap.end(), fGetIsWalkAfter);
+        if (!fGetIsCdd(ring, search.excluded, search.radius, search.isCcw, ei, qi, d)) continue;
+        // Kept sorted as they come: a leaf holds a handful.
+        tCdd cdd{qi, d};
+        pool.push_back(cdd);
+        for (std::size_t j = pool.size() - 1; j > static_cast<std::size_t>(from) && fGetIsBefore(cdd, pool[j - 1]); --j) {
+          std::swap(pool[j], pool[j - 1]);
+        }
       }
+      const int end = static_cast<int>(pool.size());
+      if (from < end) pushCdd(from, end);
     }
     return false;
   });
@@ -362,17 +520,26 @@ void fGetHzLns(std::vector<tVioEx>& outline, AEGP_LayerH /*layer*/, const tRect&
 
   const double radius = SV_RUNG_RADIUS * std::max(fRectW(rect), fRectH(rect));
 
+  // A chord with an end that is not a number crosses whatever its box meets,
+  // so its box in the tree is endless.
   std::vector<int> ringOrder;
-  for (std::size_t i = 0; i < size; ++i) ringOrder.push_back(static_cast<int>(i));
-  const tBoxTree chords = fGetBoxTree(ringOrder, boxes);
+  std::vector<tRect> treeBoxes = boxes;
+  for (std::size_t i = 0; i < size; ++i) {
+    ringOrder.push_back(static_cast<int>(i));
+    const tPt a = out[i].pt, b = fLnAt(out, out[i].next).pt;
+    if (!std::isfinite(a.x + a.y + b.x + b.y)) treeBoxes[i].l = std::nan("");
+  }
+  const tBoxTree chords = fGetBoxTree(ringOrder, treeBoxes);
   const tPtIndex pts = fGetPtIndex(out);
-  tSearch search;
+  tSearch search(boxes, excluded, radius, isCcw != 0);
   if (!plainSearch) {
     search.chords = &chords;
     search.pts = &pts;
+    for (const tVioEx& e : out) search.unitTan.push_back(fGetUnitVec(e.tanVec, fGetLen(e.tanVec)));
+    search.stopper.assign(size, -1);
   }
   for (std::size_t i = 0; i < size; ++i) {
-    if (out[i].canRung) fGetBuddy(out, boxes, search, excluded, radius, isCcw != 0, static_cast<int>(i));
+    if (out[i].canRung) fGetBuddy(out, search, static_cast<int>(i));
   }
 
   // Shortest choices first: a pair that chose each other always stays; on a

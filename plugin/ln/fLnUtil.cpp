@@ -1,6 +1,7 @@
 #include "ln/fLnUtil.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 #include <string>
 
@@ -57,35 +58,48 @@ void fCutRung(tVioEx& e) {
 void fDelCrsHz(std::vector<tVioEx>& ring) {
   const int n = static_cast<int>(ring.size());
   // Rungs are only ever cut here, so the rungs held at the start are all a
-  // later entry can still meet; a tree of their boxes finds the ones near.
+  // later entry can still meet. Trees of them, in ring order, hand over those
+  // near a rung in ring order: one of boxes holding both a rung's recorded box
+  // and the box of its two ends, and one each of the near and the far ends (a
+  // range whose near and far ends all lie on one side of a rung cannot cross
+  // it, which leaves out the many rungs beside it across a stroke).
   std::vector<int> held;
-  std::vector<tRect> boxes(ring.size());
+  std::vector<tRect> boxes(ring.size()), nears(ring.size()), fars(ring.size());
   for (int i = 0; i < n; ++i) {
     if (ring[i].buddy < 0) continue;
     held.push_back(i);
-    boxes[i] = ring[i].rungBox;
+    const tPt p = ring[i].pt, q = fLnAt(ring, ring[i].buddy).pt;
+    const tRect ends = fGetBdBox(p, q);
+    const tRect& r = ring[i].rungBox;
+    boxes[i] = tRect{std::min({ends.l, r.l, r.r}), std::min({ends.t, r.t, r.b}), std::max({ends.r, r.l, r.r}),
+                     std::max({ends.b, r.t, r.b})};
+    // A number that is not one makes the tree's box endless.
+    if (!std::isfinite(p.x + p.y + q.x + q.y + r.l + r.t + r.r + r.b)) boxes[i].l = std::nan("");
+    nears[i] = tRect{p.x, p.y, p.x, p.y};
+    fars[i] = tRect{q.x, q.y, q.x, q.y};
   }
-  const tBoxTree tree = fGetBoxTree(held, boxes);
-  std::vector<int> stack, near;
+  const tBoxTree tree = fGetBoxTree(held, boxes), nearTree = fGetBoxTree(held, nears), farTree = fGetBoxTree(held, fars);
+  std::vector<int> stack, crossing;
   for (int i = 0; i < n; ++i) {
     if (ring[i].buddy < 0) continue;
     const tRect box = ring[i].rungBox;
-    near.clear();
-    fWalkBoxTree(
-        tree, stack, [&](const tRect& r) { return fGetIsCrsBdBox(box, r); },
-        [&](int j) {
-          if (j > i) near.push_back(j);
-          return false;
-        });
-    std::sort(near.begin(), near.end());
-    std::vector<int> crossing;
     const tPt a1 = ring[i].pt;
     const tPt a2 = fLnAt(ring, ring[i].buddy).pt;
-    for (int j : near) {
-      const tVioEx& o = ring[j];
-      if (o.buddy < 0 || !fGetIsCrsBdBox(box, o.rungBox)) continue;
-      if (fGetIsCrsSegs(a1, a2, o.pt, fLnAt(ring, o.buddy).pt, false)) crossing.push_back(j);
-    }
+    crossing.clear();
+    fWalkBoxTree(
+        tree, stack,
+        [&](int k) {
+          const tBoxTree::tNode& node = tree.nodes.at(static_cast<std::size_t>(k));
+          if (tree.items.at(static_cast<std::size_t>(node.hi - 1)) <= i || !fGetIsCrsBdBox(box, node.box)) return false;
+          const int side = fGetBoxSide(a1, a2, nearTree.nodes.at(static_cast<std::size_t>(k)).box);
+          return side == 0 || side != fGetBoxSide(a1, a2, farTree.nodes.at(static_cast<std::size_t>(k)).box);
+        },
+        [&](int j) {
+          const tVioEx& o = ring[j];
+          if (j <= i || o.buddy < 0 || !fGetIsCrsBdBox(box, o.rungBox)) return false;
+          if (fGetIsCrsSegs(a1, a2, o.pt, fLnAt(ring, o.buddy).pt, false)) crossing.push_back(j);
+          return false;
+        });
     for (int j : crossing) {
       if (ring[i].rungLen > ring[j].rungLen) {
         fCutRung(ring[i]);

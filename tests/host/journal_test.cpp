@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "host/Handles.h"
 #include "host/UndoHistory.h"
 #include "host/model/Edit.h"
 #include "host/model/Journal.h"
@@ -13,6 +14,9 @@
 #include "host/model/Values.h"
 #include "support/HostTest.h"
 #include "suites/Command.h"
+#include "suites/Comp.h"
+#include "suites/Item.h"
+#include "suites/Layer.h"
 
 using namespace host;
 
@@ -214,6 +218,48 @@ TEST_F(HostJournalEdits, HostEditsLeaveNoTraceWhenRefusedFailedOrUndone) {
     EXPECT_EQ(dumpProject(p), before) << c.name;
     EXPECT_EQ(h().undo.journal.logSize(), 0u) << c.name;
   }
+}
+
+// Calls that only read keep nothing: a composition kept at every mark would
+// copy its whole layer list each time, which made long commands quadratic.
+TEST_F(HostJournalEdits, ReadingCallsKeepNothing) {
+  Project& p = h().project;
+  const Id comp = openComp(100, 100);
+  for (int i = 0; i < kLayers; ++i) addShapeLayer(p, comp);
+  const Id layer = findComp(p, comp)->layers.at(3);
+  setSelection(p, comp, {SelectionEntry{layer, kNoId, {}}});
+  const AEGP_ItemH item = toHandle<AEGP_ItemH>(comp);
+  const AEGP_CompH compH = toHandle<AEGP_CompH>(comp);
+  const AEGP_LayerH layerH = toHandle<AEGP_LayerH>(layer);
+  const AEGP_ItemSuite14* is = suites().Get<AEGP_ItemSuite14>();
+  const AEGP_CompSuite25* cs = suites().Get<AEGP_CompSuite25>();
+  const AEGP_LayerSuite15* ls = suites().Get<AEGP_LayerSuite15>();
+  h().undo.startGroup("reads", p);
+  // A change of its own call: the mark after which every write is kept.
+  const std::vector<A_UTF16Char> name = {u'R', 0};
+  ASSERT_EQ(ls->AEGP_SetLayerName(layerH, name.data()), A_Err_NONE);
+  const std::size_t kept = h().undo.journal.logSize();
+  A_Time t{0, 1};
+  A_Boolean selected = 0;
+  AEGP_ItemType type{};
+  A_long n = 0, w = 0, hgt = 0;
+  AEGP_ItemH itemOut = nullptr;
+  AEGP_CompH compOut = nullptr;
+  A_FpLong fps = 0;
+  EXPECT_EQ(is->AEGP_GetItemCurrentTime(item, &t), A_Err_NONE);
+  EXPECT_EQ(is->AEGP_GetItemDuration(item, &t), A_Err_NONE);
+  EXPECT_EQ(is->AEGP_IsItemSelected(item, &selected), A_Err_NONE);
+  EXPECT_EQ(is->AEGP_GetItemType(item, &type), A_Err_NONE);
+  EXPECT_EQ(is->AEGP_GetItemDimensions(item, &w, &hgt), A_Err_NONE);
+  EXPECT_EQ(is->AEGP_GetItemParentFolder(item, &itemOut), A_Err_NONE);
+  EXPECT_EQ(cs->AEGP_GetCompFromItem(item, &compOut), A_Err_NONE);
+  EXPECT_EQ(cs->AEGP_GetItemFromComp(compH, &itemOut), A_Err_NONE);
+  EXPECT_EQ(cs->AEGP_GetCompFramerate(compH, &fps), A_Err_NONE);
+  EXPECT_EQ(ls->AEGP_GetCompNumLayers(compH, &n), A_Err_NONE);
+  EXPECT_EQ(ls->AEGP_GetLayerSourceItem(layerH, &itemOut), A_Err_NONE);
+  EXPECT_EQ(n, kLayers);
+  EXPECT_EQ(h().undo.journal.logSize(), kept);
+  EXPECT_TRUE(h().undo.endGroup());
 }
 
 }  // namespace

@@ -323,6 +323,10 @@ TEST(LnRungSearch, GridSearchFindsWhatThePlainSearchFinds) {
   add("staggered bar x50", fWobblyBar(50, 0.0, 0.5));
   add("wobbly bar 1e-9", fWobblyBar(80, 1e-9));
   add("wobbly bar 1e-5", fWobblyBar(80, 1e-5));
+  // A point that is not a number: nothing may be left out of the trees for it.
+  std::vector<tVioEx> broken = fSubdivided(lnfix::fGlyph(u'S'), 12);
+  broken.at(40).pt.x = std::nan("");
+  cases.push_back(Case{"S x12 with a NaN", broken, lnfix::fBox(fSubdivided(lnfix::fGlyph(u'S'), 12)), true});
   int withRungs = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
