@@ -124,25 +124,24 @@ std::vector<std::vector<tVio>> fGetConnectedOutlines(const std::vector<std::vect
   return out;
 }
 
-A_Err fPathConnectAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<std::vector<int>>& idxss,
-                     std::vector<tSt>& paths, std::vector<int>*, A_Boolean sameParent, A_Boolean found, double) {
-  if (!sameParent || !found || paths.empty()) return A_Err_NONE;
+void fPathConnectAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<std::vector<int>>& idxss,
+                    std::vector<tSt>& paths, std::vector<int>*, A_Boolean sameParent, A_Boolean found, double) {
+  if (!sameParent || !found || paths.empty()) return;
   A_Boolean smooth = 0;
   fThrowIf(fGetUiCheckBool(suites, pluginId, SV_NAME_SETTINGS, SV_NAME_SMOOTH_EDGES, smooth));
   AEGP_LayerH layer = nullptr;
   AEGP_CompH comp = nullptr;
   A_Time time{0, 1};
   fThrowIf(fGetActLyrCmpTime(suites, layer, comp, time));
-  if (!layer || !comp) return A_Err_NONE;
-  if (!fGetAreClosedUserPaths(suites, pluginId, paths, time)) return A_Err_NONE;
+  if (!layer || !comp) return;
+  if (!fGetAreClosedUserPaths(suites, pluginId, paths, time)) return;
   std::vector<std::vector<tVio>> outlines, selected;
   fThrowIf(fGetVioss(suites, pluginId, paths, time, outlines));
   fGetSelVioss(outlines, idxss, selected);
   const std::vector<std::vector<tVio>> made = fGetConnectedOutlines(outlines, selected, smooth ? 1 : 0);
-  if (made.empty()) return A_Err_NONE;
+  if (made.empty()) return;
   std::vector<tSt*> replaced = fGetPathPtrs(paths, paths.size());
   fThrowIf(fMakeDeleteMoveSelectPathProps(suites, pluginId, replaced, made, comp, time));
-  return A_Err_NONE;
 }
 
 A_Err fPathConnect(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {

@@ -14,16 +14,16 @@
 
 struct tSt;
 
-// Command wrapper of "Pa_Connect" (undo group "SV_Path_Connect"). A non-zero
-// code is thrown. Returns 0.
+// Command wrapper of "Pa_Connect" (undo group "SV_Path_Connect"); returns
+// the runner's code.
 [[nodiscard]] A_Err fPathConnect(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
 
 // The action; counts and number are not used. A selection that does not fit
 // (not one or two closed user paths of one group, the wrong number of runs, a
-// path selected whole) changes nothing. Returns 0; errors are thrown.
-[[nodiscard]] A_Err fPathConnectAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<std::vector<int>>& idxss,
-                     std::vector<tSt>& paths, std::vector<int>* counts, A_Boolean sameParent, A_Boolean found,
-                     double number);
+// path selected whole) changes nothing. Errors are thrown.
+void fPathConnectAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<std::vector<int>>& idxss,
+                    std::vector<tSt>& paths, std::vector<int>* counts, A_Boolean sameParent, A_Boolean found,
+                    double number);
 
 // The runs [first, last] of the selected vertices (by idx) of a closed
 // outline, in the order of their starts; a run may pass from the last vertex

@@ -21,26 +21,24 @@ void fWriteCut(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<tS
 
 }  // namespace
 
-A_Err fPathCutOne(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, const A_Time& time,
-                  const tVioss& outlines, const std::vector<std::vector<int>>& idxss, std::vector<tSt>& paths,
-                  std::uint8_t smooth) {
+void fPathCutOne(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, const A_Time& time,
+                 const tVioss& outlines, const std::vector<std::vector<int>>& idxss, std::vector<tSt>& paths,
+                 std::uint8_t smooth) {
   tVioss result;
   fThrowIf(fPathCutGetOne(outlines, idxss, smooth, result));
   fWriteCut(suites, pluginId, paths, 1, result, comp, time);
-  return A_Err_NONE;
 }
 
-A_Err fPathCutTwo(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, const A_Time& time,
-                  const tVioss& outlines, const std::vector<std::vector<int>>& idxss, std::vector<tSt>& paths,
-                  std::uint8_t smooth) {
+void fPathCutTwo(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, const A_Time& time,
+                 const tVioss& outlines, const std::vector<std::vector<int>>& idxss, std::vector<tSt>& paths,
+                 std::uint8_t smooth) {
   tVioss result;
   fThrowIf(fPathCutGetTwo(outlines, idxss, smooth, result));
   fWriteCut(suites, pluginId, paths, 2, result, comp, time);
-  return A_Err_NONE;
 }
 
-A_Err fPathCutTraverse(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, const A_Time& time,
-                       const tVioss& outlines, const tVioss& selected, std::vector<tSt>& paths, std::uint8_t smooth) {
+void fPathCutTraverse(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, const A_Time& time,
+                      const tVioss& outlines, const tVioss& selected, std::vector<tSt>& paths, std::uint8_t smooth) {
   double area0 = 0.0, area1 = 0.0;
   bool ccw0 = false, ccw1 = false;
   fGetViosAreaAndIsCcw(outlines.at(0), area0, ccw0);
@@ -49,40 +47,37 @@ A_Err fPathCutTraverse(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_C
   tVioss result;
   fThrowIf(fPathCutGetTraverse(outlines, selected, smooth, ccw, result));
   fWriteCut(suites, pluginId, paths, 2, result, comp, time);
-  return A_Err_NONE;
 }
 
-A_Err fPathCutX(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, const A_Time& time,
-                const tVioss& outlines, const tVioss& selected, std::vector<tSt>& paths, std::uint8_t smooth) {
+void fPathCutX(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, const A_Time& time,
+               const tVioss& outlines, const tVioss& selected, std::vector<tSt>& paths, std::uint8_t smooth) {
   bool ccw = false;
   fThrowIf(fGetIsCcwMain(suites, pluginId, &paths.at(0), time, ccw));
   tVioss result;
   fThrowIf(fPathCutGetX(outlines, selected, smooth, ccw, result));
   fWriteCut(suites, pluginId, paths, paths.size(), result, comp, time);
-  return A_Err_NONE;
 }
 
-A_Err fPathCutManual(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<std::vector<int>>& idxss,
-                     std::vector<tSt>& paths, std::vector<int>*, A_Boolean sameParent, A_Boolean found, double) {
+void fPathCutManual(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<std::vector<int>>& idxss,
+                    std::vector<tSt>& paths, std::vector<int>*, A_Boolean sameParent, A_Boolean found, double) {
   tPathVtxEnv env;
   tVioss outlines, selected;
   if (!fGetChosenOutlines(suites, pluginId, idxss, paths, sameParent, found, env, outlines, selected)) {
-    return A_Err_NONE;
+    return;
   }
 
   const std::size_t pathCount = paths.size();
   std::size_t n = 0;
   for (const std::vector<tVio>& sel : selected) n += sel.size();
   if (n == 4) {
-    fThrowIf(fPathCutX(suites, pluginId, env.comp, env.time, outlines, selected, paths, env.smooth));
+    fPathCutX(suites, pluginId, env.comp, env.time, outlines, selected, paths, env.smooth);
   } else if (n == 3 && pathCount == 2) {
-    fThrowIf(fPathCutTraverse(suites, pluginId, env.comp, env.time, outlines, selected, paths, env.smooth));
+    fPathCutTraverse(suites, pluginId, env.comp, env.time, outlines, selected, paths, env.smooth);
   } else if (n == 2 && pathCount == 1) {
-    fThrowIf(fPathCutOne(suites, pluginId, env.comp, env.time, outlines, idxss, paths, env.smooth));
+    fPathCutOne(suites, pluginId, env.comp, env.time, outlines, idxss, paths, env.smooth);
   } else if (n == 2 && pathCount == 2 && selected.at(0).size() == 1 && selected.at(1).size() == 1) {
-    fThrowIf(fPathCutTwo(suites, pluginId, env.comp, env.time, outlines, idxss, paths, env.smooth));
+    fPathCutTwo(suites, pluginId, env.comp, env.time, outlines, idxss, paths, env.smooth);
   }
-  return A_Err_NONE;
 }
 
 A_Err fPathCut(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {

@@ -15,24 +15,24 @@
 #include "kwLib/kwLib_AEGP1.h"
 #include "path/fPathCutGet.h"
 
-// The command wrapper (undo group "SV_Path_Cut"). Returns 0; failures are thrown.
+// The command wrapper (undo group "SV_Path_Cut"). Failures are thrown.
 [[nodiscard]] A_Err fPathCut(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
 
-// The manual action: counts and number are not used. Returns 0; host errors
-// are thrown as integer codes.
-[[nodiscard]] A_Err fPathCutManual(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<std::vector<int>>& idxss,
-                     std::vector<tSt>& paths, std::vector<int>* counts, A_Boolean sameParent, A_Boolean found,
-                     double number);
+// The manual action: counts and number are not used. Host errors are thrown
+// as integer codes.
+void fPathCutManual(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<std::vector<int>>& idxss,
+                    std::vector<tSt>& paths, std::vector<int>* counts, A_Boolean sameParent, A_Boolean found,
+                    double number);
 
 // One kind of cut each, computed and written; an empty result writes
-// nothing. Missing outlines or paths: std::out_of_range. Return 0.
-[[nodiscard]] A_Err fPathCutOne(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, const A_Time& time,
-                  const tVioss& outlines, const std::vector<std::vector<int>>& idxss, std::vector<tSt>& paths,
-                  std::uint8_t smooth);
-[[nodiscard]] A_Err fPathCutTwo(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, const A_Time& time,
-                  const tVioss& outlines, const std::vector<std::vector<int>>& idxss, std::vector<tSt>& paths,
-                  std::uint8_t smooth);
-[[nodiscard]] A_Err fPathCutTraverse(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, const A_Time& time,
-                       const tVioss& outlines, const tVioss& selected, std::vector<tSt>& paths, std::uint8_t smooth);
-[[nodiscard]] A_Err fPathCutX(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, const A_Time& time,
-                const tVioss& outlines, const tVioss& selected, std::vector<tSt>& paths, std::uint8_t smooth);
+// nothing. Missing outlines or paths: std::out_of_range.
+void fPathCutOne(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, const A_Time& time,
+                 const tVioss& outlines, const std::vector<std::vector<int>>& idxss, std::vector<tSt>& paths,
+                 std::uint8_t smooth);
+void fPathCutTwo(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, const A_Time& time,
+                 const tVioss& outlines, const std::vector<std::vector<int>>& idxss, std::vector<tSt>& paths,
+                 std::uint8_t smooth);
+void fPathCutTraverse(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, const A_Time& time,
+                      const tVioss& outlines, const tVioss& selected, std::vector<tSt>& paths, std::uint8_t smooth);
+void fPathCutX(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, const A_Time& time,
+               const tVioss& outlines, const tVioss& selected, std::vector<tSt>& paths, std::uint8_t smooth);

@@ -5,7 +5,7 @@
 #include "AE_Types.h"
 
 // Command wrappers of "Pa_Hide" (undo group "SV_Path_Hide") and "Pa_Reveal"
-// ("SV_Path_Reveal"); a non-zero result is thrown. Return 0.
+// ("SV_Path_Reveal"); each returns its runner's code.
 [[nodiscard]] A_Err fPathHide(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
 [[nodiscard]] A_Err fPathReveal(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
 

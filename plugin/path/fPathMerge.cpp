@@ -40,12 +40,12 @@ std::vector<tPt> fGetCmpPts(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, A
 
 }  // namespace
 
-A_Err fPathMergeDistance(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<std::vector<int>>&,
-                         std::vector<tSt>&, std::vector<int>*, A_Boolean, A_Boolean, double distance) {
+void fPathMergeDistance(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<std::vector<int>>&,
+                        std::vector<tSt>&, std::vector<int>*, A_Boolean, A_Boolean, double distance) {
   AEGP_CompH comp = nullptr;
   std::vector<AEGP_LayerH> layers;
   fGetSelShpLyrs(suites, pluginId, comp, layers);
-  if (!comp || layers.empty()) return A_Err_NONE;
+  if (!comp || layers.empty()) return;
   A_Time time{0, 1};
   fThrowIf(fGetTime(suites, comp, time));
   for (AEGP_LayerH layer : layers) {
@@ -63,31 +63,29 @@ A_Err fPathMergeDistance(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std:
       fThrowIf(fSetPathVal(suites, pluginId, path, comp, time, vios, nullptr, nullptr, nullptr));
     }
   }
-  return A_Err_NONE;
 }
 
-A_Err fPathMergeSel(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<std::vector<int>>& idxss,
-                    std::vector<tSt>& paths, std::vector<int>*, A_Boolean sameParent, A_Boolean found, double) {
-  if (!sameParent || !found || paths.size() != 1) return A_Err_NONE;
+void fPathMergeSel(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<std::vector<int>>& idxss,
+                   std::vector<tSt>& paths, std::vector<int>*, A_Boolean sameParent, A_Boolean found, double) {
+  if (!sameParent || !found || paths.size() != 1) return;
   AEGP_LayerH layer = nullptr;
   AEGP_CompH comp = nullptr;
   A_Time time{0, 1};
   fThrowIf(fGetActLyrCmpTime(suites, layer, comp, time));
-  if (!layer || !comp) return A_Err_NONE;
+  if (!layer || !comp) return;
   tSt& path = paths.at(0);
   std::vector<tVio> vios;
   fThrowIf(fGetVios(suites, pluginId, path, time, vios));
   std::vector<int> sel = idxss.at(0);
   // The host reports a path selected as a whole as every vertex selected;
   // merging that would collapse the outline into one vertex.
-  if (vios.empty() || sel.size() >= vios.size()) return A_Err_NONE;
+  if (vios.empty() || sel.size() >= vios.size()) return;
   bool open = false;
   fThrowIf(fGetIsOpenPath(suites, pluginId, path, time, open));
   const std::size_t n = vios.size();
   fUtilMergeBySel(vios, sel, open);
-  if (vios.size() == n) return A_Err_NONE;
+  if (vios.size() == n) return;
   fThrowIf(fSetPathVal(suites, pluginId, path, comp, time, vios, nullptr, nullptr, nullptr));
-  return A_Err_NONE;
 }
 
 A_Err fPathMerge(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {

@@ -336,16 +336,16 @@ void fGetClosedUserOutlines(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, c
 
 }  // namespace
 
-A_Err fPathPatchManual(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<std::vector<int>>& idxss,
-                       std::vector<tSt>& paths, std::vector<int>*, A_Boolean sameParent, A_Boolean, double) {
-  if (!sameParent || paths.empty()) return A_Err_NONE;
+void fPathPatchManual(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<std::vector<int>>& idxss,
+                      std::vector<tSt>& paths, std::vector<int>*, A_Boolean sameParent, A_Boolean, double) {
+  if (!sameParent || paths.empty()) return;
   // Selected vertices make their path's layer the active one; the layer
   // selection proper is empty then.
   AEGP_LayerH layer = nullptr;
   AEGP_CompH comp = nullptr;
   A_Time time{0, 1};
   fThrowIf(fGetActLyrCmpTime(suites, layer, comp, time));
-  if (!layer || !comp) return A_Err_NONE;
+  if (!layer || !comp) return;
 
   tSt contents(suites);
   fThrowIf(suites.Get<AEGP_DynamicStreamSuite5>()->AEGP_GetNewParentStreamRef(pluginId, paths.at(0).stream,
@@ -372,16 +372,15 @@ A_Err fPathPatchManual(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::v
     patchPts.push_back(pts[i]);
   }
   fPathPatchAcAc(suites, pluginId, comp, time, patchPts, considered, outlines, fGetSelEqIdxss(outlines, patchPts));
-  return A_Err_NONE;
 }
 
-A_Err fPathPatchAuto(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
+void fPathPatchAuto(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
   AEGP_CompH comp = nullptr;
   fThrowIf(fGetActCmp(suites, comp));
-  if (!comp) return A_Err_NONE;
+  if (!comp) return;
   std::vector<AEGP_LayerH> layers;
   fThrowIf(fGetSelLyrs(suites, pluginId, comp, layers));
-  if (layers.empty()) return A_Err_NONE;
+  if (layers.empty()) return;
   A_Time time{0, 1};
   fThrowIf(fGetTime(suites, comp, time));
   for (AEGP_LayerH layer : layers) {
@@ -415,7 +414,6 @@ A_Err fPathPatchAuto(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
     }
   }
   fThrowIf(fSelectLyrs(suites, pluginId, comp, layers));
-  return A_Err_NONE;
 }
 
 A_Err fPathPatch(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {

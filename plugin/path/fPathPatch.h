@@ -52,20 +52,20 @@ struct tPatchLnPDt {
 };
 
 // Command wrapper of "Pa_Patch" (undo group "SV_Path_Patch"): the manual
-// patch when vertices are selected, else the automatic one. A non-zero code is
-// thrown. Returns 0.
+// patch when vertices are selected, else the automatic one. Failures are
+// thrown.
 [[nodiscard]] A_Err fPathPatch(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
 
 // Manual: only vertices coinciding with a selected vertex are shared; the
 // outlines are the sibling paths of the first selected path. counts, found
-// and number are not used. Returns 0; errors are thrown.
-[[nodiscard]] A_Err fPathPatchManual(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<std::vector<int>>& idxss,
-                       std::vector<tSt>& paths, std::vector<int>* counts, A_Boolean sameParent, A_Boolean found,
-                       double number);
+// and number are not used. Errors are thrown.
+void fPathPatchManual(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<std::vector<int>>& idxss,
+                      std::vector<tSt>& paths, std::vector<int>* counts, A_Boolean sameParent, A_Boolean found,
+                      double number);
 // Automatic, on every selected shape layer, each contents group on its own:
 // every vertex coinciding with another is shared. The layers are selected
-// again. Returns 0; errors are thrown. Also the last step of repair.
-[[nodiscard]] A_Err fPathPatchAuto(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
+// again. Errors are thrown. Also the last step of repair.
+void fPathPatchAuto(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
 
 // ---- the geometry, host-free
 

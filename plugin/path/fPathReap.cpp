@@ -170,21 +170,20 @@ int fPathReapGet(const tVioss& outlines, const tVioss& selected, std::uint8_t sm
   return 0;
 }
 
-A_Err fPathReapAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<std::vector<int>>& idxss,
-                  std::vector<tSt>& paths, std::vector<int>*, A_Boolean sameParent, A_Boolean found, double) {
+void fPathReapAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<std::vector<int>>& idxss,
+                 std::vector<tSt>& paths, std::vector<int>*, A_Boolean sameParent, A_Boolean found, double) {
   tPathVtxEnv env;
   tVioss outlines, selected;
   if (!fGetChosenOutlines(suites, pluginId, idxss, paths, sameParent, found, env, outlines, selected)) {
-    return A_Err_NONE;
+    return;
   }
   bool ccw = false;
   fThrowIf(fGetIsCcwMain(suites, pluginId, &paths.at(0), env.time, ccw));
   tVioss result;
   fThrowIf(fPathReapGet(outlines, selected, env.smooth, ccw, nullptr, result));
-  if (result.empty()) return A_Err_NONE;
+  if (result.empty()) return;
   std::vector<tSt*> replaced = fGetPathPtrs(paths, paths.size());
   fThrowIf(fMakeDeleteMoveSelectPathProps(suites, pluginId, replaced, result, env.comp, env.time));
-  return A_Err_NONE;
 }
 
 A_Err fPathReap(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {

@@ -18,13 +18,13 @@ struct tReapSegBdx {
   tRect box;
 };
 
-// The command wrapper (undo group "SV_Path_Reap"). Returns 0; failures are thrown.
+// The command wrapper (undo group "SV_Path_Reap"); returns the runner's code.
 [[nodiscard]] A_Err fPathReap(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
-// The action; counts and number are not used. Returns 0; host errors are
-// thrown as integer codes.
-[[nodiscard]] A_Err fPathReapAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<std::vector<int>>& idxss,
-                  std::vector<tSt>& paths, std::vector<int>* counts, A_Boolean sameParent, A_Boolean found,
-                  double number);
+// The action; counts and number are not used. Host errors are thrown as
+// integer codes.
+void fPathReapAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<std::vector<int>>& idxss,
+                 std::vector<tSt>& paths, std::vector<int>* counts, A_Boolean sameParent, A_Boolean found,
+                 double number);
 
 // The reap of the two selected vertices (both on outlines[0], or the first
 // of outlines[0] and of outlines[1]). corner: the point to use, skipping the

@@ -23,7 +23,7 @@ constexpr const char* SV_NAME_SMOOTH_EDGES = "Pa_SmoothEdges";
                      std::vector<tSt>& paths, bool& sameParent, bool& found);
 
 // Reads the selection and runs the action through the selection form of the
-// runner under undoName; a non-zero code is thrown. Returns 0.
+// runner under undoName; returns the runner's code. A failed read is thrown.
 template <class Ac>
 [[nodiscard]] A_Err fRunPathVtxCmd(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const char* undoName, Ac&& action,
                      double number) {

@@ -164,12 +164,12 @@ int fPathGetSlice(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH 
   return 0;
 }
 
-A_Err fPathSliceAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<std::vector<int>>& idxss,
-                   std::vector<tSt>& paths, std::vector<int>*, A_Boolean sameParent, A_Boolean found, double angle) {
+void fPathSliceAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<std::vector<int>>& idxss,
+                  std::vector<tSt>& paths, std::vector<int>*, A_Boolean sameParent, A_Boolean found, double angle) {
   tPathVtxEnv env;
-  if (!fGetPathVtxEnv(suites, pluginId, paths, sameParent, found, env)) return A_Err_NONE;
-  if (paths.size() != 1 || idxss.size() != 1) return A_Err_NONE;
-  if (!fGetAreClosedUserPaths(suites, pluginId, paths, env.time)) return A_Err_NONE;
+  if (!fGetPathVtxEnv(suites, pluginId, paths, sameParent, found, env)) return;
+  if (paths.size() != 1 || idxss.size() != 1) return;
+  if (!fGetAreClosedUserPaths(suites, pluginId, paths, env.time)) return;
   tSt& path = paths.at(0);
   std::vector<tVio> vios;
   fThrowIf(fGetVios(suites, pluginId, path, env.time, vios));
@@ -178,7 +178,7 @@ A_Err fPathSliceAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vecto
                                                                               &parent.stream));
   std::vector<int>& idxs = idxss.at(0);
   if (env.merge) fUtilMerge(suites, pluginId, vios, env.comp, env.layer, 100000.0, false, &idxs);
-  if (idxs.size() != 1) return A_Err_NONE;
+  if (idxs.size() != 1) return;
   // A negative index wraps far past the end: std::out_of_range as well.
   const tVio startVio = vios.at(static_cast<std::size_t>(idxs.at(0)));
 
@@ -207,11 +207,10 @@ A_Err fPathSliceAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vecto
   std::vector<int> usedIdxs;
   fThrowIf(fPathGetSlice(suites, pluginId, env.comp, env.layer, parent, outlines, pos, &startVio, env.smooth, angle,
                          result, usedIdxs));
-  if (result.empty()) return A_Err_NONE;
+  if (result.empty()) return;
   std::vector<tSt*> replaced;
   for (int k : usedIdxs) replaced.push_back(&siblings.at(static_cast<std::size_t>(k)));
   fThrowIf(fMakeDeleteMoveSelectPathProps(suites, pluginId, replaced, result, env.comp, env.time));
-  return A_Err_NONE;
 }
 
 A_Err fPathSliceT(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {

@@ -46,11 +46,11 @@ int fPathGetSlice(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH 
                   const tVioss& outlines, int pathIdx, const tVio* startVio, std::uint8_t smooth, double angle,
                   tVioss& result, std::vector<int>& usedIdxs);
 
-// The action (undo group "SV_Path_Slice"); counts are not used. Returns 0;
-// host errors are thrown as integer codes.
-[[nodiscard]] A_Err fPathSliceAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<std::vector<int>>& idxss,
-                   std::vector<tSt>& paths, std::vector<int>* counts, A_Boolean sameParent, A_Boolean found,
-                   double angle);
+// The action (undo group "SV_Path_Slice"); counts are not used. Host errors
+// are thrown as integer codes.
+void fPathSliceAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<std::vector<int>>& idxss,
+                  std::vector<tSt>& paths, std::vector<int>* counts, A_Boolean sameParent, A_Boolean found,
+                  double angle);
 
 // "Pa_T", "Pa_R", "Pa_B", "Pa_L": the slice at 0, 90, 180 and 270 degrees.
 [[nodiscard]] A_Err fPathSliceT(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);

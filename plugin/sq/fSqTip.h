@@ -20,7 +20,7 @@ struct tTipStore {
 tTipStore& fGetSetTipStrage();
 
 // Command wrappers of "Se_TipsOn", "Se_Off", "Se_FxCopy" and "Se_Paste": each
-// action in its own undo group; returns the runner's code. Return 0.
+// action in its own undo group; returns the runner's code.
 [[nodiscard]] A_Err fSqTipOn(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
 [[nodiscard]] A_Err fSqTipOff(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
 [[nodiscard]] A_Err fSqPrmCopy(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);

@@ -6,11 +6,10 @@
 #include "path/fPathPatch.h"
 #include "shp/fShpUnite.h"
 
-A_Err fUiRepairAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
+void fUiRepairAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
   fDeleteSVs(suites, pluginId, 1);
   fThrowIf(fShpUniteAc(suites, pluginId));
-  fThrowIf(fPathPatchAuto(suites, pluginId));
-  return A_Err_NONE;
+  fPathPatchAuto(suites, pluginId);
 }
 
 A_Err fUiRepair(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {

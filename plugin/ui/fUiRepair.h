@@ -9,5 +9,5 @@
 // On the selected shape layers, each step on what the one before left
 // selected: the write-on content and pins removed, neighbours of one name
 // joined into one layer, their outlines stitched together at shared
-// vertices. Returns 0; every failure is thrown.
-[[nodiscard]] A_Err fUiRepairAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
+// vertices. Every failure is thrown.
+void fUiRepairAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
