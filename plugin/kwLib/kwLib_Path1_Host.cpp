@@ -1,5 +1,6 @@
 #include "kwLib/kwLib_Path1_Host.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -36,23 +37,27 @@ A_Err fGetPathVal(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& owner, const
   return A_Err_NONE;
 }
 
-// Replaces every vertex of a path value by `mvs`.
+// Replaces every vertex of a path value by `mvs`. The vertices the value
+// holds already are rewritten where they are: only those missing are made
+// and only those left over deleted, a vertex being no more than its info.
 A_Err fFillMask(AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_MaskOutlineValH mask,
                 const std::vector<PF_PathVertex>& mvs, bool clearFirst) {
   fThrowIfNotFinite(mvs);
   auto* mo = suites.Get<AEGP_MaskOutlineSuite5>();
   A_Err err = A_Err_NONE;
+  std::size_t held = 0;
   if (clearFirst) {
     int count = 0;
     if ((err = fGetMvNumFromMsk(suites, id, mask, count))) return err;
+    held = static_cast<std::size_t>(std::max(count, 0));
     // Last first: a host that keeps the vertices in a list moves none of them.
-    for (int i = count - 1; i >= 0; --i) {
-      if ((err = mo->AEGP_DeleteVertex(mask, i))) return err;
+    for (std::size_t i = held; i > mvs.size(); --i) {
+      if ((err = mo->AEGP_DeleteVertex(mask, static_cast<A_long>(i - 1)))) return err;
     }
   }
   for (size_t i = 0; i < mvs.size(); ++i) {
     const auto k = static_cast<A_long>(i);
-    if ((err = mo->AEGP_CreateVertex(mask, k))) return err;
+    if (i >= held && (err = mo->AEGP_CreateVertex(mask, k))) return err;
     if ((err = mo->AEGP_SetMaskOutlineVertexInfo(mask, k, &mvs.at(i)))) return err;
   }
   return err;

@@ -121,15 +121,15 @@ tLyrMade fLnMakeLyr(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_Comp
   fUtilMergeByDist(vios, fGetVtxs(vios), SV_MAKE_MERGE_DIST);
 
   tGpSrcRectDt rectDt;
-  fGetGpSrcRectDt(suites, pluginId, path, layer, time, comp, rectDt);
+  // SV_Pins, found while measuring, serves for reading the pins and for
+  // renumbering them after a reversal: neither adds nor moves anything beside
+  // the outline.
+  tSt pinsGp(suites);
+  fGetGpSrcRectDt(suites, pluginId, path, layer, time, comp, rectDt, &pinsGp);
   if (options.direction.automatic) {
     options.direction.horizontal = fRectIsWide(rectDt.rect);
   }
 
-  // SV_Pins is looked up once: reading the pins and renumbering them after a
-  // reversal neither add nor move anything beside the outline.
-  tSt pinsGp(suites);
-  fFindPinsGp(suites, pluginId, path, pinsGp);
   tPinDt pins;
   fGetManualPinDts(suites, pluginId, pinsGp, m0, pins);
 

@@ -79,12 +79,6 @@ void fSortFLPin(std::vector<int32_t>& list, int n) {
 
 }  // namespace
 
-void fFindPinsGp(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& path, tSt& pinsGp) {
-  tSt contents(suites);
-  fThrowIf(fDs(suites)->AEGP_GetNewParentStreamRef(pluginId, path.stream, &contents.stream));
-  fThrowIf(fGetPropByName(suites, pluginId, contents, SV_NAME_PIN_GP, pinsGp));
-}
-
 bool fGetIsOutlinePath(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& path, std::u16string& name) {
   fThrowIf(fGetStrmNm(suites, pluginId, path, name));
   const std::u16string ogl = SV_NAME_OGL;
@@ -114,15 +108,18 @@ void fReportNotOutline(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const 
   fThrowIf(suites.Get<AEGP_UtilitySuite7>()->AEGP_ReportInfo(pluginId, text.c_str()));
 }
 
-void fGetOrMakePinGpCtt(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& parent, tPinType type, tSt& out) {
+bool fGetOrMakePinGpCtt(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& parent, tPinType type, tSt& out,
+                        bool empty) {
   const std::u16string name = fPinName(type);
   tSt group(suites);
-  fThrowIf(fGetPropByName(suites, pluginId, parent, name, group));
-  if (!group.stream) {
+  if (!empty) fThrowIf(fGetPropByName(suites, pluginId, parent, name, group));
+  const bool made = !group.stream;
+  if (made) {
     fThrowIf(fDs(suites)->AEGP_AddStream(pluginId, parent.stream, SV_MN_VECTOR_GROUP, &group.stream));
     fThrowIf(fDs(suites)->AEGP_SetStreamName(group.stream, fToHost16(name).data()));
   }
   fGetCtt(suites, pluginId, group, out);
+  return made;
 }
 
 void fReOrderGpCtt(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& contents, int index) {
@@ -137,7 +134,7 @@ void fGetOrMakeRefGpCtt(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& 
   fThrowIf(ds->AEGP_SetStreamName(path.stream, fToHost16(SV_NAME_OGL).data()));
   tSt contents(suites);
   fThrowIf(ds->AEGP_GetNewParentStreamRef(pluginId, path.stream, &contents.stream));
-  fGetOrMakePinGpCtt(suites, pluginId, contents, SV_PIN_GP, pinsCtt);
+  const bool madePins = fGetOrMakePinGpCtt(suites, pluginId, contents, SV_PIN_GP, pinsCtt);
   A_long pathIdx = 0, pinsIdx = 0;
   fThrowIf(ds->AEGP_GetStreamIndexInParent(path.stream, &pathIdx));
   {
@@ -149,7 +146,8 @@ void fGetOrMakeRefGpCtt(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& 
   fReOrderGpCtt(suites, pluginId, pinsCtt, pinsIdx < pathIdx ? pathIdx : pathIdx + 1);
   for (tPinType type : {SV_PIN_MUTE, SV_PIN_LOCK, SV_PIN_END, SV_PIN_STT}) {
     tSt typeCtt(suites);
-    fGetOrMakePinGpCtt(suites, pluginId, pinsCtt, type, typeCtt);
+    // In a SV_Pins made just now the type groups are made without looking for them.
+    fGetOrMakePinGpCtt(suites, pluginId, pinsCtt, type, typeCtt, madePins);
     fReOrderGpCtt(suites, pluginId, typeCtt, 0);
   }
 }

@@ -13,9 +13,12 @@
 #include "ln/fLnEnd.h"
 #include "ln/fLnPin.h"
 
-// The contents of the child of `parent` named for the type, made when missing.
-// A type outside 0..4 is std::out_of_range.
-void fGetOrMakePinGpCtt(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& parent, tPinType type, tSt& out);
+// The contents of the child of `parent` named for the type, made when missing;
+// true when it was made. With `empty` (a `parent` made just now) there is
+// nothing to look for and it is made at once. A type outside 0..4 is
+// std::out_of_range.
+bool fGetOrMakePinGpCtt(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& parent, tPinType type, tSt& out,
+                        bool empty = false);
 // Moves the group owning `contents` to `index`; `contents` then names the moved group's contents.
 void fReOrderGpCtt(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& contents, int index);
 // Whether the selected path is the layer's outline, which pins and separation
@@ -47,10 +50,8 @@ void fApplyPin(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& pinsCtt, 
 void fApplyPinIn(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& typeCtt, const std::vector<int>& idxs,
                  AEGP_CompH comp, double size, tPinType type);
 
-// SV_Pins among the children of the outline's contents; empty when there is none.
-void fFindPinsGp(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& path, tSt& pinsGp);
 // The pins of an outline of n vertices as ring indices, for the make command,
-// from the outline's SV_Pins (fFindPinsGp); switches SV_Pins off. Without
+// from the outline's SV_Pins (as fGetGpSrcRectDt finds it); switches SV_Pins off. Without
 // SV_Pins the record stays empty and not valid.
 void fGetManualPinDts(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& pinsGp, int n, tPinDt& out);
 // Renumbers the record and the squares in SV_Pins (none: the record only)

@@ -58,7 +58,7 @@ void fGetGpSrcRect(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_Layer
 }
 
 void fGetGpSrcRectDt(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& path, AEGP_LayerH layer,
-                     const A_Time& time, AEGP_CompH comp, tGpSrcRectDt& out) {
+                     const A_Time& time, AEGP_CompH comp, tGpSrcRectDt& out, tSt* pinsGp) {
   const AEGP_DynamicStreamSuite5* ds = suites.Get<AEGP_DynamicStreamSuite5>();
   tSt contents(suites);
   fThrowIf(ds->AEGP_GetNewParentStreamRef(pluginId, path.stream, &contents.stream));
@@ -74,4 +74,5 @@ void fGetGpSrcRectDt(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& pat
   const A_Boolean shown = (flags & AEGP_DynStreamFlag_ACTIVE_EYEBALL) ? 1 : 0;
   if (hasPins && shown) fThrowIf(ds->AEGP_SetDynamicStreamFlag(pins.stream, AEGP_DynStreamFlag_ACTIVE_EYEBALL, 1, 1));
   out.pinSize = 0.03 * std::hypot(fRectW(out.rect), fRectH(out.rect));
+  if (pinsGp) pinsGp->fMove(std::move(pins));
 }

@@ -19,5 +19,6 @@ void fGetGpSrcRect(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_Layer
                    const A_Time& time, tSt& path, tRect& out, A_Matrix4* fromGp = nullptr);
 // The same with the pin size. A group SV_Pins beside the path is switched off
 // while measuring, so the pins never widen the rectangle, and is left on.
+// With `pinsGp`, that group is handed back (empty when there is none).
 void fGetGpSrcRectDt(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& path, AEGP_LayerH layer,
-                     const A_Time& time, AEGP_CompH comp, tGpSrcRectDt& out);
+                     const A_Time& time, AEGP_CompH comp, tGpSrcRectDt& out, tSt* pinsGp = nullptr);

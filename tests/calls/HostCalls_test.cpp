@@ -83,13 +83,14 @@ TEST_F(HostCalls, MakeReadsEachGroupsTransformsOnce) {
   EXPECT_TRUE(dialogs().empty());
 }
 
-// Make looks SV_Pins up once for reading the pins and renumbering them after
-// turning the outline round, and its automatic pins look the Start and End
-// groups up once each, for clearing them and for the new squares (a name
-// read costs four calls).
+// Make looks SV_Pins up once for measuring, reading the pins and renumbering
+// them after turning the outline round; in a SV_Pins made just now the pin type groups
+// are made without looking for them; and the automatic pins look the Start
+// and End groups up once each, for clearing them and for the new squares (a
+// name read costs four calls).
 TEST_F(HostCalls, MakeLooksUpThePinGroupsOnce) {
   const std::vector<host::Id> layers = makeLayers(u"lSCJU");
-  EXPECT_LE(runCounting("An_Make", "AEGP_GetStreamName"), 25 * layers.size());
+  EXPECT_LE(runCounting("An_Make", "AEGP_GetStreamName"), 17 * layers.size());
   EXPECT_TRUE(dialogs().empty());
   for (host::Id l : layers) {
     const host::Id pins = child(glyphContents(l), u"SV_Pins");

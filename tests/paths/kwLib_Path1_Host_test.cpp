@@ -118,6 +118,39 @@ TEST_F(PathsHostTest, GlyphPathsWrittenBackUnchangedLeaveTheProjectUnchanged) {
   EXPECT_TRUE(sameDump(dump(), before));
 }
 
+// Writing a path rewrites the vertices it holds where they are and only
+// makes or deletes the difference; what lands is exactly the list written.
+TEST_F(PathsHostTest, WritingRewritesHeldVerticesInPlace) {
+  struct Case {
+    int held, written;
+  };
+  for (const Case& k : {Case{4, 4}, Case{4, 7}, Case{7, 3}, Case{0, 5}, Case{5, 0}}) {
+    SCOPED_TRACE(fItoS(k.held) + " -> " + fItoS(k.written));
+    nextCase();
+    host::PathShape shape;
+    for (int i = 0; i < k.held; ++i) shape.vertices.push_back(host::Vertex{double(i), -1, 1, 2, 3, 4});
+    const host::Id pg = addPath(contents, shape);
+    tSt st = streamOf(pg);
+    std::vector<tVio> vios;
+    for (int i = 0; i < k.written; ++i) {
+      vios.push_back(tVio{tPt{10.0 * i, 5.0 - i}, tPt{-1, double(i)}, tPt{2, -double(i)}, i});
+    }
+    const int creates = host::countCalls("AEGP_CreateVertex"), deletes = host::countCalls("AEGP_DeleteVertex"),
+              sets = host::countCalls("AEGP_SetMaskOutlineVertexInfo");
+    ASSERT_EQ(fSetPathVal(suites(), pluginId(), st, compH(), nowTime(), vios, nullptr, nullptr, nullptr),
+              A_Err_NONE);
+    EXPECT_EQ(host::countCalls("AEGP_CreateVertex") - creates, std::max(k.written - k.held, 0));
+    EXPECT_EQ(host::countCalls("AEGP_DeleteVertex") - deletes, std::max(k.held - k.written, 0));
+    EXPECT_EQ(host::countCalls("AEGP_SetMaskOutlineVertexInfo") - sets, k.written);
+    const host::PathShape got = pathAt(pg);
+    ASSERT_EQ(got.vertices.size(), static_cast<std::size_t>(k.written));
+    for (int i = 0; i < k.written; ++i) {
+      const host::Vertex& v = got.vertices.at(static_cast<std::size_t>(i));
+      EXPECT_EQ(v, (host::Vertex{10.0 * i, 5.0 - i, -1, double(i), 2, -double(i)})) << i;
+    }
+  }
+}
+
 TEST_F(PathsHostTest, ChangedPathsComeBackAsWritten) {
   const host::Id pg = addPath(contents, shapeOf({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, true), u"Keep");
   setNum(host::childAt(project(), pg, 0), 2);  // direction
