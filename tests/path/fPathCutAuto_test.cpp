@@ -317,6 +317,13 @@ TEST_F(PathCutAutoBatch, Cases) {
     layers = {addGlyph(u"H"), addGlyph(u"H"), addGlyph(u"H")};
     select(layers);
   };
+  // The first "H" cut into its three strokes, the two failing layers exactly as before.
+  const auto firstCutOthersAsBefore = [&] {
+    EXPECT_EQ(glyphPaths(layers.at(0)).size(), 3u);
+    EXPECT_EQ(shapesOf(layers.at(1)), shapes.at(1));
+    EXPECT_EQ(shapesOf(layers.at(2)), shapes.at(2));
+    EXPECT_TRUE(selectedLayers().empty());
+  };
   enum class tAfter { same, selectionOnly, cut };  // cut: one undo entry, which Undo takes back
   struct Case {
     const char* name;
@@ -370,24 +377,14 @@ TEST_F(PathCutAutoBatch, Cases) {
          host::failCall("AEGP_AddStream", 3 * adds, 7);        // the third, its last new path
        },
        7, {"AEGP Error No7\n"}, tAfter::cut,
-       [&] {
-         EXPECT_EQ(glyphPaths(layers.at(0)).size(), 3u);
-         EXPECT_EQ(shapesOf(layers.at(1)), shapes.at(1));
-         EXPECT_EQ(shapesOf(layers.at(2)), shapes.at(2));
-         EXPECT_TRUE(selectedLayers().empty());
-       }},
+       firstCutOthersAsBefore},
       {"a host code, then a standard exception: two reports, host's first; result 1", threeH,
        [&] {
          host::failCall("AEGP_DeleteStream", 2 * deletes, 5);
          host::raiseAtCall("AEGP_AddStream", 3 * adds);
        },
        1, {"AEGP Error No5\n", raised}, tAfter::cut,
-       [&] {
-         EXPECT_EQ(glyphPaths(layers.at(0)).size(), 3u);
-         EXPECT_EQ(shapesOf(layers.at(1)), shapes.at(1));
-         EXPECT_EQ(shapesOf(layers.at(2)), shapes.at(2));
-         EXPECT_TRUE(selectedLayers().empty());
-       }},
+       firstCutOthersAsBefore},
       {"every layer failed: the last code shown once, no entry, the project as before", threeH,
        [&] {
          // Each layer's first; a fault counts the calls after the one before it fired.
