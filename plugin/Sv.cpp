@@ -3,14 +3,14 @@
 #include <exception>
 #include <typeinfo>
 
-#include "kwLib/kwLib_AEGP1.h"
+#include "kwLib/host/kwLib_AEGP1.h"
 #include "ex/fExAnmOut.h"
 #include "ex/fExPreComp.h"
 #include "ex/fExTrail.h"
 #include "ex/fExTrailDel.h"
 #include "ex/fExTrailRefresh.h"
-#include "kwLib/kwLib_AEGP1_Settings.h"
-#include "kwLib/kwLib_String1.h"
+#include "kwLib/host/kwLib_AEGP1_Settings.h"
+#include "kwLib/geo/kwLib_String1.h"
 #include "ln/fLnMake.h"
 #include "ln/fLnxModify.h"
 #include "ln/fLnxPin.h"

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "kwLib/kwLib_Path1.h"
+#include "kwLib/geo/kwLib_Path1.h"
 #include "ln/fLnMake.h"
 #include "ln/fLnPin.h"
 #include "ln/fLnUtil.h"

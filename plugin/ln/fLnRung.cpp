@@ -6,8 +6,8 @@
 #include <optional>
 #include <utility>
 
-#include "kwLib/kwLib_Math1.h"
-#include "kwLib/kwLib_Sort1.h"
+#include "kwLib/geo/kwLib_Math1.h"
+#include "kwLib/geo/kwLib_Sort1.h"
 #include "ln/fLnBoxTree.h"
 #include "ln/fLnUtil.h"
 #include "util/fUtilLimVecs.h"

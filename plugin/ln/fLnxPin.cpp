@@ -4,11 +4,11 @@
 #include <stdexcept>
 #include <string>
 
-#include "kwLib/kwLib_AEGP1_Runner.h"
-#include "kwLib/kwLib_Encode1.h"
-#include "kwLib/kwLib_Path1_Props.h"
-#include "kwLib/kwLib_Path1_SelIdxs.h"
-#include "kwLib/kwLib_String1.h"
+#include "kwLib/host/kwLib_AEGP1_Runner.h"
+#include "kwLib/geo/kwLib_Encode1.h"
+#include "kwLib/host/kwLib_Path1_Props.h"
+#include "kwLib/host/kwLib_Path1_SelIdxs.h"
+#include "kwLib/geo/kwLib_String1.h"
 #include "ln/fLnContent.h"
 #include "suites/DynamicStream.h"
 #include "suites/Layer.h"

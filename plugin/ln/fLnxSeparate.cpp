@@ -3,10 +3,10 @@
 #include <cmath>
 #include <string>
 
-#include "kwLib/kwLib_AEGP1_Runner.h"
-#include "kwLib/kwLib_Math1.h"
-#include "kwLib/kwLib_Path1_Host.h"
-#include "kwLib/kwLib_Path1_SelIdxs.h"
+#include "kwLib/host/kwLib_AEGP1_Runner.h"
+#include "kwLib/geo/kwLib_Math1.h"
+#include "kwLib/host/kwLib_Path1_Host.h"
+#include "kwLib/host/kwLib_Path1_SelIdxs.h"
 #include "ln/fLnNames.h"
 #include "ln/fLnxPin.h"
 #include "suites/DynamicStream.h"

@@ -8,8 +8,8 @@
 
 #include "AEGP_SuiteHandler.h"
 #include "AE_Types.h"
-#include "kwLib/kwLib_AEGP1.h"
-#include "kwLib/kwLib_Path1.h"
+#include "kwLib/host/kwLib_AEGP1.h"
+#include "kwLib/geo/kwLib_Path1.h"
 
 // An edge: two consecutive vertices in path order (the last followed by the first).
 struct tNebr {

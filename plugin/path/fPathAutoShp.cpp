@@ -5,8 +5,8 @@
 #include <limits>
 #include <stdexcept>
 
-#include "kwLib/kwLib_Math1.h"
-#include "kwLib/kwLib_Sort1.h"
+#include "kwLib/geo/kwLib_Math1.h"
+#include "kwLib/geo/kwLib_Sort1.h"
 #include "path/fPathCutUtil.h"
 #include "path/fPathReap.h"
 #include "path/fPathSlice.h"

@@ -12,7 +12,7 @@
 
 #include "AEGP_SuiteHandler.h"
 #include "AE_Types.h"
-#include "kwLib/kwLib_AEGP1.h"
+#include "kwLib/host/kwLib_AEGP1.h"
 #include "path/fPathAutoOutlines.h"
 #include "path/fPathAutoSqr.h"
 #include "path/fPathCutGet.h"

@@ -1,8 +1,8 @@
 #include "path/fPathCut.h"
 
-#include "kwLib/kwLib_AEGP1_Runner.h"
-#include "kwLib/kwLib_Math1.h"
-#include "kwLib/kwLib_Path1_Host.h"
+#include "kwLib/host/kwLib_AEGP1_Runner.h"
+#include "kwLib/geo/kwLib_Math1.h"
+#include "kwLib/host/kwLib_Path1_Host.h"
 #include "path/fPathCutAuto.h"
 #include "path/fPathCutUtil.h"
 #include "path/fPathSel.h"

@@ -4,7 +4,7 @@
 #include <array>
 #include <stdexcept>
 
-#include "kwLib/kwLib_Math1.h"
+#include "kwLib/geo/kwLib_Math1.h"
 #include "path/fPathCutUtil.h"
 
 namespace {

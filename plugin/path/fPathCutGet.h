@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "kwLib/kwLib_Path1.h"
+#include "kwLib/geo/kwLib_Path1.h"
 
 using tVioss = std::vector<std::vector<tVio>>;
 

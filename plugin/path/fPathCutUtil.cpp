@@ -3,8 +3,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "kwLib/kwLib_Math1.h"
-#include "kwLib/kwLib_String1.h"
+#include "kwLib/geo/kwLib_Math1.h"
+#include "kwLib/geo/kwLib_String1.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "kwLib/kwLib_Path1.h"
+#include "kwLib/geo/kwLib_Path1.h"
 
 // A smooth cut edge gets handles of this many times its length.
 constexpr double SV_SMOOTH_HANDLE = 0.3333;

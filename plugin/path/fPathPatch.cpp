@@ -4,13 +4,13 @@
 #include <string>
 #include <utility>
 
-#include "kwLib/kwLib_AEGP1.h"
-#include "kwLib/kwLib_AEGP1_Runner.h"
-#include "kwLib/kwLib_Math1.h"
-#include "kwLib/kwLib_Path1_Host.h"
-#include "kwLib/kwLib_Path1_Props.h"
-#include "kwLib/kwLib_Path1_SelIdxs.h"
-#include "kwLib/kwLib_Sort1.h"
+#include "kwLib/host/kwLib_AEGP1.h"
+#include "kwLib/host/kwLib_AEGP1_Runner.h"
+#include "kwLib/geo/kwLib_Math1.h"
+#include "kwLib/host/kwLib_Path1_Host.h"
+#include "kwLib/host/kwLib_Path1_Props.h"
+#include "kwLib/host/kwLib_Path1_SelIdxs.h"
+#include "kwLib/geo/kwLib_Sort1.h"
 #include "ln/fLnxModify.h"
 #include "path/fPathCutUtil.h"
 #include "path/fPathUser.h"

@@ -1,7 +1,7 @@
 #include "path/fPathReap.h"
 
-#include "kwLib/kwLib_Math1.h"
-#include "kwLib/kwLib_Path1_Host.h"
+#include "kwLib/geo/kwLib_Math1.h"
+#include "kwLib/host/kwLib_Path1_Host.h"
 #include "path/fPathCutUtil.h"
 #include "path/fPathSel.h"
 

@@ -9,7 +9,7 @@
 
 #include "AEGP_SuiteHandler.h"
 #include "AE_Types.h"
-#include "kwLib/kwLib_AEGP1.h"
+#include "kwLib/host/kwLib_AEGP1.h"
 #include "path/fPathCutGet.h"
 
 // One straight edge of an outline's vertex polygon with its box.

@@ -1,8 +1,8 @@
 #include "path/fPathSel.h"
 
-#include "kwLib/kwLib_AEGP1_Settings.h"
-#include "kwLib/kwLib_Path1_Host.h"
-#include "kwLib/kwLib_Path1_SelIdxs.h"
+#include "kwLib/host/kwLib_AEGP1_Settings.h"
+#include "kwLib/host/kwLib_Path1_Host.h"
+#include "kwLib/host/kwLib_Path1_SelIdxs.h"
 #include "path/fPathUser.h"
 #include "util/fUtilMerge.h"
 

@@ -7,9 +7,9 @@
 
 #include "AEGP_SuiteHandler.h"
 #include "AE_Types.h"
-#include "kwLib/kwLib_AEGP1.h"
-#include "kwLib/kwLib_AEGP1_Runner.h"
-#include "kwLib/kwLib_Path1.h"
+#include "kwLib/host/kwLib_AEGP1.h"
+#include "kwLib/host/kwLib_AEGP1_Runner.h"
+#include "kwLib/geo/kwLib_Path1.h"
 
 constexpr const char* SV_NAME_MERGE_IN_ADVANCE = "Pa_MergePointsinAdvance";
 constexpr const char* SV_NAME_SMOOTH_EDGES = "Pa_SmoothEdges";

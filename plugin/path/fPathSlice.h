@@ -11,7 +11,7 @@
 
 #include "AEGP_SuiteHandler.h"
 #include "AE_Types.h"
-#include "kwLib/kwLib_AEGP1.h"
+#include "kwLib/host/kwLib_AEGP1.h"
 #include "path/fPathCutGet.h"
 
 // One cubic piece of an outline segment in the ray frame (the slice vertex

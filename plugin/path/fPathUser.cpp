@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "kwLib/kwLib_AEGP1.h"
-#include "kwLib/kwLib_Path1_Props.h"
+#include "kwLib/host/kwLib_AEGP1.h"
+#include "kwLib/host/kwLib_Path1_Props.h"
 #include "suites/DynamicStream.h"
 
 namespace {

@@ -4,7 +4,7 @@
 
 #include "AEGP_SuiteHandler.h"
 #include "AE_Types.h"
-#include "kwLib/kwLib_AEGP1.h"
+#include "kwLib/host/kwLib_AEGP1.h"
 #include "util/fUtilGetSelSVLyrDts.h"
 
 // What both commands work on: the active composition, its frame duration

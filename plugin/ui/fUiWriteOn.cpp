@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "kwLib/kwLib_AEGP1.h"
-#include "kwLib/kwLib_AEGP1_Runner.h"
+#include "kwLib/host/kwLib_AEGP1.h"
+#include "kwLib/host/kwLib_AEGP1_Runner.h"
 #include "ln/fLnMake.h"
 #include "ln/fLnxModify.h"
 #include "path/fPathCutAuto.h"

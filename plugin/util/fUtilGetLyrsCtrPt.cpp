@@ -4,9 +4,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "kwLib/kwLib_AEGP1.h"
-#include "kwLib/kwLib_Matrix1_Host.h"
-#include "kwLib/kwLib_Path1_Props.h"
+#include "kwLib/host/kwLib_AEGP1.h"
+#include "kwLib/host/kwLib_Matrix1_Host.h"
+#include "kwLib/host/kwLib_Path1_Props.h"
 #include "util/fUtilSvNames.h"
 #include "util/fUtilPinDt.h"
 #include "suites/DynamicStream.h"

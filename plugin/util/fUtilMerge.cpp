@@ -4,8 +4,8 @@
 #include <string>
 #include <utility>
 
-#include "kwLib/kwLib_Math1.h"
-#include "kwLib/kwLib_Matrix1_Host.h"
+#include "kwLib/geo/kwLib_Math1.h"
+#include "kwLib/host/kwLib_Matrix1_Host.h"
 
 namespace {
 

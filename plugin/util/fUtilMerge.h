@@ -9,7 +9,7 @@
 
 #include "AEGP_SuiteHandler.h"
 #include "AE_Types.h"
-#include "kwLib/kwLib_Path1.h"
+#include "kwLib/geo/kwLib_Path1.h"
 
 // The merge as the path commands call it: by distance when `selection` is
 // null (edge lengths measured in composition space when inComposition is

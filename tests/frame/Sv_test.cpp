@@ -10,7 +10,7 @@
 #include "host/Driver.h"
 #include "host/Loader.h"
 #include "host/model/Edit.h"
-#include "kwLib/kwLib_AEGP1_Runner.h"
+#include "kwLib/host/kwLib_AEGP1_Runner.h"
 #include "suites/Command.h"
 #include "suites/Project.h"
 #include "support/HostTest.h"

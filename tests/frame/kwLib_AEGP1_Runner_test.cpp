@@ -5,8 +5,8 @@
 #include <string>
 
 #include "host/model/Edit.h"
-#include "kwLib/kwLib_AEGP1.h"
-#include "kwLib/kwLib_AEGP1_Runner.h"
+#include "kwLib/host/kwLib_AEGP1.h"
+#include "kwLib/host/kwLib_AEGP1_Runner.h"
 #include "suites/Layer.h"
 #include "suites/Project.h"
 #include "support/HostTest.h"

@@ -1,6 +1,6 @@
 // The preferences channel: primitives and option readers against the
 // stand-in's application preferences.
-#include "kwLib/kwLib_AEGP1_Settings.h"
+#include "kwLib/host/kwLib_AEGP1_Settings.h"
 #include "support/HostTest.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // UTF-8 and UTF-16 conversions, including malformed input.
 #include <gtest/gtest.h>
 
-#include "kwLib/kwLib_Encode1.h"
+#include "kwLib/geo/kwLib_Encode1.h"
 
 namespace {
 

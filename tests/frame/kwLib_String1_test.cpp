@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "kwLib/kwLib_String1.h"
+#include "kwLib/geo/kwLib_String1.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "GlyphFixture.h"
-#include "kwLib/kwLib_Math1.h"
+#include "kwLib/geo/kwLib_Math1.h"
 
 namespace {
 

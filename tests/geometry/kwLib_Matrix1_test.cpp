@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "kwLib/kwLib_Matrix1.h"
+#include "kwLib/geo/kwLib_Matrix1.h"
 
 namespace {
 

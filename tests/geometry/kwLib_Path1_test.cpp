@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "GlyphFixture.h"
-#include "kwLib/kwLib_Matrix1.h"
-#include "kwLib/kwLib_Math1.h"
-#include "kwLib/kwLib_Path1.h"
+#include "kwLib/geo/kwLib_Matrix1.h"
+#include "kwLib/geo/kwLib_Math1.h"
+#include "kwLib/geo/kwLib_Path1.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <climits>
 
-#include "kwLib/kwLib_Pt1.h"
+#include "kwLib/geo/kwLib_Pt1.h"
 
 namespace {
 

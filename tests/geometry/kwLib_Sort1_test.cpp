@@ -4,8 +4,8 @@
 #include <random>
 #include <vector>
 
-#include "kwLib/kwLib_Pt1.h"
-#include "kwLib/kwLib_Sort1.h"
+#include "kwLib/geo/kwLib_Pt1.h"
+#include "kwLib/geo/kwLib_Sort1.h"
 
 namespace {
 

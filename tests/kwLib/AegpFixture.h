@@ -15,7 +15,7 @@
 #include "host/model/Values.h"
 #include "host/suites/HandleTables.h"
 #include "host/suites/Registry.h"
-#include "kwLib/kwLib_AEGP1.h"
+#include "kwLib/host/kwLib_AEGP1.h"
 #include "support/HostTest.h"
 
 class AegpTest : public HostTest {

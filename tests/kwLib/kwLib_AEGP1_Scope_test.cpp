@@ -5,7 +5,7 @@
 #include <string>
 
 #include "kwLib/AegpFixture.h"
-#include "kwLib/kwLib_AEGP1_Scope.h"
+#include "kwLib/host/kwLib_AEGP1_Scope.h"
 
 namespace {
 

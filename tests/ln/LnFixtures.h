@@ -12,8 +12,8 @@
 #include <gtest/gtest.h>
 
 #include "host/text/Glyphs.h"
-#include "kwLib/kwLib_Math1.h"
-#include "kwLib/kwLib_Path1.h"
+#include "kwLib/geo/kwLib_Math1.h"
+#include "kwLib/geo/kwLib_Path1.h"
 #include "ln/fLnBone.h"
 #include "ln/fLnEnd.h"
 #include "ln/fLnExpr.h"

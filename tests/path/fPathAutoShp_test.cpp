@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "kwLib/kwLib_Math1.h"
+#include "kwLib/geo/kwLib_Math1.h"
 #include "path/fPathAutoShp.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "PathCmdFixture.h"
-#include "kwLib/kwLib_Math1.h"
+#include "kwLib/geo/kwLib_Math1.h"
 #include "path/fPathConnect.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include "PathCmdFixture.h"
 #include "PathCutRow.h"
 #include "geometry/GlyphFixture.h"
-#include "kwLib/kwLib_Math1.h"
+#include "kwLib/geo/kwLib_Math1.h"
 #include "path/fPathAutoCutLn.h"
 #include "path/fPathAutoSqr.h"
 #include "path/fPathCutAuto.h"

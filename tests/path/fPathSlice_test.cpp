@@ -7,7 +7,7 @@
 
 #include "PathCmdFixture.h"
 #include "PathGeoFixture.h"
-#include "kwLib/kwLib_Math1.h"
+#include "kwLib/geo/kwLib_Math1.h"
 #include "path/fPathSlice.h"
 
 namespace {

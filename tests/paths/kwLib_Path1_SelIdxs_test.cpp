@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "PathsFixture.h"
-#include "kwLib/kwLib_Path1_SelIdxs.h"
+#include "kwLib/host/kwLib_Path1_SelIdxs.h"
 
 namespace {
 

@@ -20,9 +20,9 @@
 
 #include <gtest/gtest.h>
 
-#include "kwLib/kwLib_Math1.h"
-#include "kwLib/kwLib_Path1.h"
-#include "kwLib/kwLib_String1.h"
+#include "kwLib/geo/kwLib_Math1.h"
+#include "kwLib/geo/kwLib_Path1.h"
+#include "kwLib/geo/kwLib_String1.h"
 #include "path/PathCmdFixture.h"
 #include "random/RandomGeo.h"
 #include "support/CommandNames.h"

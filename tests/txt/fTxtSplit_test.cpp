@@ -4,8 +4,8 @@
 #include <gtest/gtest.h>
 
 #include "host/model/Expressions.h"
-#include "kwLib/kwLib_Math1.h"
-#include "kwLib/kwLib_Path1_Props.h"
+#include "kwLib/geo/kwLib_Math1.h"
+#include "kwLib/host/kwLib_Path1_Props.h"
 #include "txt/TxtFixture.h"
 #include "txt/fTxtNames.h"
 #include "txt/fTxtSplit.h"

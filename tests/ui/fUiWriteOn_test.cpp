@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "host/model/Values.h"
-#include "kwLib/kwLib_Encode1.h"
-#include "kwLib/kwLib_String1.h"
+#include "kwLib/geo/kwLib_Encode1.h"
+#include "kwLib/geo/kwLib_String1.h"
 #include "txt/TxtFixture.h"
 #include "util/fUtilNames.h"
 
