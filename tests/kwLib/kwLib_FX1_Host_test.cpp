@@ -47,15 +47,16 @@ TEST_F(AegpFx, BytesPerPixelOfEachWorld) {
   EXPECT_NE(fGetOglPixByte(&in, &foreign, bytes), A_Err_NONE);
   EXPECT_EQ(bytes, 0);
 
+  // Without the world suite: the integer 13 is thrown.
   host::failCall("AcquireSuite", 1, 1, "PF World Suite/2");
-  EXPECT_THROW(static_cast<void>(fGetOglPixByte(&in, host::newEffectWorld(PF_PixelFormat_ARGB32, 1, 1), bytes)),
-               A_Err);
-  host::failCall("AcquireSuite", 1, 1, "PF World Suite/2");
+  A_Err thrown = A_Err_NONE;
   try {
     static_cast<void>(fGetOglPixByte(&in, host::newEffectWorld(PF_PixelFormat_ARGB32, 1, 1), bytes));
   } catch (A_Err e) {
-    EXPECT_EQ(e, 13);
+    thrown = e;
   }
+  EXPECT_EQ(thrown, 13);
+  EXPECT_EQ(h().suitesHeld.count("PF World Suite/2"), 0u);
 }
 
 TEST_F(AegpFx, ParameterIndexByName) {

@@ -122,7 +122,7 @@ TEST_F(PathsPropsTest, RecursiveHalvesSearchBelowAGroup) {
   const AEGP_PluginID id = pluginId();
   const std::vector<Case> cases{
       {"path groups", [&](tSt& g, std::vector<tSt>& l) { return fGetPathPropsRec(s, id, g, l); }, {u"P1"}},
-      {"pattern", [&](tSt& g, std::vector<tSt>& l) { return fGetPropsByRegexRec(s, id, g, u"S.+", l); },
+      {"pattern", [&](tSt& g, std::vector<tSt>& l) { return fGetPropsByRegexRec(s, id, g, u"S[tV].+", l); },
        {u"Start", u"SV_Deep"}},
       {"name", [&](tSt& g, std::vector<tSt>& l) { return fGetPropsByNameRec(s, id, g, u"End", l); }, {u"End"}},
       {"match name",
