@@ -343,7 +343,7 @@ bool fIsFLPinSel(const std::vector<int>& sel, int n) {
   return sel.at(1) == sel.at(0) + 1 || (sel.at(0) == 0 && sel.at(1) == n - 1);
 }
 
-A_Err fLnxPutPin(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const char* undoName, double type) {
+[[nodiscard]] A_Err fLnxPutPin(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const char* undoName, double type) {
   std::vector<std::vector<int>> idxss;
   std::vector<tSt> paths;
   std::vector<int> counts;

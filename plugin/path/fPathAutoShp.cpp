@@ -136,14 +136,14 @@ void fGetNewShpsEach(bool fillCcw, bool smooth, bool ccwMain, const std::vector<
     case SV_SEL_X:
       fCutStep(work, fGetIdxIdxDt(work, pts),
                [&](const tVioss& taken, const std::vector<std::vector<int>>&, const tVioss& sel, tVioss& r) {
-                 fThrowIf(fPathCutGetX(taken, sel, sm, ccwMain ? 1 : 0, r));
+                 fPathCutGetX(taken, sel, sm, ccwMain ? 1 : 0, r);
                });
       return;
     case SV_SEL_ONE:
       fCutStep(work, fGetIdxIdxDt(work, pts),
                [&](const tVioss& taken, const std::vector<std::vector<int>>& idxss, const tVioss&, tVioss& r) {
-                 if (taken.size() == 1) fThrowIf(fPathCutGetOne(taken, idxss, sm, r));
-                 if (taken.size() == 2) fThrowIf(fPathCutGetTwo(taken, idxss, sm, r));
+                 if (taken.size() == 1) fPathCutGetOne(taken, idxss, sm, r);
+                 if (taken.size() == 2) fPathCutGetTwo(taken, idxss, sm, r);
                });
       return;
     case SV_SEL_TRAVERSE: {
@@ -182,7 +182,7 @@ void fGetNewShpsEach(bool fillCcw, bool smooth, bool ccwMain, const std::vector<
         const std::vector<tIdxIdxDt> l{{o, {std::min(i0, i2), std::max(i0, i2)}}, {o1, {i1}}};
         made = fCutStep(work, l, [&](const tVioss& taken, const std::vector<std::vector<int>>&, const tVioss& sel,
                                      tVioss& r) {
-          fThrowIf(fPathCutGetTraverse(taken, sel, sm, fillCcw ? 1 : 0, r));
+          fPathCutGetTraverse(taken, sel, sm, fillCcw ? 1 : 0, r);
         });
       }
       // Not a ring round a hole: the shorter cut line is cut on its own.
@@ -209,12 +209,12 @@ tVioss fGetNewShps(tSqrs& sqrs, const std::vector<tPdv>& group, const std::vecto
       const tPt corner = sq.reapPts[k + 2];
       fCutStep(work, fGetIdxIdxDt(work, {sq.reapPts[k], sq.reapPts[k + 1]}),
                [&](const tVioss& taken, const std::vector<std::vector<int>>&, const tVioss& sel, tVioss& r) {
-                 fThrowIf(fPathReapGet(taken, sel, sm, ccwMain ? 1 : 0, &corner, r));
+                 fPathReapGet(taken, sel, sm, ccwMain ? 1 : 0, &corner, r);
                });
     }
     fCutStep(work, fGetIdxIdxDtReapSqr(work, sq.sqrPts, ccwMain),
              [&](const tVioss& taken, const std::vector<std::vector<int>>&, const tVioss& sel, tVioss& r) {
-               fThrowIf(fPathCutGetX(taken, sel, sm, ccwMain ? 1 : 0, r));
+               fPathCutGetX(taken, sel, sm, ccwMain ? 1 : 0, r);
              });
   }
   for (const std::vector<tPt>& sq : sqrs.sqr4s) fGetNewShpsEach(fillCcw, smooth, ccwMain, sq, nullptr, SV_SEL_X, work);

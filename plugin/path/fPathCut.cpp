@@ -25,7 +25,7 @@ void fPathCutOne(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH c
                  const tVioss& outlines, const std::vector<std::vector<int>>& idxss, std::vector<tSt>& paths,
                  std::uint8_t smooth) {
   tVioss result;
-  fThrowIf(fPathCutGetOne(outlines, idxss, smooth, result));
+  fPathCutGetOne(outlines, idxss, smooth, result);
   fWriteCut(suites, pluginId, paths, 1, result, comp, time);
 }
 
@@ -33,7 +33,7 @@ void fPathCutTwo(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH c
                  const tVioss& outlines, const std::vector<std::vector<int>>& idxss, std::vector<tSt>& paths,
                  std::uint8_t smooth) {
   tVioss result;
-  fThrowIf(fPathCutGetTwo(outlines, idxss, smooth, result));
+  fPathCutGetTwo(outlines, idxss, smooth, result);
   fWriteCut(suites, pluginId, paths, 2, result, comp, time);
 }
 
@@ -45,7 +45,7 @@ void fPathCutTraverse(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_Co
   fGetViosAreaAndIsCcw(outlines.at(1), area1, ccw1);
   const bool ccw = area0 > area1 ? ccw0 : ccw1;
   tVioss result;
-  fThrowIf(fPathCutGetTraverse(outlines, selected, smooth, ccw, result));
+  fPathCutGetTraverse(outlines, selected, smooth, ccw, result);
   fWriteCut(suites, pluginId, paths, 2, result, comp, time);
 }
 
@@ -54,7 +54,7 @@ void fPathCutX(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH com
   bool ccw = false;
   fThrowIf(fGetIsCcwMain(suites, pluginId, &paths.at(0), time, ccw));
   tVioss result;
-  fThrowIf(fPathCutGetX(outlines, selected, smooth, ccw, result));
+  fPathCutGetX(outlines, selected, smooth, ccw, result);
   fWriteCut(suites, pluginId, paths, paths.size(), result, comp, time);
 }
 
@@ -86,9 +86,7 @@ A_Err fPathCut(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
   bool sameParent = false, found = false;
   fThrowIf(fGetPathVtxSel(suites, pluginId, idxss, paths, sameParent, found));
   if (found) {
-    fThrowIf(fTryCatch(suites, pluginId, SV_UNDO_CUT, fPathCutManual, idxss, paths, nullptr, sameParent, found, -1.0));
-  } else {
-    fThrowIf(fTryCatchBatch(suites, pluginId, SV_UNDO_CUT, fPathCutAutoBatch));
+    return fTryCatch(suites, pluginId, SV_UNDO_CUT, fPathCutManual, idxss, paths, nullptr, sameParent, found, -1.0);
   }
-  return A_Err_NONE;
+  return fTryCatchBatch(suites, pluginId, SV_UNDO_CUT, fPathCutAutoBatch);
 }

@@ -96,9 +96,8 @@ A_Err fPathMerge(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
   A_Boolean byDistance = 0;
   fThrowIf(fGetUiCheckBool(suites, pluginId, SV_NAME_SETTINGS, "Pa_MergebyDistance", byDistance));
   if (!byDistance) {
-    fThrowIf(fTryCatch(suites, pluginId, "SV_Path_Merge", fPathMergeSel, idxss, paths, nullptr, sameParent, found,
-                       -1.0));
-    return A_Err_NONE;
+    return fTryCatch(suites, pluginId, "SV_Path_Merge", fPathMergeSel, idxss, paths, nullptr, sameParent, found,
+                     -1.0);
   }
   double distance = 0.0;
   fThrowIf(fGetUiTextNumber(suites, pluginId, SV_NAME_SETTINGS, "Pa_EtMergebyDistance", distance));

@@ -422,10 +422,8 @@ A_Err fPathPatch(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
   bool sameParent = false, found = false;
   fThrowIf(fGetSelIdxss(suites, pluginId, idxss, paths, nullptr, sameParent, found));
   if (found) {
-    fThrowIf(fTryCatch(suites, pluginId, "SV_Path_Patch", fPathPatchManual, idxss, paths, nullptr, sameParent, found,
-                       -1.0));
-  } else {
-    fThrowIf(fTryCatch(suites, pluginId, "SV_Path_Patch", fPathPatchAuto));
+    return fTryCatch(suites, pluginId, "SV_Path_Patch", fPathPatchManual, idxss, paths, nullptr, sameParent, found,
+                     -1.0);
   }
-  return A_Err_NONE;
+  return fTryCatch(suites, pluginId, "SV_Path_Patch", fPathPatchAuto);
 }

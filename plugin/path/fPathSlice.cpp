@@ -151,14 +151,14 @@ int fPathGetSlice(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH 
       if (fGetIsZeroPt(a.tanOut) && fGetIsZeroPt(b.tanIn)) return 0;
     }
     usedIdxs.push_back(pathIdx);
-    fThrowIf(fPathCutGetOne({work}, {{std::min(c, s), std::max(c, s)}}, smooth, result));
+    fPathCutGetOne({work}, {{std::min(c, s), std::max(c, s)}}, smooth, result);
   } else {
     usedIdxs.push_back(std::min(w, pathIdx));
     usedIdxs.push_back(std::max(w, pathIdx));
     if (w > pathIdx) {
-      fThrowIf(fPathCutGetTwo({outlines.at(pathIdx), work}, {{s}, {c}}, smooth, result));
+      fPathCutGetTwo({outlines.at(pathIdx), work}, {{s}, {c}}, smooth, result);
     } else {
-      fThrowIf(fPathCutGetTwo({work, outlines.at(pathIdx)}, {{c}, {s}}, smooth, result));
+      fPathCutGetTwo({work, outlines.at(pathIdx)}, {{c}, {s}}, smooth, result);
     }
   }
   return 0;

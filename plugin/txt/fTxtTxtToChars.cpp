@@ -81,7 +81,7 @@ void fTxtTxtToCharsAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
   // would still be the text layer itself.
   if (chars.empty()) return;
 
-  fThrowIf(fTxtSplitAcAc(suites, pluginId, 0, 0, nullptr));
+  fTxtSplitAcAc(suites, pluginId, 0, 0, nullptr);
   std::vector<AEGP_LayerH> temps;
   fThrowIf(fGetSelLyrs(suites, pluginId, comp, temps));
   std::vector<AEGP_StreamValue2> positions;

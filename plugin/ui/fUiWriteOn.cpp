@@ -11,13 +11,13 @@
 #include "sq/fSqSeq.h"
 #include "txt/fTxtSplit.h"
 
-A_Err fUiWriteOnAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
+void fUiWriteOnAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
   AEGP_CompH comp = nullptr;
   fThrowIf(fGetActCmp(suites, comp));
-  if (!comp) return A_Err_NONE;
+  if (!comp) return;
   std::vector<AEGP_LayerH> selected;
   fThrowIf(fGetSelLyrs(suites, pluginId, comp, selected));
-  if (selected.empty()) return A_Err_NONE;
+  if (selected.empty()) return;
   bool isText = false;
   fThrowIf(fGetIsTxtLyr(suites, pluginId, selected.at(0), isText));
   // Without a shape layer to work on, the steps would only clear the
@@ -28,15 +28,14 @@ A_Err fUiWriteOnAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
     return shapes.empty();
   };
   if (isText && selected.size() == 1) {
-    fThrowIf(fTxtSplitAc(suites, pluginId));
-    if (noShapes()) return A_Err_NONE;
+    fTxtSplitAc(suites, pluginId);
+    if (noShapes()) return;
     fThrowIf(fPathCutAuto(suites, pluginId));
   }
-  if (noShapes()) return A_Err_NONE;
+  if (noShapes()) return;
   fShpDivideAc(suites, pluginId);
   fThrowIf(fLnMakeAc(suites, pluginId));
   fSqSeqAc(suites, pluginId);
-  return A_Err_NONE;
 }
 
 A_Err fUiWriteOn(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {

@@ -132,7 +132,7 @@ TEST_F(FrameSv, FailuresAreReportedByTheIdleHook) {
   };
   const Case cases[] = {
       {"Fails_With_Code", 5, "AEGP Error No5"},
-      {"Fails_With_Exception", A_Err_NONE,
+      {"Fails_With_Exception", A_Err_GENERIC,
        std::string("\nvector\n") + typeid(std::out_of_range).name()},
   };
   for (const Case& c : cases) {

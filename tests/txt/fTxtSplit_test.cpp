@@ -282,7 +282,7 @@ TEST_F(TxtSplit, HalvingMakesWhatCopyingPerCharacterMakes) {
       tDirCond direction;
       fGetDirCond(suites(), pluginId(), "Settings_Scriveline", "Gl_AutoHorizontalVerticalEx", "Gl_LeftRightEx",
                   "Gl_TopBottomEx", direction);
-      EXPECT_EQ(fTxtSplitBy(suites(), pluginId(), c.merge, c.parts, &direction, how), A_Err_NONE);
+      fTxtSplitBy(suites(), pluginId(), c.merge, c.parts, &direction, how);
       deletions = 0;
       for (const host::CallRecord& r : host::theHost().calls) deletions += r.name == "AEGP_DeleteStream";
       EXPECT_GE(selectedLayers().size(), 1u);

@@ -8,7 +8,7 @@
 
 namespace {
 
-A_Err fSetLyrStrm(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, AEGP_LayerH layer,
+[[nodiscard]] A_Err fSetLyrStrm(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, AEGP_LayerH layer,
                   AEGP_LayerStream which, double x, double y, double z) {
   tSt st(suites);
   A_Err err = suites.Get<AEGP_StreamSuite10>()->AEGP_GetNewLayerStream(pluginId, layer, which, &st.stream);

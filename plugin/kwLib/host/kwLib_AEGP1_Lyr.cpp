@@ -13,7 +13,7 @@ constexpr int kMaxItemWalk = 100000;
 
 // Visits the items of the composition's selection in order.
 template <class Visit>
-A_Err fForSelItems(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH& comp, Visit visit) {
+[[nodiscard]] A_Err fForSelItems(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH& comp, Visit visit) {
   tColl c(suites);
   A_Err err = suites.Get<AEGP_CompSuite25>()->AEGP_GetNewCollectionFromCompSelection(pluginId, comp, &c.coll);
   if (err) return err;
@@ -31,7 +31,7 @@ A_Err fForSelItems(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH
   return A_Err_NONE;
 }
 
-A_Err fSetSel(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp,
+[[nodiscard]] A_Err fSetSel(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp,
               const std::vector<AEGP_CollectionItemV2>& items) {
   tColl c(suites);
   const AEGP_CollectionSuite2* cs = c.fSuite();
@@ -51,7 +51,7 @@ AEGP_CollectionItemV2 fLyrItem(AEGP_LayerH layer) {
   return item;
 }
 
-A_Err fIsLyrOfMn(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH& layer, const char* mn,
+[[nodiscard]] A_Err fIsLyrOfMn(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH& layer, const char* mn,
                  bool& yes) {
   std::string name;
   A_Err err = fGetMatchName(suites, pluginId, layer, name);
@@ -59,7 +59,7 @@ A_Err fIsLyrOfMn(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH&
   return err;
 }
 
-A_Err fGetProj(AEGP_SuiteHandler& suites, AEGP_ProjectH& proj) {
+[[nodiscard]] A_Err fGetProj(AEGP_SuiteHandler& suites, AEGP_ProjectH& proj) {
   proj = nullptr;
   return suites.Get<AEGP_ProjSuite9>()->AEGP_GetProjectByIndex(0, &proj);
 }
@@ -105,7 +105,7 @@ A_Time fToTm(double seconds, const A_Time& model) {
 
 namespace {
 template <class F>
-A_Err fWithCmpItem(AEGP_SuiteHandler& suites, AEGP_CompH& comp, F f) {
+[[nodiscard]] A_Err fWithCmpItem(AEGP_SuiteHandler& suites, AEGP_CompH& comp, F f) {
   AEGP_ItemH item = nullptr;
   A_Err err = suites.Get<AEGP_CompSuite25>()->AEGP_GetItemFromComp(comp, &item);
   if (err || !item) return err;

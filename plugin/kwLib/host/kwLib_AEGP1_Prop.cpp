@@ -15,7 +15,7 @@ const AEGP_DynamicStreamSuite5* fDyn(AEGP_SuiteHandler& suites) {
 }
 
 // Opens the layer's root, then its named child matchName into group.
-A_Err fGetLyrGp(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH& layer,
+[[nodiscard]] A_Err fGetLyrGp(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH& layer,
                 const char* matchName, tSt& group) {
   tSt root(suites);
   A_Err err = fDyn(suites)->AEGP_GetNewStreamRefForLayer(pluginId, layer, &root.stream);
@@ -29,7 +29,7 @@ A_Err fGetLyrGp(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH& 
 
 // The first child, in index order, for which test(child, err) is true.
 template <class Test>
-A_Err fFindChild(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& group, tSt& child, Test test) {
+[[nodiscard]] A_Err fFindChild(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& group, tSt& child, Test test) {
   A_long n = 0;
   A_Err err = fDyn(suites)->AEGP_GetNumStreamsInGroup(group.stream, &n);
   if (err || n <= 0) return err;

@@ -1,5 +1,6 @@
 #include "kwLib/host/kwLib_AEGP1_Runner.h"
 
+#include "kwLib/host/kwLib_AEGP1_Err.h"
 #include "kwLib/host/kwLib_AEGP1_Scope.h"
 #include "suites/Command.h"
 #include "suites/Project.h"
@@ -14,7 +15,7 @@ struct tRollBackSuites {
 
 // Setting the bit depth to its own value is a change the host records, so
 // the group is never empty and the host's Undo takes back exactly this group.
-A_Err fTouchProject(const tRollBackSuites& s) {
+[[nodiscard]] A_Err fTouchProject(const tRollBackSuites& s) {
   AEGP_ProjectH project = nullptr;
   AEGP_ProjBitDepth depth = 0;
   A_Err err = s.proj->AEGP_GetProjectByIndex(0, &project);
@@ -26,7 +27,7 @@ A_Err fTouchProject(const tRollBackSuites& s) {
 // The group is closed whatever happens. Without the touch the group may hold
 // no entry of its own, and an Undo would take back the user's last change:
 // then the failure is reported instead.
-A_Err fRollBack(const tRollBackSuites& s, tUndoGrp& group) {
+[[nodiscard]] A_Err fRollBack(const tRollBackSuites& s, tUndoGrp& group) {
   const A_Err touchErr = fTouchProject(s);
   const A_Err endErr = group.fEnd();
   if (touchErr) return touchErr;
@@ -54,11 +55,8 @@ A_Err fTryCatch(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const char* u
   A_Err err = A_Err_NONE;
   try {
     err = action(suites, pluginId);
-  } catch (A_Err code) {
-    const A_Err rollBackErr = fRollBack(rb, *group);
-    throw rollBackErr ? rollBackErr : code;
   } catch (...) {
-    if (const A_Err rollBackErr = fRollBack(rb, *group)) throw rollBackErr;
+    fThrowIf(fRollBack(rb, *group));
     throw;
   }
   // A returned code keeps what the action did (the per-layer batches report

@@ -17,7 +17,7 @@ class tUndoGrp;
 // that the group is never empty, the group closed, the host's Undo. The
 // group is closed on every path; returns the first failing step's code.
 // Fetch the project and command suites before opening the group.
-A_Err fTakeBack(AEGP_SuiteHandler& suites, tUndoGrp& group);
+[[nodiscard]] A_Err fTakeBack(AEGP_SuiteHandler& suites, tUndoGrp& group);
 
 // An action that reports a result of its own (a per-layer batch: 0, or the
 // code of a layer that failed while the others were made).

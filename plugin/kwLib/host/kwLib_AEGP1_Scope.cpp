@@ -3,7 +3,8 @@
 tQuietErrs::tQuietErrs(AEGP_SuiteHandler& suites, A_Boolean reportAtEnd)
     : report(reportAtEnd), util_(suites.Get<AEGP_UtilitySuite13>()) {}
 
-tQuietErrs::~tQuietErrs() { fEnd(); }
+// A destructor cannot report; a caller that needs the end's result ends first.
+tQuietErrs::~tQuietErrs() { static_cast<void>(fEnd()); }
 
 A_Err tQuietErrs::fStart() {
   if (on_) return A_Err_NONE;
@@ -24,7 +25,8 @@ A_Err tQuietErrs::fEnd() {
 
 tUndoGrp::tUndoGrp(AEGP_SuiteHandler& suites) : util_(suites.Get<AEGP_UtilitySuite13>()) {}
 
-tUndoGrp::~tUndoGrp() { fEnd(); }
+// A destructor cannot report; a caller that needs the end's result ends first.
+tUndoGrp::~tUndoGrp() { static_cast<void>(fEnd()); }
 
 A_Err tUndoGrp::fStart(const char* name) {
   if (open_) return A_Err_GENERIC;
@@ -42,7 +44,9 @@ A_Err tUndoGrp::fEnd() {
 
 tMemH::tMemH(AEGP_SuiteHandler& suites) : ms_(suites.Get<AEGP_MemorySuite1>()) {}
 
-tMemH::~tMemH() { fRelease(); }
+// A destructor cannot report; a caller that needs the release's result
+// releases first.
+tMemH::~tMemH() { static_cast<void>(fRelease()); }
 
 A_Err tMemH::fLock(void*& ptr) {
   ptr = nullptr;

@@ -25,10 +25,10 @@ class tQuietErrs {
   tQuietErrs& operator=(const tQuietErrs&) = delete;
   ~tQuietErrs();
 
-  A_Err fStart();
+  [[nodiscard]] A_Err fStart();
   // Ends the mode now (nothing when not started); a refused end is tried
   // once more, and the retry's code is returned.
-  A_Err fEnd();
+  [[nodiscard]] A_Err fEnd();
 
   A_Boolean report = 0;
 
@@ -48,9 +48,9 @@ class tUndoGrp {
   tUndoGrp& operator=(const tUndoGrp&) = delete;
   ~tUndoGrp();
 
-  A_Err fStart(const char* name);
+  [[nodiscard]] A_Err fStart(const char* name);
   // Closes the group (nothing when not open); 0, or the code of the retry.
-  A_Err fEnd();
+  [[nodiscard]] A_Err fEnd();
   bool fIsOpen() const { return open_; }
 
  private:
@@ -69,11 +69,11 @@ class tMemH {
 
   // The block's address (null when the host has none); the handle stays
   // locked until fRelease or the destructor.
-  A_Err fLock(void*& ptr);
+  [[nodiscard]] A_Err fLock(void*& ptr);
   // Unlocks (when locked) and frees now; the first failing step's code. The
   // handle is given up whatever the result: a handle the host refused to
   // free cannot be freed by trying again later.
-  A_Err fRelease();
+  [[nodiscard]] A_Err fRelease();
 
   AEGP_MemHandle mem = nullptr;
 

@@ -71,7 +71,7 @@ namespace {
 
 // A handle's text, or `fallback` when there is none or it cannot be read;
 // the handle is released either way.
-A_Err fReadOr(tMemH& mem, const char* fallback, std::string& text) {
+[[nodiscard]] A_Err fReadOr(tMemH& mem, const char* fallback, std::string& text) {
   if (!mem.mem) {
     text = fallback;
     return A_Err_NONE;

@@ -16,14 +16,14 @@ constexpr A_u_long kReadBufferSize = 256;
 // Runs `use` on the preferences blob, which is fetched anew on every call:
 // nothing is cached. Never throws: a missing suite gives its code.
 template <class F>
-A_Err fWithBlob(AEGP_SuiteHandler& suites, F&& use) noexcept {
+[[nodiscard]] A_Err fWithBlob(AEGP_SuiteHandler& suites, F&& use) noexcept {
   try {
     const AEGP_PersistentDataSuite4* pd = suites.Get<AEGP_PersistentDataSuite4>();
     AEGP_PersistentBlobH blob = nullptr;
     A_Err err = pd->AEGP_GetApplicationBlob(AEGP_PersistentType_MACHINE_SPECIFIC, &blob);
     return err ? err : use(pd, blob);
-  } catch (A_Err e) {
-    return e;
+  } catch (A_Err code) {
+    return code;
   } catch (...) {
     return A_Err_ALLOC;
   }
@@ -31,7 +31,7 @@ A_Err fWithBlob(AEGP_SuiteHandler& suites, F&& use) noexcept {
 
 // Reads the key's text and turns it into the out value, also when the read failed.
 template <class T, class F>
-A_Err fReadOption(AEGP_SuiteHandler& suites, const std::string& section, const std::string& key,
+[[nodiscard]] A_Err fReadOption(AEGP_SuiteHandler& suites, const std::string& section, const std::string& key,
                   T& value, F&& convert) {
   std::string text;
   const A_Err err = fGetSetting(suites, section, key, text);

@@ -47,7 +47,7 @@ constexpr const char* SV_NAME_SETTINGS = "Settings_Scriveline";
 // number that is not finite or lies outside [lo, hi]: "nan", "-inf", "1e15"
 // for a count of frames. A missing key or a text that does not convert
 // passes: the readers above give it their default.
-A_Err fGetUiNumberInRange(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const std::string& section,
+[[nodiscard]] A_Err fGetUiNumberInRange(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const std::string& section,
                           const std::string& key, double lo, double hi, bool& ok);
 // What the user is told about such an option (whole-number limits).
 std::string fBadNumberMsg(const std::string& key, double lo, double hi);

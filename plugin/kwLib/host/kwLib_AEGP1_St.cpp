@@ -57,7 +57,7 @@ void tStVal::fGetKeyVal(AEGP_PluginID pluginId, tSt* stream, int keyIndex) {
 namespace {
 
 template <class Ch, class Str>
-A_Err fGetMemStr(tMemH& mem, Str& text) {
+[[nodiscard]] A_Err fGetMemStr(tMemH& mem, Str& text) {
   text.clear();
   void* ptr = nullptr;
   A_Err err = mem.fLock(ptr);

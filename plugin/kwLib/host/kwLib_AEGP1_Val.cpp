@@ -10,7 +10,7 @@
 namespace {
 
 // Whether prop is a separation leader whose dimensions are split now.
-A_Err fGetIsSeparated(AEGP_SuiteHandler& suites, tSt& prop, bool& separated) {
+[[nodiscard]] A_Err fGetIsSeparated(AEGP_SuiteHandler& suites, tSt& prop, bool& separated) {
   separated = false;
   const AEGP_DynamicStreamSuite5* ds = suites.Get<AEGP_DynamicStreamSuite5>();
   A_Boolean leader = 0;
@@ -25,7 +25,7 @@ A_Err fGetIsSeparated(AEGP_SuiteHandler& suites, tSt& prop, bool& separated) {
 // Calls set(follower, one-dimensional value) for dimensions 0, 1 and, for a
 // three-dimensional value, 2.
 template <class Set>
-A_Err fForFollowers(AEGP_SuiteHandler& suites, tSt& prop, const AEGP_StreamValue2* value, Set set) {
+[[nodiscard]] A_Err fForFollowers(AEGP_SuiteHandler& suites, tSt& prop, const AEGP_StreamValue2* value, Set set) {
   A_short dims = 0;
   A_Err err = suites.Get<AEGP_KeyframeSuite4>()->AEGP_GetStreamValueDimensionality(prop.stream, &dims);
   if (err) return err;

@@ -1,5 +1,6 @@
 #include "kwLib/host/kwLib_FX1_Host.h"
 
+#include "kwLib/host/kwLib_AEGP1_Err.h"
 #include "kwLib/host/kwLib_AEGP1_Prop.h"
 #include "kwLib/host/kwLib_AEGP1_St.h"
 #include "suites/Stream.h"
@@ -10,7 +11,7 @@ A_Err fGetOglPixByte(PF_InData* inData, PF_LayerDef* world, int& bytes) {
   const void* table = nullptr;
   if (!basic || basic->AcquireSuite(PF_WorldSuite2::kName, PF_WorldSuite2::kVersion, &table) != A_Err_NONE ||
       !table) {
-    throw SV_ERR_NO_WORLD_SUITE;
+    fThrowIf(SV_ERR_NO_WORLD_SUITE);
   }
   PF_PixelFormat format = PF_PixelFormat_ARGB32;
   const A_Err err = static_cast<const PF_WorldSuite2*>(table)->PF_GetPixelFormat(world, &format);

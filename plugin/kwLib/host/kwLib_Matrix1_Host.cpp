@@ -12,32 +12,26 @@ namespace {
 
 constexpr int SV_MAX_PARENTS = 100;  // ancestors beyond are ignored
 
-A_Err fReadLyrStream(AEGP_SuiteHandler& suites, AEGP_LayerH layer, AEGP_LayerStream which, const A_Time& time,
+[[nodiscard]] A_Err fReadLyrStream(AEGP_SuiteHandler& suites, AEGP_LayerH layer, AEGP_LayerStream which, const A_Time& time,
                      AEGP_StreamVal2& val) {
-  try {
+  return fCodeOf([&] {
     tStVal v(suites);
     v.fGetLyrVal(layer, which, time, 0);
     val = v.value.val;
-  } catch (A_Err err) {
-    return err;
-  }
-  return A_Err_NONE;
+  });
 }
 
-A_Err fReadChildVal(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& group, int index, const A_Time& time,
+[[nodiscard]] A_Err fReadChildVal(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& group, int index, const A_Time& time,
                     AEGP_StreamVal2& val) {
   tSt child(suites);
   A_Err err = suites.Get<AEGP_DynamicStreamSuite5>()->AEGP_GetNewStreamRefByIndex(id, group.stream, index,
                                                                                  &child.stream);
   if (err) return err;
-  try {
+  return fCodeOf([&] {
     tStVal v(suites);
     v.fGetVal(id, &child, time, 0);
     val = v.value.val;
-  } catch (A_Err e) {
-    return e;
-  }
-  return A_Err_NONE;
+  });
 }
 
 }  // namespace
@@ -155,7 +149,7 @@ namespace {
 // Reads the chain of `src` at the composition's current time and pre-multiplies
 // `mtx` by it; inverse chains are read self first, as reciprocal records.
 template <class Src>
-A_Err fGetChainMtx(AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_CompH comp, Src& src, bool inverse,
+[[nodiscard]] A_Err fGetChainMtx(AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_CompH comp, Src& src, bool inverse,
                    void (*preMul)(const std::vector<tTfm>&, A_Matrix4&), A_Matrix4& mtx) {
   A_Time time{0, 1};
   A_Err err = fGetTime(suites, comp, time);
@@ -209,7 +203,7 @@ using tGpChainFn = A_Err (*)(AEGP_SuiteHandler&, AEGP_PluginID, AEGP_CompH, tSt&
 // The point through the chain built on the identity; written even when the
 // chain read failed.
 template <class Fn, class Src>
-A_Err fConvertPt(Fn chain, AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_CompH comp, Src& src, const tPt3& in,
+[[nodiscard]] A_Err fConvertPt(Fn chain, AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_CompH comp, Src& src, const tPt3& in,
                  tPt3& out) {
   A_Matrix4 mtx = fGetIdtMtx();
   const A_Err err = chain(suites, id, comp, src, mtx);

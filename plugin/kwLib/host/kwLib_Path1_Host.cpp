@@ -25,22 +25,17 @@ void fThrowIfNotFinite(const std::vector<PF_PathVertex>& mvs) {
 }
 
 // The owner's path value at the time, after expressions; held by `val`.
-A_Err fGetPathVal(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& owner, const A_Time& time, tStVal& val) {
+[[nodiscard]] A_Err fGetPathVal(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& owner, const A_Time& time, tStVal& val) {
   tSt path(suites);
   A_Err err = fGetPathPrm(suites, id, owner, path);
   if (err) return err;
-  try {
-    val.fGetVal(id, &path, time, 0);
-  } catch (A_Err e) {
-    return e;
-  }
-  return A_Err_NONE;
+  return fCodeOf([&] { val.fGetVal(id, &path, time, 0); });
 }
 
 // Replaces every vertex of a path value by `mvs`. The vertices the value
 // holds already are rewritten where they are: only those missing are made
 // and only those left over deleted, a vertex being no more than its info.
-A_Err fFillMask(AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_MaskOutlineValH mask,
+[[nodiscard]] A_Err fFillMask(AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_MaskOutlineValH mask,
                 const std::vector<PF_PathVertex>& mvs, bool clearFirst) {
   fThrowIfNotFinite(mvs);
   auto* mo = suites.Get<AEGP_MaskOutlineSuite5>();
@@ -63,7 +58,7 @@ A_Err fFillMask(AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_MaskOutlineVal
   return err;
 }
 
-A_Err fApplyNewMvsToCtt(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& contents, AEGP_CompH comp, const A_Time& time,
+[[nodiscard]] A_Err fApplyNewMvsToCtt(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& contents, AEGP_CompH comp, const A_Time& time,
                         const std::vector<PF_PathVertex>& mvs, bool isOpen, const std::u16string& name, int index) {
   auto* dyn = suites.Get<AEGP_DynamicStreamSuite5>();
   tSt group(suites);
@@ -72,11 +67,7 @@ A_Err fApplyNewMvsToCtt(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& conten
   tSt path(suites);
   if ((err = dyn->AEGP_GetNewStreamRefByMatchname(id, group.stream, SV_MN_PATH, &path.stream))) return err;
   tStVal val(suites);
-  try {
-    val.fGetVal(id, &path, time, 0);
-  } catch (A_Err e) {
-    return e;
-  }
+  if ((err = fCodeOf([&] { val.fGetVal(id, &path, time, 0); }))) return err;
   if ((err = fFillMask(suites, id, val.value.val.mask, mvs, false))) return err;
   if ((err = suites.Get<AEGP_MaskOutlineSuite5>()->AEGP_SetMaskOutlineOpen(val.value.val.mask, isOpen))) return err;
   if ((err = fSetValue(suites, id, path, comp, &val.value))) return err;
@@ -88,7 +79,7 @@ A_Err fApplyNewMvsToCtt(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& conten
 // One list per owner, in order; after the first error no host call is made
 // but an empty list is still appended, so that list k belongs to owner k.
 template <class L, class F>
-A_Err fReadPerOwner(std::vector<tSt>& owners, std::vector<L>& lists, F read) {
+[[nodiscard]] A_Err fReadPerOwner(std::vector<tSt>& owners, std::vector<L>& lists, F read) {
   A_Err err = A_Err_NONE;
   for (tSt& owner : owners) {
     lists.emplace_back();
@@ -165,11 +156,7 @@ A_Err fGetKeyMvs(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& owner, int ke
   A_Err err = fGetPathPrm(suites, id, owner, path);
   if (err) return err;
   tStVal val(suites);
-  try {
-    val.fGetKeyVal(id, &path, keyIndex);
-  } catch (A_Err e) {
-    return e;
-  }
+  if ((err = fCodeOf([&] { val.fGetKeyVal(id, &path, keyIndex); }))) return err;
   if ((err = fGetMvsFromMsk(suites, id, val.value.val.mask, vertices))) return err;
   fThrowIfNotFinite(vertices);
   return A_Err_NONE;
@@ -192,11 +179,7 @@ A_Err fSetKeyMvs(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& owner, int ke
   A_Err err = fGetPathPrm(suites, id, owner, path);
   if (err) return err;
   tStVal val(suites);
-  try {
-    val.fGetKeyVal(id, &path, keyIndex);
-  } catch (int e) {
-    return e;
-  }
+  if ((err = fCodeOf([&] { val.fGetKeyVal(id, &path, keyIndex); }))) return err;
   if ((err = fFillMask(suites, id, val.value.val.mask, vertices, true))) return err;
   return ks->AEGP_SetKeyframeValue(path.stream, keyIndex, &val.value);
 }
@@ -235,11 +218,7 @@ A_Err fSetPathVal(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& pathGroup, A
   if (err) return err;
   {
     tStVal val(suites);
-    try {
-      val.fGetVal(id, &path, time, 0);
-    } catch (A_Err e) {
-      return e;
-    }
+    if ((err = fCodeOf([&] { val.fGetVal(id, &path, time, 0); }))) return err;
     if ((err = fFillMask(suites, id, val.value.val.mask, mvs, true))) return err;
     if (isOpen && (err = suites.Get<AEGP_MaskOutlineSuite5>()->AEGP_SetMaskOutlineOpen(val.value.val.mask, *isOpen)))
       return err;

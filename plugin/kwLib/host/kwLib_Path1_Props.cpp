@@ -19,7 +19,7 @@ using tPropTest = std::function<A_Err(tSt& child, bool& take)>;
 // Visits the children of `group` in index order; a child that passes is listed
 // before its own descendants. The group is passed by handle, not by record, so
 // that a list that grows under the walk cannot leave it dangling.
-A_Err fGetPropsRec(AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_StreamRefH group, const tPropTest& test,
+[[nodiscard]] A_Err fGetPropsRec(AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_StreamRefH group, const tPropTest& test,
                    std::vector<tSt>& props) {
   auto* dyn = suites.Get<AEGP_DynamicStreamSuite5>();
   A_long n = 0;
@@ -44,7 +44,7 @@ A_Err fGetPropsRec(AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_StreamRefH 
 // in it, an item listed before what its group holds. Contents hold nothing
 // but shape items, so an item's match name is all that is asked of it: the
 // parameters and transforms under the items are never visited.
-A_Err fGetShpItemsRec(AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_StreamRefH contents,
+[[nodiscard]] A_Err fGetShpItemsRec(AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_StreamRefH contents,
                       const std::function<bool(const std::string&)>& take, std::vector<tSt>& items) {
   auto* dyn = suites.Get<AEGP_DynamicStreamSuite5>();
   A_long n = 0;
@@ -65,7 +65,7 @@ A_Err fGetShpItemsRec(AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_StreamRe
 }
 
 // Runs a search from the contents of a shape layer; other layers give nothing.
-A_Err fSearchShpLyr(AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_LayerH layer,
+[[nodiscard]] A_Err fSearchShpLyr(AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_LayerH layer,
                     const std::function<A_Err(tSt& top)>& walk) {
   bool isShape = false;
   A_Err err = fGetIsShpLyr(suites, id, layer, isShape);
@@ -313,13 +313,14 @@ A_Err fCopyPath(AEGP_SuiteHandler& suites, AEGP_PluginID id, const A_Time& time,
   A_Err err = fGetPathPrm(suites, id, from, fromPath);
   if (!err) err = fGetPathPrm(suites, id, to, toPath);
   if (err) return err;
-  try {
-    tStVal val(suites);
-    val.fGetVal(id, &fromPath, time, 0);
-    return suites.Get<AEGP_StreamSuite11>()->AEGP_SetStreamValue(id, toPath.stream, &val.value);
-  } catch (A_Err e) {
-    return e;
-  }
+  A_Err setErr = A_Err_NONE;
+  if ((err = fCodeOf([&] {
+         tStVal val(suites);
+         val.fGetVal(id, &fromPath, time, 0);
+         setErr = suites.Get<AEGP_StreamSuite11>()->AEGP_SetStreamValue(id, toPath.stream, &val.value);
+       })))
+    return err;
+  return setErr;
 }
 
 A_Err fGetSourceRect(AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_LayerH layer, const A_Time& time,

@@ -22,11 +22,11 @@ namespace {
 // Runs `f`, turning a thrown host code into a result and keeping any other
 // exception for the caller to throw once the project is put back.
 template <class F>
-A_Err fGuard(F&& f, std::exception_ptr& other) {
+[[nodiscard]] A_Err fGuard(F&& f, std::exception_ptr& other) {
   try {
     return f();
-  } catch (A_Err err) {
-    return err ? err : A_Err_GENERIC;
+  } catch (A_Err code) {
+    return code ? code : A_Err_GENERIC;
   } catch (...) {
     other = std::current_exception();
     return A_Err_GENERIC;
@@ -36,7 +36,7 @@ A_Err fGuard(F&& f, std::exception_ptr& other) {
 // Setting the bit depth to its own value counts as a change, so a group that
 // holds it always leaves an entry: an Undo then takes back this group and
 // never the user's previous one.
-A_Err fTouchProject(AEGP_SuiteHandler& suites) {
+[[nodiscard]] A_Err fTouchProject(AEGP_SuiteHandler& suites) {
   auto* proj = suites.Get<AEGP_ProjSuite9>();
   AEGP_ProjectH project = nullptr;
   A_Err err = proj->AEGP_GetProjectByIndex(0, &project);
@@ -128,7 +128,7 @@ void fExperiment(AEGP_SuiteHandler& suites, AEGP_PluginID id, std::vector<tSt>& 
 }
 
 // The experiment in its own group, always closed and always taken back.
-A_Err fRunExperiment(AEGP_SuiteHandler& suites, AEGP_PluginID id, std::vector<tSt>& pathGps, tExpDt& dt) {
+[[nodiscard]] A_Err fRunExperiment(AEGP_SuiteHandler& suites, AEGP_PluginID id, std::vector<tSt>& pathGps, tExpDt& dt) {
   // Every suite the clean-up needs is fetched before anything changes.
   auto* cmd = suites.Get<AEGP_CommandSuite1>();
   suites.Get<AEGP_ProjSuite9>();
@@ -275,7 +275,7 @@ A_Err fGetSelIdxss(AEGP_SuiteHandler& suites, AEGP_PluginID id, std::vector<std:
     if (counts) counts->insert(counts->end(), ns.begin(), ns.end());
     found = true;
     return A_Err_NONE;
-  } catch (A_Err err) {
-    return err;
+  } catch (A_Err code) {
+    return code;
   }
 }
