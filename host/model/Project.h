@@ -350,18 +350,22 @@ class Table {
   Journal* journal_ = nullptr;
 };
 
-// A scalar member added here must join the journal's Header (Journal.h).
-struct Project {
-  Project();  // an empty project: the root folder (id 1) alone
-
+// The project's members outside its tables: the undo journal keeps them as
+// one record at every mark, so a scalar member belongs here.
+struct ProjectHeader {
   int bitDepth = 8;  // 8, 16 or 32
   Id nextId = 2;     // the id the next new object gets
   Id rootFolder = 1;
+  Id viewerItem = kNoId;      // the composition open in the viewer
+  bool viewerActive = false;  // whether the viewer has the focus
+};
+
+struct Project : ProjectHeader {
+  Project();  // an empty project: the root folder (id 1) alone
+
   Table<Item> items;
   Table<Layer> layers;
   Table<Property> props;
-  Id viewerItem = kNoId;      // the composition open in the viewer
-  bool viewerActive = false;  // whether the viewer has the focus
 };
 
 // ---- lookups: null (or kNoId, -1) for a missing object, never a throw
