@@ -67,7 +67,8 @@ A_Err fReportInfo(AEGP_SuiteHandler& suites, const std::string& text) noexcept {
 }
 
 // Runs a hook's work and shows what it throws: a host code as "AEGP Error No"
-// and the code, a standard exception as its text and type name.
+// and the code, a refused option as its message, any other standard exception
+// as its text and type name.
 template <class F>
 A_Err fRunReported(AEGP_SuiteHandler& suites, F&& work) noexcept {
   try {
@@ -75,6 +76,8 @@ A_Err fRunReported(AEGP_SuiteHandler& suites, F&& work) noexcept {
   } catch (A_Err code) {
     fReportInfo(suites, "AEGP Error No" + fItoS(code));
     return code;
+  } catch (const tOptionRefused& refused) {
+    return fReportInfo(suites, refused.what());
   } catch (const std::exception& e) {
     return fReportInfo(suites, "\n" + std::string(e.what()) + "\n" + typeid(e).name());
   } catch (...) {

@@ -212,7 +212,7 @@ void fGetAnCond(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tAnCond& out)
   fThrowIf(fGetUiCheckBool(suites, pluginId, SV_NAME_SETTINGS, "Gl_HideRoundedTips", out.hideRoundedTips));
   fThrowIf(fGetUiCheckBool(suites, pluginId, SV_NAME_SETTINGS, "Gl_Setkeyframeatindicator", out.keyAtIndicator));
   fThrowIf(fGetUiCheckBool(suites, pluginId, SV_NAME_SETTINGS, "An_Easeout", out.easeOut));
-  fThrowIf(fGetUiTextNumber(suites, pluginId, SV_NAME_SETTINGS, "An_EtDuration", out.durationFrames));
+  out.durationFrames = fGetFramesOption(suites, pluginId, "An_EtDuration");
   A_long endsIdx = 0;
   fThrowIf(fGetUiTextRbIdx(suites, pluginId, SV_NAME_SETTINGS, "An_12Pins", endsIdx));
   out.twoPointEnds = endsIdx == 1;
@@ -220,6 +220,10 @@ void fGetAnCond(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tAnCond& out)
   fGetDirCond(suites, pluginId, SV_NAME_SETTINGS, "Gl_AutoHorizontalVerticalExEx", "Gl_LeftRightExEx",
               "Gl_TopBottomExEx", dir);
   fCopyDirCond(dir, out);
+}
+
+void fCheckAnOptions(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
+  static_cast<void>(fGetFramesOption(suites, pluginId, "An_EtDuration"));
 }
 
 A_Err fLnMakeAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
@@ -230,14 +234,10 @@ A_Err fLnMakeAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
 A_Err fLnMakeBatch(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, bool& kept) {
   kept = false;
   tAnCond options;
+  // A duration out of range is refused here, before any layer is touched:
+  // the wrappers check it before anything starts, a caller that runs the
+  // action directly gets the refusal thrown.
   fGetAnCond(suites, pluginId, options);
-  // The wrappers refuse such a duration before anything starts; a caller
-  // that runs the action directly gets it as a failure, never as keys in the
-  // wrong order or a write-on years long.
-  const double d = options.durationFrames;
-  if (!std::isfinite(d) || d < 0.0 || d > SV_MAX_OPTION_FRAMES) {
-    throw std::invalid_argument(fBadNumberMsg("An_EtDuration", 0.0, SV_MAX_OPTION_FRAMES));
-  }
   AEGP_CompH comp = nullptr;
   std::vector<AEGP_LayerH> layers;
   fGetSelShpLyrs(suites, pluginId, comp, layers);
@@ -284,7 +284,7 @@ A_Err fLnMakeBatch(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, bool& kept
 }
 
 A_Err fLnMake(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
-  if (!fGetIsFramesOptionOk(suites, pluginId, "An_EtDuration", 0.0)) return A_Err_NONE;
+  if (!fGetIsOptionOk(suites, pluginId, fCheckAnOptions)) return A_Err_NONE;
   return fTryCatchBatch(suites, pluginId, SV_UNDO_MAKE, fLnMakeBatch);
 }
 

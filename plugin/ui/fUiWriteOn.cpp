@@ -4,6 +4,7 @@
 
 #include "kwLib/kwLib_AEGP1.h"
 #include "kwLib/kwLib_AEGP1_Runner.h"
+#include "kwLib/kwLib_AEGP1_Settings.h"
 #include "ln/fLnMake.h"
 #include "ln/fLnxModify.h"
 #include "path/fPathCutAuto.h"
@@ -40,5 +41,13 @@ A_Err fUiWriteOnAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
 }
 
 A_Err fUiWriteOn(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
+  // The make and the sequencing run last: their options are checked before
+  // the split, so that a refused one changes nothing.
+  if (!fGetIsOptionOk(suites, pluginId, [](AEGP_SuiteHandler& s, AEGP_PluginID id) {
+        fCheckAnOptions(s, id);
+        fCheckSqSeqOptions(s, id);
+      })) {
+    return A_Err_NONE;
+  }
   return fTryCatch(suites, pluginId, "SV_WriteOn", fUiWriteOnAc);
 }
