@@ -232,6 +232,9 @@ Id buildProperty(Project& p, Id layer, Id parent, const std::string& matchName) 
   }
   Property& built = p.props.at(id);
   built.children = children;
+  for (Id child : children) {
+    if (const Property* c = findProp(std::as_const(p), child)) ++built.childKinds[c->matchName];
+  }
   if (matchName == "ADBE Transform Group") {
     // Position leads its three followers.
     const Id position = childByMatchName(p, id, "ADBE Position");

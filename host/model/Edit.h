@@ -82,6 +82,9 @@ Id copyLayerFrom(Project& p, const Project& from, Id layer, Id comp, int index);
 
 // ---- selection
 
+// Whether the entries name one layer, or one property, twice (the host's
+// selection holds each once).
+bool selectedTwice(const std::vector<SelectionEntry>& entries);
 // Replaces the composition's whole selection; entries naming missing
 // objects or objects of another composition are refused (false, no change).
 bool setSelection(Project& p, Id comp, const std::vector<SelectionEntry>& entries);

@@ -138,6 +138,9 @@ struct Property {
   ValueType type = ValueType::NoData;
   bool eyeball = true;  // the active-eyeball flag of shape items and effects
   std::vector<Id> children;
+  // How many children have each match name, kept with the children: a new
+  // item is numbered after its kind without walking the whole group.
+  std::map<std::string, int> childKinds;
 
   Value value;  // the static value, used while there are no keys
   std::vector<Keyframe> keys;  // ascending time

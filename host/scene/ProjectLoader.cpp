@@ -31,11 +31,12 @@ const Json& member(const Json& j, const char* key) {
   return it == j.end() ? none : *it;
 }
 
-// A list member: missing reads as empty, anything but an array is refused.
+// A list member: missing reads as empty, anything but an array (null
+// included) is refused.
 const Json& listOf(const Json& j, const char* key) {
   static const Json empty = Json::array();
+  if (j.find(key) == j.end()) return empty;
   const Json& m = member(j, key);
-  if (m.is_null()) return empty;
   if (!m.is_array()) fail(std::string("\"") + key + "\" must be an array, not " + shortText(m));
   return m;
 }
@@ -462,6 +463,7 @@ class Loader {
         if (j.contains(k) && !t.contains(k)) t[k] = j.at(k);
       }
       p_.props.at(doc).value = valueFromJson(ValueType::TextDocument, t);
+      refuseMissingFonts(p_.props.at(doc).value);
     } else if (j.contains("font") || j.contains("size") || j.contains("fill")) {
       fail("\"font\", \"size\" and \"fill\" belong with a \"text\"");
     }
@@ -532,6 +534,7 @@ class Loader {
       if (j.contains("value")) {
         At at(*this, "value");
         pr->value = valueFromJson(type, j.at("value"));
+        refuseMissingFonts(pr->value);
       }
       if (j.contains("keys")) {
         const Json& keys = listOf(j, "keys");
@@ -539,6 +542,7 @@ class Loader {
         for (size_t i = 0; i < keys.size(); ++i) {
           At at(*this, "keys", i);
           pr->keys.push_back(keyFromJson(type, keys.at(i), scale));
+          refuseMissingFonts(pr->keys.back().value);
         }
         std::stable_sort(pr->keys.begin(), pr->keys.end(),
                          [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
@@ -616,6 +620,13 @@ class Loader {
     }
   }
 
+  // A text whose font does not exist, or is no font, would draw nothing.
+  void refuseMissingFonts(const Value& v) {
+    for (const CharStyle& style : v.text.styles) {
+      if (fonts_.insert(style.font).second) requireFont(style.font);
+    }
+  }
+
   // ---- selection
 
   void loadSelection(Id comp, const Json& j) {
@@ -639,6 +650,7 @@ class Loader {
       }
       entries.push_back(e);
     }
+    if (selectedTwice(entries)) fail("a selection names one layer or property twice");
     if (!setSelection(p_, comp, entries)) fail("a selection names something outside its composition");
   }
 
@@ -660,6 +672,7 @@ class Loader {
   std::vector<Id> order_;
   std::vector<CompJson> comps_;
   std::set<Id> fileIds_;  // ids the file gave, each once
+  std::set<std::string> fonts_;  // fonts found so far
   std::vector<std::string> path_;
   std::string failedAt_;
 };
@@ -681,7 +694,7 @@ Project projectFromJson(const Json& j) {
 Project projectFromText(const std::string& jsonText) {
   Json j;
   try {
-    j = Json::parse(jsonText);
+    j = parseSceneJson<Json>(jsonText);
   } catch (const std::exception& e) {
     throw std::runtime_error(std::string("scene: ") + e.what());
   }

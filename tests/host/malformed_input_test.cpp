@@ -56,6 +56,10 @@ const std::vector<tBadScene>& badScenes() {
       {"NegativeNumberTooLarge", withOpacity("-1e999"), "number overflow"},
       {"DeepArrays", nested(100000), "nested deeper"},
       {"DeepFolders", nestedFolders(300), "nested deeper"},
+      // A key given twice: the parser alone would keep the last
+      {"CommandsTwice", R"({"commands": ["An_Make"], "commands": []})", "\"commands\" is given twice"},
+      {"LayerNameTwice", withLayer(R"("name": "a", "name": "b")"), "\"name\" is given twice"},
+      {"PreferenceTwice", R"({"preferences": {"S": {"k": "1", "k": "2"}}})", "\"k\" is given twice"},
       // The project's own fields
       {"UnknownTopLevelKey", R"({"itmes": []})", "\"itmes\""},
       {"BitDepthText", R"({"bitDepth": "8"})", "\"bitDepth\""},
@@ -125,6 +129,12 @@ const std::vector<tBadScene>& badScenes() {
        "\"colour\""},
       {"GlyphsWithoutText", withLayer(R"("glyphsOf": {"size": 10})"), "\"text\""},
       {"GlyphsSizeZero", withLayer(R"("glyphsOf": {"text": "a", "size": 0})"), "size"},
+      {"TextFontMissing", withLayer(R"("kind": "text", "text": "Hi", "font": "/no/such/font.ttf")"), "/no/such/font.ttf"},
+      {"TextFontNotAFont", withLayer(R"("kind": "text", "text": "Hi", "font": "/etc/passwd")"), "/etc/passwd"},
+      {"TextFontNameUnknown", withLayer(R"("kind": "text", "text": "Hi", "font": "NoSuchFont")"), "NoSuchFont"},
+      {"TextStyleFontMissing",
+       withLayer(R"("kind": "text", "text": {"text": "Hi", "styles": [{"count": 1}, {"count": 1, "font": "NoSuchFont"}]})"),
+       "NoSuchFont"},
       {"GlyphsFontUnknown", withLayer(R"("glyphsOf": {"text": "a", "font": "NoSuchFont"})"), "NoSuchFont"},
       {"TextOnAShapeLayer", withLayer(R"("kind": "shape", "text": "Hi")"), "ADBE Text Properties"},
       // Properties
@@ -142,6 +152,8 @@ const std::vector<tBadScene>& badScenes() {
       {"EyeballText", withLayer(R"("transform": {"eyeball": "on"})"), "\"eyeball\""},
       {"SeparatedWithoutDimensions", withOpacity(R"({"separated": true})"), "separate"},
       {"KeysNotAList", withOpacity(R"({"keys": 5})"), "\"keys\""},
+      {"KeysNull", withOpacity(R"({"keys": null})"), "\"keys\""},
+      {"LayersNull", R"({"items": [{"layers": null}]})", "\"layers\""},
       {"KeyWithoutTime", withOpacity(R"({"keys": [{"value": 5}]})"), "keys[0]"},
       {"KeyUnknownKey", withOpacity(R"({"keys": [{"time": 0, "value": 5, "tiem": 1}]})"), "\"tiem\""},
       {"KeyEaseShort", withOpacity(R"({"keys": [{"time": 0, "value": 5, "inEase": [[1]]}]})"), "ease"},
@@ -169,6 +181,9 @@ const std::vector<tBadScene>& badScenes() {
       {"SelectionPropertyNumber", withSelection(R"({"property": 0})"), "index path"},
       {"SelectionVerticesOfALayer", withSelection(R"({"layer": 0, "vertices": [0]})"), "\"vertices\""},
       {"SelectionVertexNegative", withSelection(R"({"property": [0, 1, 0], "vertices": [-1]})"), "vertex index"},
+      {"SelectionLayerTwice", withSelection(R"({"layer": 0}, {"layer": 0})"), "twice"},
+      {"SelectionPropertyTwice", withSelection(R"({"property": [0, 1, 0]}, {"property": [0, 1, 0], "vertices": [0]})"),
+       "twice"},
       {"SelectionVertexHuge", withSelection(R"({"property": [0, 1, 0], "vertices": [1e10]})"), "vertex index"},
       // Ids kept from a dump
       {"IdNegative", R"({"rootFolder": 1, "items": [{"id": -0.5, "kind": "folder"}]})", "id must be"},
