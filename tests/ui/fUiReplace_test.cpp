@@ -7,6 +7,7 @@
 #include <string>
 
 #include "path/PathCmdFixture.h"
+#include "support/NonFinite.h"
 #include "ui/fUiReplace.h"
 #include "util/fUtilGetLyrsCtrPt.h"
 
@@ -174,6 +175,23 @@ TEST_F(UiReplaceTest, LongCharactersAreNotRenumbered) {
   ASSERT_EQ(copies.size(), 1u);
   EXPECT_EQ(host::findLayer(project(), copies[0])->name, u"\u00e9 (1)");
   EXPECT_EQ(host::layerIndex(project(), copies[0]), 1);
+}
+
+// A source near the largest number: its centre is measured without
+// overflow, so the copy lands on the target's centre in finite numbers.
+TEST_F(UiReplaceTest, AFarSourceGivesFiniteNumbers) {
+  scene({u"a (1)", u"a (2)"}, false);
+  setNum(lyrTfm(strokes.at(1), "ADBE Position"), 1e308, 150, 0);
+  const tPt3 cB = centre({strokes.at(0)});
+  select({strokes.at(1), strokes.at(0)});
+  run("Gl_Replace");
+  ASSERT_TRUE(dialogs().empty()) << dialogs().at(0);
+  EXPECT_EQ(svtest::nonFiniteNumbers(project()), 0);
+  const std::vector<host::Id> copies = selectedLayers();
+  ASSERT_EQ(copies.size(), 1u);
+  const tPt3 moved = centre(copies);
+  EXPECT_NEAR(moved.x, cB.x, 1e-6);
+  EXPECT_NEAR(moved.y, cB.y, 1e-6);
 }
 
 TEST_F(UiReplaceTest, FailureAtEveryCallLeavesNoTrace) {
