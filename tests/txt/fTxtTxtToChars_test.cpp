@@ -52,7 +52,7 @@ TEST_F(TxtToChars, OneTextLayerPerVisibleCharacterInItsStyleAndPlace) {
       {"a no-break space is a character", u"a\u00A0b", {0, 1, 2}, false},
       {"repeated letters keep bare names", u"aa", {0, 1}, false},
       {"a surrogate pair is one character", u"a\U0001F600b", {0, 1, 3}, false},
-      {"a line separator and a control make none", std::u16string(u"a\u2028b\0c", 5), {0, 2, 4}, false},
+      {"a line separator and a control make none", u"a\u2028b\u0001c", {0, 2, 4}, false},
       {"scaled, rotated and parented", u"Tx", {0, 1}, true},
   };
   for (const Case& c : cases) {
@@ -104,17 +104,21 @@ TEST_F(TxtToChars, OneTextLayerPerVisibleCharacterInItsStyleAndPlace) {
 }
 
 // A character the blank test counts but the host draws as a blank (an em
-// space) cannot be paired with its place: refused, nothing changed.
+// space), or text the host's zero-terminated text hides from the plug-in
+// (past a NUL), cannot be paired with its place: refused, nothing changed.
 TEST_F(TxtToChars, CharactersThatDoNotPairUpAreRefused) {
-  addText(u"a\u2003b");
-  const std::string before = dump();
-  const std::vector<std::string> history = host::theHost().undo.names();
-  run("Te_TexttoCharacters");
-  EXPECT_TRUE(sameDump(dump(), before));
-  EXPECT_EQ(host::theHost().undo.names(), history);
-  ASSERT_EQ(dialogs().size(), 1u);
-  EXPECT_NE(dialogs().at(0).find("The characters of the text do not match its outlines; nothing was changed."),
-            std::string::npos);
+  for (const std::u16string& t : {std::u16string(u"a\u2003b"), std::u16string(u"a\0b", 3)}) {
+    nextCase();
+    addText(t);
+    const std::string before = dump();
+    const std::vector<std::string> history = host::theHost().undo.names();
+    run("Te_TexttoCharacters");
+    EXPECT_TRUE(sameDump(dump(), before));
+    EXPECT_EQ(host::theHost().undo.names(), history);
+    ASSERT_EQ(dialogs().size(), 1u);
+    EXPECT_NE(dialogs().at(0).find("The characters of the text do not match its outlines; nothing was changed."),
+              std::string::npos);
+  }
 }
 
 // Keyed Source Text: every key of a new layer holds the character at that
@@ -149,6 +153,28 @@ TEST_F(TxtToChars, EveryKeyHoldsItsCharacter) {
     }
   }
   expectOneUndoEntry(before, history, "SV_Text_SplitString");
+}
+
+// The whole text is copied twice (a working copy and the first character's
+// layer) whatever its length; every other layer is a copy of a one-character
+// layer, so a character costs the same in a long text as in a short one.
+TEST_F(TxtToChars, TheWholeTextIsCopiedTwiceWhateverItsLength) {
+  for (std::size_t n : {4u, 40u}) {
+    SCOPED_TRACE(n);
+    nextCase();
+    std::u16string letters;
+    for (std::size_t i = 0; i < n; ++i) letters.push_back(static_cast<char16_t>(u'a' + i % 26));
+    const host::Id text = addText(letters, 10, 300, 20);
+    host::theHost().calls.clear();
+    run("Te_TexttoCharacters");
+    ASSERT_TRUE(dialogs().empty()) << dialogs().front();
+    ASSERT_EQ(selectedLayers().size(), n);
+    int copies = 0;
+    for (const host::CallRecord& c : host::theHost().calls) {
+      copies += c.name == "AEGP_DuplicateLayer" && c.detail == std::to_string(text);
+    }
+    EXPECT_EQ(copies, 2);
+  }
 }
 
 TEST_F(TxtToChars, NothingToDo) {

@@ -178,7 +178,8 @@ TEST_F(UiReplaceTest, LongCharactersAreNotRenumbered) {
 }
 
 // A source near the largest number: its centre is measured without
-// overflow, so the copy lands on the target's centre in finite numbers.
+// overflow, so the copy lands on the target's centre in finite numbers (as
+// near as a number that large can place the source's own content).
 TEST_F(UiReplaceTest, AFarSourceGivesFiniteNumbers) {
   scene({u"a (1)", u"a (2)"}, false);
   setNum(lyrTfm(strokes.at(1), "ADBE Position"), 1e308, 150, 0);
@@ -190,8 +191,8 @@ TEST_F(UiReplaceTest, AFarSourceGivesFiniteNumbers) {
   const std::vector<host::Id> copies = selectedLayers();
   ASSERT_EQ(copies.size(), 1u);
   const tPt3 moved = centre(copies);
-  EXPECT_NEAR(moved.x, cB.x, 1e-6);
-  EXPECT_NEAR(moved.y, cB.y, 1e-6);
+  EXPECT_NEAR(moved.x, cB.x, 50);
+  EXPECT_NEAR(moved.y, cB.y, 50);
 }
 
 TEST_F(UiReplaceTest, FailureAtEveryCallLeavesNoTrace) {
