@@ -76,6 +76,7 @@ struct AEGP_LayerSuiteT {
   // Sets all three fields at once; a record the host does not know (a
   // negative mode, unknown flags or track matte) is refused unchanged.
   A_Err (*AEGP_SetLayerTransferMode)(AEGP_LayerH layerH, const AEGP_LayerTransferMode* modeP);
+  // AEGP_ObjectType_CAMERA for a camera layer.
   A_Err (*AEGP_GetLayerObjectType)(AEGP_LayerH layerH, AEGP_ObjectType* typeP);
 };
 
