@@ -152,7 +152,7 @@ inline void fFindEnds(tRun& r, const tRect& rect, tAnCond cond, const tPinDt& pi
   if (pins.valid) {
     fGetFLManual(r.ring, pins, r.ends);
   } else {
-    fGetFLAuto(r.ring, cond, r.ends);
+    fGetFLAuto(r.ring, cond.twoPointEnds != 0, cond.direction, r.ends);
   }
 }
 
