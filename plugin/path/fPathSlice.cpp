@@ -8,6 +8,7 @@
 #include "kwLib/kwLib_Matrix1_Host.h"
 #include "kwLib/kwLib_Path1_Host.h"
 #include "kwLib/kwLib_Path1_Props.h"
+#include "path/fPathCutUtil.h"
 #include "path/fPathSel.h"
 #include "path/fPathUser.h"
 #include "suites/DynamicStream.h"
@@ -149,13 +150,7 @@ tSliceDt fGetSlice(const A_Matrix4& toComp, const tVioss& outlines, int pathIdx,
   if (w == pathIdx) {
     // A ray running along a straight edge to the next vertex would cut off
     // nothing but a flat two-vertex outline.
-    const std::size_t n = work.size();
-    const bool sThenC = fGetIsNeighbor(s, c, n), cThenS = fGetIsNeighbor(c, s, n);
-    if (sThenC || cThenS) {
-      const tVio& a = work.at(static_cast<std::size_t>(sThenC ? s : c));
-      const tVio& b = work.at(static_cast<std::size_t>(sThenC ? c : s));
-      if (fGetIsZeroPt(a.tanOut) && fGetIsZeroPt(b.tanIn)) return out;
-    }
+    if (fGetIsFlatCut(work, s, c)) return out;
     out.usedIdxs.push_back(pathIdx);
     fThrowIf(fPathCutGetOne({work}, {{std::min(c, s), std::max(c, s)}}, sm, out.pieces));
   } else {
@@ -187,7 +182,7 @@ void fPathSliceAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector
   tPathVtxEnv env;
   if (!fGetPathVtxEnv(suites, pluginId, paths, sameParent, found, env)) return;
   if (paths.size() != 1 || idxss.size() != 1) return;
-  if (!fGetAreClosedUserPaths(suites, pluginId, paths, env.time)) return;
+  if (!fGetAreClosedUserPaths(suites, pluginId, env.layer, paths, env.time)) return;
   tSt& path = paths.at(0);
   std::vector<tVio> vios;
   fThrowIf(fGetVios(suites, pluginId, path, env.time, vios));
@@ -206,6 +201,7 @@ void fPathSliceAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector
   fThrowIf(fGetVioss(suites, pluginId, siblings, env.time, outlines));
   int own = -1, pos = -1;
   fThrowIf(fGetPropIdx(suites, pluginId, path, own));
+  tPathOwner owner{env.layer};
   for (std::size_t k = 0; k < siblings.size(); ++k) {
     int at = -1;
     fThrowIf(fGetPropIdx(suites, pluginId, siblings[k], at));
@@ -217,7 +213,7 @@ void fPathSliceAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector
     // back closed, and the write-on's own paths are not the user's.
     bool open = false;
     fThrowIf(fGetIsOpenPath(suites, pluginId, siblings[k], env.time, open));
-    if (open || fGetIsSVPath(suites, pluginId, siblings[k])) outlines.at(k).clear();
+    if (open || fGetIsSVPath(suites, pluginId, siblings[k], owner)) outlines.at(k).clear();
   }
   outlines.at(static_cast<std::size_t>(pos)) = vios;
 

@@ -94,6 +94,9 @@ TEST_F(UiReplaceTest, CopiesStandWhereTheTargetStood) {
       {"a later occurrence", {u"a (1)", u"a (1)", u"a (2)", u"a (2)", u"a (2)", u"a (7)"}, 0, 4, {0, 1},
        {2, 3, 4}, u"a (8)"},
       {"source below", {u"a (1)", u"a (1)", u"a (2)", u"a (2)", u"a (2)"}, 2, 0, {2, 3, 4}, {0, 1}, u"a (3)"},
+      // The character part never changes, even when it is a digit itself.
+      {"a digit character", {u"1 (1)", u"1 (2)", u"1 (3)"}, 0, 1, {0}, {1}, u"1 (4)"},
+      {"a digit character, more digits", {u"9 (9)", u"9 (10)", u"9 (2)"}, 2, 0, {2}, {0}, u"9 (11)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
