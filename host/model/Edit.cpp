@@ -279,6 +279,33 @@ Id addAVLayer(Project& p, Id comp, Id source) {
   return newLayer(p, comp, kind, u"", source);
 }
 
+Id addCameraLayer(Project& p, Id comp, const std::u16string& name) {
+  const Composition* c = findComp(p, comp);
+  if (!c) return kNoId;
+  std::u16string n = name;
+  if (n.empty()) {
+    int count = 1;
+    for (Id l : c->layers) count += findLayer(p, l) && findLayer(p, l)->kind == LayerKind::Camera;
+    n = numbered(u"Camera", count);
+  }
+  const double w = c->width, h = c->height, zoom = w * 25.0 / 18.0;
+  const Id id = newLayer(p, comp, LayerKind::Camera, n, kNoId);
+  if (id == kNoId) return kNoId;
+  p.layers.at(id).flags |= LayerFlag::ThreeD | LayerFlag::LookAtPoi;
+  const Id root = p.layers.at(id).root;
+  const Id tfm = childByMatchName(p, root, "ADBE Transform Group");
+  const Id poi = childByMatchName(p, tfm, "ADBE Anchor Point");
+  p.props.at(poi).name = u"Point of Interest";
+  Value v;
+  v.num = {{w / 2, h / 2, 0}};
+  setValue(p, poi, v);
+  v.num = {{w / 2, h / 2, -zoom}};
+  setValue(p, childByMatchName(p, tfm, "ADBE Position"), v);
+  v.num = {{zoom, 0, 0}};
+  setValue(p, childByMatchName(p, childByMatchName(p, root, "ADBE Camera Options Group"), "ADBE Camera Zoom"), v);
+  return id;
+}
+
 bool deleteLayer(Project& p, Id layer) {
   Layer* l = findLayer(p, layer);
   if (!l) return false;

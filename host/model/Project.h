@@ -180,7 +180,7 @@ constexpr std::uint32_t Hide = 0x20000;
 constexpr std::uint32_t Guide = 0x40000;
 }  // namespace LayerFlag
 
-enum class LayerKind { Shape, Text, AV, Null, Solid };
+enum class LayerKind { Shape, Text, AV, Null, Solid, Camera };
 
 // Kept as the plug-in sets it; the stand-in does not composite. A track
 // matte names how the layer directly above is used as this layer's matte.

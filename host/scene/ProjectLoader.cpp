@@ -378,7 +378,7 @@ class Loader {
     onlyKeys(j,
              {"id", "kind", "name", "source", "flags", "label", "transferMode", "parent", "offset", "inPoint",
               "duration", "properties", "contents", "masks", "effects", "transform", "threeD", "text", "font", "size",
-              "fill", "glyphsOf", "color"},
+              "fill", "glyphsOf", "color", "camera"},
              "a layer");
     const std::string kind = text(j, "kind", "shape");
     const std::u16string name = toUtf16(text(j, "name", std::string()));
@@ -396,6 +396,8 @@ class Loader {
       id = addTextLayer(p_, comp, TextDocument{}, name);
     } else if (kind == "null") {
       id = addNullLayer(p_, comp, name);
+    } else if (kind == "camera") {
+      id = addCameraLayer(p_, comp, name);
     } else if (kind == "solid") {
       Color color;
       if (j.contains("color")) {
@@ -471,7 +473,48 @@ class Loader {
       At at(*this, "glyphsOf");
       addGlyphs(j.at("glyphsOf"), group("ADBE Root Vectors Group"));
     }
+    if (kind == "camera") loadCamera(j, id, scale);
+    else if (j.contains("camera")) fail("only a camera layer has \"camera\"");
     return id;
+  }
+
+  // A camera is always 3D; its "camera" shorthand names its settings, and
+  // its zoom (however given) must stay above 0 at every key.
+  void loadCamera(const Json& j, Id camera, std::int64_t scale) {
+    p_.layers.at(camera).flags |= LayerFlag::ThreeD;
+    const Id root = p_.layers.at(camera).root;
+    const Id tfm = childByMatchName(p_, root, "ADBE Transform Group");
+    auto zoom = [&] {
+      return childByMatchName(p_, childByMatchName(p_, root, "ADBE Camera Options Group"), "ADBE Camera Zoom");
+    };
+    if (j.contains("camera")) {
+      At at(*this, "camera");
+      const Json& c = j.at("camera");
+      needObject(c, "\"camera\"");
+      onlyKeys(c, {"pointOfInterest", "position", "orientation", "xRotation", "yRotation", "zRotation", "zoom",
+                   "autoOrient"},
+               "\"camera\"");
+      for (const auto& [key, mn] : {std::pair{"pointOfInterest", "ADBE Anchor Point"}, {"position", "ADBE Position"},
+                                    {"orientation", "ADBE Orientation"}, {"xRotation", "ADBE Rotate X"},
+                                    {"yRotation", "ADBE Rotate Y"}, {"zRotation", "ADBE Rotate Z"}}) {
+        if (!c.contains(key)) continue;
+        At field(*this, key);
+        applyLeaf(c.at(key), childByMatchName(p_, tfm, mn), scale);
+      }
+      if (c.contains("zoom")) {
+        At field(*this, "zoom");
+        applyLeaf(c.at("zoom"), zoom(), scale);
+      }
+      if (c.contains("autoOrient")) {
+        At field(*this, "autoOrient");
+        std::uint32_t& flags = p_.layers.at(camera).flags;
+        flags = flag(c, "autoOrient", true) ? (flags | LayerFlag::LookAtPoi) : (flags & ~LayerFlag::LookAtPoi);
+      }
+    }
+    const Property& z = p_.props.at(zoom());
+    bool positive = z.value.num[0] > 0;
+    for (const Keyframe& k : z.keys) positive = positive && k.value.num[0] > 0;
+    if (!positive) fail("a camera's zoom must be above 0");
   }
 
   // The groups "Create Shapes from Text" would make of the text.

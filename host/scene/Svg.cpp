@@ -259,7 +259,8 @@ std::string renderSvg(const Project& project, const SvgOptions& options) {
   size_t ids = 0;   // mask ids
   for (auto it = comp->layers.rbegin(); it != comp->layers.rend(); ++it) {
     const Layer* l = findLayer(project, *it);
-    if (!l || !(l->flags & LayerFlag::VideoActive)) continue;
+    // A camera shows nothing itself.
+    if (!l || !(l->flags & LayerFlag::VideoActive) || l->kind == LayerKind::Camera) continue;
     const Time t = toLayerTime(project, l->id, comp->currentTime);
     const Affine toComp = layerToComp(project, l->id, comp->currentTime);
     out += " <g data-layer=\"" + escape(toUtf8(layerName(project, l->id))) + "\">\n";

@@ -137,7 +137,7 @@ void fPathConnectAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vect
   A_Time time{0, 1};
   fThrowIf(fGetActLyrCmpTime(suites, layer, comp, time));
   if (!layer || !comp) return;
-  if (!fGetAreClosedUserPaths(suites, pluginId, paths, time)) return;
+  if (!fGetAreClosedUserPaths(suites, pluginId, layer, paths, time)) return;
   std::vector<std::vector<tVio>> outlines, selected;
   fThrowIf(fGetVioss(suites, pluginId, paths, time, outlines));
   fGetSelVioss(outlines, idxss, selected);

@@ -32,6 +32,7 @@ std::string withLayer(const std::string& layer) { return R"({"items": [{"layers"
 std::string withPath(const std::string& path) {
   return withLayer(R"("contents": [{"matchName": "ADBE Vector Shape - Group", "path": )" + path + "}]");
 }
+std::string withCamera(const std::string& camera) { return withLayer(R"("kind": "camera", "camera": )" + camera); }
 std::string withOpacity(const std::string& node) { return withLayer(R"("transform": {"ADBE Opacity": )" + node + "}"); }
 std::string withSelection(const std::string& entry) {
   return R"({"items": [{"layers": [{"contents": [{"matchName": "ADBE Vector Shape - Group"}]}], "selection": [)" +
@@ -193,6 +194,20 @@ const std::vector<tBadScene>& badScenes() {
        R"({"rootFolder": 1, "items": [{"id": 2, "layers": [{"id": 2}]}]})", "used twice"},
       {"IdOfTwoItems", R"({"rootFolder": 1, "items": [{"id": 5, "kind": "folder"}, {"id": 5, "kind": "folder"}]})",
        "used twice"},
+      // Camera layers
+      {"CameraNotAnObject", withCamera("5"), "\"camera\" must be an object"},
+      {"CameraUnknownKey", withCamera(R"({"zom": 5})"), "\"zom\""},
+      {"CameraPointOfInterestShort", withCamera(R"({"pointOfInterest": [1]})"), "camera.pointOfInterest"},
+      {"CameraRotationText", withCamera(R"({"zRotation": "ten"})"), "camera.zRotation"},
+      {"CameraAutoOrientNumber", withCamera(R"({"autoOrient": 1})"), "\"autoOrient\""},
+      {"CameraZoomZero", withCamera(R"({"zoom": 0})"), "zoom must be above 0"},
+      {"CameraZoomKeyNegative", withCamera(R"({"zoom": {"keys": [{"time": 0, "value": 9}, {"time": 1, "value": -5}]}})"),
+       "zoom must be above 0"},
+      {"CameraWithContents", withLayer(R"("kind": "camera", "contents": [])"), "ADBE Root Vectors Group"},
+      {"CameraWithEffects", withLayer(R"("kind": "camera", "effects": [])"), "ADBE Effect Parade"},
+      {"CameraWithSource", R"({"items": [{"kind": "solid"}, {"layers": [{"kind": "camera", "source": 1}]}]})",
+       "bad source"},
+      {"CameraEntryOnAShapeLayer", withLayer(R"("camera": {})"), "only a camera layer"},
       // The scene's own parts
       {"PreferencesList", R"({"preferences": []})", "\"preferences\""},
       {"PreferenceNumber", R"({"preferences": {"S": {"k": 1}}})", "\"k\""},
