@@ -67,9 +67,10 @@ constexpr const char* SV_MSG_REGISTER_FAILED =
 }
 
 // Runs a hook's work and shows what it throws: a host code as "AEGP Error No"
-// and the code, a standard exception as its text and type name. The host is
-// told of the failure either way; a report that could not be shown changes
-// nothing more, so its own result is dropped.
+// and the code, a refused option as its message, any other standard exception
+// as its text and type name. The host is told of a failure either way; a
+// report that could not be shown changes nothing more, so its own result is
+// dropped. A refused option is not a failure: the user was told why.
 template <class F>
 [[nodiscard]] A_Err fRunReported(AEGP_SuiteHandler& suites, F&& work) noexcept {
   try {
@@ -77,6 +78,8 @@ template <class F>
   } catch (A_Err code) {
     static_cast<void>(fReportInfo(suites, "AEGP Error No" + fItoS(code)));
     return code;
+  } catch (const tOptionRefused& refused) {
+    return fReportInfo(suites, refused.what());
   } catch (const std::exception& e) {
     static_cast<void>(fReportInfo(suites, "\n" + std::string(e.what()) + "\n" + typeid(e).name()));
     return A_Err_GENERIC;

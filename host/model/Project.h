@@ -138,6 +138,9 @@ struct Property {
   ValueType type = ValueType::NoData;
   bool eyeball = true;  // the active-eyeball flag of shape items and effects
   std::vector<Id> children;
+  // How many children have each match name, kept with the children: a new
+  // item is numbered after its kind without walking the whole group.
+  std::map<std::string, int> childKinds;
 
   Value value;  // the static value, used while there are no keys
   std::vector<Keyframe> keys;  // ascending time
@@ -177,7 +180,7 @@ constexpr std::uint32_t Hide = 0x20000;
 constexpr std::uint32_t Guide = 0x40000;
 }  // namespace LayerFlag
 
-enum class LayerKind { Shape, Text, AV, Null, Solid };
+enum class LayerKind { Shape, Text, AV, Null, Solid, Camera };
 
 // Kept as the plug-in sets it; the stand-in does not composite. A track
 // matte names how the layer directly above is used as this layer's matte.

@@ -210,6 +210,24 @@ A_Err SetLayerTransferMode(AEGP_LayerH layerH, const AEGP_LayerTransferMode* mod
   });
 }
 
+// Object types of the layers that are no camera; the interface names only the camera's.
+constexpr AEGP_ObjectType kObjectAV = 0;  // footage, solids, nulls, compositions
+constexpr AEGP_ObjectType kObjectText = 3;
+constexpr AEGP_ObjectType kObjectVector = 4;  // shape layers
+
+A_Err GetLayerObjectType(AEGP_LayerH layerH, AEGP_ObjectType* typeP) {
+  return hostCall("AEGP_GetLayerObjectType", idText(layerH), [&]() -> A_Err {
+    AEGP_ObjectType& type = *out(typeP);
+    switch (findLayer(readProj(), layerId(layerH))->kind) {
+      case LayerKind::Camera: type = AEGP_ObjectType_CAMERA; break;
+      case LayerKind::Text: type = kObjectText; break;
+      case LayerKind::Shape: type = kObjectVector; break;
+      default: type = kObjectAV; break;
+    }
+    return A_Err_NONE;
+  });
+}
+
 template <class S>
 S makeSuite() {
   S s{};
@@ -235,6 +253,7 @@ S makeSuite() {
   s.AEGP_DuplicateLayer = DuplicateLayer;
   s.AEGP_GetLayerTransferMode = GetLayerTransferMode;
   s.AEGP_SetLayerTransferMode = SetLayerTransferMode;
+  s.AEGP_GetLayerObjectType = GetLayerObjectType;
   return s;
 }
 

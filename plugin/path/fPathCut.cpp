@@ -24,6 +24,8 @@ void fWriteCut(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<tS
 void fPathCutOne(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, const A_Time& time,
                  const tVioss& outlines, const std::vector<std::vector<int>>& idxss, std::vector<tSt>& paths,
                  std::uint8_t smooth) {
+  const std::vector<int>& at = idxss.at(0);
+  if (fGetIsFlatCut(outlines.at(0), at.at(0), at.at(1))) return;
   tVioss result;
   fPathCutGetOne(outlines, idxss, smooth, result);
   fWriteCut(suites, pluginId, paths, 1, result, comp, time);

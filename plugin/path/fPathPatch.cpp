@@ -13,8 +13,8 @@
 #include "kwLib/geo/kwLib_Sort1.h"
 #include "ln/fLnxModify.h"
 #include "path/fPathCutUtil.h"
+#include "path/fPathSel.h"
 #include "path/fPathUser.h"
-#include "suites/DynamicStream.h"
 #include "util/fUtilMerge.h"
 
 namespace {
@@ -320,14 +320,16 @@ void fPathPatchAcAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_Comp
 
 namespace {
 
-// The closed user paths among `paths`, moved into `closed` with their vertices.
-void fGetClosedUserOutlines(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const A_Time& time,
+// The closed user paths among `paths` (of `layer`), moved into `closed` with
+// their vertices.
+void fGetClosedUserOutlines(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer, const A_Time& time,
                             std::vector<tSt>& paths, std::vector<tSt>& closed,
                             std::vector<std::vector<tVio>>& outlines) {
+  tPathOwner owner{layer};
   for (tSt& p : paths) {
     bool open = false;
     fThrowIf(fGetIsOpenPath(suites, pluginId, p, time, open));
-    if (open || fGetIsSVPath(suites, pluginId, p)) continue;
+    if (open || fGetIsSVPath(suites, pluginId, p, owner)) continue;
     outlines.emplace_back();
     fThrowIf(fGetVios(suites, pluginId, p, time, outlines.back()));
     closed.push_back(std::move(p));
@@ -347,14 +349,11 @@ void fPathPatchManual(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::ve
   fThrowIf(fGetActLyrCmpTime(suites, layer, comp, time));
   if (!layer || !comp) return;
 
-  tSt contents(suites);
-  fThrowIf(suites.Get<AEGP_DynamicStreamSuite5>()->AEGP_GetNewParentStreamRef(pluginId, paths.at(0).stream,
-                                                                              &contents.stream));
   std::vector<tSt> siblings;
-  fThrowIf(fGetPropsFromGpCttByMn(suites, pluginId, &contents, SV_MN_PATH_GROUP, siblings));
+  fGetSiblingPaths(suites, pluginId, paths.at(0), siblings);
   std::vector<tSt> considered;
   std::vector<std::vector<tVio>> outlines;
-  fGetClosedUserOutlines(suites, pluginId, time, siblings, considered, outlines);
+  fGetClosedUserOutlines(suites, pluginId, layer, time, siblings, considered, outlines);
   fMergeCoincident(outlines);
 
   std::vector<std::vector<tVio>> selOutlines, selVios;
@@ -404,7 +403,7 @@ void fPathPatchAuto(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
     for (const std::vector<int>& key : order) {
       std::vector<tSt> paths;
       std::vector<std::vector<tVio>> outlines;
-      fGetClosedUserOutlines(suites, pluginId, time, byGroup.at(key), paths, outlines);
+      fGetClosedUserOutlines(suites, pluginId, layer, time, byGroup.at(key), paths, outlines);
       fMergeCoincident(outlines);
       std::vector<std::vector<int>> shared;
       std::vector<tPt> patchPts;

@@ -1,7 +1,10 @@
 #include "path/fPathReap.h"
 
+#include <algorithm>
+
 #include "kwLib/geo/kwLib_Math1.h"
 #include "kwLib/host/kwLib_Path1_Host.h"
+#include "kwLib/host/kwLib_Path1_Props.h"
 #include "path/fPathCutUtil.h"
 #include "path/fPathSel.h"
 
@@ -42,6 +45,32 @@ bool fGetIsOnVertex(const tPt& c, const std::vector<tVio>& a, const std::vector<
     }
   }
   return false;
+}
+
+// The closed outlines of the chosen paths' group beside them: a corner edge
+// may run through none of them either.
+tVioss fGetOtherOutlines(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<tSt>& paths,
+                         const A_Time& time) {
+  std::vector<tSt> siblings;
+  fGetSiblingPaths(suites, pluginId, paths.at(0), siblings);
+  std::vector<int> chosen;
+  for (tSt& p : paths) {
+    int at = -1;
+    fThrowIf(fGetPropIdx(suites, pluginId, p, at));
+    chosen.push_back(at);
+  }
+  tVioss out;
+  for (tSt& sibling : siblings) {
+    int at = -1;
+    fThrowIf(fGetPropIdx(suites, pluginId, sibling, at));
+    if (std::find(chosen.begin(), chosen.end(), at) != chosen.end()) continue;
+    bool open = false;
+    fThrowIf(fGetIsOpenPath(suites, pluginId, sibling, time, open));
+    if (open) continue;
+    out.emplace_back();
+    fThrowIf(fGetVios(suites, pluginId, sibling, time, out.back()));
+  }
+  return out;
 }
 
 }  // namespace
@@ -101,7 +130,7 @@ void fSmoothReap(std::vector<tVio>& v, int k) {
 }
 
 void fPathReapGet(const tVioss& outlines, const tVioss& selected, std::uint8_t smooth, std::uint8_t ccw,
-                  const tPt* corner, tVioss& result) {
+                  const tPt* corner, tVioss& result, const tVioss* others) {
   std::size_t count = 0;
   for (const std::vector<tVio>& o : outlines) {
     if (o.size() < 3) return;
@@ -123,7 +152,10 @@ void fPathReapGet(const tVioss& outlines, const tVioss& selected, std::uint8_t s
     const tPt c1 = fGetReapCrsPtAB(a, b, pathA, pathB, f1);
     const tPt c2 = fGetReapCrsPtAB(b, a, pathB, pathA, f2);
     if (f1 && f2) return;
-    const std::vector<std::vector<tReapSegBdx>> edges{fGetReapSegBdxs(pathA), fGetReapSegBdxs(pathB)};
+    std::vector<std::vector<tReapSegBdx>> edges{fGetReapSegBdxs(pathA), fGetReapSegBdxs(pathB)};
+    if (others) {
+      for (const std::vector<tVio>& o : *others) edges.push_back(fGetReapSegBdxs(o));
+    }
     const bool ok1 = !f1 && !fGetIsReapCrsWithShp(a.pt, b.pt, c1, edges) && !fGetIsOnVertex(c1, pathA, pathB);
     const bool ok2 = !f2 && !fGetIsReapCrsWithShp(a.pt, b.pt, c2, edges) && !fGetIsOnVertex(c2, pathA, pathB);
     if (ok1 && ok2) {
@@ -178,8 +210,9 @@ void fPathReapAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<
   }
   bool ccw = false;
   fThrowIf(fGetIsCcwMain(suites, pluginId, &paths.at(0), env.time, ccw));
+  const tVioss others = fGetOtherOutlines(suites, pluginId, paths, env.time);
   tVioss result;
-  fPathReapGet(outlines, selected, env.smooth, ccw, nullptr, result);
+  fPathReapGet(outlines, selected, env.smooth, ccw, nullptr, result, &others);
   if (result.empty()) return;
   std::vector<tSt*> replaced = fGetPathPtrs(paths, paths.size());
   fThrowIf(fMakeDeleteMoveSelectPathProps(suites, pluginId, replaced, result, env.comp, env.time));

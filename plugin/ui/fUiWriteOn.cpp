@@ -1,15 +1,42 @@
 #include "ui/fUiWriteOn.h"
 
+#include <stdexcept>
 #include <vector>
 
 #include "kwLib/host/kwLib_AEGP1.h"
 #include "kwLib/host/kwLib_AEGP1_Runner.h"
+#include "kwLib/host/kwLib_AEGP1_Settings.h"
+#include "kwLib/host/kwLib_Path1_Props.h"
 #include "ln/fLnMake.h"
 #include "ln/fLnxModify.h"
 #include "path/fPathCutAuto.h"
 #include "shp/fShpDivide.h"
 #include "sq/fSqSeq.h"
+#include "suites/Layer.h"
 #include "txt/fTxtSplit.h"
+
+namespace {
+
+// A character the host draws without outlines (a no-break space, a joiner)
+// has nothing to write on: its layer goes, as a blank gets none.
+void fUiDropOutlineless(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp) {
+  std::vector<AEGP_LayerH> layers, kept;
+  fThrowIf(fGetSelLyrs(suites, pluginId, comp, layers));
+  for (AEGP_LayerH layer : layers) {
+    std::vector<tSt> paths;
+    fThrowIf(fGetPathProps(suites, pluginId, layer, paths));
+    if (paths.empty()) {
+      fThrowIf(suites.Get<AEGP_LayerSuite15>()->AEGP_DeleteLayer(layer));
+    } else {
+      kept.push_back(layer);
+    }
+  }
+  if (kept.size() == layers.size()) return;
+  if (kept.empty()) throw std::runtime_error("The text has no character to write on.");
+  fThrowIf(fSelectLyrs(suites, pluginId, comp, kept));
+}
+
+}  // namespace
 
 void fUiWriteOnAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
   AEGP_CompH comp = nullptr;
@@ -30,6 +57,7 @@ void fUiWriteOnAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
   if (isText && selected.size() == 1) {
     fTxtSplitAc(suites, pluginId);
     if (noShapes()) return;
+    fUiDropOutlineless(suites, pluginId, comp);
     fThrowIf(fPathCutAuto(suites, pluginId));
   }
   if (noShapes()) return;
@@ -39,5 +67,13 @@ void fUiWriteOnAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
 }
 
 A_Err fUiWriteOn(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
+  // The make and the sequencing run last: their options are checked before
+  // the split, so that a refused one changes nothing.
+  if (!fGetIsOptionOk(suites, pluginId, [](AEGP_SuiteHandler& s, AEGP_PluginID id) {
+        fCheckAnOptions(s, id);
+        fCheckSqSeqOptions(s, id);
+      })) {
+    return A_Err_NONE;
+  }
   return fTryCatch(suites, pluginId, "SV_WriteOn", fUiWriteOnAc);
 }

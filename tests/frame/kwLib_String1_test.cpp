@@ -36,6 +36,28 @@ TEST(FrameString, StoD) {
   EXPECT_EQ(fStoD("inf", 0.0), std::numeric_limits<double>::infinity());
 }
 
+// Whole numbers for counts of frames: decimal digits only, nothing read in part.
+TEST(FrameString, StoWhole) {
+  struct Case {
+    const char* text;
+    tWholeText read;
+    long long value;
+  };
+  const Case cases[] = {{"12", tWholeText::whole, 12},      {" -7\t", tWholeText::whole, -7},
+                        {"+0", tWholeText::whole, 0},       {"999999999999999999", tWholeText::whole, 999999999999999999},
+                        {"", tWholeText::none, 0},          {"abc", tWholeText::none, 0},
+                        {"-", tWholeText::none, 0},         {"1e5", tWholeText::other, 0},
+                        {"0x10", tWholeText::other, 0},     {"2.5", tWholeText::other, 0},
+                        {"12abc", tWholeText::other, 0},    {"1 2", tWholeText::other, 0},
+                        {"inf", tWholeText::other, 0},      {"1e999", tWholeText::other, 0},
+                        {"9999999999999999999", tWholeText::other, 0}, {"--1", tWholeText::none, 0}};
+  for (const Case& c : cases) {
+    long long value = -1;
+    EXPECT_EQ(fStoWhole(c.text, value), c.read) << c.text;
+    EXPECT_EQ(value, c.value) << c.text;
+  }
+}
+
 TEST(FrameString, SplitAndJoin) {
   EXPECT_EQ(fSplit("a,,b", ','), (std::vector<std::string>{"a", "", "b"}));
   EXPECT_EQ(fSplit("", ','), std::vector<std::string>{""});

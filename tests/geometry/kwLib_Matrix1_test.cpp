@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "kwLib/geo/kwLib_Matrix1.h"
@@ -254,6 +255,86 @@ TEST(GeoMatrix, ThreeDAncestorsAboveA2DMemberAreFlattened) {
   EXPECT_NEAR(w.z, 0, 1e-9);
   std::vector<tTfm> bad(2);
   EXPECT_THROW(fFlattenTfms(bad, {true}), std::out_of_range);
+}
+
+TEST(GeoCamView, RotationsTowardsAPointOfInterest) {
+  struct Case {
+    const char* name;
+    AEGP_ThreeDVal position, poi;
+    double xRot, yRot;
+  };
+  const Case cases[] = {
+      {"straight ahead", {500, 500, -1000}, {500, 500, 0}, 0, 0},
+      {"the same point", {5, 5, 5}, {5, 5, 5}, 0, 0},
+      {"right, 45", {0, 0, 0}, {100, 0, 100}, 0, 45},
+      {"left, 45", {0, 0, 0}, {-100, 0, 100}, 0, 315},
+      {"behind", {0, 0, 0}, {0, 0, -100}, 0, 180},
+      {"up (y down), 45", {0, 0, 0}, {0, -100, 100}, 45, 0},
+      {"down, 30", {0, 0, 0}, {0, 50, 50 * std::sqrt(3.0)}, 330, 0},
+      {"right and up", {0, 0, 0}, {100, -100 * std::sqrt(2.0), 100}, 45, 45},
+      // Noise below 11 decimals is gone before the angles are taken.
+      {"rounded first", {1e-12, -1e-12, 0}, {0, 0, 100}, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    double x = -1, y = -1;
+    fGetXYRotFromPoi(c.position, c.poi, x, y);
+    EXPECT_NEAR(x, c.xRot, 1e-9);
+    EXPECT_NEAR(y, c.yRot, 1e-9);
+    EXPECT_TRUE(0 <= x && x < 360 && 0 <= y && y < 360);
+  }
+  EXPECT_EQ(fGetPoiRot(0, 0), 0);
+  EXPECT_EQ(fGetPoiRot(-1e-300, 1), 0);  // a hair below 0 stays below 360
+  EXPECT_NEAR(fGetPoiRot(-1, 0), 270, 1e-12);
+}
+
+TEST(GeoCamView, DividingByDepth) {
+  A_Matrix4 m = fGetIdtMtx();
+  m.mat[3][2] = 2;  // z + 2
+  ExpectPt3(fGetPt3FromMtxForToCmp(m, {4, 6, 0}, false), 4, 6, 2);
+  ExpectPt3(fGetPt3FromMtxForToCmp(m, {4, 6, 0}, true), 2, 3, 0);
+  const tPt3 none = fGetPt3FromMtxForToCmp(m, {4, 6, -2}, true);
+  EXPECT_EQ(none.x, std::numeric_limits<double>::infinity());
+  EXPECT_EQ(none.y, std::numeric_limits<double>::infinity());
+  EXPECT_EQ(none.z, 0);
+}
+
+TEST(GeoCamView, TheWayBackFromTheViewFindsThePlanePoint) {
+  tCamTfm cam;
+  cam.position = {200, 300, -900};
+  cam.poi = {600, 400, 100};
+  cam.orientation = {5, 10, 0};
+  cam.zRotation = 10;
+  cam.zoom = 1200;
+  cam.autoOrient = 1;
+  tTfm layer;
+  layer.position = {450, 520, 150};
+  layer.xRotation = 30;
+  layer.yRotation = -20;
+  A_Matrix4 view = fGetIdtMtx();
+  fPreMulCamViewMtx(cam, 500, 500, view);
+  fPreMulLyrMtx(layer, view);
+  A_Matrix4 back{};
+  ASSERT_TRUE(fGetPlaneInvMtx(view, back));
+  for (const tPt3& p : {tPt3{0, 0, 0}, tPt3{10, -4, 0}, tPt3{-250.5, 73.25, 0}}) {
+    const tPt3 seen = fGetPt3FromMtxForToCmp(view, p, true);
+    ExpectPt3(fGetPt3FromMtxForToCmp(back, {seen.x, seen.y, 77}, true), p.x, p.y, 0, 1e-6);
+  }
+  // Seen edge-on (turned 90 degrees about Y, no camera) the plane has no way back.
+  tTfm edgeOn;
+  edgeOn.yRotation = 90;
+  A_Matrix4 flat = fGetIdtMtx();
+  fPreMulFlatViewMtx(flat);
+  fPreMulLyrMtx(edgeOn, flat);
+  A_Matrix4 untouched = fGetIdtMtx();
+  EXPECT_FALSE(fGetPlaneInvMtx(flat, untouched));
+  ExpectPt3(Apply(untouched, {1, 2, 3}), 1, 2, 3);
+}
+
+TEST(GeoMatrix, CoutWritesOneColumnPerLine) {
+  ::testing::internal::CaptureStdout();
+  fCoutMtx(fGetPosMtx({10, 20.5, -30}));
+  EXPECT_EQ(::testing::internal::GetCapturedStdout(), "1 0 0 10\n0 1 0 20.5\n0 0 1 -30\n0 0 0 1\n\n");
 }
 
 }  // namespace

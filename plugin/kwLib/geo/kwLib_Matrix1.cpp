@@ -1,7 +1,9 @@
 #include "kwLib/geo/kwLib_Matrix1.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iostream>
+#include <limits>
 #include <locale>
 #include <sstream>
 #include <stdexcept>
@@ -199,6 +201,107 @@ void fPreMulFromGpChain(const std::vector<tTfm>& outerFirst, A_Matrix4& m) {
 
 void fPreMulToGpChain(const std::vector<tTfm>& reciproSelfFirst, A_Matrix4& m) {
   for (const tTfm& t : reciproSelfFirst) fPreMulGpInvMtx(t, m);
+}
+
+bool fGetIsUsableCam(const tCamTfm& c) {
+  for (double v : {c.poi.x, c.poi.y, c.poi.z, c.position.x, c.position.y, c.position.z, c.orientation.x,
+                   c.orientation.y, c.orientation.z, c.xRotation, c.yRotation, c.zRotation, c.zoom, c.autoOrient,
+                   c.parent}) {
+    if (!std::isfinite(v)) return false;
+  }
+  return c.zoom > 0.0 && (c.autoOrient == 0.0 || c.autoOrient == 1.0) && c.parent >= 0.0 &&
+         c.parent <= 2147483647.0 && c.parent == std::floor(c.parent);
+}
+
+double fGetPoiRot(double across, double along) {
+  if (across == 0.0 && along == 0.0) return 0.0;
+  const double deg = fGet360Rot(fToRot(std::atan2(across, along)));
+  return deg < 360.0 ? deg : 0.0;  // a tiny negative angle rounds up to 360
+}
+
+void fGetXYRotFromPoi(const AEGP_ThreeDVal& position, const AEGP_ThreeDVal& poi, double& xRot, double& yRot) {
+  auto r = [](double v) { return fRoundDec(v, 12); };
+  const double dx = r(poi.x) - r(position.x), dy = r(poi.y) - r(position.y), dz = r(poi.z) - r(position.z);
+  // Rx(x)·Ry(y) takes +z to (cos x·sin y, -sin x, cos x·cos y).
+  yRot = fGetPoiRot(dx, dz);
+  xRot = fGetPoiRot(-dy, std::sqrt(dx * dx + dz * dz));
+}
+
+tPt3 fGetPt3FromMtxForToCmp(const A_Matrix4& m, const tPt3& p, bool divide) {
+  tPt3 q = fGetPt3FromMtx(m, p);
+  if (!divide) return q;
+  if (q.z == 0.0) return tPt3{std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity(), 0.0};
+  return tPt3{q.x / q.z, q.y / q.z, 0.0};
+}
+
+void fPreMulCamViewMtx(const tCamTfm& c, double centreX, double centreY, A_Matrix4& m) {
+  A_Matrix4 project = fGetIdtMtx();
+  project.mat[0][0] = c.zoom;
+  project.mat[1][1] = c.zoom;
+  project.mat[2][0] = centreX;
+  project.mat[2][1] = centreY;
+  fPre(m, project);
+  fPre(m, fGetRotZMtx(-c.zRotation));
+  fPre(m, fGetRotYMtx(-c.yRotation));
+  fPre(m, fGetRotXMtx(-c.xRotation));
+  fPre(m, fGetRotZMtx(-c.orientation.z));
+  fPre(m, fGetRotYMtx(-c.orientation.y));
+  fPre(m, fGetRotXMtx(-c.orientation.x));
+  if (c.autoOrient == 1.0) {
+    double poiX = 0.0, poiY = 0.0;
+    fGetXYRotFromPoi(c.position, c.poi, poiX, poiY);
+    fPre(m, fGetRotXMtx(-poiX));
+    fPre(m, fGetRotYMtx(-poiY));
+  }
+  fPre(m, fGetApMtx(c.position));
+}
+
+void fPreMulFlatViewMtx(A_Matrix4& m) {
+  A_Matrix4 flat = fGetIdtMtx();
+  flat.mat[2][2] = 0.0;
+  flat.mat[3][2] = 1.0;
+  fPre(m, flat);
+}
+
+bool fGetPlaneInvMtx(const A_Matrix4& v, A_Matrix4& out) {
+  // On the plane z = 0 the view is (x, y, 1)·H, H made of rows 0, 1 and 3.
+  const int rows[3] = {0, 1, 3};
+  double h[3][3];
+  double largest = 0.0;
+  for (int i = 0; i < 3; ++i) {
+    for (int j = 0; j < 3; ++j) {
+      h[i][j] = v.mat[rows[i]][j];
+      largest = std::max(largest, std::fabs(h[i][j]));
+    }
+  }
+  // What is left of a zero after the sines and cosines (cos 90 is 6e-17) is
+  // zero, so a plane turned edge-on is seen as such.
+  for (auto& row : h) {
+    for (double& e : row) {
+      if (std::fabs(e) <= 1e-12 * largest) e = 0.0;
+    }
+  }
+  double adj[3][3];  // adj[j][i]: cofactor of h[i][j]
+  for (int i = 0; i < 3; ++i) {
+    for (int j = 0; j < 3; ++j) {
+      const int i1 = (i + 1) % 3, i2 = (i + 2) % 3, j1 = (j + 1) % 3, j2 = (j + 2) % 3;
+      adj[j][i] = h[i1][j1] * h[i2][j2] - h[i1][j2] * h[i2][j1];
+    }
+  }
+  const double det = h[0][0] * adj[0][0] + h[0][1] * adj[1][0] + h[0][2] * adj[2][0];
+  double scale = 1.0;  // the size of the rows, to judge the determinant by
+  for (const auto& row : h) scale *= std::sqrt(row[0] * row[0] + row[1] * row[1] + row[2] * row[2]);
+  if (!std::isfinite(det) || std::fabs(det) <= 1e-12 * scale) return false;
+  // (X, Y, 1)·adj is (x, y, 1) times a factor the division removes; view z is ignored.
+  A_Matrix4 r{};
+  for (int j = 0; j < 3; ++j) {
+    r.mat[0][j] = adj[0][j];
+    r.mat[1][j] = adj[1][j];
+    r.mat[3][j] = adj[2][j];
+  }
+  r.mat[3][3] = 1.0;
+  out = r;
+  return true;
 }
 
 void fCoutMtx(const A_Matrix4& m) {

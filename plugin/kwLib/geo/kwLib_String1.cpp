@@ -46,7 +46,11 @@ A_long fStoI(const std::string& text, A_long def) {
   return static_cast<A_long>(value);
 }
 
-double fStoD(const std::string& text, double def) {
+namespace {
+
+// fStoD's reading; the error tells nothing converted (invalid_argument) from
+// a number out of range.
+std::errc fReadD(const std::string& text, double& out) {
   std::size_t i = 0;
   while (i < text.size() && fIsBlank(text[i])) ++i;
   bool negative = false;
@@ -61,12 +65,37 @@ double fStoD(const std::string& text, double def) {
       r = std::from_chars(first, first + 1, value);
     }
   } else if (first < last && (*first == '+' || *first == '-')) {
-    return def;  // a second sign
+    return std::errc::invalid_argument;  // a second sign
   } else {
     r = std::from_chars(first, last, value);
   }
-  if (r.ec != std::errc()) return def;
-  return negative ? -value : value;
+  if (r.ec == std::errc()) out = negative ? -value : value;
+  return r.ec;
+}
+
+}  // namespace
+
+double fStoD(const std::string& text, double def) {
+  double value = def;
+  return fReadD(text, value) == std::errc() ? value : def;
+}
+
+tWholeText fStoWhole(const std::string& text, long long& value) {
+  value = 0;
+  std::size_t begin = 0, end = text.size();
+  while (begin < end && fIsBlank(text[begin])) ++begin;
+  while (end > begin && fIsBlank(text[end - 1])) --end;
+  std::size_t digits = begin;
+  if (digits < end && (text[digits] == '+' || text[digits] == '-')) ++digits;
+  bool whole = digits < end && end - digits <= 18;
+  for (std::size_t i = digits; whole && i < end; ++i) whole = fIsDigit(text[i]);
+  if (whole) {
+    std::from_chars(text.data() + digits, text.data() + end, value);
+    if (text[begin] == '-') value = -value;
+    return tWholeText::whole;
+  }
+  double ignored = 0.0;
+  return fReadD(text, ignored) == std::errc::invalid_argument ? tWholeText::none : tWholeText::other;
 }
 
 std::string fItoS(long long value) {

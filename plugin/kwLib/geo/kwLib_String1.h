@@ -15,6 +15,13 @@ A_long fStoI(const std::string& text, A_long def);
 // Double from the leading part of the text (decimal or exponent notation,
 // also inf, nan and 0x hex); `def` when nothing converts or out of range.
 double fStoD(const std::string& text, double def);
+// How a text reads as a whole number: `whole` when it is exactly decimal
+// digits (optional sign, blanks around them; at most 18 digits), the value
+// then set; `none` when it holds no number at all; `other` when it holds a
+// number in any other form ("2.5", "1e5", "0x10", "12abc", "inf", "1e999",
+// 19 digits or more).
+enum class tWholeText { none, whole, other };
+tWholeText fStoWhole(const std::string& text, long long& value);
 // Plain decimal.
 std::string fItoS(long long value);
 // Fixed notation with exactly six decimals, no exponent.

@@ -123,30 +123,38 @@ A_Err fGetUiTextTCDur(AEGP_SuiteHandler& suites, AEGP_PluginID, const std::strin
   return err;
 }
 
-A_Err fGetUiNumberInRange(AEGP_SuiteHandler& suites, AEGP_PluginID, const std::string& section,
-                          const std::string& key, double lo, double hi, bool& ok) {
-  ok = true;
-  std::string text;
-  const A_Err err = fGetSetting(suites, section, key, text);
-  if (err) return err;
-  // Two defaults tell a text that does not convert from one that reads as either.
-  const double a = fStoD(text, 0.0), b = fStoD(text, 1.0);
-  if (a == 0.0 && b == 1.0) return A_Err_NONE;
-  ok = std::isfinite(a) && a >= lo && a <= hi;
-  return A_Err_NONE;
+std::string fBadNumberMsg(const std::string& key, double lo, double hi, bool whole) {
+  return "The option " + key + " must be a " + (whole ? "whole " : "") + "number from " + fItoS(std::llround(lo)) +
+         " to " + fItoS(std::llround(hi)) + "; nothing was changed.";
 }
 
-std::string fBadNumberMsg(const std::string& key, double lo, double hi) {
-  return "The option " + key + " must be a number from " + fItoS(std::llround(lo)) + " to " + fItoS(std::llround(hi)) +
-         "; nothing was changed.";
-}
-
-bool fGetIsFramesOptionOk(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const std::string& key, double lo) {
-  bool ok = true;
-  fThrowIf(fGetUiNumberInRange(suites, pluginId, SV_NAME_SETTINGS, key, lo, SV_MAX_OPTION_FRAMES, ok));
-  if (!ok) {
-    const std::string text = fBadNumberMsg(key, lo, SV_MAX_OPTION_FRAMES);
-    fThrowIf(suites.Get<AEGP_UtilitySuite7>()->AEGP_ReportInfo(pluginId, text.c_str()));
+double fGetFramesOption(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const std::string& key) {
+  double value = 0.0;
+  fThrowIf(fGetUiTextNumber(suites, pluginId, SV_NAME_SETTINGS, key, value));
+  if (!std::isfinite(value) || value < 0.0 || value > SV_MAX_OPTION_FRAMES) {
+    throw tOptionRefused(fBadNumberMsg(key, 0.0, SV_MAX_OPTION_FRAMES));
   }
-  return ok;
+  return value;
+}
+
+A_long fGetWholeFramesOption(AEGP_SuiteHandler& suites, AEGP_PluginID, const std::string& key, A_long lo) {
+  std::string text;
+  fThrowIf(fGetSetting(suites, SV_NAME_SETTINGS, key, text));
+  long long value = 0;
+  const tWholeText read = fStoWhole(text, value);
+  if (read == tWholeText::other || value < lo || value > static_cast<long long>(SV_MAX_OPTION_FRAMES)) {
+    throw tOptionRefused(fBadNumberMsg(key, lo, SV_MAX_OPTION_FRAMES, true));
+  }
+  return static_cast<A_long>(value);
+}
+
+bool fGetIsOptionOk(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId,
+                    const std::function<void(AEGP_SuiteHandler&, AEGP_PluginID)>& read) {
+  try {
+    read(suites, pluginId);
+    return true;
+  } catch (const tOptionRefused& refused) {
+    fThrowIf(suites.Get<AEGP_UtilitySuite7>()->AEGP_ReportInfo(pluginId, refused.what()));
+    return false;
+  }
 }

@@ -1,6 +1,8 @@
 // The preferences channel: the panel writes the command and its options as
 // text into the host's application preferences, the plug-in reads them here.
 #pragma once
+#include <functional>
+#include <stdexcept>
 #include <string>
 
 #include "AEGP_SuiteHandler.h"
@@ -43,18 +45,32 @@ constexpr const char* SV_NAME_SETTINGS = "Settings_Scriveline";
 
 // ---- options checked against their sensible range
 
-// `ok` is false when the option's text converts (as fStoD reads it) to a
-// number that is not finite or lies outside [lo, hi]: "nan", "-inf", "1e15"
-// for a count of frames. A missing key or a text that does not convert
-// passes: the readers above give it their default.
-[[nodiscard]] A_Err fGetUiNumberInRange(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const std::string& section,
-                          const std::string& key, double lo, double hi, bool& ok);
-// What the user is told about such an option (whole-number limits).
-std::string fBadNumberMsg(const std::string& key, double lo, double hi);
+// A refused option. Its text is the whole message the user is shown, as it
+// is: the command changes nothing.
+struct tOptionRefused : std::invalid_argument {
+  using std::invalid_argument::invalid_argument;
+};
 
 // The longest span a frames option may give: an hour at 30 frames per second.
 constexpr double SV_MAX_OPTION_FRAMES = 108000.0;
-// A frames option of section SV_NAME_SETTINGS checked against
-// [lo, SV_MAX_OPTION_FRAMES]; when it is refused the message is shown and the
-// result is false. Host codes are thrown.
-bool fGetIsFramesOptionOk(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const std::string& key, double lo);
+// What the user is told about such an option; `whole` for the whole-frames options.
+std::string fBadNumberMsg(const std::string& key, double lo, double hi, bool whole = false);
+
+// A number of frames of section SV_NAME_SETTINGS, read as fGetUiTextNumber
+// reads it: a text that does not convert gives 0; a number that is not
+// finite or lies outside [0, SV_MAX_OPTION_FRAMES] ("nan", "-20", "1e15")
+// throws tOptionRefused. Host codes are thrown.
+double fGetFramesOption(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const std::string& key);
+// A whole number of frames of section SV_NAME_SETTINGS, the one reader of
+// every such option: decimal digits with an optional sign. A missing key or
+// a text holding no number gives 0; any other number text ("2.5", "1e5",
+// "0x10", "12abc") or a count outside [lo, SV_MAX_OPTION_FRAMES] throws
+// tOptionRefused. Host codes are thrown.
+A_long fGetWholeFramesOption(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const std::string& key,
+                             A_long lo);
+
+// A wrapper's option check, run before its undo group opens: `read` reads
+// the options the command will use; when one is refused its message is
+// shown and the result is false. Host codes are thrown.
+bool fGetIsOptionOk(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId,
+                    const std::function<void(AEGP_SuiteHandler&, AEGP_PluginID)>& read);
