@@ -13,7 +13,6 @@
 #include "kwLib/host/kwLib_Path1_Props.h"
 #include "kwLib/geo/kwLib_String1.h"
 #include "ln/fLnMake.h"
-#include "ln/fLnNames.h"
 #include "ln/fLnxReverse.h"
 #include "sq/fSqUtil.h"
 #include "suites/Command.h"
@@ -24,6 +23,7 @@
 #include "suites/Stream.h"
 #include "util/fUtilApplySVSlider.h"
 #include "util/fUtilGetSelSVLyrDts.h"
+#include "util/fUtilSvNames.h"
 
 namespace {
 

@@ -10,12 +10,12 @@
 #include "kwLib/host/kwLib_Path1_Host.h"
 #include "kwLib/host/kwLib_Path1_Props.h"
 #include "kwLib/geo/kwLib_String1.h"
-#include "ln/fLnNames.h"
 #include "suites/Comp.h"
 #include "suites/DynamicStream.h"
 #include "suites/Item.h"
 #include "suites/Layer.h"
 #include "suites/Stream.h"
+#include "util/fUtilSvNames.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "AE_Types.h"
 #include "kwLib/geo/kwLib_Path1.h"
 #include "ln/fLnEnd.h"
-#include "ln/fLnPin.h"
+#include "util/fUtilPinDt.h"
 
 struct tVtLnDt {
   std::vector<double> parsA;    // per rung: outline length along side A, percent of the side

@@ -2,10 +2,10 @@
 
 #include "kwLib/host/kwLib_Path1_Host.h"
 #include "kwLib/host/kwLib_Path1_Props.h"
-#include "ln/fLnNames.h"
-#include "ln/fLnPin.h"
 #include "suites/DynamicStream.h"
 #include "util/fUtilApplySVSlider.h"
+#include "util/fUtilPinDt.h"
+#include "util/fUtilSvNames.h"
 
 namespace {
 

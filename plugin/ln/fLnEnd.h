@@ -10,8 +10,8 @@
 
 #include "kwLib/geo/kwLib_Path1.h"
 #include "ln/fLnMake.h"
-#include "ln/fLnPin.h"
 #include "ln/fLnUtil.h"
+#include "util/fUtilPinDt.h"
 
 // The two ends of one outline. A two-vertex end is stored in ascending ring
 // index, except the pair of the last and the first vertex: (2n-2, 0).

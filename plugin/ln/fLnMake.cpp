@@ -22,7 +22,6 @@
 #include "ln/fLnContent.h"
 #include "ln/fLnEnd.h"
 #include "ln/fLnExpr.h"
-#include "ln/fLnNames.h"
 #include "ln/fLnRung.h"
 #include "ln/fLnxModify.h"
 #include "ln/fLnxPin.h"
@@ -33,6 +32,7 @@
 #include "suites/Utility.h"
 #include "util/fUtilGetGpSrcRect.h"
 #include "util/fUtilMerge.h"
+#include "util/fUtilSvNames.h"
 
 namespace {
 

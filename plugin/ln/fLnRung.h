@@ -6,7 +6,7 @@
 
 #include "AE_Types.h"
 #include "kwLib/geo/kwLib_Path1.h"
-#include "ln/fLnPin.h"
+#include "util/fUtilPinDt.h"
 
 // Builds the working ring of the outline (vertex k at 2k, the mid point of
 // segment k at 2k + 1) into `out` and gives every entry it can a partner

@@ -8,9 +8,9 @@
 #include "kwLib/host/kwLib_AEGP1_Runner.h"
 #include "kwLib/geo/kwLib_Encode1.h"
 #include "kwLib/host/kwLib_Path1_Props.h"
-#include "ln/fLnNames.h"
-#include "ln/fLnPin.h"
 #include "suites/DynamicStream.h"
+#include "util/fUtilPinDt.h"
+#include "util/fUtilSvNames.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "AE_Types.h"
 #include "kwLib/host/kwLib_AEGP1.h"
 #include "ln/fLnEnd.h"
-#include "ln/fLnPin.h"
+#include "util/fUtilPinDt.h"
 
 // The contents of the child of `parent` named for the type, made when missing;
 // true when it was made. With `empty` (a `parent` made just now) there is

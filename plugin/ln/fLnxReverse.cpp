@@ -9,11 +9,11 @@
 #include "kwLib/geo/kwLib_Encode1.h"
 #include "kwLib/host/kwLib_Path1_Props.h"
 #include "ln/fLnMake.h"
-#include "ln/fLnPin.h"
 #include "ln/fLnxModify.h"
 #include "suites/DynamicStream.h"
 #include "suites/Utility.h"
 #include "util/fUtilNames.h"
+#include "util/fUtilPinDt.h"
 
 namespace {
 

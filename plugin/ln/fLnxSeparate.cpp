@@ -7,9 +7,9 @@
 #include "kwLib/geo/kwLib_Math1.h"
 #include "kwLib/host/kwLib_Path1_Host.h"
 #include "kwLib/host/kwLib_Path1_SelIdxs.h"
-#include "ln/fLnNames.h"
 #include "ln/fLnxPin.h"
 #include "suites/DynamicStream.h"
+#include "util/fUtilSvNames.h"
 
 namespace {
 

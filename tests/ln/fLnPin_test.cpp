@@ -4,7 +4,7 @@
 #include <string>
 
 #include "LnFixtures.h"
-#include "ln/fLnPin.h"
+#include "util/fUtilPinDt.h"
 
 TEST(LnPin, NamesByType) {
   const std::u16string names[] = {u"SV_Pins", u"Start", u"End", u"Lock", u"Mute"};

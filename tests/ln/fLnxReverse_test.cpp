@@ -7,7 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ln/LnMakeFixture.h"
-#include "ln/fLnPin.h"
+#include "util/fUtilPinDt.h"
 
 namespace {
 
