@@ -23,7 +23,6 @@
 #include "ln/fLnEnd.h"
 #include "ln/fLnExpr.h"
 #include "ln/fLnRung.h"
-#include "ln/fLnxModify.h"
 #include "ln/fLnxPin.h"
 #include "suites/AdvApp.h"
 #include "suites/Command.h"
@@ -31,6 +30,7 @@
 #include "suites/Project.h"
 #include "suites/Utility.h"
 #include "util/fUtilGetGpSrcRect.h"
+#include "util/fUtilGetSelShpLyrs.h"
 #include "util/fUtilMerge.h"
 #include "util/fUtilSvNames.h"
 

@@ -1,18 +1,7 @@
-// Taking the write-on off a layer: every generated content property and
-// effect (names "SV_" and more) goes; the outline SV_Original stays.
+// The modify and restore commands: the write-on taken off the selected
+// layers (util/fUtilDeleteSVs.h), the pins kept or removed.
 #pragma once
-#include <cstdint>
-
-#include <vector>
-
 #include "AEGP_SuiteHandler.h"
-#include "util/fUtilGetSelShpLyrs.h"
-
-
-// Strips the selected shape layers of the active composition and selects
-// them again; with removePins false the pins group stays and is switched on.
-// Every failure is thrown.
-void fDeleteSVs(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, uint8_t removePins);
 
 void fLnxModifyAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
 // The modify action in its own undo group "SV_Animation_Modify"; a non-zero

@@ -12,6 +12,7 @@
 #include "ln/fLnxModify.h"
 #include "suites/DynamicStream.h"
 #include "suites/Utility.h"
+#include "util/fUtilGetSelShpLyrs.h"
 #include "util/fUtilNames.h"
 #include "util/fUtilPinDt.h"
 

@@ -11,10 +11,10 @@
 #include "kwLib/host/kwLib_Matrix1_Host.h"
 #include "kwLib/host/kwLib_Path1_Host.h"
 #include "kwLib/host/kwLib_Path1_Props.h"
-#include "ln/fLnxModify.h"
 #include "path/fPathSel.h"
 #include "path/fPathUser.h"
 #include "suites/Utility.h"
+#include "util/fUtilGetSelShpLyrs.h"
 #include "util/fUtilMerge.h"
 
 namespace {

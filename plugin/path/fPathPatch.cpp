@@ -11,7 +11,6 @@
 #include "kwLib/host/kwLib_Path1_Props.h"
 #include "kwLib/host/kwLib_Path1_SelIdxs.h"
 #include "kwLib/geo/kwLib_Sort1.h"
-#include "ln/fLnxModify.h"
 #include "path/fPathCutUtil.h"
 #include "path/fPathSel.h"
 #include "path/fPathUser.h"

@@ -13,10 +13,10 @@
 #include "kwLib/host/kwLib_Path1_Host.h"
 #include "kwLib/host/kwLib_Path1_Props.h"
 #include "kwLib/geo/kwLib_Sort1.h"
-#include "ln/fLnxModify.h"
 #include "suites/DynamicStream.h"
 #include "suites/Layer.h"
 #include "util/fUtilCenterAps.h"
+#include "util/fUtilGetSelShpLyrs.h"
 
 namespace {
 

@@ -7,10 +7,10 @@
 #include "kwLib/host/kwLib_AEGP1.h"
 #include "kwLib/host/kwLib_AEGP1_Runner.h"
 #include "kwLib/host/kwLib_Path1_Props.h"
-#include "ln/fLnxModify.h"
 #include "suites/DynamicStream.h"
 #include "suites/Layer.h"
 #include "util/fUtilCenterAps.h"
+#include "util/fUtilGetSelShpLyrs.h"
 
 namespace {
 

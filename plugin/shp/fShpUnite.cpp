@@ -9,10 +9,10 @@
 #include "kwLib/geo/kwLib_Path1.h"
 #include "kwLib/host/kwLib_Path1_Host.h"
 #include "kwLib/host/kwLib_Path1_Props.h"
-#include "ln/fLnxModify.h"
 #include "suites/DynamicStream.h"
 #include "suites/Layer.h"
 #include "util/fUtilCenterAps.h"
+#include "util/fUtilGetSelShpLyrs.h"
 
 namespace {
 

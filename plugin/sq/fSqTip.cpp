@@ -6,9 +6,9 @@
 #include "kwLib/host/kwLib_AEGP1.h"
 #include "kwLib/host/kwLib_AEGP1_Runner.h"
 #include "kwLib/host/kwLib_Path1_Props.h"
-#include "ln/fLnxModify.h"
 #include "suites/DynamicStream.h"
 #include "suites/Layer.h"
+#include "util/fUtilGetSelShpLyrs.h"
 #include "util/fUtilSvNames.h"
 
 namespace {

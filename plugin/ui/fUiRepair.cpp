@@ -2,9 +2,9 @@
 
 #include "kwLib/host/kwLib_AEGP1.h"
 #include "kwLib/host/kwLib_AEGP1_Runner.h"
-#include "ln/fLnxModify.h"
 #include "path/fPathPatch.h"
 #include "shp/fShpUnite.h"
+#include "util/fUtilDeleteSVs.h"
 
 void fUiRepairAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
   fDeleteSVs(suites, pluginId, 1);

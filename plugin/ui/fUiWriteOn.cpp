@@ -8,12 +8,12 @@
 #include "kwLib/host/kwLib_AEGP1_Settings.h"
 #include "kwLib/host/kwLib_Path1_Props.h"
 #include "ln/fLnMake.h"
-#include "ln/fLnxModify.h"
 #include "path/fPathCutAuto.h"
 #include "shp/fShpDivide.h"
 #include "sq/fSqSeq.h"
 #include "suites/Layer.h"
 #include "txt/fTxtSplit.h"
+#include "util/fUtilGetSelShpLyrs.h"
 
 namespace {
 
