@@ -5,9 +5,9 @@
 #include "AEGP_SuiteHandler.h"
 #include "AE_Types.h"
 #include "kwLib/host/kwLib_AEGP1.h"
+#include "ln/fLnAnCond.h"
 #include "ln/fLnBone.h"
 #include "ln/fLnExpr.h"
-#include "ln/fLnMake.h"
 
 // Writes the content beside `path` (the group SV_Original), in a layer whose
 // Merge Paths filters are already switched off (fEyeOffFilterMergeProps).

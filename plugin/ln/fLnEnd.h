@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "kwLib/geo/kwLib_Path1.h"
-#include "ln/fLnMake.h"
+#include "ln/fLnAnCond.h"
 #include "ln/fLnUtil.h"
 #include "util/fUtilPinDt.h"
 

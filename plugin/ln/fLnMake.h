@@ -1,18 +1,7 @@
 // The make command's options, read afresh from the panel at every run.
 #pragma once
-#include <cstdint>
-
 #include "AEGP_SuiteHandler.h"
-#include "util/fUtilOrderOfPriority.h"
-
-struct tAnCond {
-  uint8_t twoPointEnds = 0;     // an automatic stroke end is two adjacent vertices
-  tDirCond direction;           // reading order telling the start end from the finish end
-  uint8_t hideRoundedTips = 0;  // the tip group is switched off
-  uint8_t keyAtIndicator = 0;   // SV_Value keys begin at the current time, else at the in point
-  double durationFrames = 0.0;  // frames from the 0 key to the 100 key of SV_Value
-  uint8_t easeOut = 0;          // the SV_Value keys are eased
-};
+#include "ln/fLnAnCond.h"
 
 // Reads the six options from "Settings_Scriveline". The first failing read is
 // thrown (fields not yet read keep their defaults), a duration out of range
