@@ -14,7 +14,6 @@
 #include "kwLib/geo/kwLib_String1.h"
 #include "ln/fLnMake.h"
 #include "ln/fLnxReverse.h"
-#include "sq/fSqUtil.h"
 #include "suites/Command.h"
 #include "suites/Comp.h"
 #include "suites/DynamicStream.h"
@@ -23,6 +22,7 @@
 #include "suites/Stream.h"
 #include "util/fUtilApplySVSlider.h"
 #include "util/fUtilGetSelSVLyrDts.h"
+#include "util/fUtilKeyTime.h"
 #include "util/fUtilSvNames.h"
 
 namespace {

@@ -16,7 +16,6 @@
 #include "kwLib/host/kwLib_Matrix1_Host.h"
 #include "kwLib/geo/kwLib_Sort1.h"
 #include "kwLib/geo/kwLib_String1.h"
-#include "sq/fSqUtil.h"
 #include "suites/Command.h"
 #include "suites/Comp.h"
 #include "suites/DynamicStream.h"

@@ -7,6 +7,7 @@
 #include "kwLib/host/kwLib_AEGP1_Settings.h"
 #include "sq/fSqUtil.h"
 #include "suites/Keyframe.h"
+#include "util/fUtilKeyTime.h"
 #include "util/fUtilNames.h"
 #include "util/fUtilGetSelSVLyrDts.h"
 

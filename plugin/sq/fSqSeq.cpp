@@ -9,6 +9,7 @@
 #include "sq/fSqUtil.h"
 #include "suites/Layer.h"
 #include "util/fUtilGetSelSVLyrDts.h"
+#include "util/fUtilKeyTime.h"
 
 namespace {
 

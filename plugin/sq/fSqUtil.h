@@ -1,4 +1,5 @@
-// Time reads shared by sequencing and key adjustment; both work in seconds.
+// What sequencing and key adjustment share: their target and the frame
+// duration, in seconds as both work.
 #pragma once
 #include <vector>
 
@@ -21,7 +22,3 @@ bool fGetSqTarget(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSqTarget& 
 // The composition's frame duration, as the host gives it and in seconds.
 // Host errors are thrown (fThrowIf).
 void fGetFrmDur(AEGP_SuiteHandler& suites, AEGP_CompH comp, A_Time& frame, double& seconds);
-// The time of keyframe `index` of the stream, in composition time and seconds.
-double fGetKeyTmS(AEGP_SuiteHandler& suites, tSt& stream, int index);
-// Whether keyframe `index` of the stream lies exactly at `time` (composition time).
-bool fGetIsKeyAt(AEGP_SuiteHandler& suites, tSt& stream, int index, const A_Time& time);
