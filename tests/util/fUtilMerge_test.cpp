@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "kwLib/kwLib_Path1.h"
-#include "GlyphFixture.h"
+#include "support/GlyphFixture.h"
 #include "kwLib/kwLib_Math1.h"
 #include "util/fUtilMerge.h"
 

@@ -2,7 +2,7 @@
 #include <limits>
 #include <stdexcept>
 
-#include "PathsFixture.h"
+#include "support/PathsFixture.h"
 #include "kwLib/kwLib_Math1.h"
 #include "kwLib/kwLib_Path1_Host.h"
 #include "kwLib/kwLib_Path1_Props.h"

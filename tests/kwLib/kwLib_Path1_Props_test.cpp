@@ -1,5 +1,5 @@
 // Finding path groups and other properties of shape layers in the stand-in.
-#include "PathsFixture.h"
+#include "support/PathsFixture.h"
 #include "host/suites/HandleTables.h"
 #include "kwLib/kwLib_Path1_Props.h"
 

@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "GlyphFixture.h"
+#include "support/GlyphFixture.h"
 #include "kwLib/kwLib_Matrix1.h"
 #include "kwLib/kwLib_Math1.h"
 #include "kwLib/kwLib_Path1.h"
