@@ -1,5 +1,6 @@
 #include "host/Host.h"
 
+#include <filesystem>
 #include <stdexcept>
 
 #include "host/Driver.h"
@@ -19,6 +20,15 @@ long Host::handlesStillHeld() const {
   long n = 0;
   for (const auto& h : held) n += h.second;
   return n;
+}
+
+std::string programFolder() {
+  std::error_code ec;
+  const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  if (ec || !exe.has_parent_path()) return "/";
+  std::string folder = exe.parent_path().string();
+  if (folder.empty() || folder.back() != '/') folder += '/';
+  return folder;
 }
 
 Host::Host() { undo.journal.attach(project); }

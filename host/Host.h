@@ -80,6 +80,9 @@ struct Hooks {
   AEGP_IdleRefcon idleRefcon = nullptr;
 };
 
+// The folder holding the running program, ending in "/" ("/" when unknown).
+std::string programFolder();
+
 struct Host {
   Host();  // the project attached to the undo history's journal
 
@@ -114,6 +117,10 @@ struct Host {
   int hookDepth = 0;
 
   std::array<std::string, 3> info;  // the Info panel's last text
+
+  // Where the application is installed (UTF-8, ending in "/"): by default the
+  // folder of the running program, as a host's own folder is its program's.
+  std::string appFolder = programFolder();
 
   Clipboard clipboard;  // what the host's Copy took, for Paste
 

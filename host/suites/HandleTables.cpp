@@ -14,6 +14,7 @@ constexpr const char* kStreamRef = "stream ref";
 constexpr const char* kStreamValue = "stream value";
 constexpr const char* kMemory = "memory handle";
 constexpr const char* kCollection = "collection";
+constexpr const char* kEffectRef = "effect ref";
 
 std::uint64_t fresh() { return handleTables().next++; }
 
@@ -235,5 +236,63 @@ long heldStreamRefs() {
 long heldValues() { return static_cast<long>(handleTables().values.size()); }
 long heldMemory() { return static_cast<long>(handleTables().memory.size()); }
 long heldCollections() { return static_cast<long>(handleTables().collections.size()); }
+long heldEffectRefs() { return static_cast<long>(handleTables().effects.size()); }
+
+PF_ProgPtr effectInstance(Id effect) { return toHandle<PF_ProgPtr>(effect); }
+
+Id effectOfInstance(PF_ProgPtr instance) {
+  const Project& p = theHost().project;
+  const Id id = static_cast<Id>(handleId(instance));
+  const Property* effect = findProp(p, id);
+  const Property* parade = effect ? findProp(p, effect->parent) : nullptr;
+  return parade && parade->matchName == "ADBE Effect Parade" ? id : kNoId;
+}
+
+AEGP_EffectRefH newEffectRef(Id effect) {
+  const std::uint64_t id = fresh();
+  handleTables().effects[id] = effect;
+  holdHandle(kEffectRef);
+  return toHandle<AEGP_EffectRefH>(id);
+}
+
+Id effectRefProp(AEGP_EffectRefH ref) {
+  const Id* e = lookup(handleTables().effects, handleId(ref));
+  return e ? effectOfInstance(effectInstance(*e)) : kNoId;
+}
+
+bool knownEffectRef(AEGP_EffectRefH ref) { return lookup(handleTables().effects, handleId(ref)) != nullptr; }
+
+bool disposeEffectRef(AEGP_EffectRefH ref) {
+  if (handleTables().effects.erase(handleId(ref)) == 0) return false;
+  releaseHandle(kEffectRef);
+  return true;
+}
+
+A_long pixelBytes(PF_PixelFormat format) {
+  switch (format) {
+    case PF_PixelFormat_ARGB32: return static_cast<A_long>(sizeof(PF_Pixel));
+    case PF_PixelFormat_ARGB64: return static_cast<A_long>(sizeof(PF_Pixel16));
+    case PF_PixelFormat_ARGB128: return static_cast<A_long>(sizeof(PF_PixelFloat));
+  }
+  return 0;
+}
+
+PF_LayerDef* newEffectWorld(PF_PixelFormat format, A_long width, A_long height) {
+  if (pixelBytes(format) == 0 || width < 0 || height < 0) return nullptr;
+  EffectWorld& w = handleTables().worlds[fresh()];
+  w.format = format;
+  const A_long rowbytes = (width * pixelBytes(format) + 15) / 16 * 16;
+  w.pixels.assign(static_cast<std::size_t>(rowbytes) * static_cast<std::size_t>(height) + 1, 0);
+  w.def = PF_LayerDef{w.pixels.data(), rowbytes, width, height};
+  return &w.def;
+}
+
+const EffectWorld* findEffectWorld(const PF_LayerDef* world) {
+  if (!world) return nullptr;
+  for (const auto& [id, w] : handleTables().worlds) {
+    if (w.def.data == world->data) return &w;
+  }
+  return nullptr;
+}
 
 }  // namespace host

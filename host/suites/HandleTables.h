@@ -11,6 +11,7 @@
 
 #include "AE_Types.h"
 #include "suites/Collection.h"
+#include "suites/Effect.h"
 #include "suites/Stream.h"
 #include "host/model/Project.h"
 
@@ -38,6 +39,13 @@ struct StreamRefEntry {
   bool pluginOwned = true;  // false while a collection owns it
 };
 
+// A pixel buffer the host made for an effect; def.data points into pixels.
+struct EffectWorld {
+  PF_PixelFormat format = PF_PixelFormat_ARGB32;
+  std::vector<unsigned char> pixels;
+  PF_LayerDef def{};
+};
+
 struct HandleTables {
   std::uint64_t next = 1;
   std::map<std::uint64_t, StreamRefEntry> streams;
@@ -46,6 +54,8 @@ struct HandleTables {
   std::map<std::uint64_t, TextDocument> texts;       // AEGP_TextDocumentH
   std::map<std::uint64_t, MemBlock> memory;          // AEGP_MemHandle
   std::map<std::uint64_t, std::vector<CollectionEntry>> collections;
+  std::map<std::uint64_t, Id> effects;            // AEGP_EffectRefH -> the effect's property
+  std::map<std::uint64_t, EffectWorld> worlds;    // never moved: the plug-in holds &def
   bool scriptingAvailable = true;
 };
 
@@ -75,6 +85,24 @@ std::vector<CollectionEntry>* findCollection(AEGP_Collection2H coll);
 // Releases the collection and the stream references it owns.
 bool disposeCollection(AEGP_Collection2H coll);
 
+// ---- effects (an effect is its property under "ADBE Effect Parade")
+// What the host names the running instance of that effect when it calls it.
+PF_ProgPtr effectInstance(Id effect);
+// The effect an instance or a reference names; kNoId when it is no effect (any more).
+Id effectOfInstance(PF_ProgPtr instance);
+AEGP_EffectRefH newEffectRef(Id effect);
+Id effectRefProp(AEGP_EffectRefH ref);
+bool knownEffectRef(AEGP_EffectRefH ref);
+bool disposeEffectRef(AEGP_EffectRefH ref);
+
+// ---- effect worlds: a buffer of width x height pixels of the format, rows
+// padded to a multiple of 16 bytes, all zero. Lives until the host is reset.
+PF_LayerDef* newEffectWorld(PF_PixelFormat format, A_long width, A_long height);
+// The world whose pixels a world record points at; null for one the host did not make.
+const EffectWorld* findEffectWorld(const PF_LayerDef* world);
+// Bytes of one pixel of the format; 0 for an unknown one.
+A_long pixelBytes(PF_PixelFormat format);
+
 // ---- stream values: the value's streamH names the held value
 // Fills the union from a model value of that type, creating the path or text
 // document handle it owns, and registers the value.
@@ -98,5 +126,6 @@ long heldStreamRefs();
 long heldValues();
 long heldMemory();
 long heldCollections();
+long heldEffectRefs();
 
 }  // namespace host

@@ -25,6 +25,7 @@ static const SuiteList& allSuites() {
     addTextDocumentSuites(out);
     addAdvAppSuites(out);
     addMaskOutlineSuites(out);
+    addEffectSuites(out);
     return out;
   }();
   return suites;

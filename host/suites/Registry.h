@@ -38,6 +38,7 @@ void addMemorySuites(SuiteList& out);
 void addTextDocumentSuites(SuiteList& out);
 void addAdvAppSuites(SuiteList& out);
 void addMaskOutlineSuites(SuiteList& out);
+void addEffectSuites(SuiteList& out);
 
 // Null when the stand-in offers no such suite.
 const void* findSuite(const char* name, A_long version);

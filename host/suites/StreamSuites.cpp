@@ -206,6 +206,37 @@ A_Err SetExpressionState(AEGP_PluginID, AEGP_StreamRefH streamH, A_Boolean enabl
   });
 }
 
+// An effect's parameters are its children; parameter 0, its input layer, is
+// counted but is no stream here.
+Id effectOf(AEGP_EffectRefH effectH) {
+  need(knownEffectRef(effectH), kBadArg);
+  const Id effect = effectRefProp(effectH);
+  need(effect != kNoId, kGone);
+  return effect;
+}
+
+A_Err GetEffectNumParamStreams(AEGP_EffectRefH effectH, A_long* num_paramsPL) {
+  return hostCall("AEGP_GetEffectNumParamStreams", idText(effectH), [&]() -> A_Err {
+    *out(num_paramsPL) = 0;
+    *num_paramsPL = static_cast<A_long>(findProp(readProj(), effectOf(effectH))->children.size()) + 1;
+    return A_Err_NONE;
+  });
+}
+
+A_Err GetNewEffectStreamByIndex(AEGP_PluginID, AEGP_EffectRefH effectH, A_long param_index,
+                                AEGP_StreamRefH* streamPH) {
+  return hostCall("AEGP_GetNewEffectStreamByIndex", idText(effectH) + " " + std::to_string(param_index),
+                  [&]() -> A_Err {
+                    *out(streamPH) = nullptr;
+                    const Id effect = effectOf(effectH);
+                    need(param_index >= 1, kBadArg);
+                    const Id param = childAt(readProj(), effect, param_index - 1);
+                    need(param != kNoId, kBadArg);
+                    *streamPH = newStreamRef(param);
+                    return A_Err_NONE;
+                  });
+}
+
 template <class S>
 S makeSuite() {
   S s{};
@@ -221,6 +252,8 @@ S makeSuite() {
   s.AEGP_GetExpression = GetExpression;
   s.AEGP_SetExpression = SetExpression;
   s.AEGP_SetExpressionState = SetExpressionState;
+  s.AEGP_GetEffectNumParamStreams = GetEffectNumParamStreams;
+  s.AEGP_GetNewEffectStreamByIndex = GetNewEffectStreamByIndex;
   return s;
 }
 

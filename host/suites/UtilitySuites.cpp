@@ -3,6 +3,8 @@
 
 #include "host/Host.h"
 #include "host/scripts/Scripts.h"
+#include "host/model/Utf.h"
+#include "host/suites/HandleTables.h"
 #include "host/suites/Registry.h"
 
 namespace host {
@@ -55,13 +57,26 @@ static A_Err EndQuietErrors(A_Boolean report_quieted_errorsB, AEGP_ErrReportStat
   });
 }
 
+static A_Err GetPluginPaths(AEGP_PluginID, AEGP_GetPathTypes path_type, AEGP_MemHandle* unicode_pathPH) {
+  return hostCall("AEGP_GetPluginPaths", std::to_string(path_type), [&]() -> A_Err {
+    if (!unicode_pathPH) return A_Err_PARAMETER;
+    *unicode_pathPH = nullptr;
+    if (path_type != AEGP_GetPathTypes_APP) return A_Err_PARAMETER;
+    std::string folder = theHost().appFolder;
+    if (folder.empty() || folder.back() != '/') folder += '/';
+    *unicode_pathPH = newMemText(toUtf16(folder));
+    return A_Err_NONE;
+  });
+}
+
 void addUtilitySuites(SuiteList& out) {
   static const AEGP_UtilitySuite7 suite7{
       {ReportInfo, StartUndoGroup, EndUndoGroup, StartQuietErrors, EndQuietErrors, ExecuteScript,
        IsScriptingAvailable}};
   static const AEGP_UtilitySuite13 suite13{
       {ReportInfo, StartUndoGroup, EndUndoGroup, StartQuietErrors, EndQuietErrors, ExecuteScript,
-       IsScriptingAvailable}};
+       IsScriptingAvailable},
+      GetPluginPaths};
   out.push_back(suiteEntry(suite7));
   out.push_back(suiteEntry(suite13));
 }

@@ -109,6 +109,12 @@ struct AEGP_StreamSuiteT {
   // Switches the stream's expression on or off; the text stays. A stream
   // without an expression cannot be switched on.
   A_Err (*AEGP_SetExpressionState)(AEGP_PluginID plugin_id, AEGP_StreamRefH streamH, A_Boolean enabled);
+  // The number of parameters of an effect, its input layer (parameter 0) counted.
+  A_Err (*AEGP_GetEffectNumParamStreams)(AEGP_EffectRefH effectH, A_long* num_paramsPL);
+  // A new reference to one parameter of the effect (1 = its first own
+  // parameter); dispose of it.
+  A_Err (*AEGP_GetNewEffectStreamByIndex)(AEGP_PluginID plugin_id, AEGP_EffectRefH effectH, A_long param_index,
+                                          AEGP_StreamRefH* streamPH);
 };
 
 using AEGP_StreamSuite10 = AEGP_StreamSuiteT<10>;

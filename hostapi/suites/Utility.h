@@ -33,7 +33,17 @@ struct AEGP_UtilitySuite7 : AEGP_UtilityCalls {
   static constexpr A_long kVersion = 7;
 };
 
+// The folders AEGP_GetPluginPaths tells.
+enum AEGP_GetPathTypes : A_long {
+  AEGP_GetPathTypes_APP = 1,  // the folder the host application is installed in
+};
+
 struct AEGP_UtilitySuite13 : AEGP_UtilityCalls {
   static constexpr const char* kName = "AEGP Utility Suite";
   static constexpr A_long kVersion = 13;
+
+  // The folder of that kind as a new memory handle holding zero-terminated
+  // UTF-16, ending in a path separator; the caller frees it.
+  A_Err (*AEGP_GetPluginPaths)(AEGP_PluginID aegp_plugin_id, AEGP_GetPathTypes path_type,
+                               AEGP_MemHandle* unicode_pathPH);
 };

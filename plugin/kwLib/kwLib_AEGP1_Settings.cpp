@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "kwLib/kwLib_AEGP1.h"
+#include "kwLib/kwLib_AEGP1_Dbg.h"
 #include "kwLib/kwLib_String1.h"
 #include "suites/PersistentData.h"
 #include "suites/Utility.h"
@@ -105,6 +106,21 @@ A_Err fGetUiTextNumber(AEGP_SuiteHandler& suites, AEGP_PluginID, const std::stri
 A_Err fGetUiTextRbIdx(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const std::string& section,
                       const std::string& key, A_long& value) {
   return fGetUiTextNumber(suites, pluginId, section, key, value);
+}
+
+A_Err fGetUiTextTCDur(AEGP_SuiteHandler& suites, AEGP_PluginID, const std::string& section, const std::string& key,
+                      const std::string& modeKey, AEGP_CompH comp, A_long& frames) {
+  frames = 0;
+  std::string text, mode;
+  A_Err err = fGetSetting(suites, section, key, text);
+  if (!err) err = fGetSetting(suites, section, modeKey, mode);
+  if (!err && mode == "TC") {
+    std::string counted;
+    err = fConvertTcFrm(suites, comp, text, 1, counted);
+    text = counted;
+  }
+  if (!err) frames = fStoI(text, 0);
+  return err;
 }
 
 A_Err fGetUiNumberInRange(AEGP_SuiteHandler& suites, AEGP_PluginID, const std::string& section,

@@ -35,6 +35,11 @@ constexpr const char* SV_NAME_SETTINGS = "Settings_Scriveline";
 // The index of the chosen radio button, 0 = first.
 [[nodiscard]] A_Err fGetUiTextRbIdx(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const std::string& section,
                       const std::string& key, A_long& value);
+// A duration in frames. When the text of modeKey is exactly "TC" the key holds
+// "seconds:frames" text, counted at the composition's frame rate; otherwise it
+// holds the frame count itself. No command reads such an option.
+[[nodiscard]] A_Err fGetUiTextTCDur(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const std::string& section,
+                      const std::string& key, const std::string& modeKey, AEGP_CompH comp, A_long& frames);
 
 // ---- options checked against their sensible range
 

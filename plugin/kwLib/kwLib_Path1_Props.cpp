@@ -75,23 +75,15 @@ A_Err fSearchShpLyr(AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_LayerH lay
   return walk(top);
 }
 
-A_Err fSearchByTest(AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_LayerH layer, const tPropTest& test,
-                    std::vector<tSt>& props) {
-  return fSearchShpLyr(suites, id, layer,
-                       [&](tSt& top) { return fGetPropsRec(suites, id, top.stream, test, props); });
-}
-
-A_Err fSearchByDisplayName(AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_LayerH layer,
-                           const std::function<bool(const std::u16string&)>& fits, std::vector<tSt>& props) {
-  return fSearchByTest(
-      suites, id, layer,
-      [&](tSt& child, bool& take) {
-        std::u16string name;
-        const A_Err err = fGetStrmNm(suites, id, child, name);
-        take = !err && fits(name);
-        return err;
-      },
-      props);
+// A test on a visited property's display name.
+tPropTest fDisplayNameTest(AEGP_SuiteHandler& suites, AEGP_PluginID id,
+                           std::function<bool(const std::u16string&)> fits) {
+  return [&suites, id, fits = std::move(fits)](tSt& child, bool& take) {
+    std::u16string name;
+    const A_Err err = fGetStrmNm(suites, id, child, name);
+    take = !err && fits(name);
+    return err;
+  };
 }
 
 }  // namespace
@@ -115,7 +107,7 @@ A_Err fGetRootProp(AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_LayerH laye
 }
 
 A_Err fGetPathProps(AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_LayerH layer, std::vector<tSt>& paths) {
-  return fGetShpItemsByMn(suites, id, layer, SV_MN_PATH_GROUP, paths);
+  return fSearchShpLyr(suites, id, layer, [&](tSt& top) { return fGetPathPropsRec(suites, id, top, paths); });
 }
 
 A_Err fGetShpItemsByMn(AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_LayerH layer, const std::string& matchName,
@@ -128,21 +120,51 @@ A_Err fGetShpItemsByMn(AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_LayerH 
 
 A_Err fGetPropsByRegex(AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_LayerH layer, const std::u16string& pattern,
                        std::vector<tSt>& props) {
-  const std::regex re = fRegex(f16To8(pattern));
-  return fSearchByDisplayName(suites, id, layer,
-                              [&](const std::u16string& name) { return std::regex_match(f16To8(name), re); }, props);
+  return fSearchShpLyr(suites, id, layer,
+                       [&](tSt& top) { return fGetPropsByRegexRec(suites, id, top, pattern, props); });
 }
 
 A_Err fGetPropsByName(AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_LayerH layer, const std::u16string& name,
                       std::vector<tSt>& props) {
-  return fSearchByDisplayName(
-      suites, id, layer, [&](const std::u16string& own) { return own == name; }, props);
+  return fSearchShpLyr(suites, id, layer, [&](tSt& top) { return fGetPropsByNameRec(suites, id, top, name, props); });
 }
 
 A_Err fGetPropsByMn(AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_LayerH layer, const std::string& matchName,
                     std::vector<tSt>& props) {
-  return fSearchByTest(
-      suites, id, layer,
+  return fSearchShpLyr(suites, id, layer,
+                       [&](tSt& top) { return fGetPropsByMnRec(suites, id, top, matchName, props); });
+}
+
+A_Err fGetPropsByType(AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_LayerH layer, int groupingType,
+                      std::vector<tSt>& props) {
+  return fSearchShpLyr(suites, id, layer,
+                       [&](tSt& top) { return fGetPropsByTypeRec(suites, id, top, groupingType, props); });
+}
+
+A_Err fGetPathPropsRec(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& group, std::vector<tSt>& paths) {
+  return fGetShpItemsRec(
+      suites, id, group.stream, [](const std::string& mn) { return mn == SV_MN_PATH_GROUP; }, paths);
+}
+
+A_Err fGetPropsByRegexRec(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& group, const std::u16string& pattern,
+                          std::vector<tSt>& props) {
+  const std::regex re = fRegex(f16To8(pattern));
+  return fGetPropsRec(suites, id, group.stream,
+                      fDisplayNameTest(suites, id,
+                                       [&](const std::u16string& name) { return std::regex_match(f16To8(name), re); }),
+                      props);
+}
+
+A_Err fGetPropsByNameRec(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& group, const std::u16string& name,
+                         std::vector<tSt>& props) {
+  return fGetPropsRec(suites, id, group.stream,
+                      fDisplayNameTest(suites, id, [&](const std::u16string& own) { return own == name; }), props);
+}
+
+A_Err fGetPropsByMnRec(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& group, const std::string& matchName,
+                       std::vector<tSt>& props) {
+  return fGetPropsRec(
+      suites, id, group.stream,
       [&](tSt& child, bool& take) {
         std::string mn;
         A_Err err = fGetMatchName(suites, id, child, mn);
@@ -152,10 +174,10 @@ A_Err fGetPropsByMn(AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_LayerH lay
       props);
 }
 
-A_Err fGetPropsByType(AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_LayerH layer, int groupingType,
-                      std::vector<tSt>& props) {
-  return fSearchByTest(
-      suites, id, layer,
+A_Err fGetPropsByTypeRec(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& group, int groupingType,
+                         std::vector<tSt>& props) {
+  return fGetPropsRec(
+      suites, id, group.stream,
       [&](tSt& child, bool& take) {
         AEGP_StreamGroupingType type = AEGP_StreamGroupingType_NONE;
         A_Err err = suites.Get<AEGP_DynamicStreamSuite5>()->AEGP_GetStreamGroupingType(child.stream, &type);

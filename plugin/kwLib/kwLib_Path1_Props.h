@@ -40,6 +40,18 @@ constexpr const char* SV_MN_MASK_SHAPE = "ADBE Mask Shape";
                     std::vector<tSt>& props);
 [[nodiscard]] A_Err fGetPropsByType(AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_LayerH layer, int groupingType,
                       std::vector<tSt>& props);
+// The recursive halves of the five searches: the properties below `group`
+// (which is not itself tested), appended in tree order. A group may be an
+// entry of the list being filled.
+[[nodiscard]] A_Err fGetPathPropsRec(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& group, std::vector<tSt>& paths);
+[[nodiscard]] A_Err fGetPropsByRegexRec(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& group,
+                                        const std::u16string& pattern, std::vector<tSt>& props);
+[[nodiscard]] A_Err fGetPropsByNameRec(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& group,
+                                       const std::u16string& name, std::vector<tSt>& props);
+[[nodiscard]] A_Err fGetPropsByMnRec(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& group,
+                                     const std::string& matchName, std::vector<tSt>& props);
+[[nodiscard]] A_Err fGetPropsByTypeRec(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& group, int groupingType,
+                                       std::vector<tSt>& props);
 
 // The direct children of `group` with that match name, in index order.
 [[nodiscard]] A_Err fGetPropsFromGpCttByMn(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt* group, const std::string& matchName,

@@ -52,7 +52,6 @@ inline tPt::operator tPt3() const { return tPt3{x, y, 0.0}; }
 
 inline double fRectW(const tRect& r) { return r.r - r.l; }
 inline double fRectH(const tRect& r) { return r.b - r.t; }
-inline tPt fRectCtr(const tRect& r) { return tPt{(r.l + r.r) / 2.0, (r.t + r.b) / 2.0}; }
 // Wider than tall: a horizontal stroke or text line.
 inline bool fRectIsWide(const tRect& r) { return fRectW(r) > fRectH(r); }
 

@@ -301,6 +301,11 @@ void fRevPinDts(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, int n, tSt& p
   fRevPinNm(suites, pluginId, SV_PIN_LOCK, locks, pinsCtt);
 }
 
+A_Err fRevPins(AEGP_SuiteHandler&, AEGP_PluginID, AEGP_LayerH, AEGP_CompH, const A_Time&, bool, bool, bool, double,
+               int) {
+  return A_Err_NONE;
+}
+
 void fApplyAutoFLPin(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& path, AEGP_CompH comp, double pinSize,
                      const tFLsDt& ends) {
   tSt pinsCtt(suites);

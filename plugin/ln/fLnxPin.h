@@ -61,6 +61,10 @@ void fRevPinDts(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, int n, tSt& p
 // the counts match.
 void fRevPinNm(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tPinType type, const std::vector<int32_t>& ringIdxs,
                tSt& pinsCtt);
+// Kept for callers of the pin library that reverse pins themselves; it
+// changes nothing and returns 0.
+[[nodiscard]] A_Err fRevPins(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer, AEGP_CompH comp,
+                             const A_Time& time, bool flag0, bool flag1, bool flag2, double value, int index);
 // Writes automatically found stroke ends as the Start and End pins.
 void fApplyAutoFLPin(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& path, AEGP_CompH comp, double pinSize,
                      const tFLsDt& ends);

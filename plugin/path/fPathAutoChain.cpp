@@ -253,3 +253,10 @@ std::vector<tChain> fGetChains(std::vector<tChainSeg>& segs) {
   }
   return chains;
 }
+
+tPt* fGetCrsEdge(const tPt& a, const tPt& b, const tPt& c, const tPt& d, tPt& partnerOfC, tPt& partnerOfD) {
+  const bool aNearerC = fGetSqrLen(a, d) > fGetSqrLen(a, c);
+  partnerOfC = aNearerC ? a : b;
+  partnerOfD = aNearerC ? b : a;
+  return &partnerOfC;
+}

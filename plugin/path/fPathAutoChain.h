@@ -66,6 +66,11 @@ void fDivChain(std::vector<tChainSeg>& segs, std::vector<tChain>& chains, int ch
 // Opens every ring that has not exactly 4 segments at its longest cut line.
 void fOpenChainWithOutSqr(std::vector<tChainSeg>& segs, std::vector<tChain>& chains);
 
+// Pairs the ends c and d of one line with the ends a and b of another so
+// that the pairs lie nearer: c takes a when a is farther from d than from c,
+// else b. Returns the partner written for c.
+tPt* fGetCrsEdge(const tPt& a, const tPt& b, const tPt& c, const tPt& d, tPt& partnerOfC, tPt& partnerOfD);
+
 // Links the cut lines of one group into chains, drops the ones that lose at a
 // junction, opens rings that are not squares, and lists which cut lines cross.
 std::vector<tChain> fGetChains(std::vector<tChainSeg>& segs);

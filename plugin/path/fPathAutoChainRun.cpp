@@ -163,3 +163,19 @@ void fDivAndAddCrsChains(std::vector<tChainSeg>& segs, std::vector<tChain>& chai
     }
   }
 }
+
+void fGetSamePrtSeg(const std::vector<tChainSeg>& segs, const std::vector<int>& listA, const std::vector<int>& listB,
+                    int& a, int& b, bool& found) {
+  a = b = -1;
+  found = false;
+  for (int x : listA) {
+    for (int y : listB) {
+      if (segs.at(fAt(x)).chain == segs.at(fAt(y)).chain) {
+        a = x;
+        b = y;
+        found = true;
+        return;
+      }
+    }
+  }
+}

@@ -48,6 +48,10 @@ void fDelCommonSegP(std::vector<int>& a, std::vector<int>& b);
 // the shortest such partner b; found false (a, b -1) when there is none.
 void fGet2CrsSeg(const std::vector<tChainSeg>& segs, const std::vector<tChain>& chains, const std::vector<int>& listA,
                  const std::vector<int>& listB, int& a, int& b, bool& found);
+// The first cut line a of listA, and for it the first b of listB, that lie
+// in one chain; found false (a, b -1) when no pair does.
+void fGetSamePrtSeg(const std::vector<tChainSeg>& segs, const std::vector<int>& listA, const std::vector<int>& listB,
+                    int& a, int& b, bool& found);
 // Retires the requested chains, appends what is left of each (the used
 // positions and their direct neighbours go) as new chains, and cuts every
 // valid cut line that crosses a used one out of its chain.

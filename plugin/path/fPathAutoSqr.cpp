@@ -168,17 +168,9 @@ void fGetSqrsReap22(std::vector<tChainSeg>& segs, std::vector<tChain>& chains, i
     std::vector<int> la, lb;
     fGetRunPartners(segs, chains, run.chainSegs.at(0), run.chainSegs.at(1), la, lb);
     int a = -1, b = -1;
-    for (int x : la) {
-      for (int y : lb) {
-        if (segs.at(fAt(x)).chain == segs.at(fAt(y)).chain) {
-          a = x;
-          b = y;
-          break;
-        }
-      }
-      if (a >= 0) break;
-    }
-    if (a < 0) continue;
+    bool paired = false;
+    fGetSamePrtSeg(segs, la, lb, a, b, paired);
+    if (!paired) continue;
     const int d = segs.at(fAt(a)).chain;
     const tChain& chainD = chains.at(fAt(d));
     const int ia = fGetSegIdx(chainD, a), ib = fGetSegIdx(chainD, b);

@@ -1,6 +1,7 @@
 // The preferences channel: primitives and option readers against the
 // stand-in's application preferences.
 #include "kwLib/kwLib_AEGP1_Settings.h"
+#include "host/Handles.h"
 #include "support/HostTest.h"
 
 namespace {
@@ -108,6 +109,44 @@ TEST_F(FrameSettings, NumberReader) {
     double value = 99;
     EXPECT_EQ(fGetUiTextNumber(suites(), host::kPluginId, kSection, "D", value), A_Err_NONE);
     EXPECT_EQ(value, c.expected) << c.text;
+  }
+}
+
+TEST_F(FrameSettings, DurationReaderCountsTimecodeAtTheCompositionRate) {
+  host::Project& proj = h().project;
+  const host::Id at30 = openComp(100, 100);
+  const host::Id at25 =
+      host::addComposition(proj, proj.rootFolder, u"Comp 25", 100, 100, host::Time{1, 25}, host::Time{250, 25});
+  struct Case {
+    host::Id comp;
+    const char* mode;  // nullptr: missing key
+    const char* text;
+    A_long expected;
+  };
+  const Case cases[] = {{at30, "TC", "3:05", 95},   {at25, "TC", "3:05", 80},  {at30, "TC", "12", 12},
+                        {at30, "TC", "-1:01", -31}, {at30, "tc", "3:05", 3},   {at30, "", "3:05", 3},
+                        {at30, nullptr, "95", 95},  {at30, "TC ", "3:05", 3},  {at30, "TC", "", 0}};
+  for (const Case& c : cases) {
+    h().preferences[kSection].erase("Mode");
+    if (c.mode) put("Mode", c.mode);
+    put("Dur", c.text);
+    A_long frames = 99;
+    EXPECT_EQ(fGetUiTextTCDur(suites(), host::kPluginId, kSection, "Dur", "Mode", host::toHandle<AEGP_CompH>(c.comp),
+                              frames),
+              A_Err_NONE);
+    EXPECT_EQ(frames, c.expected) << (c.mode ? c.mode : "(missing)") << " " << c.text;
+  }
+
+  put("Mode", "TC");
+  put("Dur", "3:05");
+  for (const char* call : {"AEGP_GetString", "AEGP_GetCompFramerate"}) {
+    host::failCall(call, 1, 31);
+    A_long frames = 99;
+    EXPECT_EQ(fGetUiTextTCDur(suites(), host::kPluginId, kSection, "Dur", "Mode", host::toHandle<AEGP_CompH>(at30),
+                              frames),
+              31)
+        << call;
+    EXPECT_EQ(frames, 0) << call;
   }
 }
 

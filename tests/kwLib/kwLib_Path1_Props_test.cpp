@@ -1,4 +1,6 @@
 // Finding path groups and other properties of shape layers in the stand-in.
+#include <functional>
+
 #include "support/PathsFixture.h"
 #include "host/suites/HandleTables.h"
 #include "kwLib/kwLib_Path1_Props.h"
@@ -98,6 +100,53 @@ TEST_F(PathsPropsTest, SearchesByNamePatternMatchNameAndType) {
   EXPECT_EQ(fGetPathProps(suites(), pluginId(), layerH(solid), none), A_Err_NONE);
   EXPECT_EQ(fGetPropsByMn(suites(), pluginId(), layerH(solid), "ADBE Vector Group", none), A_Err_NONE);
   EXPECT_TRUE(none.empty());
+}
+
+// The recursive halves search below the group they are given, which is not
+// listed itself; the group may be an entry of the list they fill.
+TEST_F(PathsPropsTest, RecursiveHalvesSearchBelowAGroup) {
+  const host::Id layer = host::addShapeLayer(project(), comp, u"Shape");
+  const host::Id pins = addGroup(contentsOf(layer), u"SV_Pins");
+  const host::Id start = addGroup(groupContents(pins), u"Start");
+  addGroup(groupContents(pins), u"End");
+  addGroup(groupContents(start), u"SV_Deep");
+  addPath(groupContents(start), shapeOf({{0, 0}, {1, 1}}), u"P1");
+  addPath(contentsOf(layer), shapeOf({{0, 0}, {1, 1}}), u"Outside");
+  using tSearch = std::function<A_Err(tSt&, std::vector<tSt>&)>;
+  struct Case {
+    const char* name;
+    tSearch search;
+    std::vector<std::u16string> found;
+  };
+  AEGP_SuiteHandler& s = suites();
+  const AEGP_PluginID id = pluginId();
+  const std::vector<Case> cases{
+      {"path groups", [&](tSt& g, std::vector<tSt>& l) { return fGetPathPropsRec(s, id, g, l); }, {u"P1"}},
+      {"pattern", [&](tSt& g, std::vector<tSt>& l) { return fGetPropsByRegexRec(s, id, g, u"S[tV].+", l); },
+       {u"Start", u"SV_Deep"}},
+      {"name", [&](tSt& g, std::vector<tSt>& l) { return fGetPropsByNameRec(s, id, g, u"End", l); }, {u"End"}},
+      {"match name",
+       [&](tSt& g, std::vector<tSt>& l) { return fGetPropsByMnRec(s, id, g, "ADBE Vector Group", l); },
+       {u"Start", u"SV_Deep", u"End"}},
+      {"grouping type", [&](tSt& g, std::vector<tSt>& l) { return fGetPropsByTypeRec(s, id, g, 2, l); },
+       {u"Contents", u"Contents", u"Contents", u"Contents"}},  // SV_Pins', Start's, SV_Deep's, End's
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // The path search walks a contents group; the others any group.
+    const bool contents = std::string(c.name) == "path groups";
+    tSt group = streamOf(contents ? groupContents(pins) : pins);
+    std::vector<tSt> found;
+    ASSERT_EQ(c.search(group, found), A_Err_NONE);
+    EXPECT_EQ(names(found), c.found);
+
+    std::vector<tSt> grown;
+    grown.push_back(streamOf(contents ? groupContents(pins) : pins));
+    ASSERT_EQ(c.search(grown.front(), grown), A_Err_NONE);
+    ASSERT_EQ(grown.size(), c.found.size() + 1);
+    grown.erase(grown.begin());
+    EXPECT_EQ(names(grown), c.found);
+  }
 }
 
 // The shape-item search finds what the search of every property finds, in

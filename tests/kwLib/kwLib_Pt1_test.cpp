@@ -40,22 +40,20 @@ TEST(GeoPt, IntPointsUse32BitArithmetic) {
   EXPECT_EQ((tIntPt{INT_MAX, 0} + tIntPt{1, 0}).x, INT_MIN);
 }
 
-TEST(GeoPt, RectangleSizeAndCentre) {
+TEST(GeoPt, RectangleSize) {
   struct Case {
     tRect r;
-    double w, h, cx, cy;
+    double w, h;
     bool wide;
   };
   const Case cases[] = {
-      {{0, 0, 20, 200}, 20, 200, 10, 100, false},   // a tall bar
-      {{-10, 5, 30, 15}, 40, 10, 10, 10, true},      // a wide one
-      {{1, 1, 5, 5}, 4, 4, 3, 3, false},             // square: not wider than tall
+      {{0, 0, 20, 200}, 20, 200, false},   // a tall bar
+      {{-10, 5, 30, 15}, 40, 10, true},    // a wide one
+      {{1, 1, 5, 5}, 4, 4, false},         // square: not wider than tall
   };
   for (const Case& c : cases) {
     EXPECT_EQ(fRectW(c.r), c.w);
     EXPECT_EQ(fRectH(c.r), c.h);
-    EXPECT_EQ(fRectCtr(c.r).x, c.cx);
-    EXPECT_EQ(fRectCtr(c.r).y, c.cy);
     EXPECT_EQ(fRectIsWide(c.r), c.wide);
   }
 }

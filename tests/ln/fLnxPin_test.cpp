@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "LnMakeFixture.h"
+#include "ln/fLnxPin.h"
 
 namespace {
 
@@ -252,6 +253,24 @@ TEST_F(LnxPinCmdTest, PathsThatAreNotTheOutlineTakeNoPins) {
       EXPECT_EQ(outlines, 1);
     }
   }
+}
+
+// The library's reverse-pins entry point is inert: a glyph with pins keeps
+// every square and name, nothing is asked of the host, no undo entry is made.
+TEST_F(LnxPinCmdTest, RevPinsChangesNothing) {
+  selectVertices({1});
+  run("An_Start");
+  const AEGP_LayerH l = layerH(layer);
+  const AEGP_CompH c = compH();
+  const A_Time t = nowTime();
+  const std::string before = host::dumpProject(project());
+  const std::vector<std::string> entries = history();
+  const size_t calls = host::theHost().calls.size();
+  EXPECT_EQ(fRevPins(suites(), pluginId(), l, c, t, true, false, true, 2.5, 3), A_Err_NONE);
+  EXPECT_EQ(host::theHost().calls.size(), calls);
+  EXPECT_EQ(host::dumpProject(project()), before);
+  EXPECT_EQ(history(), entries);
+  EXPECT_EQ(pins(u"Start"), std::vector<std::string>{"1"});
 }
 
 }  // namespace

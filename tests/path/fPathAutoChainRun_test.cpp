@@ -1,6 +1,7 @@
 // Runs of cut lines, crossing tests and the division of chains after a square.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <vector>
 
 #include "path/AutoChainNet.h"
@@ -181,4 +182,35 @@ TEST(PathAutoChainRun, CutOutLineMetAgainRetiresItsOldChain) {
   std::vector<tDcdChainDt> second{{1, {{0, 0}}}};
   fDivAndAddCrsChains(n.segs, n.chains, second);
   EXPECT_EQ(n.chains.at(2).active, 0);
+}
+
+TEST(PathAutoChainRun, FirstPairInOneChain) {
+  // Chain 0: segments 0, 1; chain 1: segment 2; chain 2: segments 3, 4.
+  Net n = straightChain({1, 1});
+  addChain(n, straightChain({2}, 5));
+  addChain(n, straightChain({3, 3}, 10));
+  struct Case {
+    const char* name;
+    std::vector<int> listA, listB;
+    bool found;
+    int a, b;
+  };
+  const std::vector<Case> cases{
+      {"A's order first", {2, 3, 0}, {4, 1, 2}, true, 2, 2},
+      {"then B's order", {3, 0}, {1, 4}, true, 3, 4},
+      {"an earlier a without partner is passed", {2, 0}, {4, 1}, true, 0, 1},
+      {"no two in one chain", {0, 1}, {2, 3}, false, -1, -1},
+      {"an empty list", {}, {0}, false, -1, -1},
+  };
+  for (const Case& c : cases) {
+    int a = 7, b = 7;
+    bool found = !c.found;
+    fGetSamePrtSeg(n.segs, c.listA, c.listB, a, b, found);
+    EXPECT_EQ(found, c.found) << c.name;
+    EXPECT_EQ(a, c.a) << c.name;
+    EXPECT_EQ(b, c.b) << c.name;
+  }
+  int a = 0, b = 0;
+  bool found = false;
+  EXPECT_THROW(fGetSamePrtSeg(n.segs, {9}, {0}, a, b, found), std::out_of_range);
 }

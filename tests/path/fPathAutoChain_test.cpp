@@ -241,3 +241,23 @@ TEST(PathAutoChains, NoCutLinesNoChains) {
   std::vector<tChainSeg> none;
   EXPECT_TRUE(fGetChains(none).empty());
 }
+
+TEST(PathAutoChain, CrossingEdgePartners) {
+  struct Case {
+    const char* name;
+    tPt a, b, c, d;
+    tPt pc, pd;  // the partners of c and d
+  };
+  const std::vector<Case> cases{
+      {"a beside c", {0, 0}, {10, 0}, {0, 5}, {10, 5}, {0, 0}, {10, 0}},
+      {"a beside d", {0, 0}, {10, 0}, {10, 5}, {0, 5}, {10, 0}, {0, 0}},
+      {"a as far from both: b goes to c", {5, 0}, {5, 9}, {0, 3}, {10, 3}, {5, 9}, {5, 0}},
+  };
+  for (const Case& k : cases) {
+    tPt pc{-1, -1}, pd{-1, -1};
+    const tPt* written = fGetCrsEdge(k.a, k.b, k.c, k.d, pc, pd);
+    EXPECT_EQ(written, &pc) << k.name;
+    EXPECT_TRUE(fGetIsEqualPt(pc, k.pc)) << k.name;
+    EXPECT_TRUE(fGetIsEqualPt(pd, k.pd)) << k.name;
+  }
+}
