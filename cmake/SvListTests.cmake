@@ -4,6 +4,7 @@
 # sweeps and random runs) one process per test, the tests of one parameter
 # (a sweep row) together.
 #   cmake -D EXE=... -D OUT=... -D LABEL=... -D GROUP=suite|case [-D COST=n] -P SvListTests.cmake
+cmake_minimum_required(VERSION 3.18)
 execute_process(COMMAND "${EXE}" --gtest_list_tests OUTPUT_VARIABLE listing RESULT_VARIABLE rc
                 TIMEOUT 120)
 if(NOT rc EQUAL 0)
