@@ -3,14 +3,14 @@
 #include <exception>
 #include <typeinfo>
 
-#include "kwLib/kwLib_AEGP1.h"
+#include "kwLib/host/kwLib_AEGP1.h"
 #include "ex/fExAnmOut.h"
 #include "ex/fExPreComp.h"
 #include "ex/fExTrail.h"
 #include "ex/fExTrailDel.h"
 #include "ex/fExTrailRefresh.h"
-#include "kwLib/kwLib_AEGP1_Settings.h"
-#include "kwLib/kwLib_String1.h"
+#include "kwLib/host/kwLib_AEGP1_Settings.h"
+#include "kwLib/geo/kwLib_String1.h"
 #include "ln/fLnMake.h"
 #include "ln/fLnxModify.h"
 #include "ln/fLnxPin.h"
@@ -56,39 +56,45 @@ constexpr const char* SV_NAME_DEFAULT_COMMAND = "Pa_Cut";
 constexpr const char* SV_MSG_REGISTER_FAILED =
     "Problems encountered while registering menu command.";
 
-A_Err fReportInfo(AEGP_SuiteHandler& suites, const std::string& text) noexcept {
+[[nodiscard]] A_Err fReportInfo(AEGP_SuiteHandler& suites, const std::string& text) noexcept {
   try {
     return suites.Get<AEGP_UtilitySuite7>()->AEGP_ReportInfo(vPgInID, text.c_str());
-  } catch (A_Err e) {
-    return e;
+  } catch (A_Err code) {
+    return code;
   } catch (...) {
     return A_Err_GENERIC;
   }
 }
 
 // Runs a hook's work and shows what it throws: a host code as "AEGP Error No"
-// and the code, a standard exception as its text and type name.
+// and the code, a refused option as its message, any other standard exception
+// as its text and type name. The host is told of a failure either way; a
+// report that could not be shown changes nothing more, so its own result is
+// dropped. A refused option is not a failure: the user was told why.
 template <class F>
-A_Err fRunReported(AEGP_SuiteHandler& suites, F&& work) noexcept {
+[[nodiscard]] A_Err fRunReported(AEGP_SuiteHandler& suites, F&& work) noexcept {
   try {
     return work();
   } catch (A_Err code) {
-    fReportInfo(suites, "AEGP Error No" + fItoS(code));
+    static_cast<void>(fReportInfo(suites, "AEGP Error No" + fItoS(code)));
     return code;
+  } catch (const tOptionRefused& refused) {
+    return fReportInfo(suites, refused.what());
   } catch (const std::exception& e) {
-    return fReportInfo(suites, "\n" + std::string(e.what()) + "\n" + typeid(e).name());
+    static_cast<void>(fReportInfo(suites, "\n" + std::string(e.what()) + "\n" + typeid(e).name()));
+    return A_Err_GENERIC;
   } catch (...) {
     return A_Err_GENERIC;
   }
 }
 
-A_Err UpdateMenuHook(AEGP_GlobalRefcon, AEGP_UpdateMenuRefcon, AEGP_WindowType) {
+[[nodiscard]] A_Err UpdateMenuHook(AEGP_GlobalRefcon, AEGP_UpdateMenuRefcon, AEGP_WindowType) {
   try {
     AEGP_SuiteHandler suites(vBscSuiteP);
     const AEGP_CommandSuite1* cmd = suites.Get<AEGP_CommandSuite1>();
     return vUnqCmd ? cmd->AEGP_EnableCommand(vUnqCmd) : cmd->AEGP_DisableCommand(vUnqCmd);
-  } catch (A_Err e) {
-    return e;
+  } catch (A_Err code) {
+    return code;
   } catch (...) {
     return A_Err_GENERIC;
   }
@@ -96,7 +102,7 @@ A_Err UpdateMenuHook(AEGP_GlobalRefcon, AEGP_UpdateMenuRefcon, AEGP_WindowType) 
 
 // Takes the panel's request over as the one pending command; it runs on the
 // next idle call, outside the host's menu handling.
-A_Err CommandHook(AEGP_GlobalRefcon, AEGP_CommandRefcon, AEGP_Command command, AEGP_HookPriority,
+[[nodiscard]] A_Err CommandHook(AEGP_GlobalRefcon, AEGP_CommandRefcon, AEGP_Command command, AEGP_HookPriority,
                   A_Boolean, A_Boolean* handledPB) {
   if (command != vUnqCmd) return A_Err_NONE;
   if (handledPB) *handledPB = 1;
@@ -116,19 +122,22 @@ A_Err CommandHook(AEGP_GlobalRefcon, AEGP_CommandRefcon, AEGP_Command command, A
   }
 }
 
-A_Err IdleHook(AEGP_GlobalRefcon, AEGP_IdleRefcon, A_long*) {
+[[nodiscard]] A_Err IdleHook(AEGP_GlobalRefcon, AEGP_IdleRefcon, A_long*) {
   if (vDoIdle != 1) return A_Err_NONE;
   try {
     AEGP_SuiteHandler suites(vBscSuiteP);
     // Cleared first, so that one request runs at most once.
     vDoIdle = 0;
-    return fRunReported(suites, [&] { return fDoSVs(suites, vPgInID, vButtonName); });
+    return fRunReported(suites, [&] {
+      fDoSVs(suites, vPgInID, vButtonName);
+      return A_Err(A_Err_NONE);
+    });
   } catch (...) {
     return A_Err_GENERIC;
   }
 }
 
-A_Err fRegister(AEGP_SuiteHandler& suites) {
+[[nodiscard]] A_Err fRegister(AEGP_SuiteHandler& suites) {
   A_Err err = suites.Get<AEGP_CommandSuite1>()->AEGP_GetUniqueCommand(&vUnqCmd);
   if (err || vUnqCmd == 0) return err;
   err = fMakeSetting(suites, SV_NAME_SETTINGS, SV_NAME_COMMAND_TYPE, SV_NAME_NO_COMMAND, 1);
@@ -198,13 +207,12 @@ std::vector<tSvCmd>& fSvCmds() {
   return table;
 }
 
-A_Err fDoSVs(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const std::string& name) {
+void fDoSVs(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const std::string& name) {
   for (const tSvCmd& cmd : fSvCmds()) {
     if (cmd.name != name) continue;
     fThrowIf(cmd.wrapper(suites, pluginId));
-    return A_Err_NONE;
+    return;
   }
-  return A_Err_NONE;
 }
 
 extern "C" __attribute__((visibility("default"))) A_Err EntryPointFunc(
@@ -221,12 +229,13 @@ extern "C" __attribute__((visibility("default"))) A_Err EntryPointFunc(
     A_Err err = A_Err_NONE;
     try {
       err = fRegister(suites);
-    } catch (A_Err e) {
-      err = e;
+    } catch (A_Err code) {
+      err = code;
     } catch (...) {
       err = A_Err_GENERIC;
     }
-    if (err) fReportInfo(suites, SV_MSG_REGISTER_FAILED);
+    // The host is told by the code; a report that could not be shown adds nothing.
+    if (err) static_cast<void>(fReportInfo(suites, SV_MSG_REGISTER_FAILED));
     return err;
   } catch (...) {
     return A_Err_GENERIC;

@@ -24,5 +24,6 @@ struct tSvCmd {
 // The dispatcher's table, in order of comparison.
 std::vector<tSvCmd>& fSvCmds();
 
-// Runs the wrapper of the first command named `name`; any other name does nothing.
-[[nodiscard]] A_Err fDoSVs(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const std::string& name);
+// Runs the wrapper of the first command named `name`, throwing its non-zero
+// result; any other name does nothing.
+void fDoSVs(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const std::string& name);

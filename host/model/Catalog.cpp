@@ -63,6 +63,10 @@ std::vector<PropertySpec> makeCatalogue() {
                                       "ADBE Effect Parade", "ADBE Transform Group"}),
       named("ADBE AV Layer", u"", {"ADBE Marker", "ADBE Time Remapping", "ADBE Mask Parade",
                                     "ADBE Effect Parade", "ADBE Transform Group"}),
+      // a camera: no contents, masks or effects; its anchor point is its point of interest
+      named("ADBE Camera Layer", u"", {"ADBE Marker", "ADBE Camera Options Group", "ADBE Transform Group"}),
+      named("ADBE Camera Options Group", u"Camera Options", {"ADBE Camera Zoom"}),
+      leaf("ADBE Camera Zoom", u"Zoom", VT::OneD, num(1000)),
       leaf("ADBE Marker", u"Marker", VT::Marker),
       leaf("ADBE Time Remapping", u"Time Remap", VT::OneD),
       indexed("ADBE Root Vectors Group", u"Contents", shape),
@@ -208,6 +212,7 @@ std::string layerRootMatchName(LayerKind kind) {
   switch (kind) {
     case LayerKind::Shape: return "ADBE Vector Layer";
     case LayerKind::Text: return "ADBE Text Layer";
+    case LayerKind::Camera: return "ADBE Camera Layer";
     default: return "ADBE AV Layer";
   }
 }
@@ -232,6 +237,9 @@ Id buildProperty(Project& p, Id layer, Id parent, const std::string& matchName) 
   }
   Property& built = p.props.at(id);
   built.children = children;
+  for (Id child : children) {
+    if (const Property* c = findProp(std::as_const(p), child)) ++built.childKinds[c->matchName];
+  }
   if (matchName == "ADBE Transform Group") {
     // Position leads its three followers.
     const Id position = childByMatchName(p, id, "ADBE Position");

@@ -27,8 +27,8 @@ struct PropertySpec {
 
 const PropertySpec* findSpec(const std::string& matchName);
 
-// The match name of a layer's root: "ADBE Vector Layer", "ADBE Text Layer"
-// or "ADBE AV Layer".
+// The match name of a layer's root: "ADBE Vector Layer", "ADBE Text Layer",
+// "ADBE Camera Layer" or "ADBE AV Layer".
 std::string layerRootMatchName(LayerKind kind);
 
 // Builds a property and its fixed children with fresh ids; the caller places

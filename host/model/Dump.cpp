@@ -34,6 +34,7 @@ const char* layerKindName(LayerKind k) {
     case LayerKind::Text: return "text";
     case LayerKind::AV: return "av";
     case LayerKind::Null: return "null";
+    case LayerKind::Camera: return "camera";
     default: return "solid";
   }
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 #include <map>
+#include <set>
 #include <utility>
 
 #include "host/model/Catalog.h"
@@ -55,16 +56,22 @@ Id cloneSubtree(Project& p, const Project& from, Id source, Id layer, Id parent)
     copy.layer = layer;
     copy.parent = newParent;
     copy.children.clear();
+    copy.childKinds.clear();
     ids[src] = copy.id;
     const Id id = copy.id;
     const std::vector<Id> children = s->children;
     p.props[id] = std::move(copy);
     std::vector<Id> newChildren;
+    std::map<std::string, int> kinds;
     for (Id child : children) {
       const Id c = clone(child, id);
-      if (c != kNoId) newChildren.push_back(c);
+      if (c == kNoId) continue;
+      newChildren.push_back(c);
+      ++kinds[std::as_const(p).props.at(c).matchName];
     }
-    p.props.at(id).children = newChildren;
+    Property& made = p.props.at(id);
+    made.children = newChildren;
+    made.childKinds = kinds;
     return id;
   };
   const Id root = clone(source, parent);
@@ -272,6 +279,33 @@ Id addAVLayer(Project& p, Id comp, Id source) {
   return newLayer(p, comp, kind, u"", source);
 }
 
+Id addCameraLayer(Project& p, Id comp, const std::u16string& name) {
+  const Composition* c = findComp(p, comp);
+  if (!c) return kNoId;
+  std::u16string n = name;
+  if (n.empty()) {
+    int count = 1;
+    for (Id l : c->layers) count += findLayer(p, l) && findLayer(p, l)->kind == LayerKind::Camera;
+    n = numbered(u"Camera", count);
+  }
+  const double w = c->width, h = c->height, zoom = w * 25.0 / 18.0;
+  const Id id = newLayer(p, comp, LayerKind::Camera, n, kNoId);
+  if (id == kNoId) return kNoId;
+  p.layers.at(id).flags |= LayerFlag::ThreeD | LayerFlag::LookAtPoi;
+  const Id root = p.layers.at(id).root;
+  const Id tfm = childByMatchName(p, root, "ADBE Transform Group");
+  const Id poi = childByMatchName(p, tfm, "ADBE Anchor Point");
+  p.props.at(poi).name = u"Point of Interest";
+  Value v;
+  v.num = {{w / 2, h / 2, 0}};
+  setValue(p, poi, v);
+  v.num = {{w / 2, h / 2, -zoom}};
+  setValue(p, childByMatchName(p, tfm, "ADBE Position"), v);
+  v.num = {{zoom, 0, 0}};
+  setValue(p, childByMatchName(p, childByMatchName(p, root, "ADBE Camera Options Group"), "ADBE Camera Zoom"), v);
+  return id;
+}
+
 bool deleteLayer(Project& p, Id layer) {
   Layer* l = findLayer(p, layer);
   if (!l) return false;
@@ -349,9 +383,9 @@ bool canAdd(const Project& p, Id group, const std::string& matchName) {
 
 Id addProperty(Project& p, Id group, const std::string& matchName) {
   if (!canAdd(p, group, matchName)) return kNoId;
-  const Property* g = findProp(p, group);
-  int same = 0;
-  for (Id child : g->children) same += findProp(p, child)->matchName == matchName;
+  const Property* g = findProp(std::as_const(p), group);
+  const auto kind = g->childKinds.find(matchName);
+  const int same = kind == g->childKinds.end() ? 0 : kind->second;
   const Id layer = g->layer;
   const Id id = buildProperty(p, layer, group, matchName);
   const PropertySpec* spec = findSpec(matchName);
@@ -364,15 +398,19 @@ Id addProperty(Project& p, Id group, const std::string& matchName) {
       added.name = numbered(spec->name, same + 1);
     }
   }
-  p.props.at(group).children.push_back(id);
+  Property& parent = p.props.at(group);
+  parent.children.push_back(id);
+  ++parent.childKinds[matchName];
   return id;
 }
 
 bool deleteProperty(Project& p, Id prop) {
   if (!isIndexedChild(p, prop)) return false;
+  const std::string kind = p.props.at(prop).matchName;
   Property& parent = p.props.at(p.props.at(prop).parent);
   parent.children.erase(std::remove(parent.children.begin(), parent.children.end(), prop),
                         parent.children.end());
+  if (--parent.childKinds[kind] <= 0) parent.childKinds.erase(kind);
   eraseSubtree(p, prop);
   pruneSelections(p);
   return true;
@@ -421,9 +459,11 @@ Id copyPropertyFrom(Project& p, const Project& from, Id source, Id group, int in
   }
   const Id layer = p.props.at(group).layer;
   const Id id = cloneSubtree(p, from, source, layer, group);
-  auto& children = p.props.at(group).children;
+  Property& parent = p.props.at(group);
+  auto& children = parent.children;
   if (index < 0 || static_cast<size_t>(index) > children.size()) index = static_cast<int>(children.size());
   children.insert(children.begin() + index, id);
+  ++parent.childKinds[std::as_const(p).props.at(id).matchName];
   return id;
 }
 
@@ -476,6 +516,15 @@ Id copyLayerFrom(Project& p, const Project& from, Id layer, Id comp, int index) 
 }
 
 // ---- selection
+
+bool selectedTwice(const std::vector<SelectionEntry>& entries) {
+  std::set<std::pair<Id, Id>> seen;
+  for (const SelectionEntry& e : entries) {
+    const std::pair<Id, Id> named = e.property != kNoId ? std::pair{kNoId, e.property} : std::pair{e.layer, kNoId};
+    if (!seen.insert(named).second) return true;
+  }
+  return false;
+}
 
 bool setSelection(Project& p, Id comp, const std::vector<SelectionEntry>& entries) {
   Composition* c = findComp(p, comp);

@@ -37,6 +37,11 @@ Id addNullLayer(Project& p, Id comp, const std::u16string& name = u"");
 Id addSolidLayer(Project& p, Id comp, const std::u16string& name, const Color& color);
 // An AV layer of a footage or composition item (not the composition itself).
 Id addAVLayer(Project& p, Id comp, Id source);
+// A camera ("Camera 1", "Camera 2", ...), always 3D, turned towards its
+// point of interest, at rest: it looks straight at the composition's centre
+// from zoom pixels in front, so the composition's plane shows as it is. Its
+// zoom is the 50 mm preset's: the composition's width × 25 / 18.
+Id addCameraLayer(Project& p, Id comp, const std::u16string& name = u"");
 
 bool deleteLayer(Project& p, Id layer);  // its children lose their parent
 // A copy of everything (tree, keys, expressions, flags, times, parent, label,
@@ -82,6 +87,9 @@ Id copyLayerFrom(Project& p, const Project& from, Id layer, Id comp, int index);
 
 // ---- selection
 
+// Whether the entries name one layer, or one property, twice (the host's
+// selection holds each once).
+bool selectedTwice(const std::vector<SelectionEntry>& entries);
 // Replaces the composition's whole selection; entries naming missing
 // objects or objects of another composition are refused (false, no change).
 bool setSelection(Project& p, Id comp, const std::vector<SelectionEntry>& entries);

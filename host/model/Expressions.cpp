@@ -14,6 +14,18 @@ const std::u16string kCharTail =
     u";\n        vVal = value[vNum];\n        vStyl = text.sourceText.getStyleAt(vNum,time);\n"
     u"        vStyl.setText(vVal);\n    ";
 
+// A text document does not interpolate: the value at a time is the static
+// one or a key's, the earliest key before the first, else the last at or
+// before the time. Read in place, so that reading one character costs the
+// same whatever the text's length.
+const TextDocument& storedTextAt(const Property& pr, const Time& t) {
+  const auto& keys = pr.keys;
+  if (keys.empty()) return pr.value.text;
+  std::size_t k = 0;
+  while (k + 1 < keys.size() && !(t < keys[k + 1].time)) ++k;
+  return keys[k].value.text;
+}
+
 }  // namespace
 
 std::optional<TextDocument> evalCharacterTemplate(const std::u16string& expression, const TextDocument& stored) {
@@ -40,9 +52,7 @@ std::optional<Value> evaluatedValueAt(const Project& p, Id prop, const Time& lay
   if (!pr || !pr->expressionEnabled || pr->expression.empty() || pr->type != ValueType::TextDocument) {
     return std::nullopt;
   }
-  std::optional<Value> stored = valueAt(p, prop, layerTime);
-  if (!stored) return std::nullopt;
-  std::optional<TextDocument> doc = evalCharacterTemplate(pr->expression, stored->text);
+  std::optional<TextDocument> doc = evalCharacterTemplate(pr->expression, storedTextAt(*pr, layerTime));
   if (!doc) return std::nullopt;
   Value v;
   v.text = *doc;

@@ -32,17 +32,9 @@ void empty(std::unordered_set<std::uint64_t>& set) {
   }
 }
 
-Journal::Header headerOf(const Project& p) {
-  return Journal::Header{p.bitDepth, p.nextId, p.rootFolder, p.viewerItem, p.viewerActive};
-}
+const Journal::Header& headerOf(const Project& p) { return p; }
 
-void setHeader(Project& p, const Journal::Header& h) {
-  p.bitDepth = h.bitDepth;
-  p.nextId = h.nextId;
-  p.rootFolder = h.rootFolder;
-  p.viewerItem = h.viewerItem;
-  p.viewerActive = h.viewerActive;
-}
+void setHeader(Project& p, const Journal::Header& h) { static_cast<ProjectHeader&>(p) = h; }
 
 Table<Item>& tableOf(Project& p, const Journal::Kept<Item>&) { return p.items; }
 Table<Layer>& tableOf(Project& p, const Journal::Kept<Layer>&) { return p.layers; }

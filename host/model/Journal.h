@@ -19,14 +19,7 @@ namespace host {
 
 class Journal {
  public:
-  // The project's members outside its tables.
-  struct Header {
-    int bitDepth = 8;
-    Id nextId = 2;
-    Id rootFolder = 1;
-    Id viewerItem = kNoId;
-    bool viewerActive = false;
-  };
+  using Header = ProjectHeader;
   template <class T>
   struct Kept {
     Id id = kNoId;

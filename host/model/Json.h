@@ -14,7 +14,11 @@
 #pragma once
 #include <cstdint>
 #include <initializer_list>
+#include <set>
+#include <stdexcept>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -34,6 +38,25 @@ std::string shortText(const Json& j);
 // Refuses (std::runtime_error) a key of the object `j` that is not `known`:
 // a typo would otherwise load as nothing without a word.
 void onlyKeys(const Json& j, std::initializer_list<const char*> known, const std::string& form);
+
+// JSON text as a scene is read: a key given twice in one object is refused
+// (std::runtime_error naming it), where the parser alone would keep the last
+// without a word. Parse errors are thrown as the parser throws them.
+template <class J, class Input>
+J parseSceneJson(Input&& input) {
+  std::vector<std::set<std::string>> open;  // the keys of each object being read
+  const typename J::parser_callback_t seen = [&open](int, typename J::parse_event_t event, J& parsed) {
+    if (event == J::parse_event_t::object_start) {
+      open.emplace_back();
+    } else if (event == J::parse_event_t::object_end) {
+      open.pop_back();
+    } else if (event == J::parse_event_t::key && !open.back().insert(parsed.template get<std::string>()).second) {
+      throw std::runtime_error("the key " + parsed.dump() + " is given twice in one object");
+    }
+    return true;
+  };
+  return J::parse(std::forward<Input>(input), seen);
+}
 
 Json timeToJson(const Time& t);
 // `scale` is used for a number of seconds (rounded half away from zero).

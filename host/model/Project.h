@@ -138,6 +138,9 @@ struct Property {
   ValueType type = ValueType::NoData;
   bool eyeball = true;  // the active-eyeball flag of shape items and effects
   std::vector<Id> children;
+  // How many children have each match name, kept with the children: a new
+  // item is numbered after its kind without walking the whole group.
+  std::map<std::string, int> childKinds;
 
   Value value;  // the static value, used while there are no keys
   std::vector<Keyframe> keys;  // ascending time
@@ -177,7 +180,7 @@ constexpr std::uint32_t Hide = 0x20000;
 constexpr std::uint32_t Guide = 0x40000;
 }  // namespace LayerFlag
 
-enum class LayerKind { Shape, Text, AV, Null, Solid };
+enum class LayerKind { Shape, Text, AV, Null, Solid, Camera };
 
 // Kept as the plug-in sets it; the stand-in does not composite. A track
 // matte names how the layer directly above is used as this layer's matte.
@@ -350,18 +353,22 @@ class Table {
   Journal* journal_ = nullptr;
 };
 
-// A scalar member added here must join the journal's Header (Journal.h).
-struct Project {
-  Project();  // an empty project: the root folder (id 1) alone
-
+// The project's members outside its tables: the undo journal keeps them as
+// one record at every mark, so a scalar member belongs here.
+struct ProjectHeader {
   int bitDepth = 8;  // 8, 16 or 32
   Id nextId = 2;     // the id the next new object gets
   Id rootFolder = 1;
+  Id viewerItem = kNoId;      // the composition open in the viewer
+  bool viewerActive = false;  // whether the viewer has the focus
+};
+
+struct Project : ProjectHeader {
+  Project();  // an empty project: the root folder (id 1) alone
+
   Table<Item> items;
   Table<Layer> layers;
   Table<Property> props;
-  Id viewerItem = kNoId;      // the composition open in the viewer
-  bool viewerActive = false;  // whether the viewer has the focus
 };
 
 // ---- lookups: null (or kNoId, -1) for a missing object, never a throw

@@ -305,7 +305,8 @@ Affine layerToComp(const Project& p, Id layer, const Time& compTime) {
   for (const Layer* l = findLayer(p, layer); l && guard < 1000; l = findLayer(p, l->parent), ++guard) {
     const Time t = toLayerTime(p, l->id, compTime);
     const Id tg = childByMatchName(p, l->root, "ADBE Transform Group");
-    const Value anchor = at(p, tg, "ADBE Anchor Point", t);
+    // A camera's anchor point is its point of interest, which does not move what it parents.
+    const Value anchor = l->kind == LayerKind::Camera ? Value{} : at(p, tg, "ADBE Anchor Point", t);
     const Value position = at(p, tg, "ADBE Position", t);
     const Value sc = at(p, tg, "ADBE Scale", t);
     const double rotation = at(p, tg, "ADBE Rotate Z", t).num[0];

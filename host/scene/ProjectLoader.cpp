@@ -31,11 +31,12 @@ const Json& member(const Json& j, const char* key) {
   return it == j.end() ? none : *it;
 }
 
-// A list member: missing reads as empty, anything but an array is refused.
+// A list member: missing reads as empty, anything but an array (null
+// included) is refused.
 const Json& listOf(const Json& j, const char* key) {
   static const Json empty = Json::array();
+  if (j.find(key) == j.end()) return empty;
   const Json& m = member(j, key);
-  if (m.is_null()) return empty;
   if (!m.is_array()) fail(std::string("\"") + key + "\" must be an array, not " + shortText(m));
   return m;
 }
@@ -377,7 +378,7 @@ class Loader {
     onlyKeys(j,
              {"id", "kind", "name", "source", "flags", "label", "transferMode", "parent", "offset", "inPoint",
               "duration", "properties", "contents", "masks", "effects", "transform", "threeD", "text", "font", "size",
-              "fill", "glyphsOf", "color"},
+              "fill", "glyphsOf", "color", "camera"},
              "a layer");
     const std::string kind = text(j, "kind", "shape");
     const std::u16string name = toUtf16(text(j, "name", std::string()));
@@ -395,6 +396,8 @@ class Loader {
       id = addTextLayer(p_, comp, TextDocument{}, name);
     } else if (kind == "null") {
       id = addNullLayer(p_, comp, name);
+    } else if (kind == "camera") {
+      id = addCameraLayer(p_, comp, name);
     } else if (kind == "solid") {
       Color color;
       if (j.contains("color")) {
@@ -462,6 +465,7 @@ class Loader {
         if (j.contains(k) && !t.contains(k)) t[k] = j.at(k);
       }
       p_.props.at(doc).value = valueFromJson(ValueType::TextDocument, t);
+      refuseMissingFonts(p_.props.at(doc).value);
     } else if (j.contains("font") || j.contains("size") || j.contains("fill")) {
       fail("\"font\", \"size\" and \"fill\" belong with a \"text\"");
     }
@@ -469,7 +473,48 @@ class Loader {
       At at(*this, "glyphsOf");
       addGlyphs(j.at("glyphsOf"), group("ADBE Root Vectors Group"));
     }
+    if (kind == "camera") loadCamera(j, id, scale);
+    else if (j.contains("camera")) fail("only a camera layer has \"camera\"");
     return id;
+  }
+
+  // A camera is always 3D; its "camera" shorthand names its settings, and
+  // its zoom (however given) must stay above 0 at every key.
+  void loadCamera(const Json& j, Id camera, std::int64_t scale) {
+    p_.layers.at(camera).flags |= LayerFlag::ThreeD;
+    const Id root = p_.layers.at(camera).root;
+    const Id tfm = childByMatchName(p_, root, "ADBE Transform Group");
+    auto zoom = [&] {
+      return childByMatchName(p_, childByMatchName(p_, root, "ADBE Camera Options Group"), "ADBE Camera Zoom");
+    };
+    if (j.contains("camera")) {
+      At at(*this, "camera");
+      const Json& c = j.at("camera");
+      needObject(c, "\"camera\"");
+      onlyKeys(c, {"pointOfInterest", "position", "orientation", "xRotation", "yRotation", "zRotation", "zoom",
+                   "autoOrient"},
+               "\"camera\"");
+      for (const auto& [key, mn] : {std::pair{"pointOfInterest", "ADBE Anchor Point"}, {"position", "ADBE Position"},
+                                    {"orientation", "ADBE Orientation"}, {"xRotation", "ADBE Rotate X"},
+                                    {"yRotation", "ADBE Rotate Y"}, {"zRotation", "ADBE Rotate Z"}}) {
+        if (!c.contains(key)) continue;
+        At field(*this, key);
+        applyLeaf(c.at(key), childByMatchName(p_, tfm, mn), scale);
+      }
+      if (c.contains("zoom")) {
+        At field(*this, "zoom");
+        applyLeaf(c.at("zoom"), zoom(), scale);
+      }
+      if (c.contains("autoOrient")) {
+        At field(*this, "autoOrient");
+        std::uint32_t& flags = p_.layers.at(camera).flags;
+        flags = flag(c, "autoOrient", true) ? (flags | LayerFlag::LookAtPoi) : (flags & ~LayerFlag::LookAtPoi);
+      }
+    }
+    const Property& z = p_.props.at(zoom());
+    bool positive = z.value.num[0] > 0;
+    for (const Keyframe& k : z.keys) positive = positive && k.value.num[0] > 0;
+    if (!positive) fail("a camera's zoom must be above 0");
   }
 
   // The groups "Create Shapes from Text" would make of the text.
@@ -532,6 +577,7 @@ class Loader {
       if (j.contains("value")) {
         At at(*this, "value");
         pr->value = valueFromJson(type, j.at("value"));
+        refuseMissingFonts(pr->value);
       }
       if (j.contains("keys")) {
         const Json& keys = listOf(j, "keys");
@@ -539,6 +585,7 @@ class Loader {
         for (size_t i = 0; i < keys.size(); ++i) {
           At at(*this, "keys", i);
           pr->keys.push_back(keyFromJson(type, keys.at(i), scale));
+          refuseMissingFonts(pr->keys.back().value);
         }
         std::stable_sort(pr->keys.begin(), pr->keys.end(),
                          [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
@@ -616,6 +663,13 @@ class Loader {
     }
   }
 
+  // A text whose font does not exist, or is no font, would draw nothing.
+  void refuseMissingFonts(const Value& v) {
+    for (const CharStyle& style : v.text.styles) {
+      if (fonts_.insert(style.font).second) requireFont(style.font);
+    }
+  }
+
   // ---- selection
 
   void loadSelection(Id comp, const Json& j) {
@@ -639,6 +693,7 @@ class Loader {
       }
       entries.push_back(e);
     }
+    if (selectedTwice(entries)) fail("a selection names one layer or property twice");
     if (!setSelection(p_, comp, entries)) fail("a selection names something outside its composition");
   }
 
@@ -660,6 +715,7 @@ class Loader {
   std::vector<Id> order_;
   std::vector<CompJson> comps_;
   std::set<Id> fileIds_;  // ids the file gave, each once
+  std::set<std::string> fonts_;  // fonts found so far
   std::vector<std::string> path_;
   std::string failedAt_;
 };
@@ -681,7 +737,7 @@ Project projectFromJson(const Json& j) {
 Project projectFromText(const std::string& jsonText) {
   Json j;
   try {
-    j = Json::parse(jsonText);
+    j = parseSceneJson<Json>(jsonText);
   } catch (const std::exception& e) {
     throw std::runtime_error(std::string("scene: ") + e.what());
   }

@@ -12,6 +12,9 @@
 //            text layers "text" with "font", "size", "fill",
 //            shape layers "glyphsOf": {"text", "font", "size"} (one group per
 //            non-blank character holding its outlines and a fill)
+//            camera layers ("kind": "camera") "camera": {"pointOfInterest",
+//            "position", "orientation", "xRotation", "yRotation",
+//            "zRotation", "zoom", "autoOrient"}
 //   node:    "contents" (a shape group's contents), "transform", "path" (the
 //            path of a path group or mask), and any child's match name as a key
 //            with a value or a node ({"value", "keys", "expression", ...})

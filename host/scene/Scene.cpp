@@ -99,6 +99,7 @@ void applyHostStep(const Json& step, Host& host) {
     }
     entries.push_back(e);
   }
+  if (selectedTwice(entries)) throw std::runtime_error("select: " + step.dump() + " names one layer or property twice");
   if (!setSelection(p, comp, entries)) throw std::runtime_error("select: " + step.dump() + " names nothing here");
 }
 
@@ -107,7 +108,7 @@ Scene loadScene(const std::string& path, Host& host) {
   if (!in) throw std::runtime_error("cannot open scene " + path);
   nlohmann::json j;
   try {
-    j = nlohmann::json::parse(in);
+    j = parseSceneJson<nlohmann::json>(in);
   } catch (const std::exception& e) {  // no JSON, or no file to read (a directory)
     throw std::runtime_error(path + ": " + e.what());
   }

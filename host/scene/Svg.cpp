@@ -34,6 +34,9 @@ std::string colour(const Color& c) {
   return "rgb(" + byte(c.r) + "," + byte(c.g) + "," + byte(c.b) + ")";
 }
 
+// Text as an attribute value. XML has no place for the C0 controls other
+// than tab, line feed and carriage return: those three are kept as character
+// references (an attribute would read them as blanks), the others dropped.
 std::string escape(const std::string& s) {
   std::string out;
   for (char c : s) {
@@ -42,7 +45,11 @@ std::string escape(const std::string& s) {
       case '<': out += "&lt;"; break;
       case '>': out += "&gt;"; break;
       case '"': out += "&quot;"; break;
-      default: out += c;
+      case '\t': out += "&#9;"; break;
+      case '\n': out += "&#10;"; break;
+      case '\r': out += "&#13;"; break;
+      default:
+        if (static_cast<unsigned char>(c) >= 0x20) out += c;
     }
   }
   return out;
@@ -252,7 +259,8 @@ std::string renderSvg(const Project& project, const SvgOptions& options) {
   size_t ids = 0;   // mask ids
   for (auto it = comp->layers.rbegin(); it != comp->layers.rend(); ++it) {
     const Layer* l = findLayer(project, *it);
-    if (!l || !(l->flags & LayerFlag::VideoActive)) continue;
+    // A camera shows nothing itself.
+    if (!l || !(l->flags & LayerFlag::VideoActive) || l->kind == LayerKind::Camera) continue;
     const Time t = toLayerTime(project, l->id, comp->currentTime);
     const Affine toComp = layerToComp(project, l->id, comp->currentTime);
     out += " <g data-layer=\"" + escape(toUtf8(layerName(project, l->id))) + "\">\n";

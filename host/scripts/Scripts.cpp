@@ -260,6 +260,12 @@ std::string sourceRectScript(const Args& a) {
          scriptNumber(r.height);
 }
 
+std::string activeCameraScript(const Args&) {
+  const Project& p = readProj();
+  const Id camera = activeCamera(p, activeItem(p));
+  return camera == kNoId ? "NotFound" : cameraAnswer(p, camera);
+}
+
 const std::vector<Template>& templates() {
   static const std::vector<Template> all = {
       {"setViewerActive",
@@ -286,6 +292,16 @@ const std::vector<Template>& templates() {
        "\n\t\t(function(){\n\t\t\tvar vAi = app.project.activeItem;\n\tvar vRct = vAi.layer(@I@).sourceRectAtTime(@N@, @B@);"
        "\n\t\t\treturn [ vRct.left, vRct.top, vRct.width, vRct.height ];\n\t\t})();\n\t",
        sourceRectScript},
+      {"activeCamera",
+       "\n\t\t(function(){\n\t\t\tvar vCmp = app.project.activeItem;"
+       "\n\t\t\tif (!(vCmp instanceof CompItem)) { return \"NotFound\"; }"
+       "\n\t\t\tvar vCam = vCmp.activeCamera;\n\t\t\tif (vCam == null) { return \"NotFound\"; }"
+       "\n\t\t\tvar vTfm = vCam.transform;"
+       "\n\t\t\treturn [ vTfm.pointOfInterest.value, vTfm.position.value, vTfm.orientation.value,"
+       "\n\t\t\t\tvTfm.xRotation.value, vTfm.yRotation.value, vTfm.zRotation.value, vCam.cameraOption.zoom.value,"
+       "\n\t\t\t\t(vCam.autoOrient === AutoOrientType.CAMERA_OR_POINT_OF_INTEREST) ? 1 : 0,"
+       "\n\t\t\t\t(vCam.parent == null) ? 0 : vCam.parent.index ].join(\",\");\n\t\t})();\n\t",
+       activeCameraScript},
   };
   return all;
 }

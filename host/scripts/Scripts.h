@@ -46,6 +46,15 @@ struct SourceRect {
 };
 SourceRect sourceRect(const Project& p, Id layer, const Time& compTime, bool includeExtents);
 
+// The camera a composition is seen through: its topmost camera layer whose
+// video is on and whose time span holds the current time; kNoId when none.
+Id activeCamera(const Project& p, Id comp);
+// What the camera script answers for a camera, at its composition's current
+// time: point of interest, position, orientation (3 numbers each), X, Y and Z
+// rotation, zoom, 1 or 0 for turning towards the point of interest, and the
+// parent's layer number (0 for none), joined by commas.
+std::string cameraAnswer(const Project& p, Id camera);
+
 // Testing aid: the template of that name matches and answers `answer`
 // without doing anything, until resetHost.
 void forceScriptAnswer(const std::string& templateName, const std::string& answer);

@@ -13,7 +13,7 @@ namespace {
 
 AEGP_CollectionItemType entryType(const Property& pr) {
   if (pr.matchName == "ADBE Mask Atom") return AEGP_CollectionItemType_MASK;
-  const Property* parent = findProp(proj(), pr.parent);
+  const Property* parent = findProp(readProj(), pr.parent);
   if (parent && parent->matchName == "ADBE Effect Parade") return AEGP_CollectionItemType_EFFECT;
   return AEGP_CollectionItemType_STREAM;
 }
@@ -35,14 +35,14 @@ A_Err GetItemFromComp(AEGP_CompH compH, AEGP_ItemH* itemPH) {
 
 A_Err GetCompFrameDuration(AEGP_CompH compH, A_Time* frameDurP) {
   return hostCall("AEGP_GetCompFrameDuration", idText(compH), [&]() -> A_Err {
-    *out(frameDurP) = toATime(readComp(compH).frameDuration);
+    *out(frameDurP) = toATime(comp(compH).frameDuration);
     return A_Err_NONE;
   });
 }
 
 A_Err GetCompFramerate(AEGP_CompH compH, A_FpLong* fpsP) {
   return hostCall("AEGP_GetCompFramerate", idText(compH), [&]() -> A_Err {
-    const double frame = seconds(readComp(compH).frameDuration);
+    const double frame = seconds(comp(compH).frameDuration);
     need(frame > 0, kBadArg);
     *out(fpsP) = 1.0 / frame;
     return A_Err_NONE;
@@ -52,15 +52,15 @@ A_Err GetCompFramerate(AEGP_CompH compH, A_FpLong* fpsP) {
 A_Err GetNewCollectionFromCompSelection(AEGP_PluginID, AEGP_CompH compH, AEGP_Collection2H* collectionPH) {
   return hostCall("AEGP_GetNewCollectionFromCompSelection", idText(compH), [&]() -> A_Err {
     *out(collectionPH) = nullptr;
-    const Composition& c = readComp(compH);
+    const Composition& c = comp(compH);
     std::vector<CollectionEntry> entries;
     for (const SelectionEntry& e : c.selection) {
       CollectionEntry ce;
-      if (const Property* pr = findProp(proj(), e.property)) {
+      if (const Property* pr = findProp(readProj(), e.property)) {
         ce.type = entryType(*pr);
         ce.layer = pr->layer;
         ce.streamRef = handleId(newStreamRef(pr->id, false));
-      } else if (findLayer(proj(), e.layer)) {
+      } else if (findLayer(readProj(), e.layer)) {
         ce.type = AEGP_CollectionItemType_LAYER;
         ce.layer = e.layer;
       } else {
@@ -84,7 +84,7 @@ A_Err SetSelection(AEGP_CompH compH, AEGP_Collection2H collectionH) {
     for (const CollectionEntry& ce : *entries) {
       SelectionEntry e;
       if (ce.type == AEGP_CollectionItemType_LAYER) {
-        need(findLayer(proj(), ce.layer) != nullptr, kGone);
+        need(findLayer(readProj(), ce.layer) != nullptr, kGone);
         e.layer = ce.layer;
       } else {
         const Id p = streamProp(toHandle<AEGP_StreamRefH>(ce.streamRef));
@@ -120,7 +120,7 @@ A_Err CreateVectorLayerInComp(AEGP_CompH compH, AEGP_LayerH* layerPH) {
     *out(layerPH) = nullptr;
     const Id c = compId(compH);
     int shapes = 0;
-    for (Id l : findComp(proj(), c)->layers) shapes += findLayer(proj(), l)->kind == LayerKind::Shape;
+    for (Id l : findComp(readProj(), c)->layers) shapes += findLayer(readProj(), l)->kind == LayerKind::Shape;
     if (A_Err err = markChange("AEGP_CreateVectorLayerInComp")) return err;
     const std::string name = "Shape Layer " + std::to_string(shapes + 1);
     const Id l = addShapeLayer(proj(), c, std::u16string(name.begin(), name.end()));

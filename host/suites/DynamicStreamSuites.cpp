@@ -91,7 +91,7 @@ A_Err GetNewStreamRefByMatchname(AEGP_PluginID, AEGP_StreamRefH parentH, const A
 A_Err DeleteStream(AEGP_StreamRefH streamH) {
   return hostCall("AEGP_DeleteStream", idText(streamH), [&]() -> A_Err {
     const Id id = propId(streamH);
-    const Property* parent = findProp(proj(), prop(streamH).parent);
+    const Property* parent = findProp(readProj(), prop(streamH).parent);
     need(parent && parent->grouping == Grouping::IndexedGroup, kRefused);
     if (A_Err err = markChange("AEGP_DeleteStream")) return err;
     need(deleteProperty(proj(), id), kRefused);
@@ -102,7 +102,7 @@ A_Err DeleteStream(AEGP_StreamRefH streamH) {
 A_Err DuplicateStream(AEGP_PluginID, AEGP_StreamRefH streamH, A_long* newIndexP) {
   return hostCall("AEGP_DuplicateStream", idText(streamH), [&]() -> A_Err {
     const Id id = propId(streamH);
-    const Property* parent = findProp(proj(), prop(streamH).parent);
+    const Property* parent = findProp(readProj(), prop(streamH).parent);
     need(parent && parent->grouping == Grouping::IndexedGroup, kRefused);
     out(newIndexP);
     if (A_Err err = markChange("AEGP_DuplicateStream")) return err;
@@ -116,7 +116,7 @@ A_Err DuplicateStream(AEGP_PluginID, AEGP_StreamRefH streamH, A_long* newIndexP)
 A_Err ReorderStream(AEGP_StreamRefH streamH, A_long newIndex) {
   return hostCall("AEGP_ReorderStream", idText(streamH) + " " + std::to_string(newIndex), [&]() -> A_Err {
     const Id id = propId(streamH);
-    const Property* parent = findProp(proj(), prop(streamH).parent);
+    const Property* parent = findProp(readProj(), prop(streamH).parent);
     need(parent && parent->grouping == Grouping::IndexedGroup, kRefused);
     need(newIndex >= 0 && static_cast<size_t>(newIndex) < parent->children.size(), kBadArg);
     if (A_Err err = markChange("AEGP_ReorderStream")) return err;
@@ -174,7 +174,7 @@ A_Err SetStreamName(AEGP_StreamRefH streamH, const A_UTF16Char* nameZ) {
   return hostCall("AEGP_SetStreamName", idText(streamH), [&]() -> A_Err {
     need(nameZ != nullptr, kBadArg);
     const Id id = propId(streamH);
-    const Property* parent = findProp(proj(), prop(streamH).parent);
+    const Property* parent = findProp(readProj(), prop(streamH).parent);
     need(parent && parent->grouping == Grouping::IndexedGroup, kRefused);
     if (A_Err err = markChange("AEGP_SetStreamName")) return err;
     need(renameProperty(proj(), id, name), kRefused);

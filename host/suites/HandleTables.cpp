@@ -58,7 +58,7 @@ bool setStreamRefOwner(AEGP_StreamRefH ref, bool pluginOwned) {
 
 Id streamProp(AEGP_StreamRefH ref) {
   const StreamRefEntry* e = lookup(handleTables().streams, handleId(ref));
-  if (!e || !findProp(theHost().project, e->prop)) return kNoId;
+  if (!e || !findProp(static_cast<const Project&>(theHost().project), e->prop)) return kNoId;
   return e->prop;
 }
 

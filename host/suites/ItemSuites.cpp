@@ -58,7 +58,7 @@ A_Err GetActiveItem(AEGP_ItemH* itemPH) {
 
 A_Err IsItemSelected(AEGP_ItemH itemH, A_Boolean* selectedP) {
   return hostCall("AEGP_IsItemSelected", idText(itemH), [&]() -> A_Err {
-    *out(selectedP) = readItem(itemH).selected;
+    *out(selectedP) = item(itemH).selected;
     return A_Err_NONE;
   });
 }
@@ -82,7 +82,7 @@ A_Err SelectItem(AEGP_ItemH itemH, A_Boolean select, A_Boolean deselectOthers) {
 
 A_Err GetItemType(AEGP_ItemH itemH, AEGP_ItemType* typeP) {
   return hostCall("AEGP_GetItemType", idText(itemH), [&]() -> A_Err {
-    *out(typeP) = itemType(readItem(itemH).kind);
+    *out(typeP) = itemType(item(itemH).kind);
     return A_Err_NONE;
   });
 }
@@ -90,7 +90,7 @@ A_Err GetItemType(AEGP_ItemH itemH, AEGP_ItemType* typeP) {
 A_Err GetItemName(AEGP_PluginID, AEGP_ItemH itemH, AEGP_MemHandle* utf16PH) {
   return hostCall("AEGP_GetItemName", idText(itemH), [&]() -> A_Err {
     *out(utf16PH) = nullptr;
-    *utf16PH = newMemText(readItem(itemH).name);
+    *utf16PH = newMemText(item(itemH).name);
     return A_Err_NONE;
   });
 }
@@ -128,7 +128,7 @@ A_Err GetItemDimensions(AEGP_ItemH itemH, A_long* widthP, A_long* heightP) {
   return hostCall("AEGP_GetItemDimensions", idText(itemH), [&]() -> A_Err {
     out(widthP);
     out(heightP);
-    const Item& it = readItem(itemH);
+    const Item& it = item(itemH);
     need(it.kind != ItemKind::Folder, kBadArg);
     *widthP = it.kind == ItemKind::Composition ? it.comp.width : it.width;
     *heightP = it.kind == ItemKind::Composition ? it.comp.height : it.height;
@@ -138,7 +138,7 @@ A_Err GetItemDimensions(AEGP_ItemH itemH, A_long* widthP, A_long* heightP) {
 
 A_Err GetItemParentFolder(AEGP_ItemH itemH, AEGP_ItemH* folderPH) {
   return hostCall("AEGP_GetItemParentFolder", idText(itemH), [&]() -> A_Err {
-    const Item& it = readItem(itemH);
+    const Item& it = item(itemH);
     *out(folderPH) = findItem(readProj(), it.parentFolder) ? toHandle<AEGP_ItemH>(it.parentFolder) : nullptr;
     return A_Err_NONE;
   });
@@ -159,7 +159,7 @@ A_Err CreateNewFolder(const A_UTF16Char* nameZ, AEGP_ItemH parentFolderH, AEGP_I
   return hostCall("AEGP_CreateNewFolder", idText(parentFolderH), [&]() -> A_Err {
     *out(newFolderPH) = nullptr;
     const Id parent = parentFolderH ? itemId(parentFolderH) : proj().rootFolder;
-    need(findItem(proj(), parent)->kind == ItemKind::Folder, kBadArg);
+    need(findItem(readProj(), parent)->kind == ItemKind::Folder, kBadArg);
     if (A_Err err = markChange("AEGP_CreateNewFolder")) return err;
     const Id folder = addFolder(proj(), parent, name);
     need(folder != kNoId, kRefused);
@@ -172,7 +172,7 @@ A_Err SetItemParentFolder(AEGP_ItemH itemH, AEGP_ItemH parentFolderH) {
   return hostCall("AEGP_SetItemParentFolder", idText(itemH) + " " + idText(parentFolderH), [&]() -> A_Err {
     const Id id = itemId(itemH);
     const Id folder = itemId(parentFolderH);
-    need(findItem(proj(), folder)->kind == ItemKind::Folder && id != proj().rootFolder, kBadArg);
+    need(findItem(readProj(), folder)->kind == ItemKind::Folder && id != proj().rootFolder, kBadArg);
     if (A_Err err = markChange("AEGP_SetItemParentFolder")) return err;
     need(setItemParentFolder(proj(), id, folder), kRefused);
     return A_Err_NONE;

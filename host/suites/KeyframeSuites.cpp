@@ -19,7 +19,7 @@ const Keyframe& key(AEGP_StreamRefH streamH, AEGP_KeyframeIndex index) {
 
 Time toLayer(Id id, AEGP_LTimeMode mode, const A_Time* t) {
   const Time time = fromATime(*out(t));
-  return mode == AEGP_LTimeMode_CompTime ? toLayerTime(proj(), findProp(proj(), id)->layer, time) : time;
+  return mode == AEGP_LTimeMode_CompTime ? toLayerTime(readProj(), findProp(readProj(), id)->layer, time) : time;
 }
 
 std::string keyText(AEGP_StreamRefH streamH, AEGP_KeyframeIndex index) {
@@ -44,7 +44,7 @@ A_Err GetKeyframeTime(AEGP_StreamRefH streamH, AEGP_KeyframeIndex index, AEGP_LT
   return hostCall("AEGP_GetKeyframeTime", keyText(streamH, index), [&]() -> A_Err {
     out(timeP);
     const Keyframe& k = key(streamH, index);
-    const Time t = mode == AEGP_LTimeMode_CompTime ? toCompTime(proj(), prop(streamH).layer, k.time) : k.time;
+    const Time t = mode == AEGP_LTimeMode_CompTime ? toCompTime(readProj(), prop(streamH).layer, k.time) : k.time;
     *timeP = toATime(t);
     return A_Err_NONE;
   });
@@ -98,8 +98,8 @@ A_Err GetStreamValueDimensionality(AEGP_StreamRefH streamH, A_short* dimP) {
   return hostCall("AEGP_GetStreamValueDimensionality", idText(streamH), [&]() -> A_Err {
     const Property& pr = prop(streamH);
     int dims = pr.grouping == Grouping::Leaf ? dimensions(pr.type) : 0;
-    const Property* parent = findProp(proj(), pr.parent);
-    const Layer* l = findLayer(proj(), pr.layer);
+    const Property* parent = findProp(readProj(), pr.parent);
+    const Layer* l = findLayer(readProj(), pr.layer);
     if (dims == 3 && parent && parent->matchName == "ADBE Transform Group" && l && !(l->flags & LayerFlag::ThreeD)) {
       dims = 2;
     }

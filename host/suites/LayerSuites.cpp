@@ -18,7 +18,7 @@ A_Err GetActiveLayer(AEGP_LayerH* layerPH) {
 
 A_Err GetCompNumLayers(AEGP_CompH compH, A_long* numP) {
   return hostCall("AEGP_GetCompNumLayers", idText(compH), [&]() -> A_Err {
-    *out(numP) = static_cast<A_long>(readComp(compH).layers.size());
+    *out(numP) = static_cast<A_long>(comp(compH).layers.size());
     return A_Err_NONE;
   });
 }
@@ -51,7 +51,7 @@ A_Err GetLayerName(AEGP_PluginID, AEGP_LayerH layerH, AEGP_MemHandle* layerNameP
   return hostCall("AEGP_GetLayerName", idText(layerH), [&]() -> A_Err {
     out(layerNamePH);
     out(sourceNamePH);
-    const Layer& l = layer(layerH);
+    const Layer& l = editLayer(layerH);
     const Item* source = findItem(readProj(), l.source);
     *layerNamePH = newMemText(l.name);
     *sourceNamePH = newMemText(source ? source->name : std::u16string());
@@ -63,7 +63,7 @@ A_Err SetLayerName(AEGP_LayerH layerH, const A_UTF16Char* nameZ) {
   const std::u16string name = text16(nameZ);
   return hostCall("AEGP_SetLayerName", idText(layerH), [&]() -> A_Err {
     need(nameZ != nullptr, kBadArg);
-    Layer& l = layer(layerH);
+    Layer& l = editLayer(layerH);
     if (A_Err err = markChange("AEGP_SetLayerName")) return err;
     l.name = name;
     return A_Err_NONE;
@@ -72,7 +72,7 @@ A_Err SetLayerName(AEGP_LayerH layerH, const A_UTF16Char* nameZ) {
 
 A_Err GetLayerSourceItem(AEGP_LayerH layerH, AEGP_ItemH* itemPH) {
   return hostCall("AEGP_GetLayerSourceItem", idText(layerH), [&]() -> A_Err {
-    const Layer& l = layer(layerH);
+    const Layer& l = editLayer(layerH);
     *out(itemPH) = findItem(readProj(), l.source) ? toHandle<AEGP_ItemH>(l.source) : nullptr;
     return A_Err_NONE;
   });
@@ -88,7 +88,7 @@ A_Err GetLayerFlags(AEGP_LayerH layerH, AEGP_LayerFlags* flagsP) {
 A_Err SetLayerFlag(AEGP_LayerH layerH, AEGP_LayerFlags flag, A_Boolean value) {
   return hostCall("AEGP_SetLayerFlag", idText(layerH) + " " + std::to_string(flag) + " " + std::to_string(value),
                   [&]() -> A_Err {
-                    Layer& l = layer(layerH);
+                    Layer& l = editLayer(layerH);
                     // One flag at a time; the null flag belongs to the layer's kind.
                     need(flag != 0 && (flag & (flag - 1)) == 0 && flag != AEGP_LayerFlag_NULL_LAYER, kBadArg);
                     if (A_Err err = markChange("AEGP_SetLayerFlag")) return err;
@@ -107,7 +107,7 @@ A_Err IsLayer3D(AEGP_LayerH layerH, A_Boolean* is3DP) {
 
 A_Err SetLayerLabel(AEGP_LayerH layerH, AEGP_LabelID label) {
   return hostCall("AEGP_SetLayerLabel", idText(layerH) + " " + std::to_string(label), [&]() -> A_Err {
-    Layer& l = layer(layerH);
+    Layer& l = editLayer(layerH);
     need(label >= 0 && label <= 16, kBadArg);
     if (A_Err err = markChange("AEGP_SetLayerLabel")) return err;
     l.label = label;
@@ -117,7 +117,7 @@ A_Err SetLayerLabel(AEGP_LayerH layerH, AEGP_LabelID label) {
 
 A_Err ReorderLayer(AEGP_LayerH layerH, A_long index) {
   return hostCall("AEGP_ReorderLayer", idText(layerH) + " " + std::to_string(index), [&]() -> A_Err {
-    const Layer& l = layer(layerH);
+    const Layer& l = editLayer(layerH);
     const Composition* c = findComp(readProj(), l.comp);
     need(c && index >= 0 && static_cast<size_t>(index) < c->layers.size(), kBadArg);
     if (A_Err err = markChange("AEGP_ReorderLayer")) return err;
@@ -132,7 +132,7 @@ Time inTime(const Layer& l, AEGP_LTimeMode mode, const Time& t) {
 
 A_Err GetLayerInPoint(AEGP_LayerH layerH, AEGP_LTimeMode mode, A_Time* inP) {
   return hostCall("AEGP_GetLayerInPoint", idText(layerH), [&]() -> A_Err {
-    const Layer& l = layer(layerH);
+    const Layer& l = editLayer(layerH);
     *out(inP) = toATime(inTime(l, mode, l.inPoint));
     return A_Err_NONE;
   });
@@ -155,7 +155,7 @@ A_Err GetLayerOffset(AEGP_LayerH layerH, A_Time* offsetP) {
 A_Err SetLayerOffset(AEGP_LayerH layerH, const A_Time* offsetP) {
   return hostCall("AEGP_SetLayerOffset", idText(layerH), [&]() -> A_Err {
     need(offsetP != nullptr && offsetP->scale != 0, kBadArg);
-    Layer& l = layer(layerH);
+    Layer& l = editLayer(layerH);
     if (A_Err err = markChange("AEGP_SetLayerOffset")) return err;
     l.offset = fromATime(*offsetP);
     return A_Err_NONE;
@@ -164,8 +164,8 @@ A_Err SetLayerOffset(AEGP_LayerH layerH, const A_Time* offsetP) {
 
 A_Err GetLayerParent(AEGP_LayerH layerH, AEGP_LayerH* parentPH) {
   return hostCall("AEGP_GetLayerParent", idText(layerH), [&]() -> A_Err {
-    const Layer& l = layer(layerH);
-    *out(parentPH) = findLayer(proj(), l.parent) ? toHandle<AEGP_LayerH>(l.parent) : nullptr;
+    const Layer& l = editLayer(layerH);
+    *out(parentPH) = findLayer(readProj(), l.parent) ? toHandle<AEGP_LayerH>(l.parent) : nullptr;
     return A_Err_NONE;
   });
 }
@@ -202,10 +202,28 @@ A_Err GetLayerTransferMode(AEGP_LayerH layerH, AEGP_LayerTransferMode* modeP) {
 A_Err SetLayerTransferMode(AEGP_LayerH layerH, const AEGP_LayerTransferMode* modeP) {
   return hostCall("AEGP_SetLayerTransferMode", idText(layerH), [&]() -> A_Err {
     need(modeP != nullptr, kBadArg);
-    Layer& l = layer(layerH);
+    Layer& l = editLayer(layerH);
     need(validTransferMode(TransferMode{modeP->mode, modeP->flags, modeP->track_matte}), kBadArg);
     if (A_Err err = markChange("AEGP_SetLayerTransferMode")) return err;
     l.transferMode = TransferMode{modeP->mode, modeP->flags, modeP->track_matte};
+    return A_Err_NONE;
+  });
+}
+
+// Object types of the layers that are no camera; the interface names only the camera's.
+constexpr AEGP_ObjectType kObjectAV = 0;  // footage, solids, nulls, compositions
+constexpr AEGP_ObjectType kObjectText = 3;
+constexpr AEGP_ObjectType kObjectVector = 4;  // shape layers
+
+A_Err GetLayerObjectType(AEGP_LayerH layerH, AEGP_ObjectType* typeP) {
+  return hostCall("AEGP_GetLayerObjectType", idText(layerH), [&]() -> A_Err {
+    AEGP_ObjectType& type = *out(typeP);
+    switch (findLayer(readProj(), layerId(layerH))->kind) {
+      case LayerKind::Camera: type = AEGP_ObjectType_CAMERA; break;
+      case LayerKind::Text: type = kObjectText; break;
+      case LayerKind::Shape: type = kObjectVector; break;
+      default: type = kObjectAV; break;
+    }
     return A_Err_NONE;
   });
 }
@@ -235,6 +253,7 @@ S makeSuite() {
   s.AEGP_DuplicateLayer = DuplicateLayer;
   s.AEGP_GetLayerTransferMode = GetLayerTransferMode;
   s.AEGP_SetLayerTransferMode = SetLayerTransferMode;
+  s.AEGP_GetLayerObjectType = GetLayerObjectType;
   return s;
 }
 

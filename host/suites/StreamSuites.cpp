@@ -27,7 +27,7 @@ const char* layerStreamMatchName(AEGP_LayerStream which) {
 
 // The same without throwing, for a call's log line: kNoId when there is none.
 Id findLayerStream(AEGP_LayerH layerH, AEGP_LayerStream which) {
-  const Layer* l = findLayer(proj(), static_cast<Id>(handleId(layerH)));
+  const Layer* l = findLayer(readProj(), static_cast<Id>(handleId(layerH)));
   const char* mn = layerStreamMatchName(which);
   if (!l || !mn) return kNoId;
   return childByMatchName(proj(), childByMatchName(proj(), l->root, "ADBE Transform Group"), mn);
@@ -101,11 +101,11 @@ A_Err GetStreamName(AEGP_PluginID, AEGP_StreamRefH streamH, A_Boolean, AEGP_MemH
 A_Err GetNewStreamValue(AEGP_PluginID, AEGP_StreamRefH streamH, AEGP_LTimeMode mode, const A_Time* timeP,
                         A_Boolean preExpression, AEGP_StreamValue2* valueP) {
   std::string detail = idText(streamH) + " " + describe(timeP);
-  if (const Property* pr = findProp(proj(), streamProp(streamH))) detail += exprNote(*pr, preExpression, mode, timeP);
+  if (const Property* pr = findProp(readProj(), streamProp(streamH))) detail += exprNote(*pr, preExpression, mode, timeP);
   return hostCall("AEGP_GetNewStreamValue", detail, [&]() -> A_Err {
     out(valueP);
     const Id id = propId(streamH);
-    const Property& pr = *findProp(proj(), id);
+    const Property& pr = *findProp(readProj(), id);
     need(hasValue(proj(), id), kBadArg);
     const Time at = layerTimeOf(pr, mode, timeP);
     std::optional<Value> v = preExpression ? std::nullopt : evaluatedValueAt(proj(), id, at);
@@ -126,7 +126,7 @@ A_Err SetStreamValue(AEGP_PluginID, AEGP_StreamRefH streamH, AEGP_StreamValue2* 
     out(valueP);
     const Id id = propId(streamH);
     need(hasValue(proj(), id), kBadArg);
-    const Property& pr = *findProp(proj(), id);
+    const Property& pr = *findProp(readProj(), id);
     // A keyed stream changes only through its keyframes.
     need(pr.keys.empty(), kRefused);
     Value v = pr.value;
@@ -140,13 +140,13 @@ A_Err SetStreamValue(AEGP_PluginID, AEGP_StreamRefH streamH, AEGP_StreamValue2* 
 A_Err GetLayerStreamValue(AEGP_LayerH layerH, AEGP_LayerStream which, AEGP_LTimeMode mode, const A_Time* timeP,
                           A_Boolean preExpression, AEGP_StreamVal2* valueP, AEGP_StreamType* typeP) {
   std::string detail = idText(layerH) + " " + std::to_string(which) + " " + describe(timeP);
-  if (const Property* pr = findProp(proj(), findLayerStream(layerH, which))) {
+  if (const Property* pr = findProp(readProj(), findLayerStream(layerH, which))) {
     detail += exprNote(*pr, preExpression, mode, timeP);
   }
   return hostCall("AEGP_GetLayerStreamValue", detail, [&]() -> A_Err {
     out(valueP);
     const Id id = layerStream(layerH, which);
-    const Property& pr = *findProp(proj(), id);
+    const Property& pr = *findProp(readProj(), id);
     const Time at = layerTimeOf(pr, mode, timeP);
     std::optional<Value> v = preExpression ? std::nullopt : evaluatedValueAt(proj(), id, at);
     if (!v) v = valueAt(proj(), id, at);

@@ -279,6 +279,14 @@ std::string findFontFile(const std::string& font) {
   return best;
 }
 
+void requireFont(const std::string& font) {
+  try {
+    static_cast<void>(fontCache().face(findFontFile(font)));
+  } catch (const std::runtime_error& e) {
+    throw std::runtime_error("font \"" + font + "\": " + e.what());
+  }
+}
+
 GlyphLayout layoutGlyphs(const std::u16string& text, const std::string& font, double sizePx) {
   return layoutGlyphs(text, std::vector<GlyphStyle>{{font, sizePx}});
 }

@@ -60,6 +60,10 @@ const std::string& defaultFontFile();
 // Throws std::runtime_error when there is none.
 std::string findFontFile(const std::string& font);
 
+// Throws std::runtime_error naming the font when findFontFile finds none or
+// its file is no outline font FreeType can open.
+void requireFont(const std::string& font);
+
 // Lays the text out at `sizePx` pixels per em. "\r", "\n" (a "\r\n" pair
 // breaks once), U+2028 and U+2029 break the line.
 // Throws std::runtime_error for an unknown font or a size not above 0.

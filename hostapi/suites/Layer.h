@@ -15,6 +15,12 @@ enum : AEGP_LayerFlags {
 
 typedef A_long AEGP_LabelID;
 
+// What kind of object a layer is; the plug-in asks only whether it is a camera.
+typedef A_long AEGP_ObjectType;
+enum : AEGP_ObjectType {
+  AEGP_ObjectType_CAMERA = 2,
+};
+
 // How a layer is composited onto those below it: the blending mode, its
 // flags, and whether (and how) the layer directly above serves as its matte.
 typedef A_long PF_TransferMode;
@@ -70,6 +76,8 @@ struct AEGP_LayerSuiteT {
   // Sets all three fields at once; a record the host does not know (a
   // negative mode, unknown flags or track matte) is refused unchanged.
   A_Err (*AEGP_SetLayerTransferMode)(AEGP_LayerH layerH, const AEGP_LayerTransferMode* modeP);
+  // AEGP_ObjectType_CAMERA for a camera layer.
+  A_Err (*AEGP_GetLayerObjectType)(AEGP_LayerH layerH, AEGP_ObjectType* typeP);
 };
 
 using AEGP_LayerSuite14 = AEGP_LayerSuiteT<14>;

@@ -10,4 +10,7 @@ struct AEGP_TextDocumentSuite1 {
   // the caller frees it.
   A_Err (*AEGP_GetNewText)(AEGP_PluginID plugin_id, AEGP_TextDocumentH textDocH,
                            AEGP_MemHandle* utf16PH);
+  // Replaces the document's text by lengthL UTF-16 units; the styles of the
+  // units kept stay, added units take the last style.
+  A_Err (*AEGP_SetText)(AEGP_TextDocumentH textDocH, const A_u_short* unicodePS, A_long lengthL);
 };

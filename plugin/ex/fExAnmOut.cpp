@@ -6,12 +6,13 @@
 #include <vector>
 
 #include "ex/fExUtil.h"
-#include "kwLib/kwLib_AEGP1.h"
-#include "kwLib/kwLib_AEGP1_Runner.h"
-#include "kwLib/kwLib_AEGP1_Settings.h"
-#include "kwLib/kwLib_Encode1.h"
-#include "kwLib/kwLib_Path1_Props.h"
-#include "kwLib/kwLib_String1.h"
+#include "kwLib/host/kwLib_AEGP1.h"
+#include "kwLib/host/kwLib_AEGP1_Runner.h"
+#include "kwLib/host/kwLib_AEGP1_Settings.h"
+#include "kwLib/geo/kwLib_Encode1.h"
+#include "kwLib/host/kwLib_Path1_Props.h"
+#include "kwLib/geo/kwLib_String1.h"
+#include "ln/fLnMake.h"
 #include "ln/fLnNames.h"
 #include "ln/fLnxReverse.h"
 #include "sq/fSqUtil.h"
@@ -138,6 +139,20 @@ struct tOutOpts {
   A_long delay = 0, duration = 0;
 };
 
+// The out-animation's frames; a negative delay or duration is used as it is.
+void fGetOutFrames(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tOutOpts& opts) {
+  const A_long lo = -static_cast<A_long>(SV_MAX_OPTION_FRAMES);
+  opts.delay = fGetWholeFramesOption(suites, pluginId, "Ex_EtAdjustDelay", lo);
+  opts.duration = fGetWholeFramesOption(suites, pluginId, "Ex_EtAdjustDuration", lo);
+}
+
+// Every option animate-out uses, the nested make's duration included.
+void fGetOutOpts(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tOutOpts& opts) {
+  fThrowIf(fGetUiCheckBool(suites, pluginId, SV_NAME_SETTINGS, "An_Easeout", opts.ease));
+  fGetOutFrames(suites, pluginId, opts);
+  fCheckAnOptions(suites, pluginId);
+}
+
 // The out-animation of one layer; throws tSkip when its content does not allow one.
 void fAnmOutOne(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, const A_Time& time,
                 tSVLyrDt& dt, const tOutOpts& opts) {
@@ -148,7 +163,7 @@ void fAnmOutOne(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH co
   fThrowIf(ls->AEGP_DuplicateLayer(dt.layer, &dup));
   if (!dup) throw tSkip();
   fThrowIf(fSelectLyr(suites, pluginId, comp, dup));
-  fThrowIf(fLnxReverse(suites, pluginId));
+  fThrowIf(fLnxReverseStep(suites, pluginId));
 
   tTipDt reversed(suites);
   if (!fGetPathPrtEachSt(suites, pluginId, dup, reversed)) throw tSkip();
@@ -222,17 +237,26 @@ bool fGetOutTarget(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tExCmp& cm
   return !dts.empty();
 }
 
+void fCheckOutFrames(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
+  tOutOpts opts;
+  fGetOutFrames(suites, pluginId, opts);
+}
+
 }  // namespace
 
 A_Err fExAnmOut(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
+  if (!fGetIsOptionOk(suites, pluginId, [](AEGP_SuiteHandler& s, AEGP_PluginID id) {
+        tOutOpts opts;
+        fGetOutOpts(s, id, opts);
+      })) {
+    return A_Err_NONE;
+  }
   return fTryCatch(suites, pluginId, "SV_Extra_AnimateOut", fExAnmOutAc);
 }
 
 A_Err fExAnmOutAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
   tOutOpts opts;
-  fThrowIf(fGetUiCheckBool(suites, pluginId, SV_NAME_SETTINGS, "An_Easeout", opts.ease));
-  fThrowIf(fGetUiTextNumber(suites, pluginId, SV_NAME_SETTINGS, "Ex_EtAdjustDelay", opts.delay));
-  fThrowIf(fGetUiTextNumber(suites, pluginId, SV_NAME_SETTINGS, "Ex_EtAdjustDuration", opts.duration));
+  fGetOutOpts(suites, pluginId, opts);
   tExCmp cmp;
   std::vector<tSVLyrDt> dts;
   if (!fGetOutTarget(suites, pluginId, cmp, dts)) return A_Err_NONE;
@@ -279,10 +303,12 @@ void fExAnmOutDelAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
 }
 
 A_Err fExAnmOutAdjustDelay(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
+  if (!fGetIsOptionOk(suites, pluginId, fCheckOutFrames)) return A_Err_NONE;
   return fTryCatch(suites, pluginId, "SV_Extra_AnimateOut_Adjust", fExAnmOutAdjustDelayAc);
 }
 
 A_Err fExAnmOutAdjustDur(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
+  if (!fGetIsOptionOk(suites, pluginId, fCheckOutFrames)) return A_Err_NONE;
   return fTryCatch(suites, pluginId, "SV_Extra_AnimateOut_Adjust", fExAnmOutAdjustDurAc);
 }
 
@@ -295,9 +321,9 @@ void fExAnmOutAdjustDurAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
 }
 
 void fExAnmOutAdjustAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, bool delayMode) {
-  A_long delay = 0, duration = 0;
-  fThrowIf(fGetUiTextNumber(suites, pluginId, SV_NAME_SETTINGS, "Ex_EtAdjustDelay", delay));
-  fThrowIf(fGetUiTextNumber(suites, pluginId, SV_NAME_SETTINGS, "Ex_EtAdjustDuration", duration));
+  tOutOpts opts;
+  fGetOutFrames(suites, pluginId, opts);
+  const A_long delay = opts.delay, duration = opts.duration;
   tExCmp cmp;
   std::vector<tSVLyrDt> dts;
   if (!fGetOutTarget(suites, pluginId, cmp, dts)) return;
@@ -318,7 +344,8 @@ void fExAnmOutAdjustAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, bool d
     if (!delayMode) {
       if (n < 2) continue;
       const A_Time to = fToTm(fGetKeyTmS(suites, out, 0) + duration * frameS, frame);
-      fThrowIf(fMoveKeyAtTime(suites, pluginId, out, 1, to));
+      // Already that long: a move would be an entry that changes nothing.
+      if (!fGetIsKeyAt(suites, out, 1, to)) fThrowIf(fMoveKeyAtTime(suites, pluginId, out, 1, to));
       continue;
     }
     if (n < 1) continue;

@@ -13,8 +13,10 @@ constexpr const char16_t* SV_NAME_FILLOUT = u"SV_Fill_Out";
 
 // "Ex_AnimateOut": runs fExAnmOutAc in the undo group "SV_Extra_AnimateOut".
 [[nodiscard]] A_Err fExAnmOut(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
-// Options "An_Easeout", "Ex_EtAdjustDelay" and "Ex_EtAdjustDuration" (frames
-// after the layer's in-point). Every selected animated layer gets the
+// Options "An_Easeout", "Ex_EtAdjustDelay" and "Ex_EtAdjustDuration" (whole
+// frames after the layer's in-point, from -108000 to 108000) and the nested
+// make's "An_EtDuration", all read before the first change (one refused is
+// thrown as tOptionRefused). Every selected animated layer gets the
 // out-animation, or, when its write-on content does not allow one, nothing at
 // all; returns 1 when a layer was passed over so, else 0.
 [[nodiscard]] A_Err fExAnmOutAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
@@ -26,7 +28,7 @@ constexpr const char16_t* SV_NAME_FILLOUT = u"SV_Fill_Out";
 void fExAnmOutDelAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
 
 // "Ex_AdjustDelay" and "Ex_AdjustDuration", both in the undo group
-// "SV_Extra_AnimateOut_Adjust".
+// "SV_Extra_AnimateOut_Adjust"; both options are checked before it opens.
 [[nodiscard]] A_Err fExAnmOutAdjustDelay(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
 [[nodiscard]] A_Err fExAnmOutAdjustDur(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
 // The out slider's keys moved so that it starts "Ex_EtAdjustDelay" frames

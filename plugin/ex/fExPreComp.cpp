@@ -6,17 +6,20 @@
 #include <string>
 
 #include "ex/fExUtil.h"
-#include "kwLib/kwLib_AEGP1.h"
-#include "kwLib/kwLib_AEGP1_Runner.h"
-#include "kwLib/kwLib_Encode1.h"
-#include "kwLib/kwLib_Math1.h"
-#include "kwLib/kwLib_Matrix1.h"
-#include "kwLib/kwLib_Matrix1_Host.h"
-#include "kwLib/kwLib_Sort1.h"
-#include "kwLib/kwLib_String1.h"
+#include "kwLib/host/kwLib_AEGP1.h"
+#include "kwLib/host/kwLib_AEGP1_Runner.h"
+#include "kwLib/host/kwLib_AEGP1_Script.h"
+#include "kwLib/host/kwLib_AEGP1_Sel.h"
+#include "kwLib/geo/kwLib_Encode1.h"
+#include "kwLib/geo/kwLib_Math1.h"
+#include "kwLib/geo/kwLib_Matrix1.h"
+#include "kwLib/host/kwLib_Matrix1_Host.h"
+#include "kwLib/geo/kwLib_Sort1.h"
+#include "kwLib/geo/kwLib_String1.h"
 #include "sq/fSqUtil.h"
 #include "suites/Command.h"
 #include "suites/Comp.h"
+#include "suites/DynamicStream.h"
 #include "suites/Item.h"
 #include "suites/Keyframe.h"
 #include "suites/Layer.h"
@@ -25,6 +28,9 @@
 #include "util/fUtilGetSelSVLyrDts.h"
 
 namespace {
+
+// The parent that de-compose gives pasted layers it cannot place otherwise.
+constexpr const char16_t* SV_NAME_DECMPNULL = u"SV_Decomp";
 
 const AEGP_LayerSuite15* fLs(AEGP_SuiteHandler& suites) { return suites.Get<AEGP_LayerSuite15>(); }
 
@@ -55,20 +61,98 @@ AEGP_ThreeDVal fGetLyrStrm3(AEGP_SuiteHandler& suites, AEGP_LayerH layer, AEGP_L
   return v.value.val.three_d;
 }
 
-bool fGetIsKeyed(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer, AEGP_LayerStream which) {
+// Keys or an expression: the stream may show another value at another time.
+bool fGetIsAnimated(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer, AEGP_LayerStream which) {
   tSt stream(suites);
-  fThrowIf(suites.Get<AEGP_StreamSuite11>()->AEGP_GetNewLayerStream(pluginId, layer, which, &stream.stream));
+  const AEGP_StreamSuite11* ss = suites.Get<AEGP_StreamSuite11>();
+  fThrowIf(ss->AEGP_GetNewLayerStream(pluginId, layer, which, &stream.stream));
   A_long n = 0;
   fThrowIf(suites.Get<AEGP_KeyframeSuite5>()->AEGP_GetStreamNumKFs(stream.stream, &n));
-  return n > 0;
+  A_Boolean expression = 0;
+  fThrowIf(ss->AEGP_GetExpressionState(pluginId, stream.stream, &expression));
+  return n > 0 || expression;
 }
 
-// The pasted layers keep the place the composition layer showed them at: its
-// transform (parents included) goes onto every pasted layer without a parent.
-// Exact for moves, rotations and uniform scales, the transforms pre-compose
-// leaves; an animated transform is left as it is.
+// The streams that place a layer.
+constexpr AEGP_LayerStream SV_PLACE_STREAMS[] = {
+    AEGP_LayerStream_ANCHORPOINT, AEGP_LayerStream_POSITION, AEGP_LayerStream_SCALE,      AEGP_LayerStream_ROTATION,
+    AEGP_LayerStream_ROTATE_X,    AEGP_LayerStream_ROTATE_Y, AEGP_LayerStream_ORIENTATION};
+
+// The layer, and with `parents` every layer above it, is placed alike at
+// every time.
+bool fGetIsPlacedStatic(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer, bool parents) {
+  for (int guard = 0; layer && guard < 1000; ++guard) {
+    for (AEGP_LayerStream s : SV_PLACE_STREAMS) {
+      if (fGetIsAnimated(suites, pluginId, layer, s)) return false;
+    }
+    if (!parents) return true;
+    fThrowIf(fLs(suites)->AEGP_GetLayerParent(layer, &layer));
+  }
+  return true;
+}
+
+tSt fGetTfmGp(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer) {
+  tSt root(suites), group(suites);
+  fThrowIf(suites.Get<AEGP_DynamicStreamSuite5>()->AEGP_GetNewStreamRefForLayer(pluginId, layer, &root.stream));
+  fThrowIf(fGetPropByMn(suites, pluginId, root, "ADBE Transform Group", group));
+  return group;
+}
+
+// The layers get a new null as their parent that carries the composition
+// layer's transform (keys and expressions included) and its parent, so they
+// show exactly as through the composition layer at every time. The null is
+// placed at rest first: a host that keeps a child in place when it is
+// parented then changes nothing.
+void fParentToNull(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, AEGP_LayerH outer,
+                   std::vector<AEGP_LayerH>& roots, std::vector<AEGP_LayerH>& pasted) {
+  const AEGP_LayerSuite15* ls = fLs(suites);
+  AEGP_LayerH null = nullptr;
+  fThrowIf(suites.Get<AEGP_CompSuite25>()->AEGP_CreateNullInComp(fToHost16(SV_NAME_DECMPNULL).data(), comp,
+                                                                  nullptr, &null));
+  A_long index = 0;
+  fThrowIf(ls->AEGP_GetLayerIndex(pasted.at(0), &index));
+  fThrowIf(ls->AEGP_ReorderLayer(null, index));
+  A_Time offset{0, 1};
+  fThrowIf(ls->AEGP_GetLayerOffset(outer, &offset));
+  fThrowIf(ls->AEGP_SetLayerOffset(null, &offset));
+  A_Boolean is3D = 0;
+  fThrowIf(ls->AEGP_IsLayer3D(outer, &is3D));
+  if (is3D) fThrowIf(ls->AEGP_SetLayerFlag(null, AEGP_LayerFlag_LAYER_IS_3D, 1));
+  fSetLyrStrm3(suites, pluginId, comp, null, AEGP_LayerStream_ANCHORPOINT, 0.0, 0.0, 0.0);
+  fSetLyrStrm3(suites, pluginId, comp, null, AEGP_LayerStream_POSITION, 0.0, 0.0, 0.0);
+  AEGP_LayerH parent = nullptr;
+  fThrowIf(ls->AEGP_GetLayerParent(outer, &parent));
+  if (parent) fThrowIf(fSetParent(suites, pluginId, null, parent));
+  for (AEGP_LayerH& root : roots) fThrowIf(fSetParent(suites, pluginId, root, null));
+  std::vector<tSt> from, to;
+  from.push_back(fGetTfmGp(suites, pluginId, outer));
+  to.push_back(fGetTfmGp(suites, pluginId, null));
+  fThrowIf(fSelectProps(suites, pluginId, comp, from));
+  fThrowIf(suites.Get<AEGP_CommandSuite1>()->AEGP_DoCommand(SV_HOST_CMD_COPY));
+  fThrowIf(fSelectProps(suites, pluginId, comp, to));
+  fThrowIf(suites.Get<AEGP_CommandSuite1>()->AEGP_DoCommand(SV_HOST_CMD_PASTE));
+  fThrowIf(fSelectLyrs(suites, pluginId, comp, pasted));
+}
+
+// The pasted layers keep the place the composition layer showed them at, at
+// every time. Where both are placed alike at every time and the two
+// transforms compose into one layer transform, it goes onto every pasted
+// layer without a parent, as the transforms pre-compose leaves (moves,
+// rotations, uniform scales) do; otherwise those layers get a null carrying
+// the composition layer's transform as their parent.
 void fKeepShownPlace(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, const A_Time& time,
-                     AEGP_LayerH outer, const std::vector<AEGP_LayerH>& pasted) {
+                     AEGP_LayerH outer, std::vector<AEGP_LayerH>& pasted) {
+  std::vector<AEGP_LayerH> roots;
+  for (AEGP_LayerH layer : pasted) {
+    AEGP_LayerH parent = nullptr;
+    fThrowIf(fLs(suites)->AEGP_GetLayerParent(layer, &parent));
+    if (!parent) roots.push_back(layer);
+  }
+  if (roots.empty()) return;
+  if (!fGetIsPlacedStatic(suites, pluginId, outer, true)) {
+    fParentToNull(suites, pluginId, comp, outer, roots, pasted);
+    return;
+  }
   A_Matrix4 m = fGetIdtMtx();
   fThrowIf(fGetToWldMtx(suites, pluginId, comp, outer, m));
   const double a = m.mat[0][0], b = m.mat[0][1], c = m.mat[1][0], d = m.mat[1][1];
@@ -76,30 +160,53 @@ void fKeepShownPlace(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_Com
   auto near = [](double v, double w) { return std::fabs(v - w) < 1e-9; };
   if (near(a, 1) && near(b, 0) && near(c, 0) && near(d, 1) && near(ex, 0) && near(ey, 0)) return;
   const double sx = std::hypot(a, b);
-  if (sx == 0.0) return;
-  const double sy = (a * d - b * c) / sx;
+  const double sy = sx == 0.0 ? 0.0 : (a * d - b * c) / sx;
   const double rot = std::atan2(b, a) / fToRad(1.0);
-  for (AEGP_LayerH layer : pasted) {
-    AEGP_LayerH parent = nullptr;
-    fThrowIf(fLs(suites)->AEGP_GetLayerParent(layer, &parent));
-    if (parent) continue;
-    bool keyed = false;
-    for (AEGP_LayerStream s : {AEGP_LayerStream_POSITION, AEGP_LayerStream_SCALE, AEGP_LayerStream_ROTATION}) {
-      keyed = keyed || fGetIsKeyed(suites, pluginId, layer, s);
-    }
-    if (keyed) continue;
+  struct tPlace {
+    AEGP_ThreeDVal position, scale;
+    double rotation;
+  };
+  std::vector<tPlace> places;
+  for (AEGP_LayerH layer : roots) {
+    if (sx == 0.0 || !fGetIsPlacedStatic(suites, pluginId, layer, false)) break;
     const AEGP_ThreeDVal p = fGetLyrStrm3(suites, layer, AEGP_LayerStream_POSITION, time);
     const AEGP_ThreeDVal s = fGetLyrStrm3(suites, layer, AEGP_LayerStream_SCALE, time);
     tStVal r(suites);
     r.fGetLyrVal(layer, AEGP_LayerStream_ROTATION, time, 1);
     const tPt3 q = fGetPt3FromMtx(m, tPt3{p.x, p.y, 0.0});
-    fSetLyrStrm3(suites, pluginId, comp, layer, AEGP_LayerStream_POSITION, q.x, q.y, p.z);
-    fSetLyrStrm3(suites, pluginId, comp, layer, AEGP_LayerStream_SCALE, s.x * sx, s.y * sy, s.z);
+    const tPlace place{AEGP_ThreeDVal{q.x, q.y, p.z}, AEGP_ThreeDVal{s.x * sx, s.y * sy, s.z},
+                       r.value.val.one_d + rot};
+    // The layer's scale and rotation followed by the composition layer's
+    // must be one scale and rotation again (no skew), in finite numbers.
+    A_Matrix4 want = fGetMulMtx(m, fGetMulMtx(fGetRotZMtx(r.value.val.one_d), fGetScMtx(fGetScRto(s))));
+    A_Matrix4 got = fGetMulMtx(fGetRotZMtx(place.rotation), fGetScMtx(fGetScRto(place.scale)));
+    bool exact = std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(place.scale.x) &&
+                 std::isfinite(place.scale.y) && std::isfinite(place.rotation);
+    for (int i = 0; i < 2 && exact; ++i) {
+      for (int j = 0; j < 2 && exact; ++j) {
+        const double size = std::max({1.0, std::fabs(want.mat[i][j]), std::fabs(got.mat[i][j])});
+        exact = std::fabs(want.mat[i][j] - got.mat[i][j]) <= 1e-9 * size;
+      }
+    }
+    if (!exact) break;
+    places.push_back(place);
+  }
+  if (places.size() < roots.size()) {
+    fParentToNull(suites, pluginId, comp, outer, roots, pasted);
+    return;
+  }
+  for (std::size_t k = 0; k < roots.size(); ++k) {
+    AEGP_LayerH layer = roots.at(k);
+    const tPlace& place = places.at(k);
+    fSetLyrStrm3(suites, pluginId, comp, layer, AEGP_LayerStream_POSITION, place.position.x, place.position.y,
+                 place.position.z);
+    fSetLyrStrm3(suites, pluginId, comp, layer, AEGP_LayerStream_SCALE, place.scale.x, place.scale.y,
+                 place.scale.z);
     tSt rotation(suites);
     fThrowIf(suites.Get<AEGP_StreamSuite11>()->AEGP_GetNewLayerStream(pluginId, layer, AEGP_LayerStream_ROTATION,
                                                                       &rotation.stream));
     AEGP_StreamValue2 v{};
-    v.val.one_d = r.value.val.one_d + rot;
+    v.val.one_d = place.rotation;
     fThrowIf(fSetValue(suites, pluginId, rotation, comp, &v));
   }
 }
@@ -256,7 +363,7 @@ A_Err fExDeCompAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
         }
       }
     }
-    fKeepShownPlace(suites, pluginId, comp, time, dt.layer, pasted);
+    if (!pasted.empty()) fKeepShownPlace(suites, pluginId, comp, time, dt.layer, pasted);
     fDeleteLyrs(suites, pluginId, comp, {tDelDt{dt.layer, dt.item}});
   }
 

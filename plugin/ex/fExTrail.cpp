@@ -6,10 +6,10 @@
 
 #include "ex/fExTrlLyrs.h"
 #include "ex/fExUtil.h"
-#include "kwLib/kwLib_AEGP1.h"
-#include "kwLib/kwLib_AEGP1_Runner.h"
-#include "kwLib/kwLib_AEGP1_Settings.h"
-#include "kwLib/kwLib_Encode1.h"
+#include "kwLib/host/kwLib_AEGP1.h"
+#include "kwLib/host/kwLib_AEGP1_Runner.h"
+#include "kwLib/host/kwLib_AEGP1_Settings.h"
+#include "kwLib/geo/kwLib_Encode1.h"
 #include "suites/Comp.h"
 #include "util/fUtilGetSelSVLyrDts.h"
 

@@ -4,14 +4,14 @@
 
 #include "ex/fExTrailDel.h"
 #include "ex/fExUtil.h"
-#include "kwLib/kwLib_AEGP1.h"
-#include "kwLib/kwLib_AEGP1_Runner.h"
-#include "kwLib/kwLib_Encode1.h"
-#include "kwLib/kwLib_Math1.h"
-#include "kwLib/kwLib_Matrix1.h"
-#include "kwLib/kwLib_Matrix1_Host.h"
-#include "kwLib/kwLib_Path1_Host.h"
-#include "kwLib/kwLib_Path1_Props.h"
+#include "kwLib/host/kwLib_AEGP1.h"
+#include "kwLib/host/kwLib_AEGP1_Runner.h"
+#include "kwLib/geo/kwLib_Encode1.h"
+#include "kwLib/geo/kwLib_Math1.h"
+#include "kwLib/geo/kwLib_Matrix1.h"
+#include "kwLib/host/kwLib_Matrix1_Host.h"
+#include "kwLib/host/kwLib_Path1_Host.h"
+#include "kwLib/host/kwLib_Path1_Props.h"
 #include "suites/Stream.h"
 
 namespace {

@@ -7,7 +7,7 @@
 
 #include "AEGP_SuiteHandler.h"
 #include "AE_Types.h"
-#include "kwLib/kwLib_Path1.h"
+#include "kwLib/geo/kwLib_Path1.h"
 
 // Each makes one new layer at the top of the composition and hands it back.
 // Host failures are thrown as integer codes; what was made before stays until

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cmath>
 
-#include "kwLib/kwLib_AEGP1.h"
-#include "kwLib/kwLib_Encode1.h"
-#include "kwLib/kwLib_Matrix1.h"
-#include "kwLib/kwLib_Matrix1_Host.h"
-#include "kwLib/kwLib_Path1_Host.h"
-#include "kwLib/kwLib_Path1_Props.h"
-#include "kwLib/kwLib_String1.h"
+#include "kwLib/host/kwLib_AEGP1.h"
+#include "kwLib/geo/kwLib_Encode1.h"
+#include "kwLib/geo/kwLib_Matrix1.h"
+#include "kwLib/host/kwLib_Matrix1_Host.h"
+#include "kwLib/host/kwLib_Path1_Host.h"
+#include "kwLib/host/kwLib_Path1_Props.h"
+#include "kwLib/geo/kwLib_String1.h"
 #include "ln/fLnNames.h"
 #include "suites/Comp.h"
 #include "suites/DynamicStream.h"

@@ -7,7 +7,7 @@
 
 #include "AEGP_SuiteHandler.h"
 #include "AE_Types.h"
-#include "kwLib/kwLib_Path1.h"
+#include "kwLib/geo/kwLib_Path1.h"
 #include "util/fUtilGetSelSVLyrDts.h"
 
 // Layer names of a trail. Later commands find the layers by these names

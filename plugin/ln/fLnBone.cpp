@@ -3,8 +3,8 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "kwLib/kwLib_Math1.h"
-#include "kwLib/kwLib_Sort1.h"
+#include "kwLib/geo/kwLib_Math1.h"
+#include "kwLib/geo/kwLib_Sort1.h"
 #include "ln/fLnUtil.h"
 
 namespace {

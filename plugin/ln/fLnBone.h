@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "AE_Types.h"
-#include "kwLib/kwLib_Path1.h"
+#include "kwLib/geo/kwLib_Path1.h"
 #include "ln/fLnEnd.h"
 #include "ln/fLnPin.h"
 

@@ -3,7 +3,7 @@
 #pragma once
 #include <vector>
 
-#include "kwLib/kwLib_Pt1.h"
+#include "kwLib/geo/kwLib_Pt1.h"
 
 // The tree keeps its items in the order given: entries next to each other on
 // the ring lie near each other, so the boxes of ring ranges stay small

@@ -1,7 +1,7 @@
 #include "ln/fLnContent.h"
 
-#include "kwLib/kwLib_Path1_Host.h"
-#include "kwLib/kwLib_Path1_Props.h"
+#include "kwLib/host/kwLib_Path1_Host.h"
+#include "kwLib/host/kwLib_Path1_Props.h"
 #include "ln/fLnNames.h"
 #include "ln/fLnPin.h"
 #include "suites/DynamicStream.h"

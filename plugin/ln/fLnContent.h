@@ -4,7 +4,7 @@
 #pragma once
 #include "AEGP_SuiteHandler.h"
 #include "AE_Types.h"
-#include "kwLib/kwLib_AEGP1.h"
+#include "kwLib/host/kwLib_AEGP1.h"
 #include "ln/fLnBone.h"
 #include "ln/fLnExpr.h"
 #include "ln/fLnMake.h"

@@ -4,8 +4,8 @@
 #include <cmath>
 #include <utility>
 
-#include "kwLib/kwLib_Math1.h"
-#include "kwLib/kwLib_Sort1.h"
+#include "kwLib/geo/kwLib_Math1.h"
+#include "kwLib/geo/kwLib_Sort1.h"
 
 namespace {
 
@@ -35,13 +35,13 @@ int fGetSelVioPSecFew(const std::vector<tVioEx>& ring, std::vector<int>& list, i
   return -1;
 }
 
-void fGetFLsFew(const std::vector<tVioEx>& ring, const tAnCond& options, tFLsDt& ends) {
+void fGetFLsFew(const std::vector<tVioEx>& ring, bool twoPointEnds, const tDirCond& dir, tFLsDt& ends) {
   std::vector<int> verts;
   for (const tVioEx& e : ring) {
     if (!e.isMid) verts.push_back(e.ringIdx);
   }
   if (verts.size() < 2) return;
-  const bool horizontal = options.direction.horizontal != 0;
+  const bool horizontal = dir.horizontal != 0;
   fSortSafe(verts, [&](int a, int b) {
     const tPt& pa = fLnAt(ring, a).pt;
     const tPt& pb = fLnAt(ring, b).pt;
@@ -49,13 +49,13 @@ void fGetFLsFew(const std::vector<tVioEx>& ring, const tAnCond& options, tFLsDt&
   });
   ends.first = verts.front();
   ends.last = verts.back();
-  if (options.twoPointEnds && verts.size() >= 4) {
+  if (twoPointEnds && verts.size() >= 4) {
     verts.erase(verts.end() - 1);
     verts.erase(verts.begin());
     ends.first2 = fGetSelVioPSecFew(ring, verts, ends.first, ends.last, -1, true);
     ends.last2 = fGetSelVioPSecFew(ring, verts, ends.last, ends.first, ends.first2, false);
   }
-  const bool keep = horizontal ? options.direction.leftToRight != 0 : options.direction.topToBottom != 0;
+  const bool keep = horizontal ? dir.leftToRight != 0 : dir.topToBottom != 0;
   if (!keep) {
     std::swap(ends.first, ends.last);
     std::swap(ends.first2, ends.last2);
@@ -155,8 +155,8 @@ void vSortOrder(const std::vector<tVioEx>& ring, const tDirCond& dir, std::vecto
   }
 }
 
-void fGetFLsFrom2Ears(const std::vector<tVioEx>& ring, const tAnCond& options, std::vector<tEar>& ears,
-                      tFLsDt& ends) {
+void fGetFLsFrom2Ears(const std::vector<tVioEx>& ring, bool twoPointEnds, const tDirCond& dir,
+                      std::vector<tEar>& ears, tFLsDt& ends) {
   std::vector<std::vector<int>> lists;
   for (tEar& ear : ears) {
     ear.center = fGetMidPt(fLnAt(ring, ear.vio).pt, fLnAt(ring, ear.mate).pt);
@@ -165,16 +165,16 @@ void fGetFLsFrom2Ears(const std::vector<tVioEx>& ring, const tAnCond& options, s
     if (f >= 0) l.push_back(f);
     lists.push_back(l);
   }
-  if (options.twoPointEnds) {
+  if (twoPointEnds) {
     for (std::size_t k = 0; k < ears.size(); ++k) {
       if (!lists[k].empty()) lists[k].push_back(fGetSelVioPSec(ring, lists[k][0], ears[k]));
     }
   }
   if (!fFixSames(ring, lists.at(0), lists.at(1))) return;
-  vSortOrder(ring, options.direction, lists);
+  vSortOrder(ring, dir, lists);
   ends.first = lists.at(0).at(0);
   ends.last = lists.at(1).at(0);
-  if (options.twoPointEnds) {
+  if (twoPointEnds) {
     ends.first2 = lists.at(0).at(1);
     ends.last2 = lists.at(1).at(1);
   }
@@ -230,7 +230,7 @@ void fGetFLManual(const std::vector<tVioEx>& ring, const tPinDt& pins, tFLsDt& e
   fTake(pins.end, ends.last, ends.last2);
 }
 
-void fGetFLAuto(std::vector<tVioEx>& ring, const tAnCond& options, tFLsDt& ends) {
+void fGetFLAuto(std::vector<tVioEx>& ring, bool twoPointEnds, const tDirCond& dir, tFLsDt& ends) {
   fGetSects(ring, ends.sects);
   std::vector<tEar> ears;
   for (const tSect& s : ends.sects) {
@@ -239,16 +239,16 @@ void fGetFLAuto(std::vector<tVioEx>& ring, const tAnCond& options, tFLsDt& ends)
     ears.push_back(tEar{vio, fLnAt(ring, vio).buddy, tPt{}});
   }
   if (ears.size() < 2) {
-    fGetFLsFew(ring, options, ends);
+    fGetFLsFew(ring, twoPointEnds, dir, ends);
   } else if (ears.size() == 2) {
-    fGetFLsFrom2Ears(ring, options, ears, ends);
+    fGetFLsFrom2Ears(ring, twoPointEnds, dir, ears, ends);
   } else {
     for (const tSect& s : ends.sects) {
       if (s.kind != 2) continue;
       fMuteInvldRoads(ring, s, ears);
       if (ears.size() < 2) return;
       if (ears.size() == 2) {
-        fGetFLsFrom2Ears(ring, options, ears, ends);
+        fGetFLsFrom2Ears(ring, twoPointEnds, dir, ears, ends);
         break;
       }
     }
@@ -259,6 +259,10 @@ void fGetFLAuto(std::vector<tVioEx>& ring, const tAnCond& options, tFLsDt& ends)
     fOrderPair(ring.size(), ends.first, ends.first2);
     fOrderPair(ring.size(), ends.last, ends.last2);
   }
+}
+
+void fGetFLAuto(std::vector<tVioEx>& ring, const tAnCond& options, tFLsDt& ends) {
+  fGetFLAuto(ring, options.twoPointEnds != 0, options.direction, ends);
 }
 
 void fGetSelDt(int a, int b, std::vector<tVioEx>& ring, tSelDt& record) {

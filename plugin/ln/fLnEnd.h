@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "kwLib/kwLib_Path1.h"
+#include "kwLib/geo/kwLib_Path1.h"
 #include "ln/fLnMake.h"
 #include "ln/fLnPin.h"
 #include "ln/fLnUtil.h"
@@ -48,8 +48,10 @@ struct tRoad {
 // Ends from the pins (pins.valid). An empty Start or End, or an index outside
 // the ring: std::out_of_range.
 void fGetFLManual(const std::vector<tVioEx>& ring, const tPinDt& pins, tFLsDt& ends);
-// Ends found on the caps, ordered by the options' direction (its horizontal
-// flag already resolved).
+// Ends found on the caps, each one vertex or two adjacent ones, ordered by the
+// reading direction (its horizontal flag already resolved).
+void fGetFLAuto(std::vector<tVioEx>& ring, bool twoPointEnds, const tDirCond& dir, tFLsDt& ends);
+// The same with the make options' two-vertex flag and direction.
 void fGetFLAuto(std::vector<tVioEx>& ring, const tAnCond& options, tFLsDt& ends);
 
 // Appends the start end's record, then the finish end's; sets isEnd and moves

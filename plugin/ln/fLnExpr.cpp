@@ -4,8 +4,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "kwLib/kwLib_Encode1.h"
-#include "kwLib/kwLib_String1.h"
+#include "kwLib/geo/kwLib_Encode1.h"
+#include "kwLib/geo/kwLib_String1.h"
 
 namespace {
 

@@ -7,17 +7,17 @@
 #include <typeinfo>
 #include <vector>
 
-#include "kwLib/kwLib_AEGP1.h"
-#include "kwLib/kwLib_AEGP1_Runner.h"
-#include "kwLib/kwLib_AEGP1_Scope.h"
-#include "kwLib/kwLib_AEGP1_Settings.h"
-#include "kwLib/kwLib_Math1.h"
-#include "kwLib/kwLib_Matrix1.h"
-#include "kwLib/kwLib_Matrix1_Host.h"
-#include "kwLib/kwLib_Path1.h"
-#include "kwLib/kwLib_Path1_Host.h"
-#include "kwLib/kwLib_Path1_Props.h"
-#include "kwLib/kwLib_String1.h"
+#include "kwLib/host/kwLib_AEGP1.h"
+#include "kwLib/host/kwLib_AEGP1_Runner.h"
+#include "kwLib/host/kwLib_AEGP1_Scope.h"
+#include "kwLib/host/kwLib_AEGP1_Settings.h"
+#include "kwLib/geo/kwLib_Math1.h"
+#include "kwLib/geo/kwLib_Matrix1.h"
+#include "kwLib/host/kwLib_Matrix1_Host.h"
+#include "kwLib/geo/kwLib_Path1.h"
+#include "kwLib/host/kwLib_Path1_Host.h"
+#include "kwLib/host/kwLib_Path1_Props.h"
+#include "kwLib/geo/kwLib_String1.h"
 #include "ln/fLnBone.h"
 #include "ln/fLnContent.h"
 #include "ln/fLnEnd.h"
@@ -53,13 +53,21 @@ void fInfoText(AEGP_SuiteHandler& suites, const char* line1) {
 // one key at the current time would leave the others running the other way,
 // and the outline would twist between them. Keys that do not all hold m0
 // vertices running clockwise cannot be reversed alike (the pins name vertices
-// by index): nothing is written and the result is false.
+// by index): nothing is written and the result is false. `renamed` gets,
+// for each stored vertex k, its index in what was written: m - 1 -
+// toMerged[k] in the merged list `reversed` (m vertices), or m0 - 1 - k in
+// keys reversed whole.
 bool fRevStoredOutline(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, const A_Time& time,
-                       tSt& path, const std::vector<tVio>& reversed, int m0) {
+                       tSt& path, const std::vector<tVio>& reversed, const std::vector<int>& toMerged,
+                       std::vector<int>& renamed) {
+  const int m0 = static_cast<int>(toMerged.size());
+  const int m = static_cast<int>(reversed.size());
   int keys = 0;
   fThrowIf(fGetPathKeyNum(suites, pluginId, path, keys));
+  renamed.clear();
   if (keys == 0) {
     fThrowIf(fSetPathVal(suites, pluginId, path, comp, time, reversed, nullptr, nullptr, nullptr));
+    for (int k : toMerged) renamed.push_back(m - 1 - k);
     return true;
   }
   std::vector<std::vector<tVio>> keyVios(static_cast<std::size_t>(keys));
@@ -78,6 +86,7 @@ bool fRevStoredOutline(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_C
     fRevVios(list);
     fThrowIf(fSetKeyMvs(suites, pluginId, path, k, fViosToMvs(list)));
   }
+  for (int k = 0; k < m0; ++k) renamed.push_back(m0 - 1 - k);
   return true;
 }
 
@@ -118,7 +127,10 @@ tLyrMade fLnMakeLyr(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_Comp
   fThrowIf(fGetVios(suites, pluginId, path, time, vios));
   const int m0 = static_cast<int>(vios.size());
   if (m0 < 2) return tLyrMade::skipped;
-  fUtilMergeByDist(vios, fGetVtxs(vios), SV_MAKE_MERGE_DIST);
+  // The pins name stored vertices; toMerged takes them to the merged ones.
+  std::vector<int> toMerged;
+  fUtilMergeByDist(vios, fGetVtxs(vios), SV_MAKE_MERGE_DIST, false, &toMerged);
+  const int m = static_cast<int>(vios.size());
 
   tGpSrcRectDt rectDt;
   // SV_Pins, found while measuring, serves for reading the pins and for
@@ -131,18 +143,19 @@ tLyrMade fLnMakeLyr(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_Comp
   }
 
   tPinDt pins;
-  fGetManualPinDts(suites, pluginId, pinsGp, m0, pins);
+  fGetManualPinDts(suites, pluginId, pinsGp, toMerged, m, pins);
 
   double area = 0.0;
   bool isCcw = true;
   fGetAreaAndIsCcw(fGetVioPts(vios), area, isCcw);
   if (!isCcw) {
     fRevVios(vios);
-    if (!fRevStoredOutline(suites, pluginId, comp, time, path, vios, m0)) {
+    std::vector<int> renamed;
+    if (!fRevStoredOutline(suites, pluginId, comp, time, path, vios, toMerged, renamed)) {
       fThrowIf(suites.Get<AEGP_UtilitySuite7>()->AEGP_ReportInfo(pluginId, SV_MSG_KEYED_TWIST));
       return tLyrMade::skipped;
     }
-    fRevPinDts(suites, pluginId, m0, pinsGp, pins);
+    fRevPinDts(suites, pluginId, m, renamed, pinsGp, pins);
   }
   // Fresh ring records: every saved tangent equals the tangent it starts with.
   std::vector<tVioEx> outline;
@@ -212,7 +225,7 @@ void fGetAnCond(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tAnCond& out)
   fThrowIf(fGetUiCheckBool(suites, pluginId, SV_NAME_SETTINGS, "Gl_HideRoundedTips", out.hideRoundedTips));
   fThrowIf(fGetUiCheckBool(suites, pluginId, SV_NAME_SETTINGS, "Gl_Setkeyframeatindicator", out.keyAtIndicator));
   fThrowIf(fGetUiCheckBool(suites, pluginId, SV_NAME_SETTINGS, "An_Easeout", out.easeOut));
-  fThrowIf(fGetUiTextNumber(suites, pluginId, SV_NAME_SETTINGS, "An_EtDuration", out.durationFrames));
+  out.durationFrames = fGetFramesOption(suites, pluginId, "An_EtDuration");
   A_long endsIdx = 0;
   fThrowIf(fGetUiTextRbIdx(suites, pluginId, SV_NAME_SETTINGS, "An_12Pins", endsIdx));
   out.twoPointEnds = endsIdx == 1;
@@ -220,6 +233,10 @@ void fGetAnCond(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tAnCond& out)
   fGetDirCond(suites, pluginId, SV_NAME_SETTINGS, "Gl_AutoHorizontalVerticalExEx", "Gl_LeftRightExEx",
               "Gl_TopBottomExEx", dir);
   fCopyDirCond(dir, out);
+}
+
+void fCheckAnOptions(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
+  static_cast<void>(fGetFramesOption(suites, pluginId, "An_EtDuration"));
 }
 
 A_Err fLnMakeAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
@@ -230,14 +247,10 @@ A_Err fLnMakeAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
 A_Err fLnMakeBatch(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, bool& kept) {
   kept = false;
   tAnCond options;
+  // A duration out of range is refused here, before any layer is touched:
+  // the wrappers check it before anything starts, a caller that runs the
+  // action directly gets the refusal thrown.
   fGetAnCond(suites, pluginId, options);
-  // The wrappers refuse such a duration before anything starts; a caller
-  // that runs the action directly gets it as a failure, never as keys in the
-  // wrong order or a write-on years long.
-  const double d = options.durationFrames;
-  if (!std::isfinite(d) || d < 0.0 || d > SV_MAX_OPTION_FRAMES) {
-    throw std::invalid_argument(fBadNumberMsg("An_EtDuration", 0.0, SV_MAX_OPTION_FRAMES));
-  }
   AEGP_CompH comp = nullptr;
   std::vector<AEGP_LayerH> layers;
   fGetSelShpLyrs(suites, pluginId, comp, layers);
@@ -284,7 +297,7 @@ A_Err fLnMakeBatch(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, bool& kept
 }
 
 A_Err fLnMake(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
-  if (!fGetIsFramesOptionOk(suites, pluginId, "An_EtDuration", 0.0)) return A_Err_NONE;
+  if (!fGetIsOptionOk(suites, pluginId, fCheckAnOptions)) return A_Err_NONE;
   return fTryCatchBatch(suites, pluginId, SV_UNDO_MAKE, fLnMakeBatch);
 }
 

@@ -15,9 +15,14 @@ struct tAnCond {
 };
 
 // Reads the six options from "Settings_Scriveline". The first failing read is
-// thrown (fields not yet read keep their defaults); a
-// missing key or unconvertible text gives the field's default.
+// thrown (fields not yet read keep their defaults), a duration out of range
+// as tOptionRefused; a missing key or unconvertible text gives the field's
+// default.
 void fGetAnCond(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tAnCond& out);
+
+// Reads the make's options that can be refused ("An_EtDuration" out of
+// range throws tOptionRefused), for a wrapper's check before anything starts.
+void fCheckAnOptions(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
 
 // Command wrapper of "An_Make": the action in its own undo group
 // "SV_Animation_Make"; returns the runner's code. Layers that failed were

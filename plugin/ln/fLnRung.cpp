@@ -6,8 +6,8 @@
 #include <optional>
 #include <utility>
 
-#include "kwLib/kwLib_Math1.h"
-#include "kwLib/kwLib_Sort1.h"
+#include "kwLib/geo/kwLib_Math1.h"
+#include "kwLib/geo/kwLib_Sort1.h"
 #include "ln/fLnBoxTree.h"
 #include "ln/fLnUtil.h"
 #include "util/fUtilLimVecs.h"
@@ -494,8 +494,8 @@ bool fGetIsCrsLnSegShp(const std::vector<tVioEx>& ring, const std::vector<tRect>
   return false;
 }
 
-void fGetHzLns(std::vector<tVioEx>& outline, AEGP_LayerH /*layer*/, const tRect& rect, uint8_t isCcw,
-               const tPinDt& pins, std::vector<tVioEx>& out, bool plainSearch) {
+void fGetHzChoices(std::vector<tVioEx>& outline, const tRect& rect, uint8_t isCcw, const tPinDt& pins,
+                   std::vector<tVioEx>& out, bool plainSearch) {
   const std::vector<tIdxPair> excluded = fGetDblOvlpPts(outline);
 
   // Working ring. Each split reads only its own segment's two handles, which
@@ -561,35 +561,51 @@ void fGetHzLns(std::vector<tVioEx>& outline, AEGP_LayerH /*layer*/, const tRect&
   for (std::size_t i = 0; i < size; ++i) {
     if (out[i].canRung) fGetBuddy(out, search, static_cast<int>(i));
   }
+}
 
-  // Shortest choices first: a pair that chose each other always stays; on a
-  // finely drawn outline whose sides are not parallel few entries choose each
-  // other, so a choice whose partner is still free stays as well.
-  std::vector<int> choosers;
-  for (std::size_t i = 0; i < size; ++i) {
-    if (out[i].buddy >= 0) choosers.push_back(static_cast<int>(i));
-  }
-  fSortSafe(choosers, [&](int a, int b) {
-    if (out[a].rungLen != out[b].rungLen) return out[a].rungLen < out[b].rungLen;
-    return a < b;
-  });
+void fKeepMutualHz(std::vector<tVioEx>& ring) {
+  const std::size_t size = ring.size();
   std::vector<int> partner(size, -1);
-  for (int i : choosers) {
-    const int q = out[i].buddy;
-    if (partner.at(i) < 0 && partner.at(q) < 0) {
-      partner[i] = q;
-      partner[q] = i;
-    }
-  }
+  std::vector<int> others;
+  std::size_t choosers = 0, chosenBack = 0;
   for (std::size_t i = 0; i < size; ++i) {
-    tVioEx& e = out[i];
-    e.buddy = partner[i];
-    if (e.buddy >= 0) {
-      e.rungLen = fGetLen(fLnAt(out, e.buddy).pt - e.pt);
-      e.rungBox = fGetBdBox(e.pt, fLnAt(out, e.buddy).pt);
+    const int q = ring[i].buddy;
+    if (q < 0) continue;
+    ++choosers;
+    if (fLnAt(ring, q).buddy == static_cast<int>(i)) {
+      partner[i] = q;
+      ++chosenBack;
+    } else {
+      others.push_back(static_cast<int>(i));
     }
   }
+  // Where the sides of a finely drawn stroke are not parallel, the nearest
+  // square partner of an entry's partner is mostly another entry near it, and
+  // the pairs that chose each other are a few scattered ones: the centre line
+  // would run straight from end to end. There the other choices are kept as
+  // well, shortest first, while both of their ends are free.
+  if (chosenBack * SV_RUNG_FEW_MUTUAL < choosers) {
+    fSortSafe(others, [&](int a, int b) {
+      const double la = ring[static_cast<std::size_t>(a)].rungLen, lb = ring[static_cast<std::size_t>(b)].rungLen;
+      return la < lb || (la == lb && a < b);
+    });
+    for (int i : others) {
+      const int q = ring[static_cast<std::size_t>(i)].buddy;
+      if (partner.at(static_cast<std::size_t>(i)) >= 0 || partner.at(static_cast<std::size_t>(q)) >= 0) continue;
+      partner[static_cast<std::size_t>(i)] = q;
+      partner[static_cast<std::size_t>(q)] = i;
+      tVioEx& e = ring[static_cast<std::size_t>(q)];
+      e.rungLen = ring[static_cast<std::size_t>(i)].rungLen;
+      e.rungBox = ring[static_cast<std::size_t>(i)].rungBox;
+    }
+  }
+  for (std::size_t i = 0; i < size; ++i) ring[i].buddy = partner[i];
+}
 
+void fGetHzLns(std::vector<tVioEx>& outline, AEGP_LayerH /*layer*/, const tRect& rect, uint8_t isCcw,
+               const tPinDt& pins, std::vector<tVioEx>& out, bool plainSearch) {
+  fGetHzChoices(outline, rect, isCcw, pins, out, plainSearch);
+  fKeepMutualHz(out);
   fDisCnctBothBuddy(out);
   fDelCrsHz(out);
   fCnctBothBuddy(out);

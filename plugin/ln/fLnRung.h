@@ -1,10 +1,11 @@
 // Stroke rungs: pairs of ring entries facing each other across a glyph stroke.
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
 #include "AE_Types.h"
-#include "kwLib/kwLib_Path1.h"
+#include "kwLib/geo/kwLib_Path1.h"
 #include "ln/fLnPin.h"
 
 // Builds the working ring of the outline (vertex k at 2k, the mid point of
@@ -20,6 +21,17 @@
 void fGetHzLns(std::vector<tVioEx>& outline, AEGP_LayerH layer, const tRect& rect, uint8_t isCcw,
                const tPinDt& pins, std::vector<tVioEx>& out, bool plainSearch = false);
 
+// The steps of fGetHzLns, for the tests that run a plain rule beside them.
+// The working ring with every entry's own choice of partner in `buddy`
+// (`rungLen`, `rungBox` set with it), not yet mutual.
+void fGetHzChoices(std::vector<tVioEx>& outline, const tRect& rect, uint8_t isCcw, const tPinDt& pins,
+                   std::vector<tVioEx>& out, bool plainSearch = false);
+// Leaves the pairs that chose each other, as mutual links. When fewer than one
+// in SV_RUNG_FEW_MUTUAL of the entries that chose were chosen back, the other
+// choices are kept as well, shortest first (then in ring order), each while
+// both of its ends are still free; a pair that chose each other always stays.
+void fKeepMutualHz(std::vector<tVioEx>& ring);
+
 // True when the segment a-b (with box `box`) strictly crosses the chord of any
 // ring entry; `boxes` holds one chord box per ring entry.
 bool fGetIsCrsLnSegShp(const std::vector<tVioEx>& ring, const std::vector<tRect>& boxes, const tRect& box,
@@ -29,6 +41,9 @@ bool fGetIsCrsLnSegShp(const std::vector<tVioEx>& ring, const std::vector<tRect>
 constexpr double SV_RUNG_RADIUS = 0.6666;    // x the larger side of the glyph rectangle
 constexpr double SV_RUNG_OPPOSITE = -0.9238; // cosine of the two directions must be below
 constexpr double SV_RUNG_SQUARE = 0.3826;    // |cosine| of rung and direction must be below
+// Fewer than one in this many of the entries that chose a partner were chosen
+// back: the other choices are kept too (fKeepMutualHz).
+constexpr std::size_t SV_RUNG_FEW_MUTUAL = 4;
 
 // The two directions of a partner candidate point almost opposite ways (a
 // direction of length 0 always passes).

@@ -5,7 +5,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "kwLib/kwLib_Math1.h"
+#include "kwLib/geo/kwLib_Math1.h"
 #include "ln/fLnBoxTree.h"
 
 tVioEx& fLnAt(std::vector<tVioEx>& ring, int i) {

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "kwLib/kwLib_Path1.h"
+#include "kwLib/geo/kwLib_Path1.h"
 
 // Checked access by a signed ring index.
 tVioEx& fLnAt(std::vector<tVioEx>& ring, int i);

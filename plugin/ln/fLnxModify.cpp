@@ -4,10 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "kwLib/kwLib_AEGP1.h"
-#include "kwLib/kwLib_AEGP1_Runner.h"
-#include "kwLib/kwLib_Encode1.h"
-#include "kwLib/kwLib_Path1_Props.h"
+#include "kwLib/host/kwLib_AEGP1.h"
+#include "kwLib/host/kwLib_AEGP1_Runner.h"
+#include "kwLib/geo/kwLib_Encode1.h"
+#include "kwLib/host/kwLib_Path1_Props.h"
 #include "ln/fLnNames.h"
 #include "ln/fLnPin.h"
 #include "suites/DynamicStream.h"

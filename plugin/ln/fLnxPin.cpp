@@ -4,11 +4,11 @@
 #include <stdexcept>
 #include <string>
 
-#include "kwLib/kwLib_AEGP1_Runner.h"
-#include "kwLib/kwLib_Encode1.h"
-#include "kwLib/kwLib_Path1_Props.h"
-#include "kwLib/kwLib_Path1_SelIdxs.h"
-#include "kwLib/kwLib_String1.h"
+#include "kwLib/host/kwLib_AEGP1_Runner.h"
+#include "kwLib/geo/kwLib_Encode1.h"
+#include "kwLib/host/kwLib_Path1_Props.h"
+#include "kwLib/host/kwLib_Path1_SelIdxs.h"
+#include "kwLib/geo/kwLib_String1.h"
 #include "ln/fLnContent.h"
 #include "suites/DynamicStream.h"
 #include "suites/Layer.h"
@@ -50,6 +50,14 @@ std::vector<int32_t> fInRing(const std::vector<int>& vertexIdxs, int n) {
     const long long r = 2LL * k;
     if (r >= 0 && r < 2LL * n) out.push_back(static_cast<int32_t>(r));
   }
+  return out;
+}
+
+// Ring indices of the stored outline taken to the outline worked on: vertex
+// k becomes vertex toOutline[k].
+std::vector<int32_t> fToOutline(const std::vector<int32_t>& ringIdxs, const std::vector<int>& toOutline) {
+  std::vector<int32_t> out;
+  for (int32_t r : ringIdxs) out.push_back(2 * toOutline.at(static_cast<std::size_t>(r / 2)));
   return out;
 }
 
@@ -248,7 +256,8 @@ void fApplyPinIn(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& typeCtt
   fThrowIf(fApplyFxPropVal(suites, pluginId, comp, fill, "ADBE Vector Fill Color", v));
 }
 
-void fGetManualPinDts(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& pinsGp, int n, tPinDt& out) {
+void fGetManualPinDts(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& pinsGp, const std::vector<int>& toOutline,
+                      int n, tPinDt& out) {
   out.valid = 0;
   if (!pinsGp.stream) return;
   fThrowIf(fDs(suites)->AEGP_SetDynamicStreamFlag(pinsGp.stream, AEGP_DynStreamFlag_ACTIVE_EYEBALL, 1, 0));
@@ -259,10 +268,19 @@ void fGetManualPinDts(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& pi
   fGetPinIdxs(suites, pluginId, pinsCtt, SV_PIN_END, end);
   fGetPinIdxs(suites, pluginId, pinsCtt, SV_PIN_LOCK, lock);
   fGetPinIdxs(suites, pluginId, pinsCtt, SV_PIN_MUTE, mute);
-  out.mute = fInRing(mute, n);
-  const std::vector<int32_t> locks = fInRing(lock, n);
+  const int stored = static_cast<int>(toOutline.size());
+  out.mute = fToOutline(fInRing(mute, stored), toOutline);
+  const std::vector<int32_t> locks = fToOutline(fInRing(lock, stored), toOutline);
   for (std::size_t i = 0; i + 1 < locks.size(); i += 2) out.lockPairs.push_back({locks.at(i), locks.at(i + 1)});
-  std::vector<int32_t> s = fInRing(stt, n), e = fInRing(end, n);
+  std::vector<int32_t> s = fInRing(stt, stored), e = fInRing(end, stored);
+  if (!fGetFLPinOk(s, stored) || !fGetFLPinOk(e, stored)) return;
+  // Two pins on vertices merged into one are one pin.
+  s = fToOutline(s, toOutline);
+  e = fToOutline(e, toOutline);
+  for (std::vector<int32_t>* list : {&s, &e}) {
+    std::sort(list->begin(), list->end());
+    list->erase(std::unique(list->begin(), list->end()), list->end());
+  }
   if (!fGetFLPinOk(s, n) || !fGetFLPinOk(e, n)) return;
   for (int32_t a : s) {
     if (std::find(e.begin(), e.end(), a) != e.end()) return;
@@ -272,18 +290,45 @@ void fGetManualPinDts(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& pi
   out.valid = 1;
 }
 
-void fRevPinNm(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tPinType type, const std::vector<int32_t>& ringIdxs,
+void fRevPinNm(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tPinType type, const std::vector<int>& renamed,
                tSt& pinsCtt) {
   std::vector<tSt> pins;
   fGetTypePins(suites, pluginId, pinsCtt, type, pins);
-  if (pins.empty() || pins.size() != ringIdxs.size()) return;
+  std::vector<std::size_t> kept, doubled;
+  std::vector<int> given;
   for (std::size_t i = 0; i < pins.size(); ++i) {
-    const std::u16string name = f8To16(fItoS(ringIdxs.at(i) / 2));
-    fThrowIf(fDs(suites)->AEGP_SetStreamName(pins.at(i).stream, fToHost16(name).data()));
+    std::u16string name;
+    fThrowIf(fGetStrmNm(suites, pluginId, pins[i], name));
+    const A_long k = fStoI(f16To8(name), -1);
+    if (k < 0 || k >= static_cast<A_long>(renamed.size())) continue;
+    const int to = renamed.at(static_cast<std::size_t>(k));
+    // A square on a vertex that merged into one already pinned goes; Lock
+    // squares are paired by their order, so they all stay.
+    if (type != SV_PIN_LOCK && std::find(given.begin(), given.end(), to) != given.end()) {
+      doubled.push_back(i);
+      continue;
+    }
+    kept.push_back(i);
+    given.push_back(to);
+  }
+  // The squares of a Start or End are alike: they take the vertices in the
+  // order the make reads them, ascending, a pair across the closing segment
+  // last vertex first.
+  if (type == SV_PIN_STT || type == SV_PIN_END) {
+    std::sort(given.begin(), given.end());
+    if (given.size() == 2 && given.at(1) != given.at(0) + 1) std::swap(given.at(0), given.at(1));
+  }
+  for (std::size_t j = 0; j < kept.size(); ++j) {
+    fThrowIf(fDs(suites)->AEGP_SetStreamName(pins.at(kept[j]).stream, fToHost16(f8To16(fItoS(given.at(j)))).data()));
+  }
+  // Last square first, as everywhere squares are deleted.
+  for (std::size_t i = doubled.size(); i-- > 0;) {
+    fThrowIf(fDs(suites)->AEGP_DeleteStream(pins.at(doubled[i]).stream));
   }
 }
 
-void fRevPinDts(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, int n, tSt& pinsGp, tPinDt& pins) {
+void fRevPinDts(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, int n, const std::vector<int>& renamed, tSt& pinsGp,
+                tPinDt& pins) {
   fRevRing(pins.start, n);
   fRevRing(pins.end, n);
   fRevRing(pins.mute, n);
@@ -293,12 +338,9 @@ void fRevPinDts(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, int n, tSt& p
   if (!pinsGp.stream) return;
   tSt pinsCtt(suites);
   fGetCtt(suites, pluginId, pinsGp, pinsCtt);
-  fRevPinNm(suites, pluginId, SV_PIN_STT, pins.start, pinsCtt);
-  fRevPinNm(suites, pluginId, SV_PIN_END, pins.end, pinsCtt);
-  fRevPinNm(suites, pluginId, SV_PIN_MUTE, pins.mute, pinsCtt);
-  std::vector<int32_t> locks;
-  for (const std::vector<int32_t>& pair : pins.lockPairs) locks.insert(locks.end(), pair.begin(), pair.end());
-  fRevPinNm(suites, pluginId, SV_PIN_LOCK, locks, pinsCtt);
+  for (tPinType type : {SV_PIN_STT, SV_PIN_END, SV_PIN_MUTE, SV_PIN_LOCK}) {
+    fRevPinNm(suites, pluginId, type, renamed, pinsCtt);
+  }
 }
 
 A_Err fRevPins(AEGP_SuiteHandler&, AEGP_PluginID, AEGP_LayerH, AEGP_CompH, const A_Time&, bool, bool, bool, double,
@@ -343,7 +385,7 @@ bool fIsFLPinSel(const std::vector<int>& sel, int n) {
   return sel.at(1) == sel.at(0) + 1 || (sel.at(0) == 0 && sel.at(1) == n - 1);
 }
 
-A_Err fLnxPutPin(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const char* undoName, double type) {
+[[nodiscard]] A_Err fLnxPutPin(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const char* undoName, double type) {
   std::vector<std::vector<int>> idxss;
   std::vector<tSt> paths;
   std::vector<int> counts;

@@ -9,7 +9,7 @@
 
 #include "AEGP_SuiteHandler.h"
 #include "AE_Types.h"
-#include "kwLib/kwLib_AEGP1.h"
+#include "kwLib/host/kwLib_AEGP1.h"
 #include "ln/fLnEnd.h"
 #include "ln/fLnPin.h"
 
@@ -50,16 +50,26 @@ void fApplyPin(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& pinsCtt, 
 void fApplyPinIn(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& typeCtt, const std::vector<int>& idxs,
                  AEGP_CompH comp, double size, tPinType type);
 
-// The pins of an outline of n vertices as ring indices, for the make command,
-// from the outline's SV_Pins (as fGetGpSrcRectDt finds it); switches SV_Pins off. Without
-// SV_Pins the record stays empty and not valid.
-void fGetManualPinDts(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& pinsGp, int n, tPinDt& out);
-// Renumbers the record and the squares in SV_Pins (none: the record only)
-// after the outline of n vertices was reversed (vertex k becomes n - 1 - k).
-void fRevPinDts(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, int n, tSt& pinsGp, tPinDt& pins);
-// New names for the squares of one type from ring indices; left alone unless
-// the counts match.
-void fRevPinNm(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tPinType type, const std::vector<int32_t>& ringIdxs,
+// The pins as ring indices of the outline the make command works on (n
+// vertices), from the outline's SV_Pins (as fGetGpSrcRectDt finds it);
+// switches SV_Pins off. The squares name vertices of the stored outline:
+// stored vertex k is vertex toOutline[k] of the outline worked on (which
+// merged coincident neighbours), so a pin on a merged-away vertex goes to
+// the vertex it merged into. Without SV_Pins the record stays empty and not
+// valid.
+void fGetManualPinDts(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& pinsGp, const std::vector<int>& toOutline,
+                      int n, tPinDt& out);
+// After the outline of n vertices worked on was reversed (vertex k becomes
+// n - 1 - k), renumbers the record, and renames the squares in SV_Pins
+// (none: the record only) for the outline as written back: stored vertex k
+// is now vertex renamed[k].
+void fRevPinDts(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, int n, const std::vector<int>& renamed, tSt& pinsGp,
+                tPinDt& pins);
+// Each square of one type named k (a stored vertex) is named renamed[k]
+// (Start and End squares take their new names in ascending order); a name
+// that is not such a vertex stays. A Start, End or Mute square that would
+// name a vertex an earlier square of its type names is deleted.
+void fRevPinNm(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tPinType type, const std::vector<int>& renamed,
                tSt& pinsCtt);
 // Kept for callers of the pin library that reverse pins themselves; it
 // changes nothing and returns 0.

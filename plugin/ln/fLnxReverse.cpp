@@ -3,16 +3,17 @@
 #include <string>
 #include <vector>
 
-#include "kwLib/kwLib_AEGP1.h"
-#include "kwLib/kwLib_AEGP1_Runner.h"
-#include "kwLib/kwLib_AEGP1_Settings.h"
-#include "kwLib/kwLib_Encode1.h"
-#include "kwLib/kwLib_Path1_Props.h"
+#include "kwLib/host/kwLib_AEGP1.h"
+#include "kwLib/host/kwLib_AEGP1_Runner.h"
+#include "kwLib/host/kwLib_AEGP1_Settings.h"
+#include "kwLib/geo/kwLib_Encode1.h"
+#include "kwLib/host/kwLib_Path1_Props.h"
 #include "ln/fLnMake.h"
 #include "ln/fLnPin.h"
 #include "ln/fLnxModify.h"
 #include "suites/DynamicStream.h"
 #include "suites/Utility.h"
+#include "util/fUtilNames.h"
 
 namespace {
 
@@ -76,17 +77,6 @@ void fSwapFLPins(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH c
 }
 
 // Names the selected layers that were left as they were, in one message.
-void fReportLeftOut(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<AEGP_LayerH>& left) {
-  std::string names;
-  for (AEGP_LayerH& layer : left) {
-    std::u16string name;
-    fThrowIf(fGetLyrNm(suites, pluginId, layer, name));
-    names += (names.empty() ? "" : ", ") + f16To8(name);
-  }
-  const std::string text = SV_MSG_NOT_REVERSED + names;
-  fThrowIf(suites.Get<AEGP_UtilitySuite7>()->AEGP_ReportInfo(pluginId, text.c_str()));
-}
-
 }  // namespace
 
 bool fGetIsReversible(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer) {
@@ -111,11 +101,15 @@ void fLnxReverseAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
     fThrowIf(fSelectLyrs(suites, pluginId, comp, kept));
     fThrowIf(fLnMakeStep(suites, pluginId));
   }
-  if (!left.empty()) fReportLeftOut(suites, pluginId, left);
+  if (!left.empty()) fReportLyrs(suites, pluginId, SV_MSG_NOT_REVERSED, left);
 }
 
 A_Err fLnxReverse(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
   // Checked before the layers are taken apart: the make step rebuilds them.
-  if (!fGetIsFramesOptionOk(suites, pluginId, "An_EtDuration", 0.0)) return A_Err_NONE;
+  if (!fGetIsOptionOk(suites, pluginId, fCheckAnOptions)) return A_Err_NONE;
+  return fLnxReverseStep(suites, pluginId);
+}
+
+A_Err fLnxReverseStep(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
   return fTryCatch(suites, pluginId, "SV_Animation_Reverse", fLnxReverseAc);
 }

@@ -15,3 +15,6 @@ void fLnxReverseAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
 // Command wrapper of "An_Reverse" (undo group "SV_Animation_Reverse", the
 // modify and make groups nested in it); returns the runner's code.
 [[nodiscard]] A_Err fLnxReverse(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
+// The same as a step of another command, which has checked the options
+// (a duration out of range is thrown as tOptionRefused, nothing shown).
+[[nodiscard]] A_Err fLnxReverseStep(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);

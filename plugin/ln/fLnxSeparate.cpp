@@ -3,10 +3,10 @@
 #include <cmath>
 #include <string>
 
-#include "kwLib/kwLib_AEGP1_Runner.h"
-#include "kwLib/kwLib_Math1.h"
-#include "kwLib/kwLib_Path1_Host.h"
-#include "kwLib/kwLib_Path1_SelIdxs.h"
+#include "kwLib/host/kwLib_AEGP1_Runner.h"
+#include "kwLib/geo/kwLib_Math1.h"
+#include "kwLib/host/kwLib_Path1_Host.h"
+#include "kwLib/host/kwLib_Path1_SelIdxs.h"
 #include "ln/fLnNames.h"
 #include "ln/fLnxPin.h"
 #include "suites/DynamicStream.h"
@@ -117,20 +117,20 @@ A_Err fLnxSeparate(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
                    -1.0);
 }
 
-A_Err fLnxSeparateAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<std::vector<int>>& idxss,
-                     std::vector<tSt>& paths, std::vector<int>*, A_Boolean sameParent, A_Boolean found, double) {
-  if (!sameParent || !found || paths.empty()) return A_Err_NONE;
+void fLnxSeparateAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<std::vector<int>>& idxss,
+                    std::vector<tSt>& paths, std::vector<int>*, A_Boolean sameParent, A_Boolean found, double) {
+  if (!sameParent || !found || paths.empty()) return;
   const std::vector<int>& sel = idxss.at(0);
   AEGP_LayerH layer = nullptr;
   AEGP_CompH comp = nullptr;
   A_Time time{0, 1};
   fThrowIf(fGetActLyrCmpTime(suites, layer, comp, time));
-  if (!layer || !comp) return A_Err_NONE;
+  if (!layer || !comp) return;
   tSt& path = paths.at(0);
   std::u16string name;
   if (!fGetIsOutlinePath(suites, pluginId, path, name)) {
     fReportNotOutline(suites, pluginId, name);
-    return A_Err_NONE;
+    return;
   }
   tSt pinsCtt(suites);
   fGetOrMakeRefGpCtt(suites, pluginId, path, pinsCtt);
@@ -145,5 +145,4 @@ A_Err fLnxSeparateAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vec
   fGetAreaAndIsCcw(fGetVioPts(vios), area, isCcw);
   fPushOvlps(pairs, isCcw, vios);
   fThrowIf(fSetPathVal(suites, pluginId, path, comp, time, vios, nullptr, nullptr, nullptr));
-  return A_Err_NONE;
 }

@@ -8,8 +8,8 @@
 
 #include "AEGP_SuiteHandler.h"
 #include "AE_Types.h"
-#include "kwLib/kwLib_AEGP1.h"
-#include "kwLib/kwLib_Path1.h"
+#include "kwLib/host/kwLib_AEGP1.h"
+#include "kwLib/geo/kwLib_Path1.h"
 
 // An edge: two consecutive vertices in path order (the last followed by the first).
 struct tNebr {
@@ -37,9 +37,9 @@ void fPushOvlps(const std::vector<tOvlp>& pairs, bool isCcw, std::vector<tVio>& 
 
 // The command An_SeparateOverlappingPoints: reads the vertex selection and
 // runs the action in its undo group; non-zero results are thrown.
-A_Err fLnxSeparate(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
+[[nodiscard]] A_Err fLnxSeparate(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
 // Works on the first selected path; a selected index outside the path is
 // std::out_of_range; host failures are thrown.
-A_Err fLnxSeparateAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<std::vector<int>>& idxss,
-                     std::vector<tSt>& paths, std::vector<int>* counts, A_Boolean sameParent, A_Boolean found,
-                     double unused);
+void fLnxSeparateAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<std::vector<int>>& idxss,
+                    std::vector<tSt>& paths, std::vector<int>* counts, A_Boolean sameParent, A_Boolean found,
+                    double unused);

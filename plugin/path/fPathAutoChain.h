@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "kwLib/kwLib_Pt1.h"
+#include "kwLib/geo/kwLib_Pt1.h"
 
 // One end of a cut line.
 struct tChainSegPt {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "kwLib/kwLib_Math1.h"
-#include "kwLib/kwLib_Sort1.h"
+#include "kwLib/geo/kwLib_Math1.h"
+#include "kwLib/geo/kwLib_Sort1.h"
 
 std::vector<int> fSortedByLen(const std::vector<tChainSeg>& segs, std::vector<int> list) {
   fSortSafe(list, [&](int a, int b) { return segs.at(fAt(a)).len < segs.at(fAt(b)).len; });

@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "kwLib/kwLib_Math1.h"
-#include "kwLib/kwLib_Sort1.h"
+#include "kwLib/geo/kwLib_Math1.h"
+#include "kwLib/geo/kwLib_Sort1.h"
 #include "util/fUtilLimVecs.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "kwLib/kwLib_Path1.h"
+#include "kwLib/geo/kwLib_Path1.h"
 #include "path/fPathAutoChain.h"
 #include "path/fPathAutoOutlines.h"
 

@@ -1,12 +1,13 @@
 #include "path/fPathAutoOutlines.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
-#include "kwLib/kwLib_Math1.h"
-#include "kwLib/kwLib_Path1_Host.h"
-#include "kwLib/kwLib_Path1_Props.h"
-#include "kwLib/kwLib_Sort1.h"
+#include "kwLib/geo/kwLib_Math1.h"
+#include "kwLib/host/kwLib_Path1_Host.h"
+#include "kwLib/host/kwLib_Path1_Props.h"
+#include "kwLib/geo/kwLib_Sort1.h"
 
 namespace {
 
@@ -37,10 +38,9 @@ void fReadPathInfo(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& pathGroup, 
 
 }  // namespace
 
-void fGetPathDts(AEGP_SuiteHandler& suites, AEGP_PluginID id, const std::vector<std::vector<tVio>>& vioss,
-                 const A_Time& time, bool ccwMain, std::vector<tSt>* paths, std::vector<tPathDt>& dts) {
+std::vector<tPathDt> fGetPathDts(const std::vector<std::vector<tVio>>& vioss, bool ccwMain) {
   const std::size_t n = vioss.size();
-  dts.assign(n, tPathDt{});
+  std::vector<tPathDt> dts(n);
   std::vector<std::vector<tPt>> polys(n);
   std::vector<tPt> centres(n);
   for (std::size_t i = 0; i < n; ++i) {
@@ -78,8 +78,14 @@ void fGetPathDts(AEGP_SuiteHandler& suites, AEGP_PluginID id, const std::vector<
     }
   }
 
+  return dts;
+}
+
+void fGetPathDts(AEGP_SuiteHandler& suites, AEGP_PluginID id, const std::vector<std::vector<tVio>>& vioss,
+                 const A_Time& time, bool ccwMain, std::vector<tSt>* paths, std::vector<tPathDt>& dts) {
+  dts = fGetPathDts(vioss, ccwMain);
   if (!paths) return;
-  for (std::size_t i = 0; i < n; ++i) fReadPathInfo(suites, id, paths->at(i), time, dts[i]);
+  for (std::size_t i = 0; i < dts.size(); ++i) fReadPathInfo(suites, id, paths->at(i), time, dts[i]);
 }
 
 std::vector<tPdv> fGetPdvs(std::size_t count, bool withPaths) {
@@ -122,15 +128,25 @@ int fReorderTL(AEGP_SuiteHandler& suites, AEGP_PluginID id, std::vector<std::vec
                 std::vector<tSt>& paths, const std::vector<std::vector<tVio>>& vioss,
                 const std::vector<tPathDt>& dts, const std::vector<uint8_t>* asRead, AEGP_CompH comp,
                 const A_Time& time) {
-  int k = 0;
+  // The outlines take the path groups they came from, in the layer's order
+  // (all of the layer's, unless the driver left some out of the groups).
+  std::vector<int> slots, from;
+  for (const std::vector<tPdv>& g : groups) {
+    for (const tPdv& p : g) slots.push_back(p.st);
+  }
+  from = slots;
+  std::sort(slots.begin(), slots.end());
+  std::size_t k = 0;
   for (std::vector<tPdv>& g : groups) {
-    for (tPdv& p : g) p.st = k++;
+    for (tPdv& p : g) p.st = slots.at(k++);
   }
   int written = 0;
+  k = 0;
   for (const std::vector<tPdv>& g : groups) {
     for (const tPdv& p : g) {
       const std::size_t v = static_cast<std::size_t>(p.vios);
-      if (asRead && p.st == p.vios && asRead->at(v)) continue;
+      const bool inPlace = p.st == from.at(k++);
+      if (asRead && inPlace && asRead->at(v)) continue;
       const tPathDt& dt = dts.at(static_cast<std::size_t>(p.pathDt));
       const bool isOpen = dt.isOpen != 0;
       fThrowIf(fSetPathVal(suites, id, paths.at(static_cast<std::size_t>(p.st)), comp, time, vioss.at(v), &isOpen,

@@ -13,8 +13,8 @@
 
 #include "AEGP_SuiteHandler.h"
 #include "AE_Types.h"
-#include "kwLib/kwLib_AEGP1.h"
-#include "kwLib/kwLib_Path1.h"
+#include "kwLib/host/kwLib_AEGP1.h"
+#include "kwLib/geo/kwLib_Path1.h"
 
 // One outline's classification.
 struct tPathDt {
@@ -37,7 +37,8 @@ struct tPdv {
 };
 
 // One tPathDt per vertex list, same order. ccwMain: the orientation of fills.
-// With path groups (one per list) their open flag, direction and name are
+std::vector<tPathDt> fGetPathDts(const std::vector<std::vector<tVio>>& vioss, bool ccwMain);
+// The same; with path groups (one per list) their open flag, direction and name are
 // read at the time too; host errors are thrown as integers.
 void fGetPathDts(AEGP_SuiteHandler& suites, AEGP_PluginID id, const std::vector<std::vector<tVio>>& vioss,
                  const A_Time& time, bool ccwMain, std::vector<tSt>* paths, std::vector<tPathDt>& dts);
@@ -47,10 +48,12 @@ std::vector<tPdv> fGetPdvs(std::size_t count, bool withPaths);
 // Groups of a fill followed by its holes, in the order of the fills; holes
 // that no fill encloses are marked invalid and form one group at the end.
 std::vector<std::vector<tPdv>> fGetFHPdvss(const std::vector<tPdv>& pdvs, const std::vector<tPathDt>& dts);
-// Writes the outlines into the layer's path groups in group order (vertices,
-// open flag, direction and name) and points each tPdv at its new path group.
-// asRead (optional, one flag per vertex list): the list still equals what its
-// own path group holds; such an outline staying in its place is not written,
+// Writes the outlines into the path groups they came from (each tPdv's `st`),
+// taken in the layer's order, in group order (vertices, open flag, direction
+// and name) and points each tPdv at its new path group; a path group no tPdv
+// names is left alone. asRead (optional, one flag per vertex list): the list
+// still equals what its own path group holds; such an outline staying in its
+// place is not written,
 // so a path nothing changed keeps its keys. Host errors are thrown as integers.
 // Returns how many outlines were written.
 int fReorderTL(AEGP_SuiteHandler& suites, AEGP_PluginID id, std::vector<std::vector<tPdv>>& groups,

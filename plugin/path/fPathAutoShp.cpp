@@ -5,8 +5,8 @@
 #include <limits>
 #include <stdexcept>
 
-#include "kwLib/kwLib_Math1.h"
-#include "kwLib/kwLib_Sort1.h"
+#include "kwLib/geo/kwLib_Math1.h"
+#include "kwLib/geo/kwLib_Sort1.h"
 #include "path/fPathCutUtil.h"
 #include "path/fPathReap.h"
 #include "path/fPathSlice.h"
@@ -82,6 +82,23 @@ bool fCutStep(tVioss& work, const std::vector<tIdxIdxDt>& l, const tCutFn& cut) 
   return true;
 }
 
+// The fills of the list that still hold a hole, each followed by its holes.
+std::vector<std::vector<tPdv>> fGetRings(const tVioss& work, bool ccwMain) {
+  std::vector<std::vector<tPdv>> rings = fGetFHPdvss(fGetPdvs(work.size(), false), fGetPathDts(work, ccwMain));
+  rings.erase(std::remove_if(rings.begin(), rings.end(), [](const std::vector<tPdv>& g) { return g.size() < 2; }),
+              rings.end());
+  return rings;
+}
+
+// Removes the outlines a slice replaced.
+void fDropUsed(tVioss& outlines, const std::vector<int>& used) {
+  tVioss left;
+  for (std::size_t i = 0; i < outlines.size(); ++i) {
+    if (std::find(used.begin(), used.end(), static_cast<int>(i)) == used.end()) left.push_back(std::move(outlines[i]));
+  }
+  outlines.swap(left);
+}
+
 }  // namespace
 
 std::vector<tIdxIdxDt> fGetIdxIdxDt(const tVioss& work, const std::vector<tPt>& pts) {
@@ -136,14 +153,14 @@ void fGetNewShpsEach(bool fillCcw, bool smooth, bool ccwMain, const std::vector<
     case SV_SEL_X:
       fCutStep(work, fGetIdxIdxDt(work, pts),
                [&](const tVioss& taken, const std::vector<std::vector<int>>&, const tVioss& sel, tVioss& r) {
-                 fThrowIf(fPathCutGetX(taken, sel, sm, ccwMain ? 1 : 0, r));
+                 fPathCutGetX(taken, sel, sm, ccwMain ? 1 : 0, r);
                });
       return;
     case SV_SEL_ONE:
       fCutStep(work, fGetIdxIdxDt(work, pts),
                [&](const tVioss& taken, const std::vector<std::vector<int>>& idxss, const tVioss&, tVioss& r) {
-                 if (taken.size() == 1) fThrowIf(fPathCutGetOne(taken, idxss, sm, r));
-                 if (taken.size() == 2) fThrowIf(fPathCutGetTwo(taken, idxss, sm, r));
+                 if (taken.size() == 1) fPathCutGetOne(taken, idxss, sm, r);
+                 if (taken.size() == 2) fPathCutGetTwo(taken, idxss, sm, r);
                });
       return;
     case SV_SEL_TRAVERSE: {
@@ -182,7 +199,7 @@ void fGetNewShpsEach(bool fillCcw, bool smooth, bool ccwMain, const std::vector<
         const std::vector<tIdxIdxDt> l{{o, {std::min(i0, i2), std::max(i0, i2)}}, {o1, {i1}}};
         made = fCutStep(work, l, [&](const tVioss& taken, const std::vector<std::vector<int>>&, const tVioss& sel,
                                      tVioss& r) {
-          fThrowIf(fPathCutGetTraverse(taken, sel, sm, fillCcw ? 1 : 0, r));
+          fPathCutGetTraverse(taken, sel, sm, fillCcw ? 1 : 0, r);
         });
       }
       // Not a ring round a hole: the shorter cut line is cut on its own.
@@ -209,12 +226,12 @@ tVioss fGetNewShps(tSqrs& sqrs, const std::vector<tPdv>& group, const std::vecto
       const tPt corner = sq.reapPts[k + 2];
       fCutStep(work, fGetIdxIdxDt(work, {sq.reapPts[k], sq.reapPts[k + 1]}),
                [&](const tVioss& taken, const std::vector<std::vector<int>>&, const tVioss& sel, tVioss& r) {
-                 fThrowIf(fPathReapGet(taken, sel, sm, ccwMain ? 1 : 0, &corner, r));
+                 fPathReapGet(taken, sel, sm, ccwMain ? 1 : 0, &corner, r);
                });
     }
     fCutStep(work, fGetIdxIdxDtReapSqr(work, sq.sqrPts, ccwMain),
              [&](const tVioss& taken, const std::vector<std::vector<int>>&, const tVioss& sel, tVioss& r) {
-               fThrowIf(fPathCutGetX(taken, sel, sm, ccwMain ? 1 : 0, r));
+               fPathCutGetX(taken, sel, sm, ccwMain ? 1 : 0, r);
              });
   }
   for (const std::vector<tPt>& sq : sqrs.sqr4s) fGetNewShpsEach(fillCcw, smooth, ccwMain, sq, nullptr, SV_SEL_X, work);
@@ -228,15 +245,12 @@ tVioss fGetNewShps(tSqrs& sqrs, const std::vector<tPdv>& group, const std::vecto
   return work;
 }
 
-void fGetNewOShps(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, bool ccwMain, AEGP_CompH comp,
-                  AEGP_LayerH layer, tSt& contents, bool smooth, tDirCond dir, tVioss& work) {
-  std::vector<tPathDt> dts;
-  fGetPathDts(suites, pluginId, work, A_Time{0, 1}, ccwMain, nullptr, dts);
-  const auto groups = fGetFHPdvss(fGetPdvs(work.size(), false), dts);
+bool fGetHasOShps(const tVioss& work, bool ccwMain) { return !fGetRings(work, ccwMain).empty(); }
+
+void fGetNewOShps(const A_Matrix4& toComp, bool ccwMain, bool smooth, tDirCond dir, tVioss& work) {
   std::vector<tVioss> kept;
   std::vector<char> taken(work.size(), 0);
-  for (const std::vector<tPdv>& g : groups) {
-    if (g.size() < 2) continue;
+  for (const std::vector<tPdv>& g : fGetRings(work, ccwMain)) {
     kept.emplace_back();
     for (const tPdv& p : g) {
       kept.back().push_back(work.at(fAt(p.vios)));
@@ -253,53 +267,49 @@ void fGetNewOShps(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, bool ccwMai
     tVio start;
     double angle = 0.0;
     fGetSliceStdVio(g.at(1), dir, start, angle);
-    tVioss pieces;
-    std::vector<int> used;
-    fThrowIf(fPathGetSlice(suites, pluginId, comp, layer, contents, g, 1, &start, smooth ? 1 : 0, angle, pieces, used));
-    if (!pieces.empty()) {
-      tVioss left;
-      for (std::size_t i = 0; i < g.size(); ++i) {
-        if (std::find(used.begin(), used.end(), static_cast<int>(i)) == used.end()) left.push_back(g[i]);
-      }
-      g.swap(left);
-      fRefreshViosIdxs(pieces);
-      work.insert(work.end(), pieces.begin(), pieces.end());
+    tSliceDt slice = fGetSlice(toComp, g, 1, start, smooth, angle);
+    if (!slice.pieces.empty()) {
+      fDropUsed(g, slice.usedIdxs);
+      fRefreshViosIdxs(slice.pieces);
+      work.insert(work.end(), slice.pieces.begin(), slice.pieces.end());
     }
     work.insert(work.end(), g.begin(), g.end());
   }
 }
 
-void fGetNew8Shps(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, AEGP_LayerH layer,
-                  tSt& contents, bool smooth, tDirCond dir, tVioss& work) {
-  if (work.size() != 2) return;
+void fGetNewOShps(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const A_Time& /*time*/, bool ccwMain,
+                  AEGP_CompH comp, AEGP_LayerH layer, tSt& contents, bool smooth, tDirCond dir, tVioss& work) {
+  fGetNewOShps(fGetSliceMtx(suites, pluginId, comp, layer, contents), ccwMain, smooth, dir, work);
+}
+
+bool fGetHas8Shps(const tVioss& work) {
+  if (work.size() != 2) return false;
   for (const std::vector<tVio>& o : work) {
     std::vector<tPt> pts = fGetVtxs(o);
-    if (fGetIsSelfIntersectNum(pts) != 1) return;
+    if (fGetIsSelfIntersectNum(pts) != 1) return false;
   }
+  return true;
+}
+
+void fGetNew8Shps(const A_Matrix4& toComp, bool smooth, tDirCond dir, tVioss& work) {
+  if (!fGetHas8Shps(work)) return;
   fRefreshOdrCond(dir, work.at(0));
   tVio s0, s1, t;
   double angle = 0.0;
   fGetSliceStdVio(work.at(0), dir, s0, angle);
   fGetSliceStdVio(work.at(1), dir, s1, angle);
-  // The outline whose start does not come first in reading order is sliced.
-  // Each outline counts its indices on its own, so the two starts are
-  // numbered by outline before they are compared.
-  tVio c0 = s0, c1 = s1;
-  c0.idx = 0;
-  c1.idx = 1;
-  fGetSliceStdVio({c0, c1}, dir, t, angle);
-  const int k = t.idx == 1 ? 0 : 1;
-  const tVio& start = k == 0 ? s0 : s1;
-  tVioss pieces;
-  std::vector<int> used;
-  fThrowIf(fPathGetSlice(suites, pluginId, comp, layer, contents, work, k, &start, smooth ? 1 : 0, angle, pieces,
-                         used));
-  if (pieces.empty()) return;
-  tVioss left;
-  for (std::size_t i = 0; i < work.size(); ++i) {
-    if (std::find(used.begin(), used.end(), static_cast<int>(i)) == used.end()) left.push_back(work[i]);
-  }
-  fRefreshViosIdxs(pieces);
-  left.insert(left.end(), pieces.begin(), pieces.end());
-  work.swap(left);
+  // The outline whose start does not come first in reading order is sliced;
+  // the first outline when both starts have the same index.
+  fGetSliceStdVio({s0, s1}, dir, t, angle);
+  const int k = t.idx == s1.idx ? 0 : 1;
+  tSliceDt slice = fGetSlice(toComp, work, k, k == 0 ? s0 : s1, smooth, angle);
+  if (slice.pieces.empty()) return;
+  fDropUsed(work, slice.usedIdxs);
+  fRefreshViosIdxs(slice.pieces);
+  work.insert(work.end(), slice.pieces.begin(), slice.pieces.end());
+}
+
+void fGetNew8Shps(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, AEGP_LayerH layer,
+                  tSt& contents, bool smooth, tDirCond dir, tVioss& work) {
+  fGetNew8Shps(fGetSliceMtx(suites, pluginId, comp, layer, contents), smooth, dir, work);
 }

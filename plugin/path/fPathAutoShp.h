@@ -12,7 +12,7 @@
 
 #include "AEGP_SuiteHandler.h"
 #include "AE_Types.h"
-#include "kwLib/kwLib_AEGP1.h"
+#include "kwLib/host/kwLib_AEGP1.h"
 #include "path/fPathAutoOutlines.h"
 #include "path/fPathAutoSqr.h"
 #include "path/fPathCutGet.h"
@@ -46,9 +46,22 @@ void fGetNewShpsEach(bool fillCcw, bool smooth, bool ccwMain, const std::vector<
                      std::vector<std::vector<tPt>>* seg1s, tSelID kind, tVioss& work);
 
 // Every fill that still holds a hole is sliced open from its first hole
-// outwards in the reading direction; fills without holes keep their place.
-void fGetNewOShps(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, bool ccwMain, AEGP_CompH comp,
-                  AEGP_LayerH layer, tSt& contents, bool smooth, tDirCond dir, tVioss& work);
-// Two outlines that each cross themselves once: one of them is sliced.
+// outwards in the reading direction; fills without holes keep their place,
+// the sliced groups follow. toComp: from the outlines' coordinates to the
+// composition, where the slice's ray runs. Results of a cut are thrown as
+// integer codes.
+void fGetNewOShps(const A_Matrix4& toComp, bool ccwMain, bool smooth, tDirCond dir, tVioss& work);
+// The same with the matrix of `contents` read from the host (time is not used).
+void fGetNewOShps(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const A_Time& time, bool ccwMain,
+                  AEGP_CompH comp, AEGP_LayerH layer, tSt& contents, bool smooth, tDirCond dir, tVioss& work);
+// Whether fGetNewOShps and fGetNew8Shps would slice: some fill still holds a
+// hole; the list is two outlines that each cross themselves once.
+bool fGetHasOShps(const tVioss& work, bool ccwMain);
+bool fGetHas8Shps(const tVioss& work);
+// Two outlines that each cross themselves once: the one whose start vertex
+// does not come first in reading order is sliced (the first one when both
+// starts have the same index).
+void fGetNew8Shps(const A_Matrix4& toComp, bool smooth, tDirCond dir, tVioss& work);
+// The same with the matrix of `contents` read from the host.
 void fGetNew8Shps(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, AEGP_LayerH layer,
                   tSt& contents, bool smooth, tDirCond dir, tVioss& work);

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "kwLib/kwLib_Math1.h"
-#include "kwLib/kwLib_Sort1.h"
+#include "kwLib/geo/kwLib_Math1.h"
+#include "kwLib/geo/kwLib_Sort1.h"
 #include "path/fPathAutoChainRun.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #pragma once
 #include <vector>
 
-#include "kwLib/kwLib_Pt1.h"
+#include "kwLib/geo/kwLib_Pt1.h"
 #include "path/fPathAutoChain.h"
 
 // The finders in the order fGetSqrs runs them.

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <string>
 
-#include "kwLib/kwLib_AEGP1.h"
-#include "kwLib/kwLib_AEGP1_Runner.h"
-#include "kwLib/kwLib_AEGP1_Settings.h"
-#include "kwLib/kwLib_Math1.h"
-#include "kwLib/kwLib_Path1_Host.h"
+#include "kwLib/host/kwLib_AEGP1.h"
+#include "kwLib/host/kwLib_AEGP1_Runner.h"
+#include "kwLib/host/kwLib_AEGP1_Settings.h"
+#include "kwLib/geo/kwLib_Math1.h"
+#include "kwLib/host/kwLib_Path1_Host.h"
 #include "path/fPathCutUtil.h"
 #include "path/fPathSel.h"
 
@@ -69,7 +69,10 @@ std::vector<tVio> fGetDivViosTwoToOne(const std::array<int, 2>& run, const std::
   if (n < 2) return {};
   std::vector<tVio> first, second;
   fDivideVios(outline, run[0], run[1], first, second);
-  if (n >= 3) return second;
+  // Two vertices, both in the run: two segments between them, and the one
+  // that bulges away from the centre is kept. A run of one vertex opens the
+  // outline there, as a longer outline is opened.
+  if (n >= 3 || first.size() < 2) return second;
   return fGetBulge(first, centre) > fGetBulge(second, centre) ? first : second;
 }
 
@@ -134,7 +137,7 @@ void fPathConnectAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vect
   A_Time time{0, 1};
   fThrowIf(fGetActLyrCmpTime(suites, layer, comp, time));
   if (!layer || !comp) return;
-  if (!fGetAreClosedUserPaths(suites, pluginId, paths, time)) return;
+  if (!fGetAreClosedUserPaths(suites, pluginId, layer, paths, time)) return;
   std::vector<std::vector<tVio>> outlines, selected;
   fThrowIf(fGetVioss(suites, pluginId, paths, time, outlines));
   fGetSelVioss(outlines, idxss, selected);

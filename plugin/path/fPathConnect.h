@@ -10,7 +10,7 @@
 
 #include "AEGP_SuiteHandler.h"
 #include "AE_Types.h"
-#include "kwLib/kwLib_Path1.h"
+#include "kwLib/geo/kwLib_Path1.h"
 
 struct tSt;
 
@@ -30,8 +30,8 @@ void fPathConnectAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vect
 // to the first. Every vertex selected: the one run [first, last].
 std::vector<std::array<int, 2>> fGetEdgeIdxss(const std::vector<tVio>& outline, const std::vector<tVio>& selected);
 // The outline opened at the run [i, j]: from j forward round to i. A
-// two-vertex outline keeps whichever of its two segments bulges farther
-// from centre; fewer than two vertices give nothing.
+// two-vertex outline whose two vertices make the run keeps whichever of its
+// two segments bulges farther from centre; fewer than two vertices give nothing.
 std::vector<tVio> fGetDivViosTwoToOne(const std::array<int, 2>& run, const std::vector<tVio>& outline,
                                       const tPt& centre);
 // The new outlines of the selected outlines and their selected vertices;

@@ -1,8 +1,8 @@
 #include "path/fPathCut.h"
 
-#include "kwLib/kwLib_AEGP1_Runner.h"
-#include "kwLib/kwLib_Math1.h"
-#include "kwLib/kwLib_Path1_Host.h"
+#include "kwLib/host/kwLib_AEGP1_Runner.h"
+#include "kwLib/geo/kwLib_Math1.h"
+#include "kwLib/host/kwLib_Path1_Host.h"
 #include "path/fPathCutAuto.h"
 #include "path/fPathCutUtil.h"
 #include "path/fPathSel.h"
@@ -24,8 +24,10 @@ void fWriteCut(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<tS
 void fPathCutOne(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, const A_Time& time,
                  const tVioss& outlines, const std::vector<std::vector<int>>& idxss, std::vector<tSt>& paths,
                  std::uint8_t smooth) {
+  const std::vector<int>& at = idxss.at(0);
+  if (fGetIsFlatCut(outlines.at(0), at.at(0), at.at(1))) return;
   tVioss result;
-  fThrowIf(fPathCutGetOne(outlines, idxss, smooth, result));
+  fPathCutGetOne(outlines, idxss, smooth, result);
   fWriteCut(suites, pluginId, paths, 1, result, comp, time);
 }
 
@@ -33,7 +35,7 @@ void fPathCutTwo(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH c
                  const tVioss& outlines, const std::vector<std::vector<int>>& idxss, std::vector<tSt>& paths,
                  std::uint8_t smooth) {
   tVioss result;
-  fThrowIf(fPathCutGetTwo(outlines, idxss, smooth, result));
+  fPathCutGetTwo(outlines, idxss, smooth, result);
   fWriteCut(suites, pluginId, paths, 2, result, comp, time);
 }
 
@@ -45,7 +47,7 @@ void fPathCutTraverse(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_Co
   fGetViosAreaAndIsCcw(outlines.at(1), area1, ccw1);
   const bool ccw = area0 > area1 ? ccw0 : ccw1;
   tVioss result;
-  fThrowIf(fPathCutGetTraverse(outlines, selected, smooth, ccw, result));
+  fPathCutGetTraverse(outlines, selected, smooth, ccw, result);
   fWriteCut(suites, pluginId, paths, 2, result, comp, time);
 }
 
@@ -54,7 +56,7 @@ void fPathCutX(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH com
   bool ccw = false;
   fThrowIf(fGetIsCcwMain(suites, pluginId, &paths.at(0), time, ccw));
   tVioss result;
-  fThrowIf(fPathCutGetX(outlines, selected, smooth, ccw, result));
+  fPathCutGetX(outlines, selected, smooth, ccw, result);
   fWriteCut(suites, pluginId, paths, paths.size(), result, comp, time);
 }
 
@@ -86,9 +88,7 @@ A_Err fPathCut(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
   bool sameParent = false, found = false;
   fThrowIf(fGetPathVtxSel(suites, pluginId, idxss, paths, sameParent, found));
   if (found) {
-    fThrowIf(fTryCatch(suites, pluginId, SV_UNDO_CUT, fPathCutManual, idxss, paths, nullptr, sameParent, found, -1.0));
-  } else {
-    fThrowIf(fTryCatchBatch(suites, pluginId, SV_UNDO_CUT, fPathCutAutoBatch));
+    return fTryCatch(suites, pluginId, SV_UNDO_CUT, fPathCutManual, idxss, paths, nullptr, sameParent, found, -1.0);
   }
-  return A_Err_NONE;
+  return fTryCatchBatch(suites, pluginId, SV_UNDO_CUT, fPathCutAutoBatch);
 }

@@ -12,7 +12,7 @@
 
 #include "AEGP_SuiteHandler.h"
 #include "AE_Types.h"
-#include "kwLib/kwLib_AEGP1.h"
+#include "kwLib/host/kwLib_AEGP1.h"
 #include "path/fPathCutGet.h"
 
 // The command wrapper (undo group "SV_Path_Cut"). Failures are thrown.

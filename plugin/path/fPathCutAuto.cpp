@@ -1,22 +1,25 @@
 #include "path/fPathCutAuto.h"
 
 #include <exception>
+#include <functional>
+#include <optional>
 #include <string>
 #include <typeinfo>
 #include <vector>
 
-#include "kwLib/kwLib_AEGP1.h"
-#include "kwLib/kwLib_AEGP1_Runner.h"
-#include "kwLib/kwLib_AEGP1_Scope.h"
-#include "kwLib/kwLib_AEGP1_Settings.h"
-#include "kwLib/kwLib_Path1_Host.h"
-#include "kwLib/kwLib_Path1_Props.h"
-#include "kwLib/kwLib_String1.h"
+#include "kwLib/host/kwLib_AEGP1.h"
+#include "kwLib/host/kwLib_AEGP1_Runner.h"
+#include "kwLib/host/kwLib_AEGP1_Scope.h"
+#include "kwLib/host/kwLib_AEGP1_Settings.h"
+#include "kwLib/host/kwLib_Path1_Host.h"
+#include "kwLib/host/kwLib_Path1_Props.h"
+#include "kwLib/geo/kwLib_String1.h"
 #include "path/fPathAutoChain.h"
 #include "path/fPathAutoCutLn.h"
 #include "path/fPathAutoOutlines.h"
 #include "path/fPathAutoShp.h"
 #include "path/fPathAutoSqr.h"
+#include "path/fPathSlice.h"
 #include "suites/Utility.h"
 #include "util/fUtilMerge.h"
 #include "util/fUtilOrderOfPriority.h"
@@ -45,17 +48,14 @@ bool fIsSameOutlines(const tVioss& a, const tVioss& b) {
   return true;
 }
 
-// Returns whether the group was rewritten.
-bool fCutAutoGroup(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, AEGP_LayerH layer,
-                   const A_Time& time, tSt& contents, std::vector<tSt>& paths, const std::vector<tPdv>& group,
-                   const std::vector<tPathDt>& dts, const tVioss& vioss, bool ccwMain, const tCutAutoOpts& opts) {
+// Returns whether the group was rewritten. toComp: the matrix from the
+// outlines' coordinates to the composition.
+bool fCutAutoGroup(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, const A_Time& time,
+                   const std::function<const A_Matrix4&()>& toComp, std::vector<tSt>& paths,
+                   const std::vector<tPdv>& group, const std::vector<tPathDt>& dts, const tVioss& vioss, bool ccwMain,
+                   const tCutAutoOpts& opts) {
   tVioss own;
-  for (const tPdv& p : group) {
-    // The cut makes closed outlines only: a group holding an open path is the
-    // user's drawing, not a glyph, and stays as it is.
-    if (dts.at(static_cast<std::size_t>(p.pathDt)).isOpen) return false;
-    own.push_back(vioss.at(static_cast<std::size_t>(p.vios)));
-  }
+  for (const tPdv& p : group) own.push_back(vioss.at(static_cast<std::size_t>(p.vios)));
   tVioss work;
   std::vector<tChainSeg> segs = fGetChainSegs(group, dts, vioss);
   std::vector<tChain> chains = fGetChains(segs);
@@ -65,8 +65,8 @@ bool fCutAutoGroup(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH
     tSqrs sqrs = fGetSqrs(segs, chains);
     work = fGetNewShps(sqrs, group, dts, vioss, opts.smooth, ccwMain);
   }
-  fGetNewOShps(suites, pluginId, ccwMain, comp, layer, contents, opts.smooth, opts.dir, work);
-  fGetNew8Shps(suites, pluginId, comp, layer, contents, opts.smooth, opts.dir, work);
+  if (fGetHasOShps(work, ccwMain)) fGetNewOShps(toComp(), ccwMain, opts.smooth, opts.dir, work);
+  if (fGetHas8Shps(work)) fGetNew8Shps(toComp(), opts.smooth, opts.dir, work);
   // Nothing cut: the path groups keep their keys, expressions and flags.
   if (fIsSameOutlines(work, own)) return false;
   std::vector<tSt*> replaced;
@@ -87,37 +87,54 @@ bool fCutAutoLyr(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH c
   tSt contents(suites);
   fThrowIf(suites.Get<AEGP_DynamicStreamSuite5>()->AEGP_GetNewParentStreamRef(pluginId, paths.at(0).stream,
                                                                                &contents.stream));
+  tVioss read;
+  fThrowIf(fGetVioss(suites, pluginId, paths, time, read));
+  // Only the open flags, directions and names of this reading are used.
+  std::vector<tPathDt> info;
+  fGetPathDts(suites, pluginId, read, time, false, &paths, info);
+  // An open path is no outline: the closed ones are cut as if it were not
+  // there, and it stays as drawn, in its place. `slots`: the path group of
+  // each closed outline.
+  std::vector<int> slots;
   tVioss vioss;
-  fThrowIf(fGetVioss(suites, pluginId, paths, time, vioss));
-  // The paths, all in one contents group and in index order, are the
-  // outlines the main orientation is taken from: read once, for both.
+  for (std::size_t i = 0; i < read.size(); ++i) {
+    if (info.at(i).isOpen) continue;
+    slots.push_back(static_cast<int>(i));
+    vioss.push_back(std::move(read[i]));
+  }
+  if (vioss.empty()) return false;
   bool ccwMain = false;
   fGetIsCcwMainOf(vioss, ccwMain);
-  std::vector<tPathDt> dts;
-  fGetPathDts(suites, pluginId, vioss, time, ccwMain, &paths, dts);
   std::vector<uint8_t> asRead(vioss.size(), 1);
   for (std::size_t i = 0; i < vioss.size(); ++i) {
-    // An open path is left as drawn, also by the merge, which reads a ring;
-    // an empty one has nothing to merge.
-    if (dts.at(i).isOpen || vioss[i].empty()) continue;
+    // An empty outline has nothing to merge.
+    if (vioss[i].empty()) continue;
     const std::size_t before = vioss[i].size();
     fUtilMerge(suites, pluginId, vioss[i], comp, layer, SV_TOL, false, nullptr);
     asRead[i] = vioss[i].size() == before ? 1 : 0;
   }
-  // The merge may have moved points: classify what will be cut.
-  std::vector<tPathDt> merged;
-  fGetPathDts(suites, pluginId, vioss, time, ccwMain, nullptr, merged);
-  for (std::size_t i = 0; i < merged.size(); ++i) {
-    merged[i].isOpen = dts.at(i).isOpen;
-    merged[i].direction = dts.at(i).direction;
-    merged[i].name = dts.at(i).name;
+  // Classified after the merge, which may have moved points.
+  std::vector<tPathDt> dts = fGetPathDts(vioss, ccwMain);
+  std::vector<tPdv> pdvs = fGetPdvs(vioss.size(), true);
+  for (std::size_t i = 0; i < dts.size(); ++i) {
+    const tPathDt& was = info.at(static_cast<std::size_t>(slots.at(i)));
+    dts[i].isOpen = 0;
+    dts[i].direction = was.direction;
+    dts[i].name = was.name;
+    pdvs[i].st = slots[i];
   }
-  dts.swap(merged);
-  std::vector<std::vector<tPdv>> groups = fGetFHPdvss(fGetPdvs(vioss.size(), true), dts);
+  std::vector<std::vector<tPdv>> groups = fGetFHPdvss(pdvs, dts);
+  // The slices of the O and 8 steps run in the composition: the matrix there
+  // is read once, when the first group needs it.
+  std::optional<A_Matrix4> toCompRead;
+  const std::function<const A_Matrix4&()> toComp = [&]() -> const A_Matrix4& {
+    if (!toCompRead) toCompRead = fGetSliceMtx(suites, pluginId, comp, layer, contents);
+    return *toCompRead;
+  };
   bool wrote = fReorderTL(suites, pluginId, groups, paths, vioss, dts, &asRead, comp, time) > 0;
   for (std::size_t g = groups.size(); g-- > 0;) {
     if (!groups[g].at(0).isValid) continue;
-    wrote |= fCutAutoGroup(suites, pluginId, comp, layer, time, contents, paths, groups[g], dts, vioss, ccwMain, opts);
+    wrote |= fCutAutoGroup(suites, pluginId, comp, time, toComp, paths, groups[g], dts, vioss, ccwMain, opts);
   }
   return wrote;
 }

@@ -4,7 +4,7 @@
 #include <array>
 #include <stdexcept>
 
-#include "kwLib/kwLib_Math1.h"
+#include "kwLib/geo/kwLib_Math1.h"
 #include "path/fPathCutUtil.h"
 
 namespace {
@@ -32,8 +32,8 @@ void fDropLast(std::vector<tVio>& v) {
 
 }  // namespace
 
-int fPathCutGetOne(const tVioss& outlines, const std::vector<std::vector<int>>& indices, std::uint8_t smooth,
-                   tVioss& result) {
+void fPathCutGetOne(const tVioss& outlines, const std::vector<std::vector<int>>& indices, std::uint8_t smooth,
+                    tVioss& result) {
   const std::vector<int>& idxs = indices.at(0);
   const int a = idxs.at(0), b = idxs.at(1);
   std::vector<tVio> p, q;
@@ -41,11 +41,10 @@ int fPathCutGetOne(const tVioss& outlines, const std::vector<std::vector<int>>& 
   fSmoothOne(p, smooth);
   fSmoothOne(q, smooth);
   result = tVioss{std::move(p), std::move(q)};
-  return 0;
 }
 
-int fPathCutGetTwo(const tVioss& outlines, const std::vector<std::vector<int>>& indices, std::uint8_t smooth,
-                   tVioss& result) {
+void fPathCutGetTwo(const tVioss& outlines, const std::vector<std::vector<int>>& indices, std::uint8_t smooth,
+                    tVioss& result) {
   const std::vector<tVio>& first = outlines.at(0);
   const std::vector<tVio>& second = outlines.at(1);
   const int a = indices.at(0).at(0), b = indices.at(1).at(0);
@@ -55,19 +54,18 @@ int fPathCutGetTwo(const tVioss& outlines, const std::vector<std::vector<int>>& 
   fSmoothTwo(ra, rb, smooth);
   fAppend(ra, rb);
   result = tVioss{std::move(ra)};
-  return 0;
 }
 
-int fPathCutGetTraverse(const tVioss& outlines, const tVioss& selected, std::uint8_t smooth, std::uint8_t ccw,
-                        tVioss& result) {
-  if (selected.size() != 2) return 0;
+void fPathCutGetTraverse(const tVioss& outlines, const tVioss& selected, std::uint8_t smooth, std::uint8_t ccw,
+                         tVioss& result) {
+  if (selected.size() != 2) return;
   const std::size_t n0 = selected[0].size(), n1 = selected[1].size();
-  if (!((n0 == 2 && n1 == 1) || (n0 == 1 && n1 == 2))) return 0;
+  if (!((n0 == 2 && n1 == 1) || (n0 == 1 && n1 == 2))) return;
   const std::size_t t = n0 == 2 ? 0 : 1, o = 1 - t;
   const std::vector<tVio>& fill = outlines.at(t);
   const std::vector<tVio>& hole = outlines.at(o);
   const int a = selected[t].at(0).idx, b = selected[t].at(1).idx, c = selected[o].at(0).idx;
-  if (fGetIsCcwVios(fill) != static_cast<bool>(ccw) || fGetIsCcwVios(hole) == static_cast<bool>(ccw)) return 0;
+  if (fGetIsCcwVios(fill) != static_cast<bool>(ccw) || fGetIsCcwVios(hole) == static_cast<bool>(ccw)) return;
 
   std::vector<tVio> sideA, sideB, ring;
   fDivideVios(fill, a, b, sideA, sideB);
@@ -79,12 +77,12 @@ int fPathCutGetTraverse(const tVioss& outlines, const tVioss& selected, std::uin
   bool holeSideA = false;
   if (inA && inB) {
     const int countA = fCountInside(ring, polyA), countB = fCountInside(ring, polyB);
-    if (countA == countB) return 0;
+    if (countA == countB) return;
     holeSideA = countA > countB;
   } else if (inA || inB) {
     holeSideA = inA;
   } else {
-    return 0;
+    return;
   }
   std::vector<tVio>& near = holeSideA ? sideA : sideB;
   std::vector<tVio>& far = holeSideA ? sideB : sideA;
@@ -94,7 +92,6 @@ int fPathCutGetTraverse(const tVioss& outlines, const tVioss& selected, std::uin
   far.push_back(tVio{ring.at(0).pt, tPt{}, tPt{}, 0});
   fAppend(near, ring);
   result = tVioss{std::move(near), std::move(far)};
-  return 0;
 }
 
 void fGetOpenVioss(const std::vector<tVio>& outline, const std::vector<tVio>& selected, tVioss& pieces) {
@@ -160,8 +157,8 @@ void vGetCnctVioss(tVioss pieces, std::vector<tVio> quad, std::uint8_t smooth, t
   }
 }
 
-int fPathCutGetX(const tVioss& outlines, const tVioss& selected, std::uint8_t smooth, std::uint8_t ccw,
-                 tVioss& result) {
+void fPathCutGetX(const tVioss& outlines, const tVioss& selected, std::uint8_t smooth, std::uint8_t ccw,
+                  tVioss& result) {
   std::vector<tVio> s;
   for (const std::vector<tVio>& sel : selected) s.insert(s.end(), sel.begin(), sel.end());
   (void)s.at(3);
@@ -183,7 +180,7 @@ int fPathCutGetX(const tVioss& outlines, const tVioss& selected, std::uint8_t sm
     found = true;
     break;
   }
-  if (!found) return 0;
+  if (!found) return;
   std::vector<tVio> quad;
   for (int k : order) quad.push_back(s.at(k));
   if (fGetIsCcwVios(quad) != static_cast<bool>(ccw)) std::reverse(quad.begin(), quad.end());
@@ -191,5 +188,4 @@ int fPathCutGetX(const tVioss& outlines, const tVioss& selected, std::uint8_t sm
   tVioss pieces;
   for (std::size_t k = 0; k < selected.size(); ++k) fGetOpenVioss(outlines.at(k), selected[k], pieces);
   vGetCnctVioss(std::move(pieces), std::move(quad), smooth, result);
-  return 0;
 }

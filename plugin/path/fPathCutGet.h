@@ -10,37 +10,37 @@
 #include <cstdint>
 #include <vector>
 
-#include "kwLib/kwLib_Path1.h"
+#include "kwLib/geo/kwLib_Path1.h"
 
 using tVioss = std::vector<std::vector<tVio>>;
 
 // outlines[0] divided at a = indices[0][0] and b = indices[0][1]: result :=
 // {a .. b, b .. a}, each closed by a cut edge. Missing entries:
-// std::out_of_range. Returns 0.
-int fPathCutGetOne(const tVioss& outlines, const std::vector<std::vector<int>>& indices, std::uint8_t smooth,
-                   tVioss& result);
+// std::out_of_range.
+void fPathCutGetOne(const tVioss& outlines, const std::vector<std::vector<int>>& indices, std::uint8_t smooth,
+                    tVioss& result);
 // outlines[0] read round from a = indices[0][0], then outlines[1] round from
 // b = indices[1][0]: result := {one outline a .. a, b .. b}, the cut edge
-// walked once each way. Missing entries: std::out_of_range. Returns 0.
-int fPathCutGetTwo(const tVioss& outlines, const std::vector<std::vector<int>>& indices, std::uint8_t smooth,
-                   tVioss& result);
+// walked once each way. Missing entries: std::out_of_range.
+void fPathCutGetTwo(const tVioss& outlines, const std::vector<std::vector<int>>& indices, std::uint8_t smooth,
+                    tVioss& result);
 
 // Two vertices selected on a fill and one on a hole inside it: result :=
 // {large piece (the fill's arc on the hole's side, once round the hole),
 // small piece (the other arc closed by two straight edges through the hole
 // vertex)}. Any other selection, orientation or placement leaves result
 // untouched. `selected`: per outline, copies of its selected vertices. Fewer
-// than two outlines for a qualifying selection: std::out_of_range. Returns 0.
-int fPathCutGetTraverse(const tVioss& outlines, const tVioss& selected, std::uint8_t smooth, std::uint8_t ccw,
-                        tVioss& result);
+// than two outlines for a qualifying selection: std::out_of_range.
+void fPathCutGetTraverse(const tVioss& outlines, const tVioss& selected, std::uint8_t smooth, std::uint8_t ccw,
+                         tVioss& result);
 
 // Four selected vertices (the corners of the crossing area, over one or more
 // outlines, each in ascending index order per outline) become a quadrilateral;
 // the outlines are rebuilt so that each stroke runs straight through it.
 // Appends the new outlines; no simple quadrilateral order: untouched. Fewer
-// than four selected vertices: std::out_of_range. Returns 0.
-int fPathCutGetX(const tVioss& outlines, const tVioss& selected, std::uint8_t smooth, std::uint8_t ccw,
-                 tVioss& result);
+// than four selected vertices: std::out_of_range.
+void fPathCutGetX(const tVioss& outlines, const tVioss& selected, std::uint8_t smooth, std::uint8_t ccw,
+                  tVioss& result);
 // The open runs of one outline between consecutive selected vertices (both
 // ends included), the last wrapping past the list's end to the first; one
 // selected vertex gives the whole ring round to it. None: std::out_of_range.

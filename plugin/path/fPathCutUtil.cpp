@@ -3,8 +3,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "kwLib/kwLib_Math1.h"
-#include "kwLib/kwLib_String1.h"
+#include "kwLib/geo/kwLib_Math1.h"
+#include "kwLib/geo/kwLib_String1.h"
 
 namespace {
 
@@ -111,4 +111,12 @@ void fRefreshViosIdxs(std::vector<std::vector<tVio>>& vioss) {
   for (std::vector<tVio>& vios : vioss) {
     for (std::size_t k = 0; k < vios.size(); ++k) vios[k].idx = static_cast<int32_t>(k);
   }
+}
+
+bool fGetIsFlatCut(const std::vector<tVio>& v, int i, int j) {
+  const tVio& a = v.at(static_cast<std::size_t>(i));
+  const tVio& b = v.at(static_cast<std::size_t>(j));
+  const std::size_t n = v.size();
+  return (fGetIsNeighbor(i, j, n) && fGetIsZeroPt(a.tanOut) && fGetIsZeroPt(b.tanIn)) ||
+         (fGetIsNeighbor(j, i, n) && fGetIsZeroPt(b.tanOut) && fGetIsZeroPt(a.tanIn));
 }

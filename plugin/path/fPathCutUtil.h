@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "kwLib/kwLib_Path1.h"
+#include "kwLib/geo/kwLib_Path1.h"
 
 // A smooth cut edge gets handles of this many times its length.
 constexpr double SV_SMOOTH_HANDLE = 0.3333;
@@ -42,5 +42,9 @@ void fSmoothOne(std::vector<tVio>& v, std::uint8_t smooth);
 void fSmoothTwo(std::vector<tVio>& a, std::vector<tVio>& b, std::uint8_t smooth);
 // Area and orientation (fGetAreaAndIsCcw) of the vertex points, handles ignored.
 void fGetViosAreaAndIsCcw(const std::vector<tVio>& v, double& area, bool& isCcw);
+// True when v[i] and v[j] are neighbours on the ring joined by a straight
+// edge: a cut there would cut off nothing but a flat two-vertex outline.
+// An index outside v is std::out_of_range.
+bool fGetIsFlatCut(const std::vector<tVio>& v, int i, int j);
 // idx := position in its own list.
 void fRefreshViosIdxs(std::vector<std::vector<tVio>>& vioss);

@@ -3,13 +3,14 @@
 #include <cmath>
 #include <string>
 
-#include "kwLib/kwLib_AEGP1.h"
-#include "kwLib/kwLib_AEGP1_Runner.h"
-#include "kwLib/kwLib_AEGP1_Settings.h"
-#include "kwLib/kwLib_Matrix1.h"
-#include "kwLib/kwLib_Matrix1_Host.h"
-#include "kwLib/kwLib_Path1_Host.h"
-#include "kwLib/kwLib_Path1_Props.h"
+#include "kwLib/host/kwLib_AEGP1.h"
+#include "kwLib/host/kwLib_AEGP1_Runner.h"
+#include "kwLib/host/kwLib_AEGP1_Settings.h"
+#include "kwLib/geo/kwLib_Encode1.h"
+#include "kwLib/geo/kwLib_Matrix1.h"
+#include "kwLib/host/kwLib_Matrix1_Host.h"
+#include "kwLib/host/kwLib_Path1_Host.h"
+#include "kwLib/host/kwLib_Path1_Props.h"
 #include "ln/fLnxModify.h"
 #include "path/fPathSel.h"
 #include "path/fPathUser.h"
@@ -19,6 +20,8 @@
 namespace {
 
 constexpr const char* SV_MSG_BAD_DISTANCE = "The merge distance is not a number.";
+constexpr const char* SV_MSG_TOO_FEW_LEFT =
+    "Not merged, left as they were (a closed path keeps at least three vertices): ";
 
 // The vertex points in composition space: through the path's groups, the
 // layer and its parents.
@@ -48,6 +51,7 @@ void fPathMergeDistance(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::
   if (!comp || layers.empty()) return;
   A_Time time{0, 1};
   fThrowIf(fGetTime(suites, comp, time));
+  std::string left;  // the closed outlines the merge would have flattened, by layer and path
   for (AEGP_LayerH layer : layers) {
     std::vector<tSt> paths;
     fGetUserPathProps(suites, pluginId, layer, paths);
@@ -60,9 +64,19 @@ void fPathMergeDistance(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::
       const std::size_t n = vios.size();
       fUtilMergeByDist(vios, fGetCmpPts(suites, pluginId, comp, layer, path, vios), distance, open);
       if (vios.size() == n) continue;
+      if (!open && vios.size() < 3) {
+        std::u16string layerName, pathName;
+        fThrowIf(fGetLyrNm(suites, pluginId, layer, layerName));
+        fThrowIf(fGetStrmNm(suites, pluginId, path, pathName));
+        left += (left.empty() ? "" : ", ") + f16To8(layerName) + " / " + f16To8(pathName);
+        continue;
+      }
       fThrowIf(fSetPathVal(suites, pluginId, path, comp, time, vios, nullptr, nullptr, nullptr));
     }
   }
+  if (left.empty()) return;
+  const std::string text = SV_MSG_TOO_FEW_LEFT + left;
+  fThrowIf(suites.Get<AEGP_UtilitySuite7>()->AEGP_ReportInfo(pluginId, text.c_str()));
 }
 
 void fPathMergeSel(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<std::vector<int>>& idxss,
@@ -96,9 +110,8 @@ A_Err fPathMerge(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
   A_Boolean byDistance = 0;
   fThrowIf(fGetUiCheckBool(suites, pluginId, SV_NAME_SETTINGS, "Pa_MergebyDistance", byDistance));
   if (!byDistance) {
-    fThrowIf(fTryCatch(suites, pluginId, "SV_Path_Merge", fPathMergeSel, idxss, paths, nullptr, sameParent, found,
-                       -1.0));
-    return A_Err_NONE;
+    return fTryCatch(suites, pluginId, "SV_Path_Merge", fPathMergeSel, idxss, paths, nullptr, sameParent, found,
+                     -1.0);
   }
   double distance = 0.0;
   fThrowIf(fGetUiTextNumber(suites, pluginId, SV_NAME_SETTINGS, "Pa_EtMergebyDistance", distance));

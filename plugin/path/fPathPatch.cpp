@@ -4,17 +4,17 @@
 #include <string>
 #include <utility>
 
-#include "kwLib/kwLib_AEGP1.h"
-#include "kwLib/kwLib_AEGP1_Runner.h"
-#include "kwLib/kwLib_Math1.h"
-#include "kwLib/kwLib_Path1_Host.h"
-#include "kwLib/kwLib_Path1_Props.h"
-#include "kwLib/kwLib_Path1_SelIdxs.h"
-#include "kwLib/kwLib_Sort1.h"
+#include "kwLib/host/kwLib_AEGP1.h"
+#include "kwLib/host/kwLib_AEGP1_Runner.h"
+#include "kwLib/geo/kwLib_Math1.h"
+#include "kwLib/host/kwLib_Path1_Host.h"
+#include "kwLib/host/kwLib_Path1_Props.h"
+#include "kwLib/host/kwLib_Path1_SelIdxs.h"
+#include "kwLib/geo/kwLib_Sort1.h"
 #include "ln/fLnxModify.h"
 #include "path/fPathCutUtil.h"
+#include "path/fPathSel.h"
 #include "path/fPathUser.h"
-#include "suites/DynamicStream.h"
 #include "util/fUtilMerge.h"
 
 namespace {
@@ -320,14 +320,16 @@ void fPathPatchAcAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_Comp
 
 namespace {
 
-// The closed user paths among `paths`, moved into `closed` with their vertices.
-void fGetClosedUserOutlines(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const A_Time& time,
+// The closed user paths among `paths` (of `layer`), moved into `closed` with
+// their vertices.
+void fGetClosedUserOutlines(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer, const A_Time& time,
                             std::vector<tSt>& paths, std::vector<tSt>& closed,
                             std::vector<std::vector<tVio>>& outlines) {
+  tPathOwner owner{layer};
   for (tSt& p : paths) {
     bool open = false;
     fThrowIf(fGetIsOpenPath(suites, pluginId, p, time, open));
-    if (open || fGetIsSVPath(suites, pluginId, p)) continue;
+    if (open || fGetIsSVPath(suites, pluginId, p, owner)) continue;
     outlines.emplace_back();
     fThrowIf(fGetVios(suites, pluginId, p, time, outlines.back()));
     closed.push_back(std::move(p));
@@ -347,14 +349,11 @@ void fPathPatchManual(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::ve
   fThrowIf(fGetActLyrCmpTime(suites, layer, comp, time));
   if (!layer || !comp) return;
 
-  tSt contents(suites);
-  fThrowIf(suites.Get<AEGP_DynamicStreamSuite5>()->AEGP_GetNewParentStreamRef(pluginId, paths.at(0).stream,
-                                                                              &contents.stream));
   std::vector<tSt> siblings;
-  fThrowIf(fGetPropsFromGpCttByMn(suites, pluginId, &contents, SV_MN_PATH_GROUP, siblings));
+  fGetSiblingPaths(suites, pluginId, paths.at(0), siblings);
   std::vector<tSt> considered;
   std::vector<std::vector<tVio>> outlines;
-  fGetClosedUserOutlines(suites, pluginId, time, siblings, considered, outlines);
+  fGetClosedUserOutlines(suites, pluginId, layer, time, siblings, considered, outlines);
   fMergeCoincident(outlines);
 
   std::vector<std::vector<tVio>> selOutlines, selVios;
@@ -404,7 +403,7 @@ void fPathPatchAuto(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
     for (const std::vector<int>& key : order) {
       std::vector<tSt> paths;
       std::vector<std::vector<tVio>> outlines;
-      fGetClosedUserOutlines(suites, pluginId, time, byGroup.at(key), paths, outlines);
+      fGetClosedUserOutlines(suites, pluginId, layer, time, byGroup.at(key), paths, outlines);
       fMergeCoincident(outlines);
       std::vector<std::vector<int>> shared;
       std::vector<tPt> patchPts;
@@ -422,10 +421,8 @@ A_Err fPathPatch(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
   bool sameParent = false, found = false;
   fThrowIf(fGetSelIdxss(suites, pluginId, idxss, paths, nullptr, sameParent, found));
   if (found) {
-    fThrowIf(fTryCatch(suites, pluginId, "SV_Path_Patch", fPathPatchManual, idxss, paths, nullptr, sameParent, found,
-                       -1.0));
-  } else {
-    fThrowIf(fTryCatch(suites, pluginId, "SV_Path_Patch", fPathPatchAuto));
+    return fTryCatch(suites, pluginId, "SV_Path_Patch", fPathPatchManual, idxss, paths, nullptr, sameParent, found,
+                     -1.0);
   }
-  return A_Err_NONE;
+  return fTryCatch(suites, pluginId, "SV_Path_Patch", fPathPatchAuto);
 }

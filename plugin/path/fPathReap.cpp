@@ -1,7 +1,10 @@
 #include "path/fPathReap.h"
 
-#include "kwLib/kwLib_Math1.h"
-#include "kwLib/kwLib_Path1_Host.h"
+#include <algorithm>
+
+#include "kwLib/geo/kwLib_Math1.h"
+#include "kwLib/host/kwLib_Path1_Host.h"
+#include "kwLib/host/kwLib_Path1_Props.h"
 #include "path/fPathCutUtil.h"
 #include "path/fPathSel.h"
 
@@ -42,6 +45,32 @@ bool fGetIsOnVertex(const tPt& c, const std::vector<tVio>& a, const std::vector<
     }
   }
   return false;
+}
+
+// The closed outlines of the chosen paths' group beside them: a corner edge
+// may run through none of them either.
+tVioss fGetOtherOutlines(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<tSt>& paths,
+                         const A_Time& time) {
+  std::vector<tSt> siblings;
+  fGetSiblingPaths(suites, pluginId, paths.at(0), siblings);
+  std::vector<int> chosen;
+  for (tSt& p : paths) {
+    int at = -1;
+    fThrowIf(fGetPropIdx(suites, pluginId, p, at));
+    chosen.push_back(at);
+  }
+  tVioss out;
+  for (tSt& sibling : siblings) {
+    int at = -1;
+    fThrowIf(fGetPropIdx(suites, pluginId, sibling, at));
+    if (std::find(chosen.begin(), chosen.end(), at) != chosen.end()) continue;
+    bool open = false;
+    fThrowIf(fGetIsOpenPath(suites, pluginId, sibling, time, open));
+    if (open) continue;
+    out.emplace_back();
+    fThrowIf(fGetVios(suites, pluginId, sibling, time, out.back()));
+  }
+  return out;
 }
 
 }  // namespace
@@ -100,14 +129,14 @@ void fSmoothReap(std::vector<tVio>& v, int k) {
   v.at(at).tanIn = e * -h;
 }
 
-int fPathReapGet(const tVioss& outlines, const tVioss& selected, std::uint8_t smooth, std::uint8_t ccw,
-                 const tPt* corner, tVioss& result) {
+void fPathReapGet(const tVioss& outlines, const tVioss& selected, std::uint8_t smooth, std::uint8_t ccw,
+                  const tPt* corner, tVioss& result, const tVioss* others) {
   std::size_t count = 0;
   for (const std::vector<tVio>& o : outlines) {
-    if (o.size() < 3) return 0;
+    if (o.size() < 3) return;
   }
   for (const std::vector<tVio>& s : selected) count += s.size();
-  if (count != 2) return 0;
+  if (count != 2) return;
 
   const bool onePath = selected.size() == 1;
   const tVio a = selected.at(0).at(0);
@@ -122,8 +151,11 @@ int fPathReapGet(const tVioss& outlines, const tVioss& selected, std::uint8_t sm
     std::uint8_t f1 = 0, f2 = 0;
     const tPt c1 = fGetReapCrsPtAB(a, b, pathA, pathB, f1);
     const tPt c2 = fGetReapCrsPtAB(b, a, pathB, pathA, f2);
-    if (f1 && f2) return 0;
-    const std::vector<std::vector<tReapSegBdx>> edges{fGetReapSegBdxs(pathA), fGetReapSegBdxs(pathB)};
+    if (f1 && f2) return;
+    std::vector<std::vector<tReapSegBdx>> edges{fGetReapSegBdxs(pathA), fGetReapSegBdxs(pathB)};
+    if (others) {
+      for (const std::vector<tVio>& o : *others) edges.push_back(fGetReapSegBdxs(o));
+    }
     const bool ok1 = !f1 && !fGetIsReapCrsWithShp(a.pt, b.pt, c1, edges) && !fGetIsOnVertex(c1, pathA, pathB);
     const bool ok2 = !f2 && !fGetIsReapCrsWithShp(a.pt, b.pt, c2, edges) && !fGetIsOnVertex(c2, pathA, pathB);
     if (ok1 && ok2) {
@@ -132,7 +164,7 @@ int fPathReapGet(const tVioss& outlines, const tVioss& selected, std::uint8_t sm
     } else if (ok1 || ok2) {
       c = ok1 ? c1 : c2;
     } else {
-      return 0;
+      return;
     }
   }
   const tVio cornerVio{c, tPt{}, tPt{}, -1};
@@ -150,7 +182,7 @@ int fPathReapGet(const tVioss& outlines, const tVioss& selected, std::uint8_t sm
       fSmoothReap(rounded, static_cast<int>(rounded.size()) - 1);
     }
     result = tVioss{std::move(side1), std::move(side2)};
-    return 0;
+    return;
   }
   std::vector<tVio> ring1, ring2;
   fRearrangeVios(pathA, a.idx, ring1);
@@ -167,7 +199,6 @@ int fPathReapGet(const tVioss& outlines, const tVioss& selected, std::uint8_t sm
     fSmoothReap(ring1, static_cast<int>(second ? k2 : k1));
   }
   result = tVioss{std::move(ring1)};
-  return 0;
 }
 
 void fPathReapAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<std::vector<int>>& idxss,
@@ -179,8 +210,9 @@ void fPathReapAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<
   }
   bool ccw = false;
   fThrowIf(fGetIsCcwMain(suites, pluginId, &paths.at(0), env.time, ccw));
+  const tVioss others = fGetOtherOutlines(suites, pluginId, paths, env.time);
   tVioss result;
-  fThrowIf(fPathReapGet(outlines, selected, env.smooth, ccw, nullptr, result));
+  fPathReapGet(outlines, selected, env.smooth, ccw, nullptr, result, &others);
   if (result.empty()) return;
   std::vector<tSt*> replaced = fGetPathPtrs(paths, paths.size());
   fThrowIf(fMakeDeleteMoveSelectPathProps(suites, pluginId, replaced, result, env.comp, env.time));

@@ -9,7 +9,7 @@
 
 #include "AEGP_SuiteHandler.h"
 #include "AE_Types.h"
-#include "kwLib/kwLib_AEGP1.h"
+#include "kwLib/host/kwLib_AEGP1.h"
 #include "path/fPathCutGet.h"
 
 // One straight edge of an outline's vertex polygon with its box.
@@ -28,11 +28,12 @@ void fPathReapAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<
 
 // The reap of the two selected vertices (both on outlines[0], or the first
 // of outlines[0] and of outlines[1]). corner: the point to use, skipping the
-// search and its crossing test; null: found here. result is assigned two
-// outlines (one path) or one (two paths); untouched when nothing can be
-// made. Returns 0.
-int fPathReapGet(const tVioss& outlines, const tVioss& selected, std::uint8_t smooth, std::uint8_t ccw,
-                 const tPt* corner, tVioss& result);
+// search and its crossing test; null: found here, its edges crossing none of
+// the outlines nor of `others` (the rest of their group). result is assigned
+// two outlines (one path) or one (two paths); untouched when nothing can be
+// made.
+void fPathReapGet(const tVioss& outlines, const tVioss& selected, std::uint8_t smooth, std::uint8_t ccw,
+                  const tPt* corner, tVioss& result, const tVioss* others = nullptr);
 // Where the line through p along its in direction crosses the line through
 // q along its out direction; failed when they do not cross.
 tPt fGetReapCrsPtAB(const tVio& p, const tVio& q, const std::vector<tVio>& pathP, const std::vector<tVio>& pathQ,

@@ -1,9 +1,11 @@
 #include "path/fPathSel.h"
 
-#include "kwLib/kwLib_AEGP1_Settings.h"
-#include "kwLib/kwLib_Path1_Host.h"
-#include "kwLib/kwLib_Path1_SelIdxs.h"
+#include "kwLib/host/kwLib_AEGP1_Settings.h"
+#include "kwLib/host/kwLib_Path1_Host.h"
+#include "kwLib/host/kwLib_Path1_Props.h"
+#include "kwLib/host/kwLib_Path1_SelIdxs.h"
 #include "path/fPathUser.h"
+#include "suites/DynamicStream.h"
 #include "util/fUtilMerge.h"
 
 A_Err fGetPathVtxSel(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<std::vector<int>>& idxss,
@@ -31,12 +33,13 @@ bool fGetPathVtxEnv(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vect
   return env.layer && env.comp;
 }
 
-bool fGetAreClosedUserPaths(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<tSt>& paths,
-                            const A_Time& time) {
+bool fGetAreClosedUserPaths(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer,
+                            std::vector<tSt>& paths, const A_Time& time) {
+  tPathOwner owner{layer};
   for (tSt& path : paths) {
     bool open = false;
     fThrowIf(fGetIsOpenPath(suites, pluginId, path, time, open));
-    if (open || fGetIsSVPath(suites, pluginId, path)) return false;
+    if (open || fGetIsSVPath(suites, pluginId, path, owner)) return false;
   }
   return true;
 }
@@ -53,11 +56,18 @@ bool fGetChosenOutlines(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::
                         std::vector<tSt>& paths, A_Boolean sameParent, A_Boolean found, tPathVtxEnv& env,
                         std::vector<std::vector<tVio>>& outlines, std::vector<std::vector<tVio>>& selected) {
   if (!fGetPathVtxEnv(suites, pluginId, paths, sameParent, found, env)) return false;
-  if (!fGetAreClosedUserPaths(suites, pluginId, paths, env.time)) return false;
+  if (!fGetAreClosedUserPaths(suites, pluginId, env.layer, paths, env.time)) return false;
   fThrowIf(fGetVioss(suites, pluginId, paths, env.time, outlines));
   fMergeChosenVios(suites, pluginId, env, outlines, idxss);
   fGetSelVioss(outlines, idxss, selected);
   return true;
+}
+
+void fGetSiblingPaths(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& path, std::vector<tSt>& siblings) {
+  tSt contents(suites);
+  fThrowIf(suites.Get<AEGP_DynamicStreamSuite5>()->AEGP_GetNewParentStreamRef(pluginId, path.stream,
+                                                                              &contents.stream));
+  fThrowIf(fGetPropsFromGpCttByMn(suites, pluginId, &contents, SV_MN_PATH_GROUP, siblings));
 }
 
 std::vector<tSt*> fGetPathPtrs(std::vector<tSt>& paths, std::size_t count) {

@@ -7,9 +7,9 @@
 
 #include "AEGP_SuiteHandler.h"
 #include "AE_Types.h"
-#include "kwLib/kwLib_AEGP1.h"
-#include "kwLib/kwLib_AEGP1_Runner.h"
-#include "kwLib/kwLib_Path1.h"
+#include "kwLib/host/kwLib_AEGP1.h"
+#include "kwLib/host/kwLib_AEGP1_Runner.h"
+#include "kwLib/geo/kwLib_Path1.h"
 
 constexpr const char* SV_NAME_MERGE_IN_ADVANCE = "Pa_MergePointsinAdvance";
 constexpr const char* SV_NAME_SMOOTH_EDGES = "Pa_SmoothEdges";
@@ -49,11 +49,11 @@ struct tPathVtxEnv {
 bool fGetPathVtxEnv(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<tSt>& paths, A_Boolean sameParent,
                     A_Boolean found, tPathVtxEnv& env);
 
-// True when every path is a closed outline of the user's: an open path would
-// come back closed, and the write-on's own paths are not the user's to cut.
-// Host errors are thrown.
-bool fGetAreClosedUserPaths(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<tSt>& paths,
-                            const A_Time& time);
+// True when every path (of `layer`) is a closed outline of the user's: an
+// open path would come back closed, and the write-on's own paths are not the
+// user's to cut. Host errors are thrown.
+bool fGetAreClosedUserPaths(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer,
+                            std::vector<tSt>& paths, const A_Time& time);
 
 // With env.merge, each run of neighbouring chosen vertices of outline i
 // (the last and the first vertex count as neighbours) becomes one chosen
@@ -68,6 +68,10 @@ void fMergeChosenVios(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const t
 bool fGetChosenOutlines(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<std::vector<int>>& idxss,
                         std::vector<tSt>& paths, A_Boolean sameParent, A_Boolean found, tPathVtxEnv& env,
                         std::vector<std::vector<tVio>>& outlines, std::vector<std::vector<tVio>>& selected);
+
+// The path groups directly in the contents group that holds `path`, in
+// order, `path` among them. Host errors are thrown.
+void fGetSiblingPaths(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& path, std::vector<tSt>& siblings);
 
 // Pointers to the paths for fMakeDeleteMoveSelectPathProps.
 std::vector<tSt*> fGetPathPtrs(std::vector<tSt>& paths, std::size_t count);

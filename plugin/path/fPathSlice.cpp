@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "kwLib/kwLib_Math1.h"
-#include "kwLib/kwLib_Matrix1.h"
-#include "kwLib/kwLib_Matrix1_Host.h"
-#include "kwLib/kwLib_Path1_Host.h"
-#include "kwLib/kwLib_Path1_Props.h"
+#include "kwLib/geo/kwLib_Math1.h"
+#include "kwLib/geo/kwLib_Matrix1.h"
+#include "kwLib/host/kwLib_Matrix1_Host.h"
+#include "kwLib/host/kwLib_Path1_Host.h"
+#include "kwLib/host/kwLib_Path1_Props.h"
+#include "path/fPathCutUtil.h"
 #include "path/fPathSel.h"
 #include "path/fPathUser.h"
 #include "suites/DynamicStream.h"
@@ -74,16 +75,21 @@ tBzr fGetHzCrsBzr(tBzr piece) {
   return none;
 }
 
-int fPathGetSlice(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, AEGP_LayerH layer, tSt& contents,
-                  const tVioss& outlines, int pathIdx, const tVio* startVio, std::uint8_t smooth, double angle,
-                  tVioss& result, std::vector<int>& usedIdxs) {
+A_Matrix4 fGetSliceMtx(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, AEGP_LayerH layer,
+                       tSt& contents) {
   tSt group(suites);
   fThrowIf(suites.Get<AEGP_DynamicStreamSuite5>()->AEGP_GetNewParentStreamRef(pluginId, contents.stream,
                                                                               &group.stream));
   A_Matrix4 toComp = fGetIdtMtx();
   fThrowIf(fGetToWldMtx(suites, pluginId, comp, layer, toComp));
   fThrowIf(fGetFromGpMtx(suites, pluginId, comp, group, toComp));
-  const tVio start = fMoveVio(toComp, *startVio);
+  return toComp;
+}
+
+tSliceDt fGetSlice(const A_Matrix4& toComp, const tVioss& outlines, int pathIdx, const tVio& startVio, bool smooth,
+                   double angle) {
+  tSliceDt out;
+  const tVio start = fMoveVio(toComp, startVio);
   const A_Matrix4 toRay = fGetMulMtx(fGetRayMtx(start.pt, angle), toComp);
 
   tVioss ray;
@@ -93,7 +99,7 @@ int fPathGetSlice(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH 
     ray.push_back(std::move(moved));
   }
 
-  const int s0 = startVio->idx;
+  const int s0 = startVio.idx;
   std::vector<tBzr> hits;
   for (std::size_t i = 0; i < ray.size(); ++i) {
     const std::vector<tVio>& w = ray[i];
@@ -107,7 +113,7 @@ int fPathGetSlice(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH 
       if (hit.pathIdx != -1) hits.push_back(hit);
     }
   }
-  if (hits.empty()) return 0;
+  if (hits.empty()) return out;
   std::size_t best = 0;
   if (hits.size() > 1) {
     for (tBzr& h : hits) h.dist = fGetEndDist(h);
@@ -117,6 +123,7 @@ int fPathGetSlice(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH 
   }
   const tBzr& hit = hits.at(best);
   const int w = hit.pathIdx;
+  const std::uint8_t sm = smooth ? 1 : 0;
   const std::vector<tVio>& wRay = ray.at(w);
   const int segI = hit.segIdx;
   const int segJ = static_cast<std::size_t>(segI) + 1 == wRay.size() ? 0 : segI + 1;
@@ -143,33 +150,39 @@ int fPathGetSlice(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH 
   if (w == pathIdx) {
     // A ray running along a straight edge to the next vertex would cut off
     // nothing but a flat two-vertex outline.
-    const std::size_t n = work.size();
-    const bool sThenC = fGetIsNeighbor(s, c, n), cThenS = fGetIsNeighbor(c, s, n);
-    if (sThenC || cThenS) {
-      const tVio& a = work.at(static_cast<std::size_t>(sThenC ? s : c));
-      const tVio& b = work.at(static_cast<std::size_t>(sThenC ? c : s));
-      if (fGetIsZeroPt(a.tanOut) && fGetIsZeroPt(b.tanIn)) return 0;
-    }
-    usedIdxs.push_back(pathIdx);
-    fThrowIf(fPathCutGetOne({work}, {{std::min(c, s), std::max(c, s)}}, smooth, result));
+    if (fGetIsFlatCut(work, s, c)) return out;
+    out.usedIdxs.push_back(pathIdx);
+    fPathCutGetOne({work}, {{std::min(c, s), std::max(c, s)}}, sm, out.pieces);
   } else {
-    usedIdxs.push_back(std::min(w, pathIdx));
-    usedIdxs.push_back(std::max(w, pathIdx));
+    out.usedIdxs.push_back(std::min(w, pathIdx));
+    out.usedIdxs.push_back(std::max(w, pathIdx));
     if (w > pathIdx) {
-      fThrowIf(fPathCutGetTwo({outlines.at(pathIdx), work}, {{s}, {c}}, smooth, result));
+      fPathCutGetTwo({outlines.at(pathIdx), work}, {{s}, {c}}, sm, out.pieces);
     } else {
-      fThrowIf(fPathCutGetTwo({work, outlines.at(pathIdx)}, {{c}, {s}}, smooth, result));
+      fPathCutGetTwo({work, outlines.at(pathIdx)}, {{c}, {s}}, sm, out.pieces);
     }
   }
-  return 0;
+  return out;
 }
+
+void fPathGetSlice(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, AEGP_LayerH layer,
+                   tSt& contents, const tVioss& outlines, int pathIdx, const tVio* startVio, std::uint8_t smooth,
+                   double angle, tVioss& result, std::vector<int>& usedIdxs) {
+  const A_Matrix4 toComp = fGetSliceMtx(suites, pluginId, comp, layer, contents);
+  tSliceDt slice = fGetSlice(toComp, outlines, pathIdx, *startVio, smooth != 0, angle);
+  if (slice.pieces.empty()) return;
+  result = std::move(slice.pieces);
+  usedIdxs = std::move(slice.usedIdxs);
+}
+
+
 
 void fPathSliceAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<std::vector<int>>& idxss,
                   std::vector<tSt>& paths, std::vector<int>*, A_Boolean sameParent, A_Boolean found, double angle) {
   tPathVtxEnv env;
   if (!fGetPathVtxEnv(suites, pluginId, paths, sameParent, found, env)) return;
   if (paths.size() != 1 || idxss.size() != 1) return;
-  if (!fGetAreClosedUserPaths(suites, pluginId, paths, env.time)) return;
+  if (!fGetAreClosedUserPaths(suites, pluginId, env.layer, paths, env.time)) return;
   tSt& path = paths.at(0);
   std::vector<tVio> vios;
   fThrowIf(fGetVios(suites, pluginId, path, env.time, vios));
@@ -188,6 +201,7 @@ void fPathSliceAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector
   fThrowIf(fGetVioss(suites, pluginId, siblings, env.time, outlines));
   int own = -1, pos = -1;
   fThrowIf(fGetPropIdx(suites, pluginId, path, own));
+  tPathOwner owner{env.layer};
   for (std::size_t k = 0; k < siblings.size(); ++k) {
     int at = -1;
     fThrowIf(fGetPropIdx(suites, pluginId, siblings[k], at));
@@ -199,14 +213,14 @@ void fPathSliceAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector
     // back closed, and the write-on's own paths are not the user's.
     bool open = false;
     fThrowIf(fGetIsOpenPath(suites, pluginId, siblings[k], env.time, open));
-    if (open || fGetIsSVPath(suites, pluginId, siblings[k])) outlines.at(k).clear();
+    if (open || fGetIsSVPath(suites, pluginId, siblings[k], owner)) outlines.at(k).clear();
   }
   outlines.at(static_cast<std::size_t>(pos)) = vios;
 
   tVioss result;
   std::vector<int> usedIdxs;
-  fThrowIf(fPathGetSlice(suites, pluginId, env.comp, env.layer, parent, outlines, pos, &startVio, env.smooth, angle,
-                         result, usedIdxs));
+  fPathGetSlice(suites, pluginId, env.comp, env.layer, parent, outlines, pos, &startVio, env.smooth, angle, result,
+                usedIdxs);
   if (result.empty()) return;
   std::vector<tSt*> replaced;
   for (int k : usedIdxs) replaced.push_back(&siblings.at(static_cast<std::size_t>(k)));

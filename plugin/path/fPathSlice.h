@@ -11,7 +11,7 @@
 
 #include "AEGP_SuiteHandler.h"
 #include "AE_Types.h"
-#include "kwLib/kwLib_AEGP1.h"
+#include "kwLib/host/kwLib_AEGP1.h"
 #include "path/fPathCutGet.h"
 
 // One cubic piece of an outline segment in the ray frame (the slice vertex
@@ -36,15 +36,30 @@ struct tBzr {
 // origin); pathIdx -1 and all else 0 when there is none.
 tBzr fGetHzCrsBzr(tBzr piece);
 
+// What a slice makes: the new outlines (two, or one joined) and, ascending,
+// the indices of the outlines they replace; both empty when the ray meets
+// nothing.
+struct tSliceDt {
+  tVioss pieces;
+  std::vector<int> usedIdxs;
+};
+
 // The slice of outlines[pathIdx] from startVio at angle (degrees: 0 up, 90
-// right, 180 down, 270 left). outlines: every path of the contents group, in
-// its own coordinates; the group's and the layer's transforms take them to
-// the composition. result: the new outlines (two, or one joined); usedIdxs:
-// ascending, the outlines they replace. Both untouched when the ray meets
-// nothing. Host errors are thrown as integer codes. Returns 0.
-int fPathGetSlice(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, AEGP_LayerH layer, tSt& contents,
-                  const tVioss& outlines, int pathIdx, const tVio* startVio, std::uint8_t smooth, double angle,
-                  tVioss& result, std::vector<int>& usedIdxs);
+// right, 180 down, 270 left). outlines: every path of one contents group, in
+// its own coordinates; toComp takes them to the composition, where the ray
+// runs. Results of the cut are thrown as integer codes.
+tSliceDt fGetSlice(const A_Matrix4& toComp, const tVioss& outlines, int pathIdx, const tVio& startVio, bool smooth,
+                   double angle);
+// The matrix from the coordinates of the paths in `contents` to the
+// composition: the shape groups' transforms, then the layer's chain at the
+// composition's current time. Host errors are thrown as integer codes.
+A_Matrix4 fGetSliceMtx(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, AEGP_LayerH layer,
+                       tSt& contents);
+// fGetSlice with the matrix of `contents` read from the host. result and
+// usedIdxs are left untouched when the ray meets nothing.
+void fPathGetSlice(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, AEGP_LayerH layer,
+                   tSt& contents, const tVioss& outlines, int pathIdx, const tVio* startVio, std::uint8_t smooth,
+                   double angle, tVioss& result, std::vector<int>& usedIdxs);
 
 // The action (undo group "SV_Path_Slice"); counts are not used. Host errors
 // are thrown as integer codes.

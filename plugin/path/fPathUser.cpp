@@ -2,23 +2,40 @@
 
 #include <string>
 
-#include "kwLib/kwLib_AEGP1.h"
-#include "kwLib/kwLib_Path1_Props.h"
+#include "kwLib/host/kwLib_AEGP1.h"
+#include "kwLib/host/kwLib_Path1_Props.h"
 #include "suites/DynamicStream.h"
+#include "util/fUtilSvNames.h"
 
 namespace {
+
+// Every generated name but the outline's.
+constexpr const char16_t* SV_RE_WRITE_ON = u"^SV_(?!Original$).+";
 
 bool fGetIsSVName(const std::u16string& name) {
   return name.size() > 3 && name.compare(0, 3, u"SV_") == 0;
 }
 
+bool fGetHoldsWriteOn(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tPathOwner& owner) {
+  if (owner.writeOn < 0) {
+    std::vector<tSt> found;
+    fThrowIf(fGetPropsByRegex(suites, pluginId, owner.layer, SV_RE_WRITE_ON, found));
+    owner.writeOn = found.empty() ? 0 : 1;
+  }
+  return owner.writeOn == 1;
+}
+
 }  // namespace
 
-bool fGetIsSVPath(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& pathGroup) {
+bool fGetIsSVPath(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& pathGroup, tPathOwner& owner) {
   const AEGP_DynamicStreamSuite5* ds = suites.Get<AEGP_DynamicStreamSuite5>();
   std::u16string name;
   fThrowIf(fGetStrmNm(suites, pluginId, pathGroup, name));
-  if (fGetIsSVName(name)) return true;
+  if (name == SV_NAME_OGL) {
+    if (fGetHoldsWriteOn(suites, pluginId, owner)) return true;
+  } else if (fGetIsSVName(name)) {
+    return true;
+  }
   tSt at(suites);
   fThrowIf(ds->AEGP_GetNewParentStreamRef(pluginId, pathGroup.stream, &at.stream));
   // Up through the enclosing groups; the layer's contents stand at depth 1.
@@ -42,7 +59,8 @@ void fGetUserPathProps(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_L
                        std::vector<tSt>& paths) {
   std::vector<tSt> all;
   fThrowIf(fGetPathProps(suites, pluginId, layer, all));
+  tPathOwner owner{layer};
   for (tSt& p : all) {
-    if (!fGetIsSVPath(suites, pluginId, p)) paths.push_back(std::move(p));
+    if (!fGetIsSVPath(suites, pluginId, p, owner)) paths.push_back(std::move(p));
   }
 }

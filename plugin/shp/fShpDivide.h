@@ -5,7 +5,7 @@
 
 #include "AEGP_SuiteHandler.h"
 #include "AE_Types.h"
-#include "kwLib/kwLib_Pt1.h"
+#include "kwLib/geo/kwLib_Pt1.h"
 #include "util/fUtilOrderOfPriority.h"
 
 // One piece of a divided layer: its world box and whether it joined a cluster.

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <string>
 
-#include "kwLib/kwLib_AEGP1_Runner.h"
-#include "kwLib/kwLib_Matrix1.h"
-#include "kwLib/kwLib_Matrix1_Host.h"
-#include "kwLib/kwLib_Path1.h"
-#include "kwLib/kwLib_Path1_Host.h"
-#include "kwLib/kwLib_Path1_Props.h"
+#include "kwLib/host/kwLib_AEGP1_Runner.h"
+#include "kwLib/geo/kwLib_Matrix1.h"
+#include "kwLib/host/kwLib_Matrix1_Host.h"
+#include "kwLib/geo/kwLib_Path1.h"
+#include "kwLib/host/kwLib_Path1_Host.h"
+#include "kwLib/host/kwLib_Path1_Props.h"
 #include "ln/fLnxModify.h"
 #include "suites/DynamicStream.h"
 #include "suites/Layer.h"

@@ -6,7 +6,7 @@
 
 #include "AEGP_SuiteHandler.h"
 #include "AE_Types.h"
-#include "kwLib/kwLib_AEGP1.h"
+#include "kwLib/host/kwLib_AEGP1.h"
 
 // What unify needs of one layer's paths: those directly in the contents
 // group of its first path, that group, the enclosing shape group, the

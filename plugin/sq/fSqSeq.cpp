@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "kwLib/kwLib_AEGP1.h"
-#include "kwLib/kwLib_AEGP1_Runner.h"
-#include "kwLib/kwLib_AEGP1_Settings.h"
+#include "kwLib/host/kwLib_AEGP1.h"
+#include "kwLib/host/kwLib_AEGP1_Runner.h"
+#include "kwLib/host/kwLib_AEGP1_Settings.h"
 #include "sq/fSqUtil.h"
 #include "suites/Layer.h"
 #include "util/fUtilGetSelSVLyrDts.h"
@@ -28,17 +28,18 @@ void fSetOffsetS(AEGP_SuiteHandler& suites, AEGP_LayerH layer, double seconds, c
 A_Err fSqSeq(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
   // Refused before the command starts: a delay that is not a number of
   // frames in range would put layers where the host's times saturate.
-  for (const char* key : {"Se_EtCharacterDelay", "Se_EtStrokeDelay"}) {
-    if (!fGetIsFramesOptionOk(suites, pluginId, key, 0.0)) return A_Err_NONE;
-  }
+  if (!fGetIsOptionOk(suites, pluginId, fCheckSqSeqOptions)) return A_Err_NONE;
   return fTryCatch(suites, pluginId, "SV_Sequence_Layers", fSqSeqAc);
 }
 
+void fCheckSqSeqOptions(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
+  static_cast<void>(fGetWholeFramesOption(suites, pluginId, "Se_EtCharacterDelay", 0));
+  static_cast<void>(fGetWholeFramesOption(suites, pluginId, "Se_EtStrokeDelay", 0));
+}
+
 void fSqSeqAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
-  A_long charDelay = 0, strokeDelay = 0;
-  fThrowIf(fGetUiTextNumber(suites, pluginId, SV_NAME_SETTINGS, "Se_EtCharacterDelay", charDelay));
-  fThrowIf(fGetUiTextNumber(suites, pluginId, SV_NAME_SETTINGS, "Se_EtStrokeDelay", strokeDelay));
-  if (charDelay < 0 || strokeDelay < 0) return;
+  const A_long charDelay = fGetWholeFramesOption(suites, pluginId, "Se_EtCharacterDelay", 0);
+  const A_long strokeDelay = fGetWholeFramesOption(suites, pluginId, "Se_EtStrokeDelay", 0);
 
   tSqTarget target;
   if (!fGetSqTarget(suites, pluginId, target)) return;

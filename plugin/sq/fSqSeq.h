@@ -7,6 +7,9 @@
 
 // "Se_Sequence": runs fSqSeqAc in the undo group "SV_Sequence_Layers".
 [[nodiscard]] A_Err fSqSeq(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
-// Options "Se_EtCharacterDelay" and "Se_EtStrokeDelay", in frames; a negative
-// one does nothing. Moves layers by their start time only.
+// Reads the two delays; one out of range throws tOptionRefused.
+void fCheckSqSeqOptions(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
+// Options "Se_EtCharacterDelay" and "Se_EtStrokeDelay", whole frames from 0;
+// one out of range is thrown as tOptionRefused before anything moves. Moves
+// layers by their start time only.
 void fSqSeqAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);

@@ -3,9 +3,9 @@
 #include <limits>
 #include <string>
 
-#include "kwLib/kwLib_AEGP1.h"
-#include "kwLib/kwLib_AEGP1_Runner.h"
-#include "kwLib/kwLib_Path1_Props.h"
+#include "kwLib/host/kwLib_AEGP1.h"
+#include "kwLib/host/kwLib_AEGP1_Runner.h"
+#include "kwLib/host/kwLib_Path1_Props.h"
 #include "ln/fLnNames.h"
 #include "ln/fLnxModify.h"
 #include "suites/DynamicStream.h"

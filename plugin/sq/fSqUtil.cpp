@@ -15,6 +15,12 @@ double fGetKeyTmS(AEGP_SuiteHandler& suites, tSt& stream, int index) {
   return fToSec(t);
 }
 
+bool fGetIsKeyAt(AEGP_SuiteHandler& suites, tSt& stream, int index, const A_Time& time) {
+  A_Time t{0, 1};
+  fThrowIf(suites.Get<AEGP_KeyframeSuite5>()->AEGP_GetKeyframeTime(stream.stream, index, AEGP_LTimeMode_CompTime, &t));
+  return static_cast<long long>(t.value) * time.scale == static_cast<long long>(time.value) * t.scale;
+}
+
 bool fGetSqTarget(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSqTarget& target) {
   fThrowIf(fGetActCmp(suites, target.comp));
   if (!target.comp) return false;

@@ -4,7 +4,7 @@
 
 #include "AEGP_SuiteHandler.h"
 #include "AE_Types.h"
-#include "kwLib/kwLib_AEGP1.h"
+#include "kwLib/host/kwLib_AEGP1.h"
 #include "util/fUtilGetSelSVLyrDts.h"
 
 // What both commands work on: the active composition, its frame duration
@@ -23,3 +23,5 @@ bool fGetSqTarget(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSqTarget& 
 void fGetFrmDur(AEGP_SuiteHandler& suites, AEGP_CompH comp, A_Time& frame, double& seconds);
 // The time of keyframe `index` of the stream, in composition time and seconds.
 double fGetKeyTmS(AEGP_SuiteHandler& suites, tSt& stream, int index);
+// Whether keyframe `index` of the stream lies exactly at `time` (composition time).
+bool fGetIsKeyAt(AEGP_SuiteHandler& suites, tSt& stream, int index, const A_Time& time);

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <string>
 
-#include "kwLib/kwLib_AEGP1.h"
-#include "kwLib/kwLib_Math1.h"
-#include "kwLib/kwLib_Path1.h"
-#include "kwLib/kwLib_Path1_Host.h"
-#include "kwLib/kwLib_Path1_Props.h"
-#include "kwLib/kwLib_Sort1.h"
+#include "kwLib/host/kwLib_AEGP1.h"
+#include "kwLib/geo/kwLib_Math1.h"
+#include "kwLib/geo/kwLib_Path1.h"
+#include "kwLib/host/kwLib_Path1_Host.h"
+#include "kwLib/host/kwLib_Path1_Props.h"
+#include "kwLib/geo/kwLib_Sort1.h"
 #include "suites/DynamicStream.h"
 #include "suites/Layer.h"
 #include "txt/fTxtUtil.h"

@@ -7,8 +7,8 @@
 
 #include "AEGP_SuiteHandler.h"
 #include "AE_Types.h"
-#include "kwLib/kwLib_Path1.h"
-#include "kwLib/kwLib_Pt1.h"
+#include "kwLib/geo/kwLib_Path1.h"
+#include "kwLib/geo/kwLib_Pt1.h"
 #include "util/fUtilOrderOfPriority.h"
 
 // One hole: its mask's place in the list of all masks, box and name.

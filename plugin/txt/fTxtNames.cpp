@@ -1,8 +1,8 @@
 #include "txt/fTxtNames.h"
 
-#include "kwLib/kwLib_Encode1.h"
-#include "kwLib/kwLib_Sort1.h"
-#include "kwLib/kwLib_String1.h"
+#include "kwLib/geo/kwLib_Encode1.h"
+#include "kwLib/geo/kwLib_Sort1.h"
+#include "kwLib/geo/kwLib_String1.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "kwLib/kwLib_AEGP1.h"
-#include "kwLib/kwLib_AEGP1_Runner.h"
-#include "kwLib/kwLib_Matrix1_Host.h"
-#include "kwLib/kwLib_Path1_Props.h"
-#include "kwLib/kwLib_Sort1.h"
+#include "kwLib/host/kwLib_AEGP1.h"
+#include "kwLib/host/kwLib_AEGP1_Runner.h"
+#include "kwLib/host/kwLib_Matrix1_Host.h"
+#include "kwLib/host/kwLib_Path1_Props.h"
+#include "kwLib/geo/kwLib_Sort1.h"
 #include "suites/DynamicStream.h"
 #include "suites/Layer.h"
 #include "txt/fTxtSplit.h"
@@ -100,7 +100,7 @@ A_Err fTxtRenameAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
   fThrowIf(ls->AEGP_GetLayerFlags(text, &textFlags));
 
   fThrowIf(fSelectLyr(suites, pluginId, comp, text));
-  fThrowIf(fTxtSplitAcAc(suites, pluginId, 0, 0, nullptr));
+  fTxtSplitAcAc(suites, pluginId, 0, 0, nullptr);
   std::vector<AEGP_LayerH> temps;
   fThrowIf(fGetSelLyrs(suites, pluginId, comp, temps));
   std::vector<tSplitDt> chars;

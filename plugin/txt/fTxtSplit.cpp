@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "kwLib/kwLib_AEGP1.h"
-#include "kwLib/kwLib_AEGP1_Runner.h"
-#include "kwLib/kwLib_AEGP1_Settings.h"
-#include "kwLib/kwLib_Math1.h"
-#include "kwLib/kwLib_Path1.h"
-#include "kwLib/kwLib_Path1_Host.h"
-#include "kwLib/kwLib_Path1_Props.h"
+#include "kwLib/host/kwLib_AEGP1.h"
+#include "kwLib/host/kwLib_AEGP1_Runner.h"
+#include "kwLib/host/kwLib_AEGP1_Settings.h"
+#include "kwLib/geo/kwLib_Math1.h"
+#include "kwLib/geo/kwLib_Path1.h"
+#include "kwLib/host/kwLib_Path1_Host.h"
+#include "kwLib/host/kwLib_Path1_Props.h"
 #include "suites/Command.h"
 #include "suites/DynamicStream.h"
 #include "suites/Layer.h"
@@ -136,24 +136,24 @@ void fTxtSplitGroups(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_Lay
   fTxtHalveGroups(suites, pluginId, outlines, 0, count, layers);
 }
 
-A_Err fTxtSplitAcAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::uint8_t mergePoints,
-                    std::uint8_t splitIntoParts, tDirCond* direction) {
-  return fTxtSplitBy(suites, pluginId, mergePoints, splitIntoParts, direction, fTxtSplitGroups);
+void fTxtSplitAcAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::uint8_t mergePoints,
+                   std::uint8_t splitIntoParts, tDirCond* direction) {
+  fTxtSplitBy(suites, pluginId, mergePoints, splitIntoParts, direction, fTxtSplitGroups);
 }
 
-A_Err fTxtSplitBy(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::uint8_t mergePoints,
-                  std::uint8_t splitIntoParts, tDirCond* direction, tTxtSplitGroupsFn splitGroups) {
+void fTxtSplitBy(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::uint8_t mergePoints,
+                 std::uint8_t splitIntoParts, tDirCond* direction, tTxtSplitGroupsFn splitGroups) {
   AEGP_LayerH text = nullptr;
   AEGP_CompH comp = nullptr;
   A_Time time{0, 1};
   fThrowIf(fGetActLyrCmpTime(suites, text, comp, time));
-  if (!text || !comp) return A_Err_NONE;
+  if (!text || !comp) return;
   bool isText = false;
   fThrowIf(fGetIsTxtLyr(suites, pluginId, text, isText));
-  if (!isText) return A_Err_NONE;
+  if (!isText) return;
   std::u16string str;
   fThrowIf(fGetTxt(suites, pluginId, text, time, str));
-  if (!fTxtHasVisibleUnit(str)) return A_Err_NONE;
+  if (!fTxtHasVisibleUnit(str)) return;
 
   fThrowIf(fSelectLyr(suites, pluginId, comp, text));
   fThrowIf(suites.Get<AEGP_CommandSuite1>()->AEGP_DoCommand(SV_HOST_CMD_SHAPES_FROM_TEXT));
@@ -194,21 +194,20 @@ A_Err fTxtSplitBy(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::uint8_
     fTxtDivShpLyrs(suites, pluginId, comp, time, direction ? *direction : fallback, layers);
   }
   fThrowIf(fSelectLyrs(suites, pluginId, comp, layers));
-  return A_Err_NONE;
 }
 
-A_Err fTxtSplitAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
+void fTxtSplitAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
   A_Boolean mergePoints = 0, splitIntoParts = 0;
   fThrowIf(fGetUiCheckBool(suites, pluginId, SV_NAME_SETTINGS, "Te_MergePoints", mergePoints));
   fThrowIf(fGetUiCheckBool(suites, pluginId, SV_NAME_SETTINGS, "Te_SplitIntoParts", splitIntoParts));
   tDirCond direction;
   fGetDirCond(suites, pluginId, SV_NAME_SETTINGS, "Gl_AutoHorizontalVerticalEx", "Gl_LeftRightEx", "Gl_TopBottomEx",
               direction);
-  return fTxtSplitAcAc(suites, pluginId, mergePoints, splitIntoParts, &direction);
+  fTxtSplitAcAc(suites, pluginId, mergePoints, splitIntoParts, &direction);
 }
 
-A_Err fTxtSplitNotDiv(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
-  return fTxtSplitAcAc(suites, pluginId, 0, 0, nullptr);
+void fTxtSplitNotDiv(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
+  fTxtSplitAcAc(suites, pluginId, 0, 0, nullptr);
 }
 
 A_Err fTxtSplit(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {

@@ -14,16 +14,15 @@ struct tDirCond;
 // "SV_Text_Split"; returns its code.
 [[nodiscard]] A_Err fTxtSplit(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
 // Reads the options "Te_MergePoints", "Te_SplitIntoParts" and the reading
-// order of the parts, then splits. Returns what the split returned; host
-// failures are thrown as integer codes.
-[[nodiscard]] A_Err fTxtSplitAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
+// order of the parts, then splits. Host failures are thrown.
+void fTxtSplitAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
 // Splits the active layer when it is a text layer with a visible character
 // and leaves the character layers (with splitIntoParts, all part layers)
 // selected. direction is read only with splitIntoParts; its automatic flag
-// is resolved per character. Returns 0; host failures are thrown as integer
-// codes, a host result the split cannot use as a standard exception.
-[[nodiscard]] A_Err fTxtSplitAcAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::uint8_t mergePoints,
-                    std::uint8_t splitIntoParts, tDirCond* direction);
+// is resolved per character. Host failures are thrown, a host result the
+// split cannot use as a standard exception.
+void fTxtSplitAcAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::uint8_t mergePoints,
+                   std::uint8_t splitIntoParts, tDirCond* direction);
 // The outlines layer holding `count` character groups made into one layer per
 // group: `layers` is the layer itself, holding group 0, then the layers of
 // groups 1, 2, ... as they stand below it. Host failures are thrown.
@@ -34,7 +33,7 @@ using tTxtSplitGroupsFn = void (*)(AEGP_SuiteHandler& suites, AEGP_PluginID plug
 void fTxtSplitGroups(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH outlines, int count,
                      std::vector<AEGP_LayerH>& layers);
 // The split, making the character layers with `splitGroups`.
-[[nodiscard]] A_Err fTxtSplitBy(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::uint8_t mergePoints,
-                                std::uint8_t splitIntoParts, tDirCond* direction, tTxtSplitGroupsFn splitGroups);
+void fTxtSplitBy(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::uint8_t mergePoints,
+                 std::uint8_t splitIntoParts, tDirCond* direction, tTxtSplitGroupsFn splitGroups);
 // The split with both options off.
-[[nodiscard]] A_Err fTxtSplitNotDiv(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
+void fTxtSplitNotDiv(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);

@@ -1,17 +1,21 @@
 #include "txt/fTxtTxtToChars.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "kwLib/kwLib_AEGP1.h"
-#include "kwLib/kwLib_AEGP1_Runner.h"
-#include "kwLib/kwLib_Encode1.h"
-#include "kwLib/kwLib_Path1_Props.h"
-#include "kwLib/kwLib_String1.h"
+#include "kwLib/host/kwLib_AEGP1.h"
+#include "kwLib/host/kwLib_AEGP1_Runner.h"
+#include "kwLib/host/kwLib_AEGP1_Scope.h"
+#include "kwLib/geo/kwLib_Encode1.h"
+#include "kwLib/host/kwLib_Path1_Props.h"
+#include "kwLib/geo/kwLib_String1.h"
 #include "suites/DynamicStream.h"
+#include "suites/Keyframe.h"
 #include "suites/Layer.h"
 #include "suites/Stream.h"
+#include "suites/TextDocument.h"
 #include "txt/fTxtSplit.h"
 #include "txt/fTxtUtil.h"
 
@@ -38,23 +42,106 @@ void fSetLyrStrmVal(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_Comp
   fThrowIf(fSetValue(suites, pluginId, stream, comp, &value));
 }
 
-// Leaves the layer's Source Text holding character `unit` of its text, in
-// that character's style. False when the layer has no property tree.
-bool fTxtKeepOneChar(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, AEGP_LayerH layer,
-                     const A_Time& time, int unit) {
-  tSt root(suites), props(suites), doc(suites);
+// Replaces the text of a held Source Text value, keeping the first style.
+void fSetDocTxt(AEGP_SuiteHandler& suites, tStVal& doc, const std::u16string& text) {
+  const std::vector<A_UTF16Char> units = fToHost16(text);
+  fThrowIf(suites.Get<AEGP_TextDocumentSuite1>()->AEGP_SetText(doc.value.val.text_documentH, units.data(),
+                                                               static_cast<A_long>(text.size())));
+}
+
+std::u16string fGetDocTxt(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tStVal& doc) {
+  tMemH mem(suites);
+  fThrowIf(suites.Get<AEGP_TextDocumentSuite1>()->AEGP_GetNewText(pluginId, doc.value.val.text_documentH, &mem.mem));
+  std::u16string text;
+  fThrowIf(fGetMemStr16(mem, text));
+  return text;
+}
+
+// A layer's Source Text stream. False when the layer has no property tree.
+bool fGetTxtDoc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer, tSt& doc) {
+  tSt root(suites), props(suites);
   fThrowIf(suites.Get<AEGP_DynamicStreamSuite5>()->AEGP_GetNewStreamRefForLayer(pluginId, layer, &root.stream));
   if (!root.stream) return false;
   fThrowIf(fGetPropByMn(suites, pluginId, root, "ADBE Text Properties", props));
   fThrowIf(fGetPropByMn(suites, pluginId, props, "ADBE Text Document", doc));
+  return true;
+}
+
+// A copy of the text layer whose Source Text gives every character in its
+// style: its text at the current time, or each key's time and text.
+struct tTxtWork {
+  explicit tTxtWork(AEGP_SuiteHandler& suites) : doc(suites) {}
+  AEGP_LayerH layer = nullptr;
+  tSt doc;
+  std::u16string text;
+  std::vector<A_Time> keyTimes;
+  std::vector<std::u16string> keyTexts;
+};
+
+void fGetTxtWork(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH source, const std::u16string& text,
+                 tTxtWork& work) {
+  fThrowIf(suites.Get<AEGP_LayerSuite15>()->AEGP_DuplicateLayer(source, &work.layer));
+  work.text = text;
+  if (!fGetTxtDoc(suites, pluginId, work.layer, work.doc)) return;
+  const AEGP_KeyframeSuite5* ks = suites.Get<AEGP_KeyframeSuite5>();
+  A_long keys = 0;
+  fThrowIf(ks->AEGP_GetStreamNumKFs(work.doc.stream, &keys));
+  for (A_long k = 0; k < keys; ++k) {
+    work.keyTimes.emplace_back();
+    fThrowIf(ks->AEGP_GetKeyframeTime(work.doc.stream, k, AEGP_LTimeMode_CompTime, &work.keyTimes.back()));
+    tStVal stored(suites);
+    stored.fGetKeyVal(pluginId, &work.doc, static_cast<int>(k));
+    work.keyTexts.push_back(fGetDocTxt(suites, pluginId, stored));
+  }
+}
+
+// The character of `size` units at `unit` of `text`, in its style, read from
+// the working copy at `time` (its expression gives the first unit in its
+// style); nothing where the text is shorter, made from `own` then, the
+// value the stream to write holds.
+void fGetOneChar(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tTxtWork& work, const A_Time& time,
+                 const std::u16string& text, std::size_t unit, std::size_t size, tStVal& own) {
+  if (unit + size > text.size()) {
+    fSetDocTxt(suites, own, u"");
+    return;
+  }
+  own.fGetVal(pluginId, &work.doc, time, 0);
+  if (size > 1) fSetDocTxt(suites, own, text.substr(unit, size));
+}
+
+// Leaves the layer's Source Text holding the character of `size` units at
+// `unit` of the text, in that character's style, as a plain value (no
+// expression); keyed, every key holds the character at that place of its
+// own text, or nothing where that text is shorter. False when the layer has
+// no property tree.
+bool fTxtKeepOneChar(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, AEGP_LayerH layer,
+                     const A_Time& time, tTxtWork& work, std::size_t unit, std::size_t size) {
+  tSt doc(suites);
+  if (!work.doc.stream || !fGetTxtDoc(suites, pluginId, layer, doc)) return false;
   const AEGP_StreamSuite11* ss = suites.Get<AEGP_StreamSuite11>();
-  const std::u16string expression = f8To16("vNum =" + fItoS(unit)) + SV_EXPR_CHAR_TAIL;
-  fThrowIf(ss->AEGP_SetExpression(pluginId, doc.stream, fToHost16(expression).data()));
-  tStVal one(suites);
-  one.fGetVal(pluginId, &doc, time, 0);
-  fThrowIf(fSetValue(suites, pluginId, doc, comp, &one.value));
+  const std::u16string expression = f8To16("vNum =" + fItoS(static_cast<long long>(unit))) + SV_EXPR_CHAR_TAIL;
+  fThrowIf(ss->AEGP_SetExpression(pluginId, work.doc.stream, fToHost16(expression).data()));
+  if (work.keyTimes.empty()) {
+    tStVal one(suites);
+    fGetOneChar(suites, pluginId, work, time, work.text, unit, size, one);
+    fThrowIf(fSetValue(suites, pluginId, doc, comp, &one.value));
+  }
+  for (std::size_t k = 0; k < work.keyTimes.size(); ++k) {
+    tStVal one(suites);
+    one.fGetKeyVal(pluginId, &doc, static_cast<int>(k));
+    fGetOneChar(suites, pluginId, work, work.keyTimes.at(k), work.keyTexts.at(k), unit, size, one);
+    fThrowIf(suites.Get<AEGP_KeyframeSuite5>()->AEGP_SetKeyframeValue(doc.stream, static_cast<AEGP_KeyframeIndex>(k),
+                                                                       &one.value));
+  }
   fThrowIf(ss->AEGP_SetExpression(pluginId, doc.stream, fToHost16(u"").data()));
   return true;
+}
+
+// Units the host draws as it draws blanks, with no outline group: besides
+// the blank units, controls and the line and paragraph separators.
+bool fTxtIsBlankChar(char16_t unit) {
+  return fTxtIsBlankUnit(unit) || unit < 0x20 || (unit >= 0x7F && unit < 0xA0) || unit == 0x2028 ||
+         unit == 0x2029;
 }
 
 }  // namespace
@@ -70,18 +157,24 @@ void fTxtTxtToCharsAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
   if (!isText) return;
   std::u16string str;
   fThrowIf(fGetTxt(suites, pluginId, text, time, str));
+  // A surrogate pair is one character: one outline group, one layer.
+  const auto high = [](char16_t u) { return u >= 0xD800 && u < 0xDC00; };
+  const auto low = [](char16_t u) { return u >= 0xDC00 && u < 0xE000; };
   std::vector<std::u16string> chars;
-  std::vector<int> units;
+  std::vector<std::size_t> units;
   for (std::size_t i = 0; i < str.size(); ++i) {
-    if (fTxtIsBlankUnit(str.at(i))) continue;
-    chars.push_back(str.substr(i, 1));
-    units.push_back(static_cast<int>(i));
+    const bool pair = high(str.at(i)) && i + 1 < str.size() && low(str.at(i + 1));
+    if (!fTxtIsBlankChar(str.at(i))) {
+      chars.push_back(str.substr(i, pair ? 2 : 1));
+      units.push_back(i);
+    }
+    if (pair) ++i;
   }
   // Without a visible character the split makes nothing, and its selection
   // would still be the text layer itself.
   if (chars.empty()) return;
 
-  fThrowIf(fTxtSplitAcAc(suites, pluginId, 0, 0, nullptr));
+  fTxtSplitAcAc(suites, pluginId, 0, 0, nullptr);
   std::vector<AEGP_LayerH> temps;
   fThrowIf(fGetSelLyrs(suites, pluginId, comp, temps));
   std::vector<AEGP_StreamValue2> positions;
@@ -93,16 +186,28 @@ void fTxtTxtToCharsAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
   const AEGP_LayerSuite15* ls = suites.Get<AEGP_LayerSuite15>();
   for (AEGP_LayerH temp : temps) fThrowIf(ls->AEGP_DeleteLayer(temp));
   fThrowIf(ls->AEGP_SetLayerFlag(text, AEGP_LayerFlag_VIDEO_ACTIVE, 1));
-  // A character the host draws differently from the text (a surrogate pair
-  // is one outline group) would pair every later character with the wrong place.
-  if (chars.size() != temps.size()) return;
-
-  std::vector<AEGP_LayerH> made;
-  fTxtDupLyrs(suites, text, static_cast<int>(chars.size()) + 1, made);
-  made.erase(made.begin());
-  for (std::size_t k = 0; k < made.size(); ++k) {
-    if (!fTxtKeepOneChar(suites, pluginId, comp, made.at(k), time, units.at(k))) return;
+  // A character the host draws differently from the text would pair every
+  // later character with the wrong place.
+  if (chars.size() != temps.size()) {
+    throw std::runtime_error("The characters of the text do not match its outlines; nothing was changed.");
   }
+
+  // Each character's layer is a copy of the first one, made once its text
+  // is one character, so a copy costs the same whatever the text's length;
+  // the characters and their styles come from one working copy of the whole
+  // text. A copy lands directly below its source: made from the last
+  // character back, they stand in text order.
+  tTxtWork work(suites);
+  fGetTxtWork(suites, pluginId, text, str, work);
+  std::vector<AEGP_LayerH> made(chars.size());
+  bool whole = true;
+  for (std::size_t n = 0; n < made.size() && whole; ++n) {
+    const std::size_t k = n == 0 ? 0 : made.size() - n;
+    fThrowIf(ls->AEGP_DuplicateLayer(n == 0 ? text : made.at(0), &made.at(k)));
+    whole = fTxtKeepOneChar(suites, pluginId, comp, made.at(k), time, work, units.at(k), chars.at(k).size());
+  }
+  fThrowIf(ls->AEGP_DeleteLayer(work.layer));
+  if (!whole) return;
   for (AEGP_LayerH layer : made) {
     tRect rect;
     fThrowIf(fGetSourceRect(suites, pluginId, layer, time, false, rect));

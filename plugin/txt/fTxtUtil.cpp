@@ -2,9 +2,9 @@
 
 #include <regex>
 
-#include "kwLib/kwLib_AEGP1.h"
-#include "kwLib/kwLib_Encode1.h"
-#include "kwLib/kwLib_String1.h"
+#include "kwLib/host/kwLib_AEGP1.h"
+#include "kwLib/geo/kwLib_Encode1.h"
+#include "kwLib/geo/kwLib_String1.h"
 #include "suites/DynamicStream.h"
 #include "suites/Layer.h"
 

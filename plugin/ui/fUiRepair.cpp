@@ -1,7 +1,7 @@
 #include "ui/fUiRepair.h"
 
-#include "kwLib/kwLib_AEGP1.h"
-#include "kwLib/kwLib_AEGP1_Runner.h"
+#include "kwLib/host/kwLib_AEGP1.h"
+#include "kwLib/host/kwLib_AEGP1_Runner.h"
 #include "ln/fLnxModify.h"
 #include "path/fPathPatch.h"
 #include "shp/fShpUnite.h"

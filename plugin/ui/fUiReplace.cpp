@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <string>
 
-#include "kwLib/kwLib_AEGP1.h"
-#include "kwLib/kwLib_AEGP1_Runner.h"
-#include "kwLib/kwLib_Encode1.h"
-#include "kwLib/kwLib_Matrix1_Host.h"
-#include "kwLib/kwLib_Path1_Props.h"
-#include "kwLib/kwLib_Pt1.h"
-#include "kwLib/kwLib_String1.h"
+#include "kwLib/host/kwLib_AEGP1.h"
+#include "kwLib/host/kwLib_AEGP1_Runner.h"
+#include "kwLib/geo/kwLib_Encode1.h"
+#include "kwLib/host/kwLib_Matrix1_Host.h"
+#include "kwLib/host/kwLib_Path1_Props.h"
+#include "kwLib/geo/kwLib_Pt1.h"
+#include "kwLib/geo/kwLib_String1.h"
 #include "suites/Layer.h"
 #include "suites/Stream.h"
 #include "util/fUtilGetLyrsCtrPt.h"
@@ -42,12 +42,22 @@ std::string fGetKey(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_Laye
   return key;
 }
 
+// The occurrence number of a name of the form "c (N)...": the digits in the
+// brackets, never the character, which may itself be a digit ("1 (3)").
+A_long fGetOccNum(const std::string& name) { return fGetFstNmNum(name.substr(1)); }
+
+void fSetOccNum(std::string& name, const std::string& number) {
+  std::string rest = name.substr(1);
+  fRepFstNmNum(rest, number);
+  name.replace(1, std::string::npos, rest);
+}
+
 // The copies take the next free occurrence number of their character: one
 // more than the largest number any layer named after that character carries.
 void fRenumber(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp,
                const std::vector<AEGP_LayerH>& copies) {
   const std::string first = fGetName8(suites, pluginId, copies.at(0));
-  if (first.empty() || !fGetIsNameRepPrn(first) || fGetFstNmNum(first) == -1) return;
+  if (first.empty() || !fGetIsNameRepPrn(first) || fGetOccNum(first) == -1) return;
   const char c = first.at(0);
   A_long count = 0;
   fThrowIf(fLs(suites)->AEGP_GetCompNumLayers(comp, &count));
@@ -57,14 +67,14 @@ void fRenumber(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH com
     fThrowIf(fLs(suites)->AEGP_GetCompLayerByIndex(comp, i, &l));
     const std::string name = fGetName8(suites, pluginId, l);
     if (name.empty() || !fGetIsNameRepPrn(name) || name.at(0) != c) continue;
-    const A_long number = fGetFstNmNum(name);
+    const A_long number = fGetOccNum(name);
     if (number == -1) return;
     most = std::max(most, number);
   }
   const std::string next = fItoS(static_cast<long long>(most) + 1);
   for (AEGP_LayerH copy : copies) {
     std::string name = fGetName8(suites, pluginId, copy);
-    fRepFstNmNum(name, next);
+    fSetOccNum(name, next);
     fSetName8(suites, copy, name);
   }
 }

@@ -1,8 +1,8 @@
 #include "ui/fUiSelectPaths.h"
 
-#include "kwLib/kwLib_AEGP1.h"
-#include "kwLib/kwLib_AEGP1_Runner.h"
-#include "kwLib/kwLib_Path1_Props.h"
+#include "kwLib/host/kwLib_AEGP1.h"
+#include "kwLib/host/kwLib_AEGP1_Runner.h"
+#include "kwLib/host/kwLib_Path1_Props.h"
 
 A_Err fUiSelectPaths(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
   return fTryCatch(suites, pluginId, "SV_SelectPaths", fUiSelectPathsAc);

@@ -1,23 +1,50 @@
 #include "ui/fUiWriteOn.h"
 
+#include <stdexcept>
 #include <vector>
 
-#include "kwLib/kwLib_AEGP1.h"
-#include "kwLib/kwLib_AEGP1_Runner.h"
+#include "kwLib/host/kwLib_AEGP1.h"
+#include "kwLib/host/kwLib_AEGP1_Runner.h"
+#include "kwLib/host/kwLib_AEGP1_Settings.h"
+#include "kwLib/host/kwLib_Path1_Props.h"
 #include "ln/fLnMake.h"
 #include "ln/fLnxModify.h"
 #include "path/fPathCutAuto.h"
 #include "shp/fShpDivide.h"
 #include "sq/fSqSeq.h"
+#include "suites/Layer.h"
 #include "txt/fTxtSplit.h"
 
-A_Err fUiWriteOnAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
+namespace {
+
+// A character the host draws without outlines (a no-break space, a joiner)
+// has nothing to write on: its layer goes, as a blank gets none.
+void fUiDropOutlineless(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp) {
+  std::vector<AEGP_LayerH> layers, kept;
+  fThrowIf(fGetSelLyrs(suites, pluginId, comp, layers));
+  for (AEGP_LayerH layer : layers) {
+    std::vector<tSt> paths;
+    fThrowIf(fGetPathProps(suites, pluginId, layer, paths));
+    if (paths.empty()) {
+      fThrowIf(suites.Get<AEGP_LayerSuite15>()->AEGP_DeleteLayer(layer));
+    } else {
+      kept.push_back(layer);
+    }
+  }
+  if (kept.size() == layers.size()) return;
+  if (kept.empty()) throw std::runtime_error("The text has no character to write on.");
+  fThrowIf(fSelectLyrs(suites, pluginId, comp, kept));
+}
+
+}  // namespace
+
+void fUiWriteOnAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
   AEGP_CompH comp = nullptr;
   fThrowIf(fGetActCmp(suites, comp));
-  if (!comp) return A_Err_NONE;
+  if (!comp) return;
   std::vector<AEGP_LayerH> selected;
   fThrowIf(fGetSelLyrs(suites, pluginId, comp, selected));
-  if (selected.empty()) return A_Err_NONE;
+  if (selected.empty()) return;
   bool isText = false;
   fThrowIf(fGetIsTxtLyr(suites, pluginId, selected.at(0), isText));
   // Without a shape layer to work on, the steps would only clear the
@@ -28,17 +55,25 @@ A_Err fUiWriteOnAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
     return shapes.empty();
   };
   if (isText && selected.size() == 1) {
-    fThrowIf(fTxtSplitAc(suites, pluginId));
-    if (noShapes()) return A_Err_NONE;
+    fTxtSplitAc(suites, pluginId);
+    if (noShapes()) return;
+    fUiDropOutlineless(suites, pluginId, comp);
     fThrowIf(fPathCutAuto(suites, pluginId));
   }
-  if (noShapes()) return A_Err_NONE;
+  if (noShapes()) return;
   fShpDivideAc(suites, pluginId);
   fThrowIf(fLnMakeAc(suites, pluginId));
   fSqSeqAc(suites, pluginId);
-  return A_Err_NONE;
 }
 
 A_Err fUiWriteOn(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
+  // The make and the sequencing run last: their options are checked before
+  // the split, so that a refused one changes nothing.
+  if (!fGetIsOptionOk(suites, pluginId, [](AEGP_SuiteHandler& s, AEGP_PluginID id) {
+        fCheckAnOptions(s, id);
+        fCheckSqSeqOptions(s, id);
+      })) {
+    return A_Err_NONE;
+  }
   return fTryCatch(suites, pluginId, "SV_WriteOn", fUiWriteOnAc);
 }

@@ -11,5 +11,5 @@
 // strokes first; then the selection is divided into one layer per stroke,
 // made into write-ons and sequenced. Each step works on what the one before
 // left selected; a step's non-zero result is thrown, so the runner takes
-// the whole command back. Returns 0.
-[[nodiscard]] A_Err fUiWriteOnAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
+// the whole command back.
+void fUiWriteOnAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);

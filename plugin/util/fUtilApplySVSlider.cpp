@@ -1,6 +1,6 @@
 #include "util/fUtilApplySVSlider.h"
 
-#include "kwLib/kwLib_AEGP1.h"
+#include "kwLib/host/kwLib_AEGP1.h"
 #include "util/fUtilSvNames.h"
 #include "suites/Comp.h"
 #include "suites/DynamicStream.h"

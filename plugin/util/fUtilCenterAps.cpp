@@ -1,11 +1,13 @@
 #include "util/fUtilCenterAps.h"
 
-#include "kwLib/kwLib_AEGP1.h"
-#include "kwLib/kwLib_Matrix1.h"
-#include "kwLib/kwLib_Matrix1_Host.h"
-#include "kwLib/kwLib_Path1.h"
-#include "kwLib/kwLib_Path1_Host.h"
-#include "kwLib/kwLib_Path1_Props.h"
+#include "kwLib/host/kwLib_AEGP1.h"
+#include "kwLib/host/kwLib_AEGP1_St.h"
+#include "kwLib/geo/kwLib_Math1.h"
+#include "kwLib/geo/kwLib_Matrix1.h"
+#include "kwLib/host/kwLib_Matrix1_Host.h"
+#include "kwLib/geo/kwLib_Path1.h"
+#include "kwLib/host/kwLib_Path1_Host.h"
+#include "kwLib/host/kwLib_Path1_Props.h"
 #include "suites/Layer.h"
 #include "suites/Stream.h"
 
@@ -36,6 +38,19 @@ void fCenterAp(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH la
   std::vector<tSt> paths;
   fThrowIf(fGetPathProps(suites, pluginId, layer, paths));
   if (paths.empty()) return;
+  tRect rect{};
+  fThrowIf(fGetSourceRect(suites, pluginId, layer, time, false, rect));
+  // Already centred (the anchor at the origin, the content's centre on it):
+  // writing it all again would be an undo entry that changes nothing.
+  {
+    tStVal anchor(suites);
+    anchor.fGetLyrVal(layer, AEGP_LayerStream_ANCHORPOINT, time, 0);
+    const AEGP_ThreeDVal& a = anchor.value.val.three_d;
+    if (a.x == 0.0 && a.y == 0.0 && a.z == 0.0 && fGetIsAlmostZero((rect.l + rect.r) / 2.0) &&
+        fGetIsAlmostZero((rect.t + rect.b) / 2.0)) {
+      return;
+    }
+  }
   // Each path through its own groups: a layer whose paths lie in groups
   // with different transforms keeps every one of them in place.
   std::vector<tSt> groups;
@@ -64,8 +79,6 @@ void fCenterAp(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH la
     worlds.push_back(std::move(world));
   }
 
-  tRect rect{};
-  fThrowIf(fGetSourceRect(suites, pluginId, layer, time, false, rect));
   tPt3 center{};
   fThrowIf(fToWorld(suites, pluginId, comp, layer, tPt3{(rect.l + rect.r) / 2.0, (rect.t + rect.b) / 2.0, 0.0},
                     center));

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "kwLib/kwLib_Matrix1.h"
-#include "kwLib/kwLib_Matrix1_Host.h"
-#include "kwLib/kwLib_Path1_Props.h"
+#include "kwLib/geo/kwLib_Matrix1.h"
+#include "kwLib/host/kwLib_Matrix1_Host.h"
+#include "kwLib/host/kwLib_Path1_Props.h"
 #include "util/fUtilPinDt.h"
 #include "suites/DynamicStream.h"
 

@@ -2,8 +2,8 @@
 #pragma once
 #include "AEGP_SuiteHandler.h"
 #include "AE_Types.h"
-#include "kwLib/kwLib_AEGP1.h"
-#include "kwLib/kwLib_Pt1.h"
+#include "kwLib/host/kwLib_AEGP1.h"
+#include "kwLib/geo/kwLib_Pt1.h"
 
 struct tGpSrcRectDt {
   tRect rect;            // the layer's source rectangle in the outline group's space

@@ -4,9 +4,9 @@
 #include <stdexcept>
 #include <string>
 
-#include "kwLib/kwLib_AEGP1.h"
-#include "kwLib/kwLib_Matrix1_Host.h"
-#include "kwLib/kwLib_Path1_Props.h"
+#include "kwLib/host/kwLib_AEGP1.h"
+#include "kwLib/host/kwLib_Matrix1_Host.h"
+#include "kwLib/host/kwLib_Path1_Props.h"
 #include "util/fUtilSvNames.h"
 #include "util/fUtilPinDt.h"
 #include "suites/DynamicStream.h"
@@ -29,7 +29,8 @@ void fSetEye(AEGP_SuiteHandler& suites, tSt& prop, A_Boolean on) {
 double fMid(const std::vector<double>& values) {
   const auto [lo, hi] = std::minmax_element(values.begin(), values.end());
   if (lo == values.end()) throw std::out_of_range("fGetLyrsCtrPt: no layer");
-  return (*lo + *hi) / 2.0;
+  // Halved first: two coordinates near the largest double would overflow.
+  return *lo / 2.0 + *hi / 2.0;
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 
 #include "AEGP_SuiteHandler.h"
 #include "AE_Types.h"
-#include "kwLib/kwLib_Pt1.h"
+#include "kwLib/geo/kwLib_Pt1.h"
 
 // The groups are switched off and back on as undoable changes, inside the
 // caller's undo group. Host errors are thrown (fThrowIf) (the groups of

@@ -1,8 +1,8 @@
 #include "util/fUtilGetSelSVLyrDts.h"
 
-#include "kwLib/kwLib_Encode1.h"
-#include "kwLib/kwLib_Path1_Props.h"
-#include "kwLib/kwLib_Sort1.h"
+#include "kwLib/geo/kwLib_Encode1.h"
+#include "kwLib/host/kwLib_Path1_Props.h"
+#include "kwLib/geo/kwLib_Sort1.h"
 #include "util/fUtilSvNames.h"
 #include "suites/DynamicStream.h"
 #include "suites/Keyframe.h"

@@ -6,7 +6,7 @@
 
 #include "AEGP_SuiteHandler.h"
 #include "AE_Types.h"
-#include "kwLib/kwLib_AEGP1.h"
+#include "kwLib/host/kwLib_AEGP1.h"
 
 // One animated layer; owns its slider reference, so it is moved, never copied.
 struct tSVLyrDt {

@@ -1,7 +1,7 @@
 #include "util/fUtilGetSelShpLyrs.h"
 
-#include "kwLib/kwLib_AEGP1.h"
-#include "kwLib/kwLib_Path1_Props.h"
+#include "kwLib/host/kwLib_AEGP1.h"
+#include "kwLib/host/kwLib_Path1_Props.h"
 
 void fGetSelShpLyrs(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH& comp,
                     std::vector<AEGP_LayerH>& layers) {

@@ -2,7 +2,7 @@
 #pragma once
 #include <cmath>
 
-#include "kwLib/kwLib_Math1.h"
+#include "kwLib/geo/kwLib_Math1.h"
 
 // The chord a-b stands almost square to the tangent ta at a and to tb at b:
 // both |cos| below thr. A zero chord or tangent (cosine -2) never qualifies.

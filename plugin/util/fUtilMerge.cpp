@@ -4,8 +4,8 @@
 #include <string>
 #include <utility>
 
-#include "kwLib/kwLib_Math1.h"
-#include "kwLib/kwLib_Matrix1_Host.h"
+#include "kwLib/geo/kwLib_Math1.h"
+#include "kwLib/host/kwLib_Matrix1_Host.h"
 
 namespace {
 
@@ -15,10 +15,13 @@ struct tRun {
 };
 
 // Merges each run into its first vertex and drops the rest; returns the flags
-// of the dropped vertices (by old index).
-std::vector<char> fMergeRuns(std::vector<tVio>& path, const std::vector<tRun>& runs) {
+// of the dropped vertices (by old index). `into` (when given) gets, by old
+// index, the new index of the vertex each became.
+std::vector<char> fMergeRuns(std::vector<tVio>& path, const std::vector<tRun>& runs, std::vector<int>* into) {
   const std::size_t n = path.size();
   std::vector<char> dropped(n, 0);
+  std::vector<std::size_t> owner(n);
+  for (std::size_t i = 0; i < n; ++i) owner[i] = i;
   for (const tRun& run : runs) {
     const std::vector<int> members = fGetRingIdxs(run.s, run.e, n);
     tPt sum{0.0, 0.0};
@@ -27,22 +30,38 @@ std::vector<char> fMergeRuns(std::vector<tVio>& path, const std::vector<tRun>& r
     first.pt = sum / static_cast<double>(members.size());
     first.tanOut = path.at(static_cast<std::size_t>(run.e)).tanOut;
     for (int m : members) {
-      if (m != run.s) dropped.at(static_cast<std::size_t>(m)) = 1;
+      if (m == run.s) continue;
+      dropped.at(static_cast<std::size_t>(m)) = 1;
+      owner.at(static_cast<std::size_t>(m)) = static_cast<std::size_t>(run.s);
     }
   }
   std::vector<tVio> kept;
   kept.reserve(n);
+  std::vector<int> newIdx(n, -1);
   for (std::size_t i = 0; i < n; ++i) {
-    if (!dropped[i]) kept.push_back(path[i]);
+    if (dropped[i]) continue;
+    newIdx[i] = static_cast<int>(kept.size());
+    kept.push_back(path[i]);
   }
   for (std::size_t i = 0; i < kept.size(); ++i) kept[i].idx = static_cast<int32_t>(i);
   path.swap(kept);
+  if (into) {
+    into->assign(n, 0);
+    for (std::size_t i = 0; i < n; ++i) into->at(i) = newIdx.at(owner[i]);
+  }
   return dropped;
+}
+
+void fIdentityInto(std::size_t n, std::vector<int>* into) {
+  if (!into) return;
+  into->resize(n);
+  for (std::size_t i = 0; i < n; ++i) into->at(i) = static_cast<int>(i);
 }
 
 }  // namespace
 
-void fUtilMergeByDist(std::vector<tVio>& path, const std::vector<tPt>& measured, double distance, bool open) {
+void fUtilMergeByDist(std::vector<tVio>& path, const std::vector<tPt>& measured, double distance, bool open,
+                      std::vector<int>* into) {
   const std::size_t n = path.size();
   if (n == 0) throw std::out_of_range("merge of an empty path");
   if (measured.size() != n) throw std::out_of_range("merge: one measured point per vertex expected");
@@ -71,8 +90,8 @@ void fUtilMergeByDist(std::vector<tVio>& path, const std::vector<tPt>& measured,
     }
     // The runs share no vertex, so the order they are merged in does not matter.
   }
-  if (runs.empty()) return;
-  fMergeRuns(path, runs);
+  if (runs.empty()) return fIdentityInto(n, into);
+  fMergeRuns(path, runs, into);
 }
 
 void fUtilMergeBySel(std::vector<tVio>& path, std::vector<int>& selection, bool open) {
@@ -105,7 +124,7 @@ void fUtilMergeBySel(std::vector<tVio>& path, std::vector<int>& selection, bool 
   }
   std::vector<char> wasSelected(n, 0);
   for (int s : selection) wasSelected[static_cast<std::size_t>(s)] = 1;
-  const std::vector<char> dropped = fMergeRuns(path, runs);
+  const std::vector<char> dropped = fMergeRuns(path, runs, nullptr);
   std::vector<int> newSel;
   int newIdx = 0;
   for (std::size_t i = 0; i < n; ++i) {

@@ -9,7 +9,7 @@
 
 #include "AEGP_SuiteHandler.h"
 #include "AE_Types.h"
-#include "kwLib/kwLib_Path1.h"
+#include "kwLib/geo/kwLib_Path1.h"
 
 // The merge as the path commands call it: by distance when `selection` is
 // null (edge lengths measured in composition space when inComposition is
@@ -24,9 +24,10 @@ void fUtilMerge(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<t
 // `measured` (the vertex positions, or the same converted to composition
 // space; one per vertex, else std::out_of_range). Only vertices joined by
 // short edges merge: a long edge between two short ones keeps its ends apart.
-// An open path's last and first vertex are no neighbours.
+// An open path's last and first vertex are no neighbours. `into` (when
+// given) gets, for each vertex as given, the index of the vertex it became.
 void fUtilMergeByDist(std::vector<tVio>& path, const std::vector<tPt>& measured, double distance,
-                      bool open = false);
+                      bool open = false, std::vector<int>* into = nullptr);
 
 // Selection mode. Neighbouring entries of the ascending `selection` that are
 // neighbours on the ring (the last entry with the first included) form runs;

@@ -2,9 +2,10 @@
 
 #include <regex>
 
-#include "kwLib/kwLib_AEGP1.h"
-#include "kwLib/kwLib_Encode1.h"
-#include "kwLib/kwLib_String1.h"
+#include "kwLib/host/kwLib_AEGP1.h"
+#include "kwLib/geo/kwLib_Encode1.h"
+#include "kwLib/geo/kwLib_String1.h"
+#include "suites/Utility.h"
 
 namespace {
 
@@ -50,4 +51,16 @@ void fDelEndNumStr(std::string& name) {
   std::smatch m;
   if (!std::regex_search(name, m, fRegex(SV_RE_END_NUM))) return;
   name.erase(static_cast<std::size_t>(m.position(0)), static_cast<std::size_t>(m.length(0)));
+}
+
+void fReportLyrs(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const std::string& lead,
+                 std::vector<AEGP_LayerH>& layers) {
+  std::string names;
+  for (AEGP_LayerH& layer : layers) {
+    std::u16string name;
+    fThrowIf(fGetLyrNm(suites, pluginId, layer, name));
+    names += (names.empty() ? "" : ", ") + f16To8(name);
+  }
+  const std::string text = lead + names;
+  fThrowIf(suites.Get<AEGP_UtilitySuite7>()->AEGP_ReportInfo(pluginId, text.c_str()));
 }

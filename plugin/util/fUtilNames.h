@@ -2,6 +2,7 @@
 // beginning of their names ("A (3)"), which is their key.
 #pragma once
 #include <string>
+#include <vector>
 
 #include "AEGP_SuiteHandler.h"
 #include "AE_Types.h"
@@ -12,6 +13,10 @@ std::string fGetNameKey(const std::string& name);
 // The key of the layer's name; a failing name read is thrown.
 void fGetNameRep(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH& layer,
                  std::string& key);
+// Shows one message: `lead` followed by the layers' names, separated by
+// commas. A failing name read or report is thrown.
+void fReportLyrs(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const std::string& lead,
+                 std::vector<AEGP_LayerH>& layers);
 // True when the name begins with a one-byte character, a blank and a bracketed number.
 bool fGetIsNameRepPrn(const std::string& name);
 // The first run of digits as a number; -1 when there is none or it is too large.

@@ -3,8 +3,8 @@
 #include <limits>
 #include <stdexcept>
 
-#include "kwLib/kwLib_AEGP1.h"
-#include "kwLib/kwLib_AEGP1_Settings.h"
+#include "kwLib/host/kwLib_AEGP1.h"
+#include "kwLib/host/kwLib_AEGP1_Settings.h"
 
 tDirCond fGetDirCondFromIdxs(int axis, int leftRight, int topBottom) {
   tDirCond c;

@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "AEGP_SuiteHandler.h"
-#include "kwLib/kwLib_Math1.h"
-#include "kwLib/kwLib_Path1.h"
-#include "kwLib/kwLib_Sort1.h"
+#include "kwLib/geo/kwLib_Math1.h"
+#include "kwLib/geo/kwLib_Path1.h"
+#include "kwLib/geo/kwLib_Sort1.h"
 
 struct tDirCond {
   uint8_t automatic = 1;    // the axis is chosen per use from the items' extent

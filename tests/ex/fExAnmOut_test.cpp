@@ -192,6 +192,12 @@ TEST_F(ExAnmOut, AdjustMovesTheOutKeys) {
     if (c.outKeysBefore == c.outKeysAfter) {
       EXPECT_TRUE(sameDump(dump(), before));
     }
+    // Run again, the command has nothing left to do: no entry.
+    const std::string done = dump();
+    const std::vector<std::string> entries = host::theHost().undo.names();
+    run(c.command);
+    EXPECT_TRUE(sameDump(dump(), done));
+    EXPECT_EQ(host::theHost().undo.names(), entries);
   }
 }
 

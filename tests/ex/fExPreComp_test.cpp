@@ -2,10 +2,14 @@
 // layers in a composition of their own, shown where and when they were, and
 // back again.
 #include <algorithm>
+#include <cmath>
+#include <functional>
+#include <iterator>
 #include <tuple>
 
 #include "ex/ExFixture.h"
 #include "host/scripts/Scripts.h"
+#include "support/NonFinite.h"
 
 namespace extest {
 namespace {
@@ -168,6 +172,109 @@ TEST_F(ExPreComp, DecomposeKeepsWhereAMovedPreCompositionShowedItsLayers) {
   }
   ASSERT_EQ(back.size(), shown.size());
   for (std::size_t i = 0; i < back.size(); ++i) expectSame(back.at(i), shown.at(i));
+}
+
+// Every visible vertex of layer `l` in the outer composition's space at
+// `seconds`, shown through the pre-composition layer `outer` (kNoId: as the
+// layer stands in the outer composition itself).
+std::vector<host::Vertex> shownAt(host::Id l, host::Id outer, double seconds) {
+  const host::Time t{std::llround(seconds * 30), 30};
+  const host::Time inner = outer == host::kNoId ? t : t - host::findLayer(host::theHost().project, outer)->offset;
+  host::Affine m = host::layerToComp(host::theHost().project, l, inner);
+  if (outer != host::kNoId) m = host::then(m, host::layerToComp(host::theHost().project, outer, t));
+  std::vector<host::Vertex> out;
+  for (const host::LayerPath& p : host::visiblePaths(host::theHost().project, l, host::toLayerTime(host::theHost().project, l, inner))) {
+    for (const host::Vertex& v : p.shape.vertices) out.push_back(host::apply(m, v));
+  }
+  return out;
+}
+
+void keyNum(host::Id prop, double seconds, double a, double b) {
+  const int k = host::insertKey(host::theHost().project, prop, host::Time{std::llround(seconds * 30), 30});
+  host::Value v;
+  v.num = {{a, b, 0}};
+  ASSERT_TRUE(host::setKeyValue(host::theHost().project, prop, k, v));
+}
+
+// Whatever the pre-composition layer and its layers do, de-compose leaves
+// every layer where it was shown, at every time.
+TEST_F(ExPreComp, DecomposeKeepsEveryPlaceAtEveryTime) {
+  struct Case {
+    const char* what;
+    std::function<void(ExPreComp&, host::Id pre, host::Id inner)> load;
+  };
+  const Case cases[] = {
+      {"turned 30 degrees and scaled (50, 100), an inner layer turned 20 degrees",
+       [](ExPreComp& f, host::Id pre, host::Id inner) {
+         f.setNum(f.lyrTfm(pre, "ADBE Rotate Z"), 30);
+         f.setNum(f.lyrTfm(pre, "ADBE Scale"), 50, 100, 100);
+         f.setNum(f.lyrTfm(inner, "ADBE Rotate Z"), 20);
+       }},
+      {"moved and turned, an inner layer's Position keyed",
+       [](ExPreComp& f, host::Id pre, host::Id inner) {
+         f.setNum(f.lyrTfm(pre, "ADBE Position"), 420, 330);
+         f.setNum(f.lyrTfm(pre, "ADBE Rotate Z"), 30);
+         keyNum(f.lyrTfm(inner, "ADBE Position"), 0, 200, 400);
+         keyNum(f.lyrTfm(inner, "ADBE Position"), 2, 300, 100);
+       }},
+      {"the pre-composition layer moves",
+       [](ExPreComp& f, host::Id pre, host::Id) {
+         keyNum(f.lyrTfm(pre, "ADBE Position"), 0, 480, 270);
+         keyNum(f.lyrTfm(pre, "ADBE Position"), 3, 100, 50);
+       }},
+  };
+  const double times[] = {0, 1, 2.5, 4};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    nextCase();
+    MakeWord();
+    run("Ex_Precomp");
+    ASSERT_TRUE(dialogs().empty());
+    const host::Id pre = compLayers().at(0);
+    const std::vector<host::Id> inner = host::findComp(project(), lyr(pre).source)->layers;
+    c.load(*this, pre, inner.at(0));
+    std::vector<std::vector<std::vector<host::Vertex>>> shown;  // per layer, per time
+    for (host::Id l : inner) {
+      shown.emplace_back();
+      for (double t : times) shown.back().push_back(shownAt(l, pre, t));
+    }
+    select({pre});
+    run("Ex_Decomp");
+    ASSERT_TRUE(dialogs().empty()) << dialogs().at(0);
+    std::vector<host::Id> back;
+    for (host::Id l : compLayers()) {
+      if (shownName(l) == "l (1)") back.push_back(l);
+    }
+    ASSERT_EQ(back.size(), inner.size());
+    for (std::size_t i = 0; i < back.size(); ++i) {
+      for (std::size_t k = 0; k < std::size(times); ++k) {
+        SCOPED_TRACE(testing::Message() << "layer " << i << " at " << times[k] << " s");
+        const std::vector<host::Vertex> now = shownAt(back.at(i), host::kNoId, times[k]);
+        const std::vector<host::Vertex>& was = shown.at(i).at(k);
+        ASSERT_EQ(now.size(), was.size());
+        for (std::size_t v = 0; v < now.size(); ++v) {
+          EXPECT_NEAR(now.at(v).x, was.at(v).x, 1e-6);
+          EXPECT_NEAR(now.at(v).y, was.at(v).y, 1e-6);
+        }
+      }
+    }
+  }
+}
+
+// Layers near the largest number: pre-compose and de-compose write only
+// finite numbers.
+TEST_F(ExPreComp, FarLayersGetOnlyFiniteNumbers) {
+  MakeWord();
+  for (host::Id g : glyphs) setNum(lyrTfm(g, "ADBE Position"), 1e308, 300);
+  select(glyphs);
+  ASSERT_EQ(svtest::nonFiniteNumbers(project()), 0);
+  run("Ex_Precomp");
+  ASSERT_TRUE(dialogs().empty()) << dialogs().at(0);
+  EXPECT_EQ(svtest::nonFiniteNumbers(project()), 0);
+  select(compLayers());
+  run("Ex_Decomp");
+  ASSERT_TRUE(dialogs().empty()) << dialogs().at(0);
+  EXPECT_EQ(svtest::nonFiniteNumbers(project()), 0);
 }
 
 // Only what the command took apart goes: another layer showing the same

@@ -10,7 +10,7 @@
 #include "host/Driver.h"
 #include "host/Loader.h"
 #include "host/model/Edit.h"
-#include "kwLib/kwLib_AEGP1_Runner.h"
+#include "kwLib/host/kwLib_AEGP1_Runner.h"
 #include "suites/Command.h"
 #include "suites/Project.h"
 #include "support/HostTest.h"
@@ -132,7 +132,7 @@ TEST_F(FrameSv, FailuresAreReportedByTheIdleHook) {
   };
   const Case cases[] = {
       {"Fails_With_Code", 5, "AEGP Error No5"},
-      {"Fails_With_Exception", A_Err_NONE,
+      {"Fails_With_Exception", A_Err_GENERIC,
        std::string("\nvector\n") + typeid(std::out_of_range).name()},
   };
   for (const Case& c : cases) {

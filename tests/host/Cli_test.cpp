@@ -140,6 +140,15 @@ TEST(HostCli, HostStepsBetweenCommands) {
   EXPECT_EQ(bad.exitCode, 1) << bad.output;
   EXPECT_NE(bad.output.find("no layer 3"), std::string::npos) << bad.output;
   EXPECT_NE(bad.output.find("nothing to undo"), std::string::npos) << bad.output;
+
+  // A step naming one layer twice is refused as the scene's own selection is.
+  std::ofstream(scene) << R"({
+    "items": [ { "kind": "composition", "name": "C", "width": 300, "height": 300, "frameRate": 30,
+                 "layers": [ { "kind": "shape", "name": "l", "glyphsOf": { "text": "l", "size": 100 } } ] } ],
+    "viewerItem": 1, "viewerActive": true, "commands": [{"select": [{"layer": 0}, {"layer": 0}]}] })";
+  const HostRun twice = runHost(std::string("--plugin '") + SV_MODULE_PATH + "' --scene '" + scene + "'");
+  EXPECT_EQ(twice.exitCode, 1) << twice.output;
+  EXPECT_NE(twice.output.find("names one layer or property twice"), std::string::npos) << twice.output;
 }
 
 // Frames: the write-on sample drawn at several times after its command, as

@@ -15,8 +15,11 @@
 #include "support/HostTest.h"
 #include "suites/Command.h"
 #include "suites/Comp.h"
+#include "suites/DynamicStream.h"
 #include "suites/Item.h"
+#include "suites/Keyframe.h"
 #include "suites/Layer.h"
+#include "suites/Stream.h"
 
 using namespace host;
 
@@ -259,6 +262,73 @@ TEST_F(HostJournalEdits, ReadingCallsKeepNothing) {
   EXPECT_EQ(ls->AEGP_GetLayerSourceItem(layerH, &itemOut), A_Err_NONE);
   EXPECT_EQ(n, kLayers);
   EXPECT_EQ(h().undo.journal.logSize(), kept);
+  EXPECT_TRUE(h().undo.endGroup());
+}
+
+// The same for the calls that read a layer, its property tree and its keys:
+// none of them makes the journal keep the layer or a property.
+TEST_F(HostJournalEdits, ReadingLayersStreamsAndKeysKeepsNothing) {
+  Project& p = h().project;
+  const Id comp = openComp(100, 100);
+  const Id layer = addShapeLayer(p, comp);
+  const Id opacity =
+      childByMatchName(p, childByMatchName(p, findLayer(p, layer)->root, "ADBE Transform Group"), "ADBE Opacity");
+  insertKey(p, opacity, Time{0, 30});
+  insertKey(p, opacity, Time{15, 30});
+  const AEGP_LayerH layerH = toHandle<AEGP_LayerH>(layer);
+  const AEGP_LayerSuite15* ls = suites().Get<AEGP_LayerSuite15>();
+  const AEGP_DynamicStreamSuite5* ds = suites().Get<AEGP_DynamicStreamSuite5>();
+  const AEGP_KeyframeSuite5* ks = suites().Get<AEGP_KeyframeSuite5>();
+  const AEGP_StreamSuite11* ss = suites().Get<AEGP_StreamSuite11>();
+  h().undo.startGroup("reads", p);
+  const std::vector<A_UTF16Char> name = {u'R', 0};
+  ASSERT_EQ(ls->AEGP_SetLayerName(layerH, name.data()), A_Err_NONE);
+  const std::size_t kept = h().undo.journal.logSize();
+
+  AEGP_CompH compOut = nullptr;
+  AEGP_LayerH parent = nullptr;
+  AEGP_LayerFlags flags = 0;
+  AEGP_LayerTransferMode mode{};
+  A_Boolean yes = 0;
+  A_Time t{0, 1};
+  EXPECT_EQ(ls->AEGP_GetLayerParentComp(layerH, &compOut), A_Err_NONE);
+  EXPECT_EQ(ls->AEGP_GetLayerFlags(layerH, &flags), A_Err_NONE);
+  EXPECT_EQ(ls->AEGP_IsLayer3D(layerH, &yes), A_Err_NONE);
+  EXPECT_EQ(ls->AEGP_GetLayerInPoint(layerH, AEGP_LTimeMode_CompTime, &t), A_Err_NONE);
+  EXPECT_EQ(ls->AEGP_GetLayerDuration(layerH, AEGP_LTimeMode_CompTime, &t), A_Err_NONE);
+  EXPECT_EQ(ls->AEGP_GetLayerOffset(layerH, &t), A_Err_NONE);
+  EXPECT_EQ(ls->AEGP_GetLayerParent(layerH, &parent), A_Err_NONE);
+  EXPECT_EQ(ls->AEGP_GetLayerTransferMode(layerH, &mode), A_Err_NONE);
+
+  AEGP_StreamRefH root = nullptr, group = nullptr, fade = nullptr, up = nullptr;
+  ASSERT_EQ(ds->AEGP_GetNewStreamRefForLayer(host::kPluginId, layerH, &root), A_Err_NONE);
+  ASSERT_EQ(ds->AEGP_GetNewStreamRefByMatchname(host::kPluginId, root, "ADBE Transform Group", &group), A_Err_NONE);
+  ASSERT_EQ(ds->AEGP_GetNewStreamRefByMatchname(host::kPluginId, group, "ADBE Opacity", &fade), A_Err_NONE);
+  A_long count = 0;
+  AEGP_StreamGroupingType grouping{};
+  AEGP_DynStreamFlags streamFlags = 0;
+  std::vector<A_char> matchName(AEGP_MAX_STREAM_MATCH_NAME_SIZE);
+  EXPECT_EQ(ds->AEGP_GetStreamDepth(fade, &count), A_Err_NONE);
+  EXPECT_EQ(ds->AEGP_GetStreamGroupingType(group, &grouping), A_Err_NONE);
+  EXPECT_EQ(ds->AEGP_GetNumStreamsInGroup(group, &count), A_Err_NONE);
+  EXPECT_EQ(ds->AEGP_GetDynamicStreamFlags(group, &streamFlags), A_Err_NONE);
+  EXPECT_EQ(ds->AEGP_GetStreamIndexInParent(fade, &count), A_Err_NONE);
+  EXPECT_EQ(ds->AEGP_GetMatchName(fade, matchName.data()), A_Err_NONE);
+  EXPECT_EQ(ds->AEGP_GetNewParentStreamRef(host::kPluginId, fade, &up), A_Err_NONE);
+  EXPECT_EQ(ds->AEGP_IsSeparationLeader(fade, &yes), A_Err_NONE);
+
+  AEGP_StreamValue2 value{};
+  EXPECT_EQ(ks->AEGP_GetStreamNumKFs(fade, &count), A_Err_NONE);
+  EXPECT_EQ(count, 2);
+  EXPECT_EQ(ks->AEGP_GetKeyframeTime(fade, 1, AEGP_LTimeMode_CompTime, &t), A_Err_NONE);
+  ASSERT_EQ(ks->AEGP_GetNewKeyframeValue(host::kPluginId, fade, 1, &value), A_Err_NONE);
+  EXPECT_EQ(ss->AEGP_DisposeStreamValue(&value), A_Err_NONE);
+  ASSERT_EQ(ss->AEGP_GetNewStreamValue(host::kPluginId, fade, AEGP_LTimeMode_CompTime, &t, 0, &value), A_Err_NONE);
+  EXPECT_EQ(ss->AEGP_DisposeStreamValue(&value), A_Err_NONE);
+  EXPECT_EQ(ss->AEGP_GetExpressionState(host::kPluginId, fade, &yes), A_Err_NONE);
+
+  EXPECT_EQ(h().undo.journal.logSize(), kept);
+  for (AEGP_StreamRefH ref : {root, group, fade, up}) EXPECT_EQ(ss->AEGP_DisposeStream(ref), A_Err_NONE);
   EXPECT_TRUE(h().undo.endGroup());
 }
 

@@ -32,6 +32,7 @@ std::string withLayer(const std::string& layer) { return R"({"items": [{"layers"
 std::string withPath(const std::string& path) {
   return withLayer(R"("contents": [{"matchName": "ADBE Vector Shape - Group", "path": )" + path + "}]");
 }
+std::string withCamera(const std::string& camera) { return withLayer(R"("kind": "camera", "camera": )" + camera); }
 std::string withOpacity(const std::string& node) { return withLayer(R"("transform": {"ADBE Opacity": )" + node + "}"); }
 std::string withSelection(const std::string& entry) {
   return R"({"items": [{"layers": [{"contents": [{"matchName": "ADBE Vector Shape - Group"}]}], "selection": [)" +
@@ -56,6 +57,10 @@ const std::vector<tBadScene>& badScenes() {
       {"NegativeNumberTooLarge", withOpacity("-1e999"), "number overflow"},
       {"DeepArrays", nested(100000), "nested deeper"},
       {"DeepFolders", nestedFolders(300), "nested deeper"},
+      // A key given twice: the parser alone would keep the last
+      {"CommandsTwice", R"({"commands": ["An_Make"], "commands": []})", "\"commands\" is given twice"},
+      {"LayerNameTwice", withLayer(R"("name": "a", "name": "b")"), "\"name\" is given twice"},
+      {"PreferenceTwice", R"({"preferences": {"S": {"k": "1", "k": "2"}}})", "\"k\" is given twice"},
       // The project's own fields
       {"UnknownTopLevelKey", R"({"itmes": []})", "\"itmes\""},
       {"BitDepthText", R"({"bitDepth": "8"})", "\"bitDepth\""},
@@ -125,6 +130,12 @@ const std::vector<tBadScene>& badScenes() {
        "\"colour\""},
       {"GlyphsWithoutText", withLayer(R"("glyphsOf": {"size": 10})"), "\"text\""},
       {"GlyphsSizeZero", withLayer(R"("glyphsOf": {"text": "a", "size": 0})"), "size"},
+      {"TextFontMissing", withLayer(R"("kind": "text", "text": "Hi", "font": "/no/such/font.ttf")"), "/no/such/font.ttf"},
+      {"TextFontNotAFont", withLayer(R"("kind": "text", "text": "Hi", "font": "/etc/passwd")"), "/etc/passwd"},
+      {"TextFontNameUnknown", withLayer(R"("kind": "text", "text": "Hi", "font": "NoSuchFont")"), "NoSuchFont"},
+      {"TextStyleFontMissing",
+       withLayer(R"("kind": "text", "text": {"text": "Hi", "styles": [{"count": 1}, {"count": 1, "font": "NoSuchFont"}]})"),
+       "NoSuchFont"},
       {"GlyphsFontUnknown", withLayer(R"("glyphsOf": {"text": "a", "font": "NoSuchFont"})"), "NoSuchFont"},
       {"TextOnAShapeLayer", withLayer(R"("kind": "shape", "text": "Hi")"), "ADBE Text Properties"},
       // Properties
@@ -142,6 +153,8 @@ const std::vector<tBadScene>& badScenes() {
       {"EyeballText", withLayer(R"("transform": {"eyeball": "on"})"), "\"eyeball\""},
       {"SeparatedWithoutDimensions", withOpacity(R"({"separated": true})"), "separate"},
       {"KeysNotAList", withOpacity(R"({"keys": 5})"), "\"keys\""},
+      {"KeysNull", withOpacity(R"({"keys": null})"), "\"keys\""},
+      {"LayersNull", R"({"items": [{"layers": null}]})", "\"layers\""},
       {"KeyWithoutTime", withOpacity(R"({"keys": [{"value": 5}]})"), "keys[0]"},
       {"KeyUnknownKey", withOpacity(R"({"keys": [{"time": 0, "value": 5, "tiem": 1}]})"), "\"tiem\""},
       {"KeyEaseShort", withOpacity(R"({"keys": [{"time": 0, "value": 5, "inEase": [[1]]}]})"), "ease"},
@@ -169,6 +182,9 @@ const std::vector<tBadScene>& badScenes() {
       {"SelectionPropertyNumber", withSelection(R"({"property": 0})"), "index path"},
       {"SelectionVerticesOfALayer", withSelection(R"({"layer": 0, "vertices": [0]})"), "\"vertices\""},
       {"SelectionVertexNegative", withSelection(R"({"property": [0, 1, 0], "vertices": [-1]})"), "vertex index"},
+      {"SelectionLayerTwice", withSelection(R"({"layer": 0}, {"layer": 0})"), "twice"},
+      {"SelectionPropertyTwice", withSelection(R"({"property": [0, 1, 0]}, {"property": [0, 1, 0], "vertices": [0]})"),
+       "twice"},
       {"SelectionVertexHuge", withSelection(R"({"property": [0, 1, 0], "vertices": [1e10]})"), "vertex index"},
       // Ids kept from a dump
       {"IdNegative", R"({"rootFolder": 1, "items": [{"id": -0.5, "kind": "folder"}]})", "id must be"},
@@ -178,6 +194,20 @@ const std::vector<tBadScene>& badScenes() {
        R"({"rootFolder": 1, "items": [{"id": 2, "layers": [{"id": 2}]}]})", "used twice"},
       {"IdOfTwoItems", R"({"rootFolder": 1, "items": [{"id": 5, "kind": "folder"}, {"id": 5, "kind": "folder"}]})",
        "used twice"},
+      // Camera layers
+      {"CameraNotAnObject", withCamera("5"), "\"camera\" must be an object"},
+      {"CameraUnknownKey", withCamera(R"({"zom": 5})"), "\"zom\""},
+      {"CameraPointOfInterestShort", withCamera(R"({"pointOfInterest": [1]})"), "camera.pointOfInterest"},
+      {"CameraRotationText", withCamera(R"({"zRotation": "ten"})"), "camera.zRotation"},
+      {"CameraAutoOrientNumber", withCamera(R"({"autoOrient": 1})"), "\"autoOrient\""},
+      {"CameraZoomZero", withCamera(R"({"zoom": 0})"), "zoom must be above 0"},
+      {"CameraZoomKeyNegative", withCamera(R"({"zoom": {"keys": [{"time": 0, "value": 9}, {"time": 1, "value": -5}]}})"),
+       "zoom must be above 0"},
+      {"CameraWithContents", withLayer(R"("kind": "camera", "contents": [])"), "ADBE Root Vectors Group"},
+      {"CameraWithEffects", withLayer(R"("kind": "camera", "effects": [])"), "ADBE Effect Parade"},
+      {"CameraWithSource", R"({"items": [{"kind": "solid"}, {"layers": [{"kind": "camera", "source": 1}]}]})",
+       "bad source"},
+      {"CameraEntryOnAShapeLayer", withLayer(R"("camera": {})"), "only a camera layer"},
       // The scene's own parts
       {"PreferencesList", R"({"preferences": []})", "\"preferences\""},
       {"PreferenceNumber", R"({"preferences": {"S": {"k": 1}}})", "\"k\""},

@@ -1,6 +1,7 @@
 // The stand-in's project model through its own C++ operations.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
 
 #include "host/UndoHistory.h"
@@ -447,4 +448,51 @@ TEST_F(HostModel, UndoRestoresTheDumpAndNeverReusesIds) {
   EXPECT_EQ(findLayer(p, made), nullptr);
   EXPECT_EQ(findProp(p, group), nullptr);
   EXPECT_NE(laterGroup, group);
+}
+
+// A new shape item is numbered after the items of its kind in the group,
+// whatever adds, copies, deletions and undos came before.
+TEST_F(HostModel, NewItemsAreNumberedAfterTheirKind) {
+  const Id l = addShapeLayer(p, comp);
+  const Id root = contents(l);
+  auto add = [&] { return findProp(p, addProperty(p, root, "ADBE Vector Group"))->name; };
+  EXPECT_EQ(add(), u"Group 1");
+  addProperty(p, root, "ADBE Vector Graphic - Fill");
+  const Id second = addProperty(p, root, "ADBE Vector Group");
+  EXPECT_EQ(findProp(p, second)->name, u"Group 2");
+  ASSERT_NE(duplicateProperty(p, second), kNoId);
+  EXPECT_EQ(add(), u"Group 4");
+  ASSERT_TRUE(deleteProperty(p, second));
+  EXPECT_EQ(add(), u"Group 4");
+  UndoHistory history;
+  history.startGroup("Add", p);
+  history.recordChange("AEGP_AddStream", p);
+  EXPECT_EQ(add(), u"Group 5");
+  ASSERT_TRUE(history.endGroup());
+  ASSERT_TRUE(history.undo(p));
+  EXPECT_EQ(add(), u"Group 5");
+  // A copied group counts its own children by kind too.
+  const Id inner = childByMatchName(p, childAt(p, root, 0), "ADBE Vectors Group");
+  ASSERT_NE(inner, kNoId);
+  addProperty(p, inner, "ADBE Vector Group");
+  const Id copy = copyPropertyInto(p, childAt(p, root, 0), root, -1);
+  EXPECT_EQ(findProp(p, addProperty(p, childByMatchName(p, copy, "ADBE Vectors Group"), "ADBE Vector Group"))->name,
+            u"Group 2");
+}
+
+// Adding an item costs the same whatever the group already holds (a layer
+// of thousands of glyph outlines loads as fast per glyph as a short word).
+TEST_F(HostModel, AddingToALargeGroupCostsNoMore) {
+  const Id root = contents(addShapeLayer(p, comp));
+  const Id empty = contents(addShapeLayer(p, comp));
+  for (int i = 0; i < 6000; ++i) addProperty(p, root, "ADBE Vector Graphic - Fill");
+  auto timeAdds = [&](Id group) {
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < 1000; ++i) addProperty(p, group, "ADBE Vector Graphic - Fill");
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  };
+  const double small = timeAdds(empty), large = timeAdds(root);
+  EXPECT_LT(large, 3 * small + 0.02) << "1,000 adds: " << small << " s to an empty group, " << large
+                                     << " s to one of 6,000 items";
+  EXPECT_EQ(findProp(p, childAt(p, root, 6999))->name, u"Fill 7000");
 }

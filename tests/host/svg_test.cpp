@@ -124,3 +124,16 @@ TEST(HostSvg, OneColourPerPath) {
   EXPECT_EQ(count(pieces, "stroke=\"#3cb44b\""), 1u);
   EXPECT_EQ(count(pieces, "fill=\"none\""), 1u);
 }
+
+// A layer name is outside input: quotes, markup and control characters
+// (NUL included) never make the picture ill-formed.
+TEST(HostSvg, LayerNamesAreEscaped) {
+  Project p = projectFromText(scene("", ""));
+  std::u16string name = u"a\"<&>";
+  name += u'\0';
+  name += u"\x01\x1f\t\n\rb";
+  findLayer(p, layerAt(p, activeItem(p), 0))->name = name;
+  const std::string svg = renderSvg(p);
+  EXPECT_NE(svg.find(R"(data-layer="a&quot;&lt;&amp;&gt;&#9;&#10;&#13;b")"), std::string::npos) << svg;
+  for (char c : svg) EXPECT_TRUE(static_cast<unsigned char>(c) >= 0x20 || c == '\n') << int(c);
+}

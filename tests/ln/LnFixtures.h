@@ -12,12 +12,13 @@
 #include <gtest/gtest.h>
 
 #include "host/text/Glyphs.h"
-#include "kwLib/kwLib_Math1.h"
-#include "kwLib/kwLib_Path1.h"
+#include "kwLib/geo/kwLib_Math1.h"
+#include "kwLib/geo/kwLib_Path1.h"
 #include "ln/fLnBone.h"
 #include "ln/fLnEnd.h"
 #include "ln/fLnExpr.h"
 #include "ln/fLnRung.h"
+#include "ln/fLnUtil.h"
 
 namespace lnfix {
 
@@ -122,23 +123,45 @@ struct tRun {
   tExprDt expr;
 };
 
-// Rungs and ends only (the options' automatic direction resolved from rect).
-inline void fFindEnds(tRun& r, const tRect& rect, tAnCond cond, const tPinDt& pins = tPinDt{}) {
+// The rungs by the plain rule alone: every entry's own choice (the plain
+// search), of which only the pairs that chose each other stay, then the
+// crossing rungs go.
+inline void fGetHzLnsPlain(std::vector<tVioEx>& outline, const tRect& rect, const tPinDt& pins,
+                           std::vector<tVioEx>& ring) {
+  fGetHzChoices(outline, rect, 1, pins, ring, true);
+  for (std::size_t i = 0; i < ring.size(); ++i) {
+    const int b = ring[i].buddy;
+    if (b >= 0 && fLnAt(ring, b).buddy != static_cast<int>(i)) ring[i].buddy = -1;
+  }
+  fDisCnctBothBuddy(ring);
+  fDelCrsHz(ring);
+  fCnctBothBuddy(ring);
+  fCnctBothBuddyEx(ring);
+}
+
+// Rungs and ends only (the options' automatic direction resolved from rect);
+// plainRungs: the rungs by the plain rule alone.
+inline void fFindEnds(tRun& r, const tRect& rect, tAnCond cond, const tPinDt& pins = tPinDt{},
+                      bool plainRungs = false) {
   if (cond.direction.automatic) cond.direction.horizontal = (rect.r - rect.l) > (rect.b - rect.t);
-  fGetHzLns(r.outline, nullptr, rect, 1, pins, r.ring);
+  if (plainRungs) {
+    fGetHzLnsPlain(r.outline, rect, pins, r.ring);
+  } else {
+    fGetHzLns(r.outline, nullptr, rect, 1, pins, r.ring);
+  }
   if (pins.valid) {
     fGetFLManual(r.ring, pins, r.ends);
   } else {
-    fGetFLAuto(r.ring, cond, r.ends);
+    fGetFLAuto(r.ring, cond.twoPointEnds != 0, cond.direction, r.ends);
   }
 }
 
 // The whole geometry pipeline; the ends must be found.
 inline tRun fRun(const std::vector<tVioEx>& outline, const tRect& rect, const tAnCond& cond,
-                 const tPinDt& pins = tPinDt{}) {
+                 const tPinDt& pins = tPinDt{}, bool plainRungs = false) {
   tRun r;
   r.outline = outline;
-  fFindEnds(r, rect, cond, pins);
+  fFindEnds(r, rect, cond, pins, plainRungs);
   if (!r.ends.found) return r;
   fGetSelDts(r.ends, r.ring, r.sels);
   fLnAdjustHzLns(r.sels, pins, r.ring);

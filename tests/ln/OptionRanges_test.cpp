@@ -40,6 +40,26 @@ TEST_F(OptionRanges, NumbersOutOfRangeAreRefused) {
       {"Se_Sequence", "Se_EtStrokeDelay", "inf"},
       {"Se_AdjustKeys", "Se_EtKeyDuration", "1e15"},
       {"Se_AdjustKeys", "Se_EtKeyDuration", "-3"},
+      // The one-click write-on checks the make's and the sequencing's options
+      // before it splits anything, with the same message.
+      {"Gl_Writeon", "Se_EtCharacterDelay", "2000000"},
+      {"Gl_Writeon", "Se_EtStrokeDelay", "-1"},
+      {"Gl_Writeon", "An_EtDuration", "nan"},
+      // Whole frames are decimal digits: what is not read exactly is refused.
+      {"Se_Sequence", "Se_EtCharacterDelay", "1e5"},
+      {"Se_Sequence", "Se_EtStrokeDelay", "0x10"},
+      {"Se_Sequence", "Se_EtCharacterDelay", "2.5"},
+      {"Se_AdjustKeys", "Se_EtKeyDuration", "1e5"},
+      {"Se_AdjustKeys", "Se_EtKeyDuration", "12abc"},
+      {"Ex_AdjustDelay", "Ex_EtAdjustDelay", "1e308"},
+      {"Ex_AdjustDelay", "Ex_EtAdjustDelay", "-108001"},
+      {"Ex_AdjustDuration", "Ex_EtAdjustDuration", "9.3e18"},
+      {"Ex_AdjustDuration", "Ex_EtAdjustDuration", "2147483648"},
+      // Animate-out reads every option, the nested make's duration too,
+      // before its first change.
+      {"Ex_AnimateOut", "An_EtDuration", "-5"},
+      {"Ex_AnimateOut", "An_EtDuration", "1e308"},
+      {"Ex_AnimateOut", "Ex_EtAdjustDuration", "1e5"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.command) + " " + c.key + "=" + c.text);
@@ -57,7 +77,9 @@ TEST_F(OptionRanges, NumbersOutOfRangeAreRefused) {
     EXPECT_TRUE(sameDump(dump(), before));
     EXPECT_EQ(host::theHost().undo.names().size(), entries);
     ASSERT_EQ(dialogs().size(), shown + 1);
-    EXPECT_NE(dialogs().back().find(c.key), std::string::npos) << dialogs().back();
+    // The plug-in's own message, plain: no exception type name after it.
+    EXPECT_EQ(dialogs().back().rfind(std::string("The option ") + c.key + " must be a ", 0), 0u) << dialogs().back();
+    EXPECT_EQ(dialogs().back().find('\n'), std::string::npos) << dialogs().back();
     TearDown();
   }
 }
@@ -79,6 +101,27 @@ TEST_F(OptionRanges, NumbersInRangeRun) {
     run("An_Make");
     EXPECT_TRUE(dialogs().empty());
     EXPECT_NE(child(effectsOf(l), u"SV_Value"), host::kNoId);
+    TearDown();
+  }
+}
+
+// Whole frames written as decimal digits, with a sign or blanks around them,
+// are read; a text holding no number reads as 0.
+TEST_F(OptionRanges, WholeFramesInRangeRun) {
+  struct Case {
+    const char* command;
+    const char* key;
+    const char* text;
+  };
+  for (const Case& c : {Case{"Se_Sequence", "Se_EtCharacterDelay", "+5"}, Case{"Se_Sequence", "Se_EtStrokeDelay", " 7 "},
+                        Case{"Se_Sequence", "Se_EtCharacterDelay", "abc"}, Case{"Se_AdjustKeys", "Se_EtKeyDuration", "108000"},
+                        Case{"Ex_AdjustDelay", "Ex_EtAdjustDelay", "-12"}}) {
+    SCOPED_TRACE(std::string(c.command) + " " + c.key + "=" + c.text);
+    nextCase();
+    makeLayers();
+    setOption(c.key, c.text);
+    run(c.command);
+    EXPECT_TRUE(dialogs().empty());
     TearDown();
   }
 }

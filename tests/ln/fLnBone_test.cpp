@@ -349,6 +349,24 @@ std::vector<tVioEx> fBand(int segments) {
   return outline;
 }
 
+// A wedge curving half round (100, 100) about radius 50, 2 wide at its thin
+// end and 24 at its thick one, each side drawn with `perSide` points: its
+// sides are not parallel.
+std::vector<tVioEx> fWedge(int perSide) {
+  const double pi = 3.14159265358979323846;
+  std::vector<tPt> pts;
+  for (int side : {1, -1}) {
+    for (int k = 0; k < perSide; ++k) {
+      const double t = side > 0 ? double(k) / (perSide - 1) : double(perSide - 1 - k) / (perSide - 1);
+      const double r = 50 + side * (1 + 11 * t);
+      pts.push_back({100 + r * std::cos(pi * t), 100 + r * std::sin(pi * t)});
+    }
+  }
+  std::vector<tVioEx> outline = fPolygon(pts);
+  if (!lnfix::fIsCcw(outline)) lnfix::fReverse(outline);
+  return outline;
+}
+
 // Distance from p to the polyline through the points of `line`.
 double fDistToLine(tPt p, const std::vector<tVioEx>& line) {
   double best = fGetLen(p - line.at(0).pt);
@@ -397,6 +415,52 @@ TEST(LnBone, DenseOutlinesKeepTheCourseOfTheCentreLine) {
     }
     for (const tVioEx& v : r.vt.bone) EXPECT_LT(fDistToLine(v.pt, coarse.vt.bone), 3.0);
     for (const tVioEx& v : coarse.vt.bone) EXPECT_LT(fDistToLine(v.pt, r.vt.bone), 3.0);
+  }
+}
+
+// A wedge of 1,000 vertices: so finely drawn, with sides that are not
+// parallel, almost no entry is chosen back by the entry it chose, and the
+// pairs that chose each other alone would leave a straight centre line from
+// end to end and a trim table of three entries. Its other choices are kept:
+// the centre line runs round the wedge, inside it, and the stroke draws on to
+// the whole outline. The band, as finely drawn but with parallel sides, has
+// enough pairs that chose each other and keeps exactly them.
+TEST(LnBone, DenseWedgeAndBandGetAWholeCentreLine) {
+  struct Case {
+    const char* name;
+    std::vector<tVioEx> outline;
+    bool plainRuleFails;
+  };
+  const Case cases[] = {{"wedge", fWedge(500), true}, {"band", fBand(400), false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_GE(c.outline.size(), 800u);
+    const tRect rect = lnfix::fBox(c.outline);
+    const lnfix::tRun r = lnfix::fRun(c.outline, rect, fCond(false));
+    const lnfix::tRun plain = lnfix::fRun(c.outline, rect, fCond(false), tPinDt{}, true);
+    ASSERT_TRUE(r.ends.found);
+    ASSERT_TRUE(plain.ends.found);
+    const std::size_t plainTable = lnfix::fParseTrim(lnfix::fAscii(plain.expr.trimStart)).mid.size();
+    if (c.plainRuleFails) {
+      EXPECT_LE(plain.vt.bone.size(), 2u);
+      EXPECT_LE(plainTable, 3u);
+    } else {
+      EXPECT_EQ(fRungs(r.ring), fRungs(plain.ring));
+      EXPECT_EQ(r.expr.trimStart, plain.expr.trimStart);
+    }
+    ASSERT_GE(r.vt.bone.size(), 10u);
+    EXPECT_GE(lnfix::fParseTrim(lnfix::fAscii(r.expr.trimStart)).mid.size(), 10u);
+    std::vector<tPt> pts;
+    for (const tVioEx& v : c.outline) pts.push_back(v.pt);
+    for (std::size_t i = 1; i + 1 < r.vt.bone.size(); ++i) {
+      const tPt p = r.vt.bone[i].pt;
+      EXPECT_TRUE(fGetIsInsideShape(p, pts)) << p.x << ", " << p.y;
+    }
+    // From one end to the other.
+    const double near = 0.02 * fGetLen(tPt{rect.r - rect.l, rect.b - rect.t});
+    EXPECT_LT(fGetLen(r.vt.bone.front().pt - r.ring.at(r.sels.at(0).vio).pt), near);
+    EXPECT_LT(fGetLen(r.vt.bone.back().pt - r.ring.at(r.sels.at(1).vio).pt), near);
+    lnfix::fExpectTrimGrows(r.expr);
   }
 }
 

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "ln/LnMakeFixture.h"
-#include "kwLib/kwLib_Path1_Props.h"
+#include "kwLib/host/kwLib_Path1_Props.h"
 #include "ln/fLnContent.h"
 #include "util/fUtilGetGpSrcRect.h"
 

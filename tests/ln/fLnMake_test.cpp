@@ -616,6 +616,52 @@ TEST_F(LnMakeBar, RepeatedVertexMergedInMemory) {
   }
 }
 
+// Pins name the stored vertices; the make merges a repeated vertex in
+// memory, and the pins follow the merge (a pin on the merged-away vertex to
+// the one it merged into). A clockwise outline is written back merged and
+// reversed, and its pins renamed to match what was written.
+TEST_F(LnMakeBar, PinsFollowTheMergeOfARepeatedVertex) {
+  // A bar 100 wide and 20 tall whose vertex (0, 20) stands twice.
+  const std::vector<std::vector<double>> ccw = {{0, 0}, {0, 20}, {0, 20}, {100, 20}, {100, 0}};
+  const std::vector<std::vector<double>> cw = {{100, 0}, {100, 20}, {0, 20}, {0, 20}, {0, 0}};
+  const std::vector<std::vector<double>> written = {{0, 0}, {0, 20}, {100, 20}, {100, 0}};
+  struct Case {
+    const char* what;
+    std::vector<std::vector<double>> pts;
+    std::vector<int> start, end;
+    std::vector<std::u16string> startAfter, endAfter;
+    std::vector<std::vector<double>> stored;
+    std::vector<double> first, last;  // where the bone begins and finishes
+  };
+  const Case cases[] = {
+      {"End on the last vertex", ccw, {0}, {4}, {u"0"}, {u"4"}, ccw, {0, 0}, {100, 0}},
+      {"End after the repeated vertex", ccw, {0}, {3}, {u"0"}, {u"3"}, ccw, {0, 0}, {100, 20}},
+      {"clockwise", cw, {4}, {1}, {u"0"}, {u"2"}, written, {0, 0}, {100, 20}},
+      {"clockwise, Start on both repeated vertices", cw, {2, 3}, {0}, {u"1"}, {u"3"}, written, {0, 20}, {100, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    nextCase();
+    host::Id path = host::kNoId;
+    const host::Id layer = addBar(c.pts, path);
+    addPins(path, {c.start, c.end, {}, {}});
+    run();
+    ASSERT_TRUE(dialogs().empty()) << dialogs().front();
+    ASSERT_NE(child(effectsOf(layer), u"SV_Value"), host::kNoId);
+    std::vector<std::vector<double>> stored;
+    for (const host::Vertex& v : pathAt(path).vertices) stored.push_back({v.x, v.y});
+    EXPECT_EQ(stored, c.stored);
+    EXPECT_EQ(pinNames(path, u"Start"), c.startAfter);
+    EXPECT_EQ(pinNames(path, u"End"), c.endAfter);
+    const host::PathShape b = bone(layer);
+    ASSERT_GE(b.vertices.size(), 2u);
+    EXPECT_NEAR(b.vertices.front().x, c.first.at(0), 1e-6);
+    EXPECT_NEAR(b.vertices.front().y, c.first.at(1), 1e-6);
+    EXPECT_NEAR(b.vertices.back().x, c.last.at(0), 1e-6);
+    EXPECT_NEAR(b.vertices.back().y, c.last.at(1), 1e-6);
+  }
+}
+
 // A scene file's glyph layers (one outline each), made as the runner makes them.
 class LnMakeScene : public HostTest {};
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "LnFixtures.h"
-#include "kwLib/kwLib_Math1.h"
+#include "kwLib/geo/kwLib_Math1.h"
 #include "ln/fLnRung.h"
 
 namespace {

@@ -254,6 +254,50 @@ TEST(LnRung, OnlyPairsThatChoseEachOther) {
   fExpectMutual(ring);
 }
 
+// The choices, by hand: each entry's partner and rung length. A pair that
+// chose each other always stays; the other choices stay only when fewer than
+// one in four of the entries that chose were chosen back, shortest first,
+// while both of their ends are free.
+TEST(LnRung, OtherChoicesStayOnlyWhenFewWereChosenBack) {
+  struct Choice {
+    int from, to;
+    double len;
+  };
+  // 0 and 6 chose each other; 9's short choice of 0 never takes 0 from 6.
+  const std::vector<Choice> base{{0, 6, 10}, {6, 0, 10}, {1, 7, 5}, {2, 8, 3}, {3, 9, 4}, {4, 10, 6}, {5, 11, 7}};
+  struct Case {
+    const char* name;
+    std::vector<Choice> more;
+    tRungList rungs;
+  };
+  const Case cases[] = {
+      {"two of eight chosen back: only that pair", {{7, 2, 1}}, {{0, 6}}},
+      {"two of ten chosen back: the other choices, shortest first", {{7, 2, 1}, {8, 3, 2}, {9, 0, 0.5}},
+       {{0, 6}, {2, 7}, {3, 8}, {4, 10}, {5, 11}}},
+      {"none chosen back: the other choices",
+       {{7, 2, 1}, {6, 1, 9}, {0, 5, 9}},
+       {{1, 6}, {2, 7}, {3, 9}, {4, 10}, {5, 11}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::vector<tVioEx> ring(12);
+    std::vector<Choice> choices = c.more;
+    for (const Choice& b : base) {
+      bool replaced = false;
+      for (const Choice& m : c.more) replaced |= m.from == b.from;
+      if (!replaced) choices.push_back(b);
+    }
+    for (const Choice& ch : choices) {
+      ring.at(ch.from).buddy = ch.to;
+      ring.at(ch.from).rungLen = ch.len;
+    }
+    fKeepMutualHz(ring);
+    EXPECT_EQ(fRungs(ring), c.rungs);
+    fExpectMutual(ring);
+    for (const auto& [a, b] : fRungs(ring)) EXPECT_EQ(ring[a].rungLen, ring[b].rungLen) << a << " " << b;
+  }
+}
+
 namespace {
 
 // The outline with every segment cut into `pieces` equal steps of t.
@@ -348,6 +392,37 @@ TEST(LnRungSearch, GridSearchFindsWhatThePlainSearchFinds) {
     }
   }
   EXPECT_GE(withRungs, 30);
+}
+
+// Every letter and digit of DejaVu Sans drawn as one outline, at 150 px: the
+// rungs are exactly the pairs that chose each other, and the centre line and
+// trim tables are those of that plain rule alone.
+TEST(LnRungSearch, GlyphsKeepThePairsThatChoseEachOther) {
+  std::u16string all;
+  for (char16_t c = u'A'; c <= u'Z'; ++c) all += c;
+  for (char16_t c = u'a'; c <= u'z'; ++c) all += c;
+  for (char16_t c = u'0'; c <= u'9'; ++c) all += c;
+  int glyphs = 0;
+  for (char16_t ch : all) {
+    const std::vector<host::GlyphChar> chars = host::glyphOutlines(std::u16string(1, ch), "", 150);
+    if (chars.at(0).outlines.size() != 1) continue;
+    SCOPED_TRACE(std::string(1, static_cast<char>(ch)));
+    ++glyphs;
+    const std::vector<tVioEx> outline = lnfix::fFromGlyph(chars.at(0).outlines.at(0));
+    const tRect rect = lnfix::fBox(outline);
+    const lnfix::tRun r = lnfix::fRun(outline, rect, lnfix::fCond(false));
+    const lnfix::tRun plain = lnfix::fRun(outline, rect, lnfix::fCond(false), tPinDt{}, true);
+    EXPECT_EQ(fRungs(r.ring), fRungs(plain.ring));
+    EXPECT_TRUE(r.ends.found);
+    EXPECT_EQ(r.vt.bone.size(), plain.vt.bone.size());
+    for (std::size_t i = 0; i < r.vt.bone.size() && i < plain.vt.bone.size(); ++i) {
+      EXPECT_EQ(r.vt.bone[i].pt.x, plain.vt.bone[i].pt.x) << i;
+      EXPECT_EQ(r.vt.bone[i].pt.y, plain.vt.bone[i].pt.y) << i;
+    }
+    EXPECT_EQ(r.expr.trimStart, plain.expr.trimStart);
+    EXPECT_EQ(r.expr.trimEnd, plain.expr.trimEnd);
+  }
+  EXPECT_EQ(glyphs, 40);
 }
 
 // The removal of crossing rungs as written first: every rung against every

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <vector>
 
-#include "kwLib/kwLib_Math1.h"
+#include "kwLib/geo/kwLib_Math1.h"
 #include "path/fPathAutoChain.h"
 
 namespace svtest_autocut {

@@ -12,8 +12,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "kwLib/kwLib_Math1.h"
-#include "kwLib/kwLib_Path1.h"
+#include "kwLib/geo/kwLib_Math1.h"
+#include "kwLib/geo/kwLib_Path1.h"
 #include "ln/LnMakeFixture.h"
 
 namespace pathcmd {

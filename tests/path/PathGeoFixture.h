@@ -8,8 +8,8 @@
 
 #include "support/GlyphFixture.h"
 #include "host/model/Project.h"
-#include "kwLib/kwLib_Math1.h"
-#include "kwLib/kwLib_Path1.h"
+#include "kwLib/geo/kwLib_Math1.h"
+#include "kwLib/geo/kwLib_Path1.h"
 
 namespace path_fixture {
 

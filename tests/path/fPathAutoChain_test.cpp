@@ -6,7 +6,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "kwLib/kwLib_Math1.h"
+#include "kwLib/geo/kwLib_Math1.h"
 #include "path/AutoChainNet.h"
 #include "path/fPathAutoChain.h"
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "kwLib/kwLib_Math1.h"
+#include "kwLib/geo/kwLib_Math1.h"
 #include "path/fPathAutoCutLn.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "support/GlyphFixture.h"
-#include "kwLib/kwLib_Math1.h"
+#include "kwLib/geo/kwLib_Math1.h"
 #include "path/fPathAutoChainRun.h"
 #include "path/fPathAutoCutLn.h"
 #include "support/PathsFixture.h"

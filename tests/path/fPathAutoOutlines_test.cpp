@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "support/GlyphFixture.h"
-#include "kwLib/kwLib_Math1.h"
-#include "kwLib/kwLib_Path1_Host.h"
-#include "kwLib/kwLib_Path1_Props.h"
+#include "kwLib/geo/kwLib_Math1.h"
+#include "kwLib/host/kwLib_Path1_Host.h"
+#include "kwLib/host/kwLib_Path1_Props.h"
 #include "path/fPathAutoOutlines.h"
 #include "support/PathsFixture.h"
 

@@ -1,12 +1,14 @@
 // The new-outline builder of the automatic cut on small hand-made outlines:
-// finding the vertices a cut names, and each kind of cut on the working list.
+// finding the vertices a cut names, each kind of cut on the working list, and
+// the slices that open rings and figure-eights.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <string>
 #include <vector>
 
-#include "kwLib/kwLib_Math1.h"
+#include "kwLib/geo/kwLib_Math1.h"
+#include "kwLib/geo/kwLib_Matrix1.h"
 #include "path/fPathAutoShp.h"
 
 namespace {
@@ -146,5 +148,104 @@ TEST(PathAutoShp, EachKindOfCut) {
         EXPECT_TRUE(sameOutline(work.at(1), kOther));
       }
     }
+  }
+}
+
+namespace {
+
+// Fills run clockwise on screen here: the main orientation is not
+// counter-clockwise.
+constexpr bool kCcwMain = false;
+
+tDirCond fLeftToRight() {
+  tDirCond d;
+  d.automatic = 0;
+  d.horizontal = 1;
+  return d;
+}
+
+// An outline crossing itself once, its leftmost vertex (x0, 5) first.
+std::vector<tVio> fBow(double x0) {
+  return ring({{x0, 5}, {x0 + 10, 10}, {x0 + 10, 0}, {x0 + 3, 10}});
+}
+
+// The same outline numbered from its last vertex: its leftmost is vertex 1.
+std::vector<tVio> fBowFromLast(double x0) {
+  const std::vector<tVio> b = fBow(x0);
+  return ring({b[3].pt, b[0].pt, b[1].pt, b[2].pt});
+}
+
+std::vector<std::size_t> fSizes(const tVioss& work) {
+  std::vector<std::size_t> out;
+  for (const std::vector<tVio>& o : work) out.push_back(o.size());
+  return out;
+}
+
+}  // namespace
+
+// A ring is sliced open from its first hole; fills without a hole keep their
+// place in front, the sliced group follows; a second hole stays a hole of the
+// opened ring, after it.
+TEST(PathAutoShp, RingsAreSlicedOpenFromTheirFirstHole) {
+  const std::vector<tVio> wide = ring({{0, 0}, {60, 0}, {60, 30}, {0, 30}});
+  const std::vector<tVio> hole2 = ring({{40, 10}, {40, 20}, {50, 20}, {50, 10}});
+  struct Case {
+    const char* name;
+    tVioss work;
+    std::vector<std::size_t> sizes;
+    std::size_t keptFront;  // outlines left unchanged at the front
+    int holesAfter;
+  };
+  const std::vector<Case> cases{
+      {"fill and hole: one outline", {kFill, kHole}, {12}, 0, 0},
+      {"a fill without a hole stays in front", {kOther, kFill, kHole}, {3, 12}, 1, 0},
+      {"two holes: the first is sliced, the second follows", {wide, kHole, hole2}, {12, 4}, 0, 1},
+      {"no hole: nothing", {kOther, kBox}, {3, 6}, 2, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    tVioss work = c.work;
+    fGetNewOShps(fGetIdtMtx(), kCcwMain, false, tDirCond{}, work);
+    EXPECT_EQ(fSizes(work), c.sizes);
+    EXPECT_NEAR(areaSum(work), areaSum(c.work), 1e-9);
+    for (std::size_t k = 0; k < c.keptFront; ++k) EXPECT_TRUE(sameOutline(work.at(k), c.work.at(k))) << k;
+    int holes = 0;
+    for (const std::vector<tVio>& o : work) holes += area(o) < 0;
+    EXPECT_EQ(holes, c.holesAfter);
+  }
+}
+
+// Two outlines that each cross themselves once: the one whose start does not
+// come first in reading order is sliced from its start, here leftwards into
+// the other, which joins them; when both starts have the same index, the
+// first outline, whose ray then meets nothing.
+TEST(PathAutoShp, FigureEightSlicesTheOutlineWhoseStartIsNotFirst) {
+  struct Case {
+    const char* name;
+    tVioss work;
+    bool joined;
+  };
+  const std::vector<Case> cases{
+      {"both starts vertex 0, the first outline's first: it is sliced, and nothing is met", {fBow(0), fBow(20)},
+       false},
+      {"the second outline's start is vertex 1: the second is sliced into the first", {fBow(0), fBowFromLast(20)},
+       true},
+      {"both starts vertex 0, the second outline's first: the first is sliced into it", {fBow(20), fBow(0)}, true},
+      {"three outlines: nothing", {fBow(0), fBow(20), fBow(40)}, false},
+      {"one outline not crossing itself: nothing", {fBow(0), kBox}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    tVioss work = c.work;
+    fGetNew8Shps(fGetIdtMtx(), false, fLeftToRight(), work);
+    EXPECT_NEAR(areaSum(work), areaSum(c.work), 1e-9);
+    if (!c.joined) {
+      ASSERT_EQ(work.size(), c.work.size());
+      for (std::size_t k = 0; k < work.size(); ++k) EXPECT_TRUE(sameOutline(work[k], c.work[k])) << k;
+      continue;
+    }
+    ASSERT_EQ(work.size(), 1u);
+    // The join runs through both outlines' vertices and the two cut ends.
+    EXPECT_EQ(work.at(0).size(), c.work.at(0).size() + c.work.at(1).size() + 3);
   }
 }

@@ -6,7 +6,7 @@
 #include <cmath>
 
 #include "PathCmdFixture.h"
-#include "kwLib/kwLib_Math1.h"
+#include "kwLib/geo/kwLib_Math1.h"
 #include "path/fPathConnect.h"
 
 namespace {
@@ -86,6 +86,12 @@ TEST_F(PathConnectTest, OneEdgeOfEachOfTwoOutlinesJoinsThem) {
        {1},
        {0},
        {{10, 0}, {10, 10}, {0, 10}, {0, 0}, {10, 0}, {20, 0}, {30, 0}, {30, 10}, {20, 10}, {20, 0}}},
+      // A two-vertex outline opens at its selected vertex as a longer one does.
+      {"a two-vertex outline",
+       poly({{20, 0}, {20, 10}}),
+       {1},
+       {0},
+       {{10, 0}, {10, 10}, {0, 10}, {0, 0}, {10, 0}, {20, 0}, {20, 10}, {20, 0}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -213,6 +219,12 @@ TEST_F(PathConnectTest, RunsAndOpenedSides) {
   const std::vector<tVio> side = fGetDivViosTwoToOne({0, 1}, two, tPt{5, -1});
   ASSERT_EQ(side.size(), 2u);
   EXPECT_EQ(side[0].pt.x, 10);
+  // One vertex of the two: the outline opened there, the vertex at both ends.
+  const std::vector<tVio> opened = fGetDivViosTwoToOne({1, 1}, two, tPt{5, -1});
+  ASSERT_EQ(opened.size(), 3u);
+  EXPECT_EQ(opened[0].pt.x, 10);
+  EXPECT_EQ(opened[1].pt.x, 0);
+  EXPECT_EQ(opened[2].pt.x, 10);
 }
 
 TEST_F(PathConnectTest, OneUndoEntryAndNoTraceOnFailure) {

@@ -2,6 +2,7 @@
 // vertex selection on glyph layers of DejaVu Sans.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <map>
@@ -13,7 +14,7 @@
 #include "PathCmdFixture.h"
 #include "PathCutRow.h"
 #include "support/GlyphFixture.h"
-#include "kwLib/kwLib_Math1.h"
+#include "kwLib/geo/kwLib_Math1.h"
 #include "path/fPathAutoCutLn.h"
 #include "path/fPathAutoSqr.h"
 #include "path/fPathCutAuto.h"
@@ -262,6 +263,53 @@ TEST_F(PathCutAuto, StrayHoleMovesLast) {
   EXPECT_TRUE(dialogs().empty());
   EXPECT_EQ(pathAt(ps.at(0)), l);
   EXPECT_EQ(pathAt(ps.at(1)), hole);
+}
+
+// A stray open stroke drawn inside the stem of "E", either way round, before or
+// after the glyph: the glyph is cut as without it (the middle bar comes off)
+// and the open path stays exactly as drawn, open, in its place.
+TEST_F(PathCutAuto, AnOpenPathInAGlyphStaysAsDrawn) {
+  struct Case {
+    const char* name;
+    bool reversed;
+    bool first;
+  };
+  const Case cases[] = {{"after the glyph", false, false},
+                        {"after the glyph, the other way round", true, false},
+                        {"before the glyph", false, true},
+                        {"before the glyph, the other way round", true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    nextCase();
+    const host::Id layer = addGlyph(u"E");
+    const host::Id contents = glyphContents(layer);
+    const host::PathShape glyph = pathAt(glyphPaths(layer).at(0));
+    double l = 1e9, t = 1e9, r = -1e9, b = -1e9;
+    for (const host::Vertex& v : glyph.vertices) {
+      l = std::min(l, v.x), r = std::max(r, v.x), t = std::min(t, v.y), b = std::max(b, v.y);
+    }
+    // A V inside the stem, between the top bar and the middle bar.
+    const double w = r - l, h = b - t;
+    std::vector<std::pair<double, double>> v{
+        {l + 0.06 * w, t + 0.3 * h}, {l + 0.1 * w, t + 0.4 * h}, {l + 0.14 * w, t + 0.3 * h}};
+    if (c.reversed) std::reverse(v.begin(), v.end());
+    const host::PathShape stroke = poly(v, true);
+    const host::Id open = addPath(contents, stroke, u"Stroke");
+    if (c.first) {
+      ASSERT_TRUE(host::reorderProperty(project(), open, 0));
+    }
+    select({layer});
+    run("Pa_Cut");
+    EXPECT_TRUE(dialogs().empty());
+    const std::vector<host::Id> after = glyphPaths(layer);
+    ASSERT_EQ(after.size(), 3u);
+    EXPECT_EQ(after.at(c.first ? 0 : 2), open);
+    EXPECT_EQ(pathAt(open), stroke);
+    int closed = 0;
+    for (host::Id p : after) closed += !pathAt(p).open;
+    EXPECT_EQ(closed, 2);
+    EXPECT_EQ(history().back(), "SV_Path_Cut");
+  }
 }
 
 }  // namespace

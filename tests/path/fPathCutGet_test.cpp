@@ -16,7 +16,7 @@ using namespace path_fixture;
 TEST(PathCutGet, DivideSplitsTheStemOffT) {
   const tVioss t = Glyph(u"T");
   tVioss result{{}};  // replaced
-  EXPECT_EQ(fPathCutGetOne(t, {{3, 6}}, 0, result), 0);
+  fPathCutGetOne(t, {{3, 6}}, 0, result);
   ASSERT_EQ(result.size(), 2u);
   EXPECT_EQ(Idxs(result[0]), (std::vector<int>{3, 4, 5, 6}));        // the stem
   EXPECT_EQ(Idxs(result[1]), (std::vector<int>{6, 7, 0, 1, 2, 3}));  // the bar
@@ -69,7 +69,7 @@ TEST(PathCutGet, JoinMakesAKeyholeOfAFillAndItsHole) {
     ASSERT_EQ(g.size(), 2u);
     const int a = 2, b = 1;
     tVioss result;
-    EXPECT_EQ(fPathCutGetTwo(g, {{a}, {b}}, 0, result), 0);
+    fPathCutGetTwo(g, {{a}, {b}}, 0, result);
     ASSERT_EQ(result.size(), 1u);
     const std::vector<tVio>& k = result[0];
     EXPECT_EQ(k.size(), g[0].size() + g[1].size() + 2);
@@ -118,7 +118,7 @@ TEST(PathCutGet, TraverseOpensTheRingOfO) {
   for (std::uint8_t smooth : {0, 1}) {
     SCOPED_TRACE(int(smooth));
     tVioss result;
-    EXPECT_EQ(fPathCutGetTraverse(o, Sel(o, {{1, 3}, {6}}), smooth, ccw, result), 0);
+    fPathCutGetTraverse(o, Sel(o, {{1, 3}, {6}}), smooth, ccw, result);
     ASSERT_EQ(result.size(), 2u);
     const std::vector<tVio>& large = result[0];
     const std::vector<tVio>& small = result[1];
@@ -171,7 +171,7 @@ TEST(PathCutGet, TraverseRejectsWhatIsNoRing) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     tVioss result;
-    EXPECT_EQ(fPathCutGetTraverse(c.outlines, Sel(c.outlines, c.sel), 0, c.ccw, result), 0);
+    fPathCutGetTraverse(c.outlines, Sel(c.outlines, c.sel), 0, c.ccw, result);
     EXPECT_TRUE(result.empty());
   }
 }
@@ -221,7 +221,7 @@ TEST(PathCutGet, XCutSeparatesTheStrokesOfPlusAndX) {
       const tVioss g = Glyph(c.ch);
       const std::uint8_t ccw = SignedArea(g[0]) <= 0;
       tVioss result;
-      EXPECT_EQ(fPathCutGetX(g, Sel(g, {c.corners}), smooth, ccw, result), 0);
+      fPathCutGetX(g, Sel(g, {c.corners}), smooth, ccw, result);
       ASSERT_EQ(result.size(), 2u);
       std::vector<tVio> quad;
       for (int k : c.corners) quad.push_back(g[0].at(k));
@@ -263,7 +263,7 @@ TEST(PathCutGet, XCutWithoutASimpleQuadrilateralChangesNothing) {
   const std::vector<tVio> line{tVio{{0, 0}, {}, {}, 0}, tVio{{1, 0}, {}, {}, 1}, tVio{{2, 0}, {}, {}, 2},
                                tVio{{3, 0}, {}, {}, 3}, tVio{{3, 5}, {}, {}, 4}};
   tVioss result{{tVio{}}};
-  EXPECT_EQ(fPathCutGetX({line}, Sel({line}, {{0, 1, 2, 3}}), 0, 1, result), 0);
+  fPathCutGetX({line}, Sel({line}, {{0, 1, 2, 3}}), 0, 1, result);
   EXPECT_EQ(result.size(), 1u);
   EXPECT_THROW(fPathCutGetX({line}, Sel({line}, {{0, 1, 2}}), 0, 1, result), std::out_of_range);
 }

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "support/GlyphFixture.h"
-#include "kwLib/kwLib_Math1.h"
+#include "kwLib/geo/kwLib_Math1.h"
 #include "path/fPathCutUtil.h"
 
 namespace {

@@ -59,6 +59,7 @@ TEST_F(PathCutTest, EachKindReplacesTheChosenPaths) {
       {"traverse: A", u"A", {{0, {4, 5}}, {1, {1}}}, 2, 2, true},
       {"X: plus", u"+", {{0, {1, 4, 7, 10}}}, 2, 2, false},
       {"X: x", u"x", {{0, {1, 4, 7, 10}}}, 2, 2, false},
+      {"divide: two neighbours on a curve", u"O", {{0, {0, 1}}}, 3, 2, false},
   };
   for (const KindCase& c : cases) {
     SCOPED_TRACE(c.what);
@@ -149,6 +150,9 @@ TEST_F(PathCutTest, OtherSelectionsCutNothing) {
       {"three on three paths", u"B", {{0, {1}}, {1, {1}}, {2, {1}}}},
       {"two on a hole, one on the fill", u"o", {{0, {6}}, {1, {1, 3}}}},
       {"X without a simple quadrilateral", u"H", {{0, {0, 1, 4, 5}}}},
+      // A straight edge between them: nothing but a flat two-vertex outline to cut off.
+      {"two neighbours on a straight edge", u"T", {{0, {3, 4}}}},
+      {"the last and the first vertex on a straight edge", u"L", {{0, {0, 5}}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -195,7 +199,7 @@ TEST_F(PathCutTest, MergeInAdvanceJoinsChosenNeighbours) {
   };
   const Case cases[] = {
       {"true", {{0, {3, 4}}}, 1},      // one vertex left: nothing to cut
-      {"false", {{0, {3, 4}}}, 2},     // two neighbours: a sliver is divided off
+      {"false", {{0, {3, 4}}}, 1},     // two neighbours on a straight edge: no flat sliver is cut off
       {"true", {{0, {3, 4, 6}}}, 2},   // 3 and 4 become one, then divide
       {"false", {{0, {3, 4, 6}}}, 1},  // three on one path: nothing
       {"true", {{0, {7, 0, 3}}}, 2},   // the last and the first are neighbours too
@@ -268,7 +272,8 @@ TEST_F(PathCutTest, CutsInPlaceUnderRotatedAndScaledGroupAndLayer) {
 }
 
 TEST_F(PathCutTest, OpenAndGeneratedPathsAreLeftAlone) {
-  // An open path would come back closed; the write-on's own paths are not the user's.
+  // An open path would come back closed; in a layer that holds write-on
+  // content the write-on's own paths are not the user's.
   host::Id shapes = host::kNoId;
   const host::PathShape open = poly({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, true);
   const host::PathShape closed = poly({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
@@ -282,10 +287,40 @@ TEST_F(PathCutTest, OpenAndGeneratedPathsAreLeftAlone) {
     SCOPED_TRACE(c.what);
     nextCase();
     std::vector<host::Id> ps = addShapes(shapes, {c.shape});
-    if (!c.name.empty()) host::renameProperty(project(), ps.at(0), c.name);
+    if (!c.name.empty()) {
+      host::renameProperty(project(), ps.at(0), c.name);
+      addPath(prop(ps.at(0)).parent, closed, u"SV_Stroke");
+    }
     selectVertices({{ps.at(0), {0, 2}}});
     expectNothingDone("Pa_Cut", true);
     EXPECT_TRUE(pathAt(ps.at(0)).open == c.shape.open);
+  }
+}
+
+// A made glyph's outline is the write-on's; once restored it is the
+// layer's outline again and is cut like any other.
+TEST_F(PathCutTest, ARestoredOutlineIsCutLikeAnyOther) {
+  for (const bool restored : {false, true}) {
+    SCOPED_TRACE(restored ? "restored" : "made");
+    nextCase();
+    glyph(u"T");
+    select({layer});
+    run("An_Make");
+    if (restored) run("An_Restore");
+    ASSERT_TRUE(dialogs().empty()) << dialogs().front();
+    const host::Id outline = child(glyphContents(layer), u"SV_Original");
+    ASSERT_NE(outline, host::kNoId);
+    selectVertices({{outline, {3, 6}}});
+    if (!restored) {
+      expectNothingDone("Pa_Cut", true);
+      continue;
+    }
+    run("Pa_Cut");
+    EXPECT_TRUE(dialogs().empty());
+    const std::vector<host::Id> now = paths();
+    ASSERT_EQ(now.size(), 2u);
+    for (host::Id p : now) EXPECT_EQ(prop(p).name, u"SV_Original");
+    EXPECT_EQ(history().back(), "SV_Path_Cut");
   }
 }
 

@@ -124,6 +124,47 @@ TEST_F(PathMergeTest, ByDistanceKeepsOpenEndsAndWriteOnPathsApart) {
   EXPECT_EQ(vertices(bone).size(), 3u);
 }
 
+// A closed outline never merges below three vertices: one the distance would
+// flatten (a dot smaller than the distance) is left as it was and named, in
+// one message; the other paths still merge.
+TEST_F(PathMergeTest, ByDistanceLeavesOutlinesThatWouldFallBelowThreeVertices) {
+  struct Case {
+    const char* name;
+    const char* distance;
+    std::size_t squareAfter;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"a dot beside a square", "5", 4, "Not merged, left as they were (a closed path keeps at least three vertices): "
+                                        "Shape / Dot"},
+      {"a distance larger than everything", "1e9", 5,
+       "Not merged, left as they were (a closed path keeps at least three vertices): Shape / Square, Shape / Dot"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    nextCase();
+    const host::PathShape square = poly({{0, 0}, {1, 0}, {100, 0}, {100, 100}, {0, 100}});
+    const host::PathShape dot = poly({{200, 0}, {203, 0}, {203, 3}, {200, 3}});
+    const std::vector<host::Id> paths = addShapes(layer, {square, dot});
+    host::renameProperty(project(), paths.at(0), u"Square");
+    host::renameProperty(project(), paths.at(1), u"Dot");
+    select({layer});
+    byDistance(c.distance);
+    const std::string before = dump();
+    const std::vector<std::string> history0 = history();
+    run("Pa_Merge");
+    EXPECT_EQ(dialogs(), std::vector<std::string>{c.message});
+    EXPECT_EQ(vertices(paths.at(0)).size(), c.squareAfter);
+    EXPECT_EQ(pathAt(paths.at(1)), dot);
+    if (c.squareAfter == 5) {
+      EXPECT_TRUE(sameDump(dump(), before));
+      EXPECT_EQ(history(), history0);
+    } else {
+      EXPECT_EQ(history().back(), "SV_Path_Merge");
+    }
+  }
+}
+
 TEST_F(PathMergeTest, BySelectionFusesRunsOfAdjacentSelectedVertices) {
   struct Case {
     const char* name;

@@ -8,7 +8,7 @@
 #include <functional>
 
 #include "PathCmdFixture.h"
-#include "kwLib/kwLib_Math1.h"
+#include "kwLib/geo/kwLib_Math1.h"
 #include "path/fPathCutUtil.h"
 #include "path/fPathPatch.h"
 

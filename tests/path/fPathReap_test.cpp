@@ -41,7 +41,7 @@ TEST(PathReapGet, DividesOneOutlineThroughACorner) {
     SCOPED_TRACE(testing::Message() << char(c.ch[0]));
     const tVioss g = Glyph(c.ch);
     tVioss result;
-    EXPECT_EQ(fPathReapGet({g[0]}, Sel(g, {{c.a, c.b}}), 0, MainCcw(g), nullptr, result), 0);
+    fPathReapGet({g[0]}, Sel(g, {{c.a, c.b}}), 0, MainCcw(g), nullptr, result);
     ASSERT_EQ(result.size(), 2u);
     ASSERT_EQ(result[0].size(), c.side1);
     ASSERT_EQ(result[1].size(), c.side2);
@@ -103,7 +103,7 @@ TEST(PathReapGet, NothingWhenNoCornerWorks) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     tVioss result;
-    EXPECT_EQ(fPathReapGet(c.outlines, Sel(c.outlines, c.sel), 0, 1, nullptr, result), 0);
+    fPathReapGet(c.outlines, Sel(c.outlines, c.sel), 0, 1, nullptr, result);
     EXPECT_TRUE(result.empty());
   }
 }
@@ -220,6 +220,44 @@ TEST_F(PathReapTest, ReapsGlyphsThroughTheStandIn) {
     }
     EXPECT_EQ(sizes, c.sizes);
     EXPECT_EQ(history().back(), "SV_Path_Reap");
+  }
+}
+
+// A hexagon reaped at its two side corners has two candidates at equal
+// distance, above and below; the one above wins the tie. A third outline of
+// the group across the edge to it leaves the one below.
+TEST_F(PathReapTest, ACornerEdgeMayNotRunThroughAnotherOutlineOfTheGroup) {
+  const host::PathShape hexagon = poly({{0, 0}, {5, 10}, {15, 10}, {20, 0}, {15, -10}, {5, -10}});
+  const host::PathShape square = poly({{6, 13}, {9, 13}, {9, 17}, {6, 17}});
+  struct Case {
+    const char* what;
+    std::vector<host::PathShape> shapes;
+    double cornerY;
+  };
+  const Case cases[] = {
+      {"the hexagon alone", {hexagon}, 20},
+      {"a square across the edge to the corner above", {hexagon, square}, -20},
+      {"the square before the hexagon", {square, hexagon}, -20},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    nextCase();
+    const std::vector<host::Id> ps = addShapes(layer, c.shapes);
+    const host::Id hex = c.shapes.front() == hexagon ? ps.front() : ps.back();
+    selectVertices({{hex, {0, 3}}});
+    run("Pa_Reap");
+    EXPECT_TRUE(dialogs().empty());
+    const std::vector<host::Id> now = pathGroups(groupContents(host::childAt(project(), contentsOf(layer), 0)));
+    ASSERT_EQ(now.size(), c.shapes.size() + 1);
+    std::size_t sides = 0;
+    for (host::Id p : now) {
+      if (pathAt(p) == square) continue;
+      const std::vector<host::Vertex> v = vertices(p);
+      EXPECT_NEAR(v.back().x, 10, 1e-9);
+      EXPECT_NEAR(v.back().y, c.cornerY, 1e-9);
+      ++sides;
+    }
+    EXPECT_EQ(sides, 2u);
   }
 }
 

@@ -7,7 +7,9 @@
 
 #include "PathCmdFixture.h"
 #include "PathGeoFixture.h"
-#include "kwLib/kwLib_Math1.h"
+#include "kwLib/geo/kwLib_Math1.h"
+#include "kwLib/geo/kwLib_Matrix1.h"
+#include "path/fPathAutoShp.h"
 #include "path/fPathSlice.h"
 
 namespace {
@@ -233,6 +235,44 @@ TEST_F(PathSliceTest, SliceIsOneUndoEntryAndLeavesNoTraceOnFailure) {
   expectNoTraceAtEveryCall(scene, "Pa_T");
 }
 
+// The host steps read the matrix of the glyph's contents group and slice in
+// the composition: on a layer turned half round, up in the composition is
+// down in the glyph, and the ring of "o" is opened from its hole downwards.
+TEST_F(PathSliceTest, HostStepsSliceInTheComposition) {
+  layer = addGlyph(u"o");
+  setNum(lyrTfm(layer, "ADBE Rotate Z"), 180);
+  tVioss outlines;
+  for (host::Id p : paths()) {
+    std::vector<tVio> o;
+    for (const host::Vertex& v : vertices(p)) {
+      o.push_back(tVio{{v.x, v.y}, {v.inX, v.inY}, {v.outX, v.outY}, static_cast<int32_t>(o.size())});
+    }
+    outlines.push_back(o);
+  }
+  ASSERT_EQ(outlines.size(), 2u);
+  A_Matrix4 turned = fGetIdtMtx();
+  turned.mat[0][0] = turned.mat[1][1] = -1;
+  tSt contents = streamOf(glyphContents(layer));
+  AEGP_CompH comp = compH();
+  AEGP_LayerH lyr = layerH(layer);
+  const A_Matrix4 read = fGetSliceMtx(suites(), pluginId(), comp, lyr, contents);
+  for (int r = 0; r < 2; ++r) {
+    for (int c = 0; c < 2; ++c) EXPECT_NEAR(read.mat[r][c], turned.mat[r][c], 1e-12) << r << c;
+  }
+  tVioss byHost = outlines, byTurned = outlines, byUpright = outlines;
+  fGetNewOShps(suites(), pluginId(), nowTime(), false, compH(), layerH(layer), contents, false, tDirCond{}, byHost);
+  fGetNewOShps(turned, false, false, tDirCond{}, byTurned);
+  fGetNewOShps(fGetIdtMtx(), false, false, tDirCond{}, byUpright);
+  // The hole divided in two beside the untouched fill, not joined to it.
+  ASSERT_EQ(byHost.size(), 3u);
+  EXPECT_EQ(byUpright.size(), 1u);
+  ASSERT_EQ(byTurned.size(), byHost.size());
+  for (std::size_t k = 0; k < byHost.size(); ++k) {
+    ASSERT_EQ(byHost[k].size(), byTurned[k].size());
+    for (std::size_t i = 0; i < byHost[k].size(); ++i) EXPECT_LT(fGetLen(byHost[k][i].pt - byTurned[k][i].pt), 1e-9);
+  }
+}
+
 // ---- the crossing search
 
 TEST(PathSliceGeo, CrossingPieceStraddlesTheRay) {
@@ -269,6 +309,73 @@ TEST(PathSliceGeo, HalvesMeetAtTheMiddle) {
   EXPECT_EQ(h1.pathIdx, 1);
   EXPECT_EQ(h1.segIdx, 4);
   EXPECT_EQ(h0.box.b, 7.5);
+}
+
+// ---- the slice in the composition (no host): the matrix takes the group's
+// outlines there
+
+std::vector<tVio> fRing(const std::vector<tPt>& pts) {
+  std::vector<tVio> out;
+  for (const tPt& p : pts) out.push_back(tVio{p, {}, {}, static_cast<int32_t>(out.size())});
+  return out;
+}
+
+A_Matrix4 fScaleMtx(double sx, double sy) {
+  A_Matrix4 m = fGetIdtMtx();
+  m.mat[0][0] = sx;
+  m.mat[1][1] = sy;
+  return m;
+}
+
+// A vertex within 0.1 of p: an inserted vertex lies where the crossing
+// search stopped, on the ray within its last piece.
+bool fHasPt(const tVioss& outlines, tPt p) {
+  for (const std::vector<tVio>& o : outlines) {
+    for (const tVio& v : o) {
+      if (fGetLen(v.pt - p) < 0.1) return true;
+    }
+  }
+  return false;
+}
+
+// A 30 x 30 fill with a vertex on its top edge at x 19, and a 10 x 10 hole
+// whose top edge has a vertex in its middle, (15, 10): the slice starts there.
+TEST(PathSliceGeo, TheMatrixSetsTheRaysWayAndTheSnapDistance) {
+  const tVioss outlines{fRing({{0, 0}, {19, 0}, {30, 0}, {30, 30}, {0, 30}}),
+                        fRing({{10, 10}, {10, 20}, {20, 20}, {20, 10}, {15, 10}})};
+  const tVio start = outlines.at(1).at(4);
+  struct Case {
+    const char* name;
+    A_Matrix4 toComp;
+    double angle;
+    std::vector<int> used;
+    std::size_t pieces;
+    std::vector<tPt> has, hasNot;  // vertices of the pieces
+  };
+  const Case cases[] = {
+      {"up: the fill's top edge is met 4 from its vertex, a vertex is inserted, fill and hole are joined",
+       fGetIdtMtx(), 0.0, {0, 1}, 1, {{15, 0}, {19, 0}}, {}},
+      {"scaled to a tenth, the vertex lies 0.4 away in the composition and is used", fScaleMtx(0.1, 0.1), 0.0,
+       {0, 1}, 1, {{19, 0}}, {{15, 0}}},
+      {"down: the ray crosses the hole, which is divided", fGetIdtMtx(), 180.0, {1}, 2, {{15, 20}}, {}},
+      {"mirrored, up in the composition is down in the group", fScaleMtx(1, -1), 0.0, {1}, 2, {{15, 20}}, {}},
+      {"from the fill's corner up: nothing is met", fGetIdtMtx(), 0.0, {}, 0, {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const bool fromCorner = c.used.empty();
+    const tSliceDt slice = fromCorner ? fGetSlice(c.toComp, outlines, 0, outlines.at(0).at(0), false, c.angle)
+                                      : fGetSlice(c.toComp, outlines, 1, start, false, c.angle);
+    EXPECT_EQ(slice.usedIdxs, c.used);
+    ASSERT_EQ(slice.pieces.size(), c.pieces);
+    for (const tPt& p : c.has) EXPECT_TRUE(fHasPt(slice.pieces, p)) << p.x << ", " << p.y;
+    for (const tPt& p : c.hasNot) EXPECT_FALSE(fHasPt(slice.pieces, p)) << p.x << ", " << p.y;
+    // The pieces cover what the outlines they replace covered.
+    double was = 0.0;
+    for (int k : c.used) was += path_fixture::SignedArea(outlines.at(static_cast<std::size_t>(k)));
+    EXPECT_NEAR(path_fixture::SumSigned(slice.pieces), was, 1e-9);
+    for (const std::vector<tVio>& o : slice.pieces) path_fixture::ExpectClosedOutline(o);
+  }
 }
 
 }  // namespace

@@ -12,7 +12,7 @@
 
 #include "host/model/Project.h"
 #include "host/text/Glyphs.h"
-#include "kwLib/kwLib_String1.h"
+#include "kwLib/geo/kwLib_String1.h"
 
 namespace randgeo {
 

@@ -20,9 +20,9 @@
 
 #include <gtest/gtest.h>
 
-#include "kwLib/kwLib_Math1.h"
-#include "kwLib/kwLib_Path1.h"
-#include "kwLib/kwLib_String1.h"
+#include "kwLib/geo/kwLib_Math1.h"
+#include "kwLib/geo/kwLib_Path1.h"
+#include "kwLib/geo/kwLib_String1.h"
 #include "path/PathCmdFixture.h"
 #include "random/RandomGeo.h"
 #include "support/CommandNames.h"
@@ -136,6 +136,12 @@ bool fIsDocumented(const std::string& text) {
       "alike at every key; the layer was left without animation.",
   };
   return std::regex_match(text, code) || std::regex_match(text, exception) || messages.count(text) > 0;
+}
+
+// What a command tells about the part it left alone beside what it did: not
+// a failure.
+bool fIsNotice(const std::string& text) {
+  return text.rfind("Not merged, left as they were (a closed path keeps at least three vertices): ", 0) == 0;
 }
 
 bool fIsFinite(const host::Value& v) {
@@ -288,7 +294,12 @@ struct RandomGeometry : pathcmd::PathCmdFixture {
     EXPECT_EQ(host::theHost().handlesStillHeld(), 0) << "a handle held";
     EXPECT_EQ(host::theHost().hookLeaks, 0);
     EXPECT_EQ(host::theHost().hookEscapes, 0);
-    for (const std::string& d : dialogs()) EXPECT_TRUE(fIsDocumented(d)) << "undocumented failure: " << d;
+    std::vector<std::string> failures;
+    for (const std::string& d : dialogs()) {
+      if (fIsNotice(d)) continue;
+      EXPECT_TRUE(fIsDocumented(d)) << "undocumented failure: " << d;
+      failures.push_back(d);
+    }
 
     const std::string now = dump();
     std::vector<std::string> after = history();
@@ -298,8 +309,8 @@ struct RandomGeometry : pathcmd::PathCmdFixture {
       want.push_back("GetSelectedIndexes");
     }
     const std::string undoName = svtest::fUndoGroupOf(command);
-    ++(!dialogs().empty() ? outcomes.failed : after == want ? outcomes.nothing : outcomes.changed);
-    if (after != want && dialogs().empty()) ++changedBy[command];
+    ++(!failures.empty() ? outcomes.failed : after == want ? outcomes.nothing : outcomes.changed);
+    if (after != want && failures.empty()) ++changedBy[command];
     if (std::getenv("SV_RANDOM_VERBOSE") && !dialogs().empty()) {
       std::string shown;
       for (const std::string& d : dialogs()) shown += " [" + d + "]";
@@ -308,7 +319,7 @@ struct RandomGeometry : pathcmd::PathCmdFixture {
         if (c.result != A_Err_NONE) std::printf("  host call %s (%s) failed: %d\n", c.name.c_str(), c.detail.c_str(), c.result);
       }
     }
-    if (!dialogs().empty()) {
+    if (!failures.empty()) {
       EXPECT_TRUE(now == before || now == probed) << "a failure changed the project: " << sameDump(now, before).message();
       EXPECT_EQ(after, want) << "a failure left an undo entry";
       return;

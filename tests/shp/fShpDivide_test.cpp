@@ -181,6 +181,8 @@ TEST_F(DivideTest, TwoSourcesAreDividedAndSelectedSourceBySource) {
   for (host::Id l : selectedLayers()) names.push_back(nameOf(l));
   EXPECT_EQ(names, (std::vector<std::u16string>{u"A", u"A", u"B", u"B", u"B"}));
   EXPECT_EQ(stackedPaths(0, 5), (std::vector<std::string>{"left", "right", "bar", "dot", "stem"}));
+  // Run again, the command has nothing left to do: no entry.
+  expectNothing("La_Divide");
 }
 
 TEST_F(DivideTest, TrackMatteAndFlagsStayAsTheyWere) {

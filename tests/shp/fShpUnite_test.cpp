@@ -69,6 +69,8 @@ TEST_F(UnifyTest, RunsOfEqualNamesJoinTheirFirstLayer) {
     EXPECT_EQ(selectedLayers(), want);
     for (host::Id l : selectedLayers()) EXPECT_EQ(lyrVal(l, "ADBE Anchor Point"), (std::vector<double>{0, 0, 0}));
     EXPECT_TRUE(sameWorld(world(), before));
+    // Run again, the command has nothing left to do: no entry.
+    expectNothing("La_Unify");
   }
 }
 

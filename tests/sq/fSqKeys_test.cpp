@@ -59,15 +59,17 @@ TEST_F(SqKeys, AFailureAtAnyChangeLeavesNoTrace) {
 }
 
 // Layer 1's third key lies 50 frames after its first: moving the second key
-// there would replace it.
+// there would replace it. The layer keeps its timing, and the user is told.
 TEST_F(SqKeys, ALaterKeyIsNeverReplaced) {
   struct Case {
     const char* duration;
     std::vector<double> layer0, layer1;
+    std::vector<std::string> dialogs;
   };
   const Case cases[] = {
-      {"50", {5, 55}, {40, 50, 90}},       // layer 1 left as it was
-      {"60", {5, 65}, {40, 90, 100}},      // passing the third key keeps every key
+      {"50", {5, 55}, {40, 50, 90},       // layer 1 left as it was
+       {"Kept their timing (another key already lies where the write-on would end): e (2)"}},
+      {"60", {5, 65}, {40, 90, 100}, {}},  // passing the third key keeps every key
   };
   for (const Case& c : cases) {
     LoadKeys();
@@ -75,6 +77,16 @@ TEST_F(SqKeys, ALaterKeyIsNeverReplaced) {
     ASSERT_EQ(Run("Se_AdjustKeys"), A_Err_NONE);
     EXPECT_EQ(KeyFrames(0), c.layer0) << c.duration;
     EXPECT_EQ(KeyFrames(1), c.layer1) << c.duration;
+    std::vector<std::string> shown;
+    for (const auto& d : h().dialogs) shown.push_back(d.text);
+    EXPECT_EQ(shown, c.dialogs) << c.duration;
+    // Run again, the command has nothing left to do: no entry.
+    const std::string done = Dump();
+    const auto entries = h().undo.names();
+    h().dialogs.clear();
+    ASSERT_EQ(Run("Se_AdjustKeys"), A_Err_NONE);
+    EXPECT_EQ(Dump(), done) << c.duration;
+    EXPECT_EQ(h().undo.names(), entries) << c.duration;
   }
 }
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "host/text/Glyphs.h"
-#include "kwLib/kwLib_Path1.h"
+#include "kwLib/geo/kwLib_Path1.h"
 
 namespace geo_fixture {
 

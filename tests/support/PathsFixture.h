@@ -17,8 +17,8 @@
 #include "host/model/Values.h"
 #include "host/suites/Registry.h"
 #include "host/text/Glyphs.h"
-#include "kwLib/kwLib_AEGP1.h"
-#include "kwLib/kwLib_Path1.h"
+#include "kwLib/host/kwLib_AEGP1.h"
+#include "kwLib/geo/kwLib_Path1.h"
 #include "suites/Layer.h"
 
 namespace svtest {

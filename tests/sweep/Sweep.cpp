@@ -13,7 +13,7 @@
 #include "host/Host.h"
 #include "host/model/Edit.h"
 #include "host/scene/Scene.h"
-#include "kwLib/kwLib_String1.h"
+#include "kwLib/geo/kwLib_String1.h"
 
 namespace sweep {
 namespace {

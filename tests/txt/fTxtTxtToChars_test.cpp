@@ -51,6 +51,8 @@ TEST_F(TxtToChars, OneTextLayerPerVisibleCharacterInItsStyleAndPlace) {
       {"a line break makes none; the second line stays below", u"ab\rcd", {0, 1, 3, 4}, false},
       {"a no-break space is a character", u"a\u00A0b", {0, 1, 2}, false},
       {"repeated letters keep bare names", u"aa", {0, 1}, false},
+      {"a surrogate pair is one character", u"a\U0001F600b", {0, 1, 3}, false},
+      {"a line separator and a control make none", u"a\u2028b\u0001c", {0, 2, 4}, false},
       {"scaled, rotated and parented", u"Tx", {0, 1}, true},
   };
   for (const Case& c : cases) {
@@ -84,13 +86,14 @@ TEST_F(TxtToChars, OneTextLayerPerVisibleCharacterInItsStyleAndPlace) {
     for (std::size_t k = 0; k < made.size(); ++k) {
       const host::Id l = made.at(k);
       const std::size_t unit = c.units.at(k);
+      const std::size_t size = c.text.at(unit) >= 0xD800 && c.text.at(unit) < 0xDC00 ? 2 : 1;
       SCOPED_TRACE(unit);
       EXPECT_EQ(host::layerIndex(project(), l), textIndex + 1 + static_cast<int>(k));
       EXPECT_EQ(host::findLayer(project(), l)->kind, host::LayerKind::Text);
-      EXPECT_EQ(nameOf(l), c.text.substr(unit, 1));
+      EXPECT_EQ(nameOf(l), c.text.substr(unit, size));
       const host::TextDocument doc = textOf(l);
-      EXPECT_EQ(doc.text, c.text.substr(unit, 1));
-      ASSERT_EQ(doc.styles.size(), 1u);
+      EXPECT_EQ(doc.text, c.text.substr(unit, size));
+      ASSERT_EQ(doc.styles.size(), size);
       EXPECT_EQ(doc.styles.at(0), source.styles.at(unit));
       EXPECT_TRUE(prop(docOf(l)).expression.empty());
       EXPECT_TRUE(visible(l));
@@ -100,19 +103,77 @@ TEST_F(TxtToChars, OneTextLayerPerVisibleCharacterInItsStyleAndPlace) {
   }
 }
 
-// A surrogate pair is two units to the blank test but one outline group to
-// the host: the characters cannot be paired with their places, so nothing
-// is made and the text stays visible.
-TEST_F(TxtToChars, CharactersThatDoNotPairUpMakeNothing) {
-  for (const std::u16string& t : {std::u16string(u"a\U0001F600b"), std::u16string(u"a\u2003b")}) {
+// A character the blank test counts but the host draws as a blank (an em
+// space), or text the host's zero-terminated text hides from the plug-in
+// (past a NUL), cannot be paired with its place: refused, nothing changed.
+TEST_F(TxtToChars, CharactersThatDoNotPairUpAreRefused) {
+  for (const std::u16string& t : {std::u16string(u"a\u2003b"), std::u16string(u"a\0b", 3)}) {
     nextCase();
-    const host::Id text = addText(t);
+    addText(t);
+    const std::string before = dump();
+    const std::vector<std::string> history = host::theHost().undo.names();
     run("Te_TexttoCharacters");
-    EXPECT_TRUE(dialogs().empty());
-    EXPECT_EQ(layers(), std::vector<host::Id>{text});
-    EXPECT_TRUE(visible(text));
-    EXPECT_EQ(nameOf(text), u"Text");
-    EXPECT_EQ(textOf(text).text, t);
+    EXPECT_TRUE(sameDump(dump(), before));
+    EXPECT_EQ(host::theHost().undo.names(), history);
+    ASSERT_EQ(dialogs().size(), 1u);
+    EXPECT_NE(dialogs().at(0).find("The characters of the text do not match its outlines; nothing was changed."),
+              std::string::npos);
+  }
+}
+
+// Keyed Source Text: every key of a new layer holds the character at that
+// layer's place in the key's own text, or nothing where that text is
+// shorter; no key is added at the current time.
+TEST_F(TxtToChars, EveryKeyHoldsItsCharacter) {
+  const host::Id text = addText(u"Hi");
+  const host::Id doc = docOf(text);
+  const host::CharStyle style = textOf(text).styles.at(0);
+  const std::u16string keyed[] = {u"Hi", u"Bye", u"A"};
+  for (int k = 0; k < 3; ++k) {
+    const int index = host::insertKey(project(), doc, host::Time{2 * k, 1});
+    host::Value v;
+    v.text = host::makeText(keyed[k], style);
+    ASSERT_TRUE(host::setKeyValue(project(), doc, index, v));
+  }
+  host::findComp(project(), comp)->currentTime = host::Time{1, 1};
+  const std::string before = dump();
+  const std::vector<std::string> history = host::theHost().undo.names();
+  run("Te_TexttoCharacters");
+  ASSERT_TRUE(dialogs().empty()) << dialogs().front();
+  const std::vector<host::Id> made = selectedLayers();
+  ASSERT_EQ(namesOf(made), (std::vector<std::u16string>{u"H", u"i"}));
+  const std::vector<std::vector<std::u16string>> want = {{u"H", u"B", u"A"}, {u"i", u"y", u""}};
+  for (std::size_t l = 0; l < made.size(); ++l) {
+    const host::Property& shown = prop(docOf(made.at(l)));
+    EXPECT_TRUE(shown.expression.empty());
+    ASSERT_EQ(shown.keys.size(), 3u);
+    for (std::size_t k = 0; k < 3; ++k) {
+      EXPECT_EQ(shown.keys.at(k).time, (host::Time{2 * static_cast<std::int64_t>(k), 1}));
+      EXPECT_EQ(shown.keys.at(k).value.text.text, want.at(l).at(k)) << "layer " << l << ", key " << k;
+    }
+  }
+  expectOneUndoEntry(before, history, "SV_Text_SplitString");
+}
+
+// The whole text is copied twice (a working copy and the first character's
+// layer) whatever its length; every other layer is a copy of a one-character
+// layer, so a character costs the same in a long text as in a short one.
+TEST_F(TxtToChars, TheWholeTextIsCopiedTwiceWhateverItsLength) {
+  for (std::size_t n : {4u, 40u}) {
+    SCOPED_TRACE(n);
+    nextCase();
+    std::u16string letters;
+    for (std::size_t i = 0; i < n; ++i) letters.push_back(static_cast<char16_t>(u'a' + i % 26));
+    const host::Id text = addText(letters, 10, 300, 20);
+    host::theHost().calls.clear();
+    run("Te_TexttoCharacters");
+    ASSERT_TRUE(dialogs().empty()) << dialogs().front();
+    ASSERT_EQ(selectedLayers().size(), n);
+    int copies = 0;
+    for (const host::CallRecord& c : host::theHost().calls) {
+      copies += c.name == "AEGP_DuplicateLayer" && c.detail == std::to_string(text);
+    }
+    EXPECT_EQ(copies, 2);
   }
 }
 

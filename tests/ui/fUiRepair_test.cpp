@@ -1,6 +1,9 @@
 // Repair: write-on layers of one character back to one clean glyph layer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include "txt/TxtFixture.h"
 
 namespace {
@@ -36,6 +39,18 @@ class UiRepair : public txtest::TxtFixture {
     walk(effectsOf(layer));
     return out;
   }
+  // The path groups of a layer, at all depths.
+  std::size_t pathCount(host::Id layer) {
+    std::size_t n = 0;
+    std::function<void(host::Id)> walk = [&](host::Id id) {
+      for (host::Id c : children(id)) {
+        if (prop(c).matchName == "ADBE Vector Shape - Group") ++n;
+        walk(c);
+      }
+    };
+    walk(contentsOf(layer));
+    return n;
+  }
   std::vector<std::vector<txtest::tKey>> original;
 };
 
@@ -66,6 +81,45 @@ TEST_F(UiRepair, WriteOnPiecesBecomeOneGlyphLayerAgain) {
     EXPECT_TRUE(generated(layer).empty());
     EXPECT_TRUE(sameOutlines(shapeOutlines(layer), original));
     expectOneUndoEntry(before, history, "SV_Repair");
+  }
+}
+
+// Strokes the cut parted are joined again whether or not they were made: in
+// a layer without write-on content the outline SV_Original is the user's.
+TEST_F(UiRepair, StrokesPartedByTheCutAreJoinedAgain) {
+  struct Case {
+    const char* what;
+    std::u16string text;
+    std::vector<std::string> commands;
+  };
+  const Case cases[] = {
+      {"H split, cut, divided", u"H", {"Te_Split", "Pa_Cut", "La_Divide"}},
+      {"H split, cut, divided, made", u"H", {"Te_Split", "Pa_Cut", "La_Divide", "An_Make"}},
+      {"Hk written on", u"Hk", {"Gl_Writeon"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    nextCase();
+    const host::Id text = addText(c.text);
+    std::vector<std::size_t> outlines;  // of each character, as laid out
+    for (std::size_t k = 0; k < c.text.size(); ++k) outlines.push_back(glyphOutlines(text, k).size());
+    for (const std::string& command : c.commands) {
+      run(command);
+      ASSERT_TRUE(dialogs().empty()) << command << ": " << dialogs().front();
+    }
+    ASSERT_GT(selectedLayers().size(), c.text.size()) << "the cut parted the strokes";
+    run("Gl_Repair");
+    ASSERT_TRUE(dialogs().empty()) << dialogs().front();
+    const std::vector<host::Id> glyphs = selectedLayers();
+    ASSERT_EQ(glyphs.size(), c.text.size());
+    for (std::size_t k = 0; k < c.text.size(); ++k) {
+      const std::u16string ch = c.text.substr(k, 1);
+      SCOPED_TRACE(ascii(ch));
+      const auto glyph = std::find_if(glyphs.begin(), glyphs.end(), [&](host::Id g) { return nameOf(g) == ch; });
+      ASSERT_NE(glyph, glyphs.end());
+      EXPECT_TRUE(generated(*glyph).empty());
+      EXPECT_EQ(pathCount(*glyph), outlines[k]);
+    }
   }
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "path/PathCmdFixture.h"
+#include "support/NonFinite.h"
 #include "ui/fUiReplace.h"
 #include "util/fUtilGetLyrsCtrPt.h"
 
@@ -93,6 +94,9 @@ TEST_F(UiReplaceTest, CopiesStandWhereTheTargetStood) {
       {"a later occurrence", {u"a (1)", u"a (1)", u"a (2)", u"a (2)", u"a (2)", u"a (7)"}, 0, 4, {0, 1},
        {2, 3, 4}, u"a (8)"},
       {"source below", {u"a (1)", u"a (1)", u"a (2)", u"a (2)", u"a (2)"}, 2, 0, {2, 3, 4}, {0, 1}, u"a (3)"},
+      // The character part never changes, even when it is a digit itself.
+      {"a digit character", {u"1 (1)", u"1 (2)", u"1 (3)"}, 0, 1, {0}, {1}, u"1 (4)"},
+      {"a digit character, more digits", {u"9 (9)", u"9 (10)", u"9 (2)"}, 2, 0, {2}, {0}, u"9 (11)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -174,6 +178,24 @@ TEST_F(UiReplaceTest, LongCharactersAreNotRenumbered) {
   ASSERT_EQ(copies.size(), 1u);
   EXPECT_EQ(host::findLayer(project(), copies[0])->name, u"\u00e9 (1)");
   EXPECT_EQ(host::layerIndex(project(), copies[0]), 1);
+}
+
+// A source near the largest number: its centre is measured without
+// overflow, so the copy lands on the target's centre in finite numbers (as
+// near as a number that large can place the source's own content).
+TEST_F(UiReplaceTest, AFarSourceGivesFiniteNumbers) {
+  scene({u"a (1)", u"a (2)"}, false);
+  setNum(lyrTfm(strokes.at(1), "ADBE Position"), 1e308, 150, 0);
+  const tPt3 cB = centre({strokes.at(0)});
+  select({strokes.at(1), strokes.at(0)});
+  run("Gl_Replace");
+  ASSERT_TRUE(dialogs().empty()) << dialogs().at(0);
+  EXPECT_EQ(svtest::nonFiniteNumbers(project()), 0);
+  const std::vector<host::Id> copies = selectedLayers();
+  ASSERT_EQ(copies.size(), 1u);
+  const tPt3 moved = centre(copies);
+  EXPECT_NEAR(moved.x, cB.x, 50);
+  EXPECT_NEAR(moved.y, cB.y, 50);
 }
 
 TEST_F(UiReplaceTest, FailureAtEveryCallLeavesNoTrace) {

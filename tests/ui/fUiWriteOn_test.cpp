@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "host/model/Values.h"
-#include "kwLib/kwLib_Encode1.h"
-#include "kwLib/kwLib_String1.h"
+#include "kwLib/geo/kwLib_Encode1.h"
+#include "kwLib/geo/kwLib_String1.h"
 #include "txt/TxtFixture.h"
 #include "util/fUtilNames.h"
 
@@ -62,6 +62,9 @@ TEST_F(UiWriteOn, AWordAndASentenceBecomeSequencedStrokeLayers) {
   const Case cases[] = {
       {u"Hello", {"H", "e", "l (1)", "l (2)", "o"}},
       {u"Write it, now.", {"W", "r", "i (1)", "t (1)", "e", "i (2)", "t (2)", ",", "n", "o", "w", "."}},
+      // Characters without outlines make no layer, as blanks make none.
+      {u"Hi\u00A0go", {"H", "i", "g", "o"}},
+      {u"H\u200Di", {"H", "i"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(ascii(c.text));
@@ -149,6 +152,19 @@ TEST_F(UiWriteOn, NothingToDo) {
 
 // A host failure anywhere in the chain takes the whole command back,
 // the split and the cut included.
+// A text whose only character has no outline: nothing to write on, said so,
+// and nothing changed.
+TEST_F(UiWriteOn, ATextWithoutOutlinesIsRefused) {
+  addText(u"\u00A0");
+  const std::string before = dump();
+  const std::vector<std::string> history = host::theHost().undo.names();
+  run("Gl_Writeon");
+  EXPECT_TRUE(sameDump(dump(), before));
+  EXPECT_EQ(host::theHost().undo.names(), history);
+  ASSERT_EQ(dialogs().size(), 1u);
+  EXPECT_NE(dialogs().at(0).find("The text has no character to write on."), std::string::npos);
+}
+
 TEST_F(UiWriteOn, AFailureHalfWayLeavesNoTrace) {
   struct Case {
     const char* what;

@@ -3,7 +3,7 @@
 #include "util/fUtilCenterAps.h"
 
 #include "host/model/Values.h"
-#include "kwLib/kwLib_AEGP1.h"
+#include "kwLib/host/kwLib_AEGP1.h"
 #include "shp/ShpFixture.h"
 
 namespace {

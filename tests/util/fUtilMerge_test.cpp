@@ -3,9 +3,9 @@
 #include <stdexcept>
 #include <vector>
 
-#include "kwLib/kwLib_Path1.h"
+#include "kwLib/geo/kwLib_Path1.h"
 #include "support/GlyphFixture.h"
-#include "kwLib/kwLib_Math1.h"
+#include "kwLib/geo/kwLib_Math1.h"
 #include "util/fUtilMerge.h"
 
 namespace {
