@@ -89,8 +89,8 @@ bool printShown(std::size_t dialogsFrom, std::size_t errorsFrom) {
   return any;
 }
 
-// A command that left no undo entry and showed nothing changed nothing: a
-// name the plug-in does not know (a typo) ends the same way, so say so.
+// A command that left no undo entry and showed nothing changed nothing, so say so
+// (a name the panel does not know never gets here: main refuses the scene).
 bool runCommand(const std::string& name) {
   host::Host& h = host::theHost();
   const std::size_t dialogs = h.dialogs.size(), errors = h.hostErrors.size();

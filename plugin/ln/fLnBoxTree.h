@@ -47,8 +47,8 @@ bool fWalkBoxTree(const tBoxTree& tree, std::vector<int>& stack, Opens opens, Vi
       stack.push_back(node.left);
       continue;
     }
-    for (int k = node.lo; k < node.hi; ++k) {
-      if (visit(tree.items.at(static_cast<std::size_t>(k)))) return true;
+    for (int i = node.lo; i < node.hi; ++i) {
+      if (visit(tree.items.at(static_cast<std::size_t>(i)))) return true;
     }
   }
   return false;

@@ -8,7 +8,7 @@
 #include "host/Driver.h"
 #include "host/model/Edit.h"
 #include "host/model/Values.h"
-#include "paths/PathsFixture.h"
+#include "support/PathsFixture.h"
 
 namespace lnmake {
 

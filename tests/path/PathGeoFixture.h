@@ -6,7 +6,7 @@
 #include <cmath>
 #include <vector>
 
-#include "geometry/GlyphFixture.h"
+#include "support/GlyphFixture.h"
 #include "host/model/Project.h"
 #include "kwLib/geo/kwLib_Math1.h"
 #include "kwLib/geo/kwLib_Path1.h"

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "geometry/GlyphFixture.h"
+#include "support/GlyphFixture.h"
 #include "kwLib/geo/kwLib_Math1.h"
 #include "path/fPathAutoChainRun.h"
 #include "path/fPathAutoCutLn.h"
-#include "paths/PathsFixture.h"
+#include "support/PathsFixture.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "geometry/GlyphFixture.h"
+#include "support/GlyphFixture.h"
 #include "kwLib/geo/kwLib_Math1.h"
 #include "kwLib/host/kwLib_Path1_Host.h"
 #include "kwLib/host/kwLib_Path1_Props.h"
 #include "path/fPathAutoOutlines.h"
-#include "paths/PathsFixture.h"
+#include "support/PathsFixture.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 
 #include "PathCmdFixture.h"
 #include "PathCutRow.h"
-#include "geometry/GlyphFixture.h"
+#include "support/GlyphFixture.h"
 #include "kwLib/geo/kwLib_Math1.h"
 #include "path/fPathAutoCutLn.h"
 #include "path/fPathAutoSqr.h"

@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "geometry/GlyphFixture.h"
+#include "support/GlyphFixture.h"
 #include "kwLib/geo/kwLib_Math1.h"
 #include "path/fPathCutUtil.h"
 

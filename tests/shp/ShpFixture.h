@@ -15,7 +15,7 @@
 #include "host/Driver.h"
 #include "host/model/Shapes.h"
 #include "host/model/Values.h"
-#include "paths/PathsFixture.h"
+#include "support/PathsFixture.h"
 
 namespace shptest {
 

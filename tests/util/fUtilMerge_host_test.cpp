@@ -1,7 +1,7 @@
 // The merge as the path commands call it, on a layer of the stand-in.
 #include <gtest/gtest.h>
 
-#include "paths/PathsFixture.h"
+#include "support/PathsFixture.h"
 #include "util/fUtilMerge.h"
 
 namespace {

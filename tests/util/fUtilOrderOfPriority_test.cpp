@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "GlyphFixture.h"
+#include "support/GlyphFixture.h"
 #include "util/fUtilOrderOfPriority.h"
 
 namespace {

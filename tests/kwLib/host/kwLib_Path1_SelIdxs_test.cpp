@@ -3,7 +3,7 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "PathsFixture.h"
+#include "support/PathsFixture.h"
 #include "kwLib/host/kwLib_Path1_SelIdxs.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "kwLib/AegpFixture.h"
+#include "kwLib/host/AegpFixture.h"
 #include "kwLib/host/kwLib_AEGP1_Scope.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <limits>
 #include <string>
 
-#include "PathsFixture.h"
+#include "support/PathsFixture.h"
 #include "host/scripts/Scripts.h"
 #include "kwLib/geo/kwLib_Matrix1.h"
 #include "kwLib/host/kwLib_Matrix1_Cam.h"

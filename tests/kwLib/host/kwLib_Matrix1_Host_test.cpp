@@ -1,7 +1,7 @@
 // Transforms read from layers and shape groups in the stand-in.
 #include <cmath>
 
-#include "PathsFixture.h"
+#include "support/PathsFixture.h"
 #include "host/model/Shapes.h"
 #include "kwLib/geo/kwLib_Matrix1.h"
 #include "kwLib/host/kwLib_Matrix1_Host.h"

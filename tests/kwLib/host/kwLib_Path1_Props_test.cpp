@@ -1,7 +1,7 @@
 // Finding path groups and other properties of shape layers in the stand-in.
 #include <functional>
 
-#include "PathsFixture.h"
+#include "support/PathsFixture.h"
 #include "host/suites/HandleTables.h"
 #include "kwLib/host/kwLib_Path1_Props.h"
 

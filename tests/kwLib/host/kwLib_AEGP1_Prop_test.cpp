@@ -1,7 +1,7 @@
 // Property tree navigation and index paths.
 #include <vector>
 
-#include "kwLib/AegpFixture.h"
+#include "kwLib/host/AegpFixture.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The debugging and test helpers of the host library.
-#include "kwLib/AegpFixture.h"
+#include "kwLib/host/AegpFixture.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "kwLib/geo/kwLib_Path1.h"
-#include "GlyphFixture.h"
+#include "support/GlyphFixture.h"
 #include "kwLib/geo/kwLib_Math1.h"
 #include "util/fUtilMerge.h"
 

@@ -1,7 +1,7 @@
 // Owning stream and value records.
 #include <vector>
 
-#include "kwLib/AegpFixture.h"
+#include "kwLib/host/AegpFixture.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <limits>
 #include <stdexcept>
 
-#include "PathsFixture.h"
+#include "support/PathsFixture.h"
 #include "kwLib/geo/kwLib_Math1.h"
 #include "kwLib/host/kwLib_Path1_Host.h"
 #include "kwLib/host/kwLib_Path1_Props.h"

@@ -1,7 +1,7 @@
 // The application's folders, as the stand-in tells its own.
 #include "kwLib/host/kwLib_String1_Host.h"
 
-#include "kwLib/AegpFixture.h"
+#include "kwLib/host/AegpFixture.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "kwLib/AegpFixture.h"
+#include "kwLib/host/AegpFixture.h"
 
 namespace {
 

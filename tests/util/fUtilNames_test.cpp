@@ -1,7 +1,7 @@
 // Layer-name keys and the name edits used to renumber occurrences.
 #include <gtest/gtest.h>
 
-#include "kwLib/AegpFixture.h"
+#include "kwLib/host/AegpFixture.h"
 #include "util/fUtilNames.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // parameters of an effect on a layer.
 #include "kwLib/host/kwLib_FX1_Host.h"
 
-#include "kwLib/AegpFixture.h"
+#include "kwLib/host/AegpFixture.h"
 
 namespace {
 

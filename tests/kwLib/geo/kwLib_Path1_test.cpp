@@ -4,7 +4,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "GlyphFixture.h"
+#include "support/GlyphFixture.h"
 #include "kwLib/geo/kwLib_Matrix1.h"
 #include "kwLib/geo/kwLib_Math1.h"
 #include "kwLib/geo/kwLib_Path1.h"

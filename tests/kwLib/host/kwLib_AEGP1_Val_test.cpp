@@ -1,7 +1,7 @@
 // Values, keyframes, expressions and effects.
 #include <vector>
 
-#include "kwLib/AegpFixture.h"
+#include "kwLib/host/AegpFixture.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "host/scripts/Scripts.h"
-#include "kwLib/AegpFixture.h"
+#include "kwLib/host/AegpFixture.h"
 #include "suites/Utility.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <limits>
 #include <vector>
 
-#include "GlyphFixture.h"
+#include "support/GlyphFixture.h"
 #include "kwLib/geo/kwLib_Math1.h"
 
 namespace {
