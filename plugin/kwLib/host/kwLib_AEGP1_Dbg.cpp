@@ -1,10 +1,21 @@
 // Debugging and test helpers; no command uses them.
+#include "kwLib/host/kwLib_AEGP1_Dbg.h"
+
 #include <cmath>
 #include <iostream>
 
-#include "kwLib/host/kwLib_AEGP1.h"
 #include "kwLib/geo/kwLib_Encode1.h"
 #include "kwLib/geo/kwLib_String1.h"
+#include "kwLib/host/kwLib_AEGP1_Comp.h"
+#include "kwLib/host/kwLib_AEGP1_Mem.h"
+#include "kwLib/host/kwLib_AEGP1_Prop.h"
+#include "kwLib/host/kwLib_AEGP1_Scope.h"
+#include "kwLib/host/kwLib_AEGP1_St.h"
+#include "kwLib/host/kwLib_AEGP1_Val.h"
+#include "suites/Collection.h"
+#include "suites/Comp.h"
+#include "suites/Layer.h"
+#include "suites/Stream.h"
 
 namespace {
 

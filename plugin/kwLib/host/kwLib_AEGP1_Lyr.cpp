@@ -1,11 +1,26 @@
 // Compositions, layers, items, time and selection.
+#include "kwLib/host/kwLib_AEGP1_Lyr.h"
+#include "kwLib/host/kwLib_AEGP1_Comp.h"
+#include "kwLib/host/kwLib_AEGP1_Item.h"
+#include "kwLib/host/kwLib_AEGP1_Sel.h"
+
 #include <cmath>
 #include <limits>
 #include <utility>
 
-#include "kwLib/host/kwLib_AEGP1.h"
+#include "kwLib/host/kwLib_AEGP1_Err.h"
+#include "kwLib/host/kwLib_AEGP1_Mem.h"
+#include "kwLib/host/kwLib_AEGP1_Prop.h"
 #include "kwLib/host/kwLib_AEGP1_Scope.h"
+#include "kwLib/host/kwLib_AEGP1_St.h"
+#include "suites/Collection.h"
+#include "suites/Comp.h"
+#include "suites/DynamicStream.h"
+#include "suites/Item.h"
+#include "suites/Layer.h"
 #include "suites/Project.h"
+#include "suites/Stream.h"
+#include "suites/TextDocument.h"
 
 namespace {
 

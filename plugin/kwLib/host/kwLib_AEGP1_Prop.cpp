@@ -1,12 +1,18 @@
 // Property tree navigation and index paths.
+#include "kwLib/host/kwLib_AEGP1_Prop.h"
+
 #include <algorithm>
 #include <cstring>
 #include <iostream>
 #include <regex>
 
-#include "kwLib/host/kwLib_AEGP1.h"
-#include "kwLib/host/kwLib_AEGP1_Scope.h"
 #include "kwLib/geo/kwLib_Encode1.h"
+#include "kwLib/host/kwLib_AEGP1_Mem.h"
+#include "kwLib/host/kwLib_AEGP1_Scope.h"
+#include "kwLib/host/kwLib_AEGP1_St.h"
+#include "suites/DynamicStream.h"
+#include "suites/Layer.h"
+#include "suites/Stream.h"
 
 namespace {
 

@@ -1,11 +1,16 @@
 // The script bridge: what the suites do not offer is done by a short script
 // run in the host's script engine. Scripts number layers and items from 1.
+#include "kwLib/host/kwLib_AEGP1_Script.h"
+
 #include <string>
 
-#include "kwLib/host/kwLib_AEGP1.h"
-#include "kwLib/host/kwLib_AEGP1_Scope.h"
 #include "kwLib/geo/kwLib_String1.h"
+#include "kwLib/host/kwLib_AEGP1_Comp.h"
+#include "kwLib/host/kwLib_AEGP1_Item.h"
+#include "kwLib/host/kwLib_AEGP1_Mem.h"
+#include "kwLib/host/kwLib_AEGP1_Scope.h"
 #include "suites/Command.h"
+#include "suites/Layer.h"
 #include "suites/Utility.h"
 
 namespace {

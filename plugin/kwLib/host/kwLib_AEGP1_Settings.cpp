@@ -2,9 +2,9 @@
 
 #include <cmath>
 
-#include "kwLib/host/kwLib_AEGP1.h"
-#include "kwLib/host/kwLib_AEGP1_Dbg.h"
 #include "kwLib/geo/kwLib_String1.h"
+#include "kwLib/host/kwLib_AEGP1_Dbg.h"
+#include "kwLib/host/kwLib_AEGP1_Err.h"
 #include "suites/PersistentData.h"
 #include "suites/Utility.h"
 

@@ -1,8 +1,13 @@
 // Owning stream and value records and the memory protocol for host texts.
+#include "kwLib/host/kwLib_AEGP1_St.h"
+#include "kwLib/host/kwLib_AEGP1_Mem.h"
+
 #include <cstring>
 
-#include "kwLib/host/kwLib_AEGP1.h"
+#include "kwLib/host/kwLib_AEGP1_Err.h"
 #include "kwLib/host/kwLib_AEGP1_Scope.h"
+#include "suites/Keyframe.h"
+#include "suites/Stream.h"
 
 tSt::~tSt() {
   if (stream && streamSuite) streamSuite->AEGP_DisposeStream(stream);

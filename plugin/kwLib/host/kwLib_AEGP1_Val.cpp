@@ -1,11 +1,22 @@
 // Values, keyframes, expressions and effects.
+#include "kwLib/host/kwLib_AEGP1_Val.h"
+#include "kwLib/host/kwLib_AEGP1_Fx.h"
+
 #include <cmath>
 #include <limits>
 #include <regex>
 
-#include "kwLib/host/kwLib_AEGP1.h"
-#include "kwLib/host/kwLib_AEGP1_Scope.h"
 #include "kwLib/geo/kwLib_Encode1.h"
+#include "kwLib/host/kwLib_AEGP1_Comp.h"
+#include "kwLib/host/kwLib_AEGP1_Err.h"
+#include "kwLib/host/kwLib_AEGP1_Mem.h"
+#include "kwLib/host/kwLib_AEGP1_Prop.h"
+#include "kwLib/host/kwLib_AEGP1_Scope.h"
+#include "kwLib/host/kwLib_AEGP1_St.h"
+#include "suites/Comp.h"
+#include "suites/DynamicStream.h"
+#include "suites/Keyframe.h"
+#include "suites/Stream.h"
 
 namespace {
 
