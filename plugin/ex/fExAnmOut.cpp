@@ -11,6 +11,7 @@
 #include "kwLib/host/kwLib_AEGP1_Settings.h"
 #include "kwLib/geo/kwLib_Encode1.h"
 #include "kwLib/host/kwLib_Path1_Props.h"
+#include "kwLib/geo/kwLib_Regex1.h"
 #include "kwLib/geo/kwLib_String1.h"
 #include "ln/fLnMake.h"
 #include "ln/fLnxReverse.h"

@@ -15,6 +15,7 @@
 #include "kwLib/geo/kwLib_Matrix1.h"
 #include "kwLib/host/kwLib_Matrix1_Host.h"
 #include "kwLib/geo/kwLib_Sort1.h"
+#include "kwLib/geo/kwLib_Regex1.h"
 #include "kwLib/geo/kwLib_String1.h"
 #include "suites/Command.h"
 #include "suites/Comp.h"

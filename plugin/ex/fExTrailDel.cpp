@@ -1,6 +1,7 @@
 #include "ex/fExTrailDel.h"
 
 #include <algorithm>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "kwLib/host/kwLib_AEGP1_Runner.h"
 #include "kwLib/geo/kwLib_Encode1.h"
 #include "kwLib/host/kwLib_Path1_Props.h"
+#include "kwLib/geo/kwLib_Regex1.h"
 #include "kwLib/geo/kwLib_String1.h"
 #include "suites/Item.h"
 #include "suites/Layer.h"

@@ -4,6 +4,7 @@
 
 #include "kwLib/host/kwLib_AEGP1.h"
 #include "kwLib/geo/kwLib_Encode1.h"
+#include "kwLib/geo/kwLib_Regex1.h"
 #include "kwLib/geo/kwLib_String1.h"
 #include "suites/Utility.h"
 

@@ -3,7 +3,9 @@
 #include <charconv>
 #include <cstdint>
 #include <limits>
-#include <locale>
+#include <regex>
+
+#include "kwLib/geo/kwLib_Regex1.h"
 
 namespace {
 
@@ -145,13 +147,6 @@ std::string fJoin(const std::vector<double>& values, const std::string& separato
 
 std::string fJoin(const std::vector<std::string>& values, const std::string& separator) {
   return fJoinWith(values, separator, [](const std::string& v) { return v; });
-}
-
-std::regex fRegex(const std::string& pattern) {
-  std::regex re;
-  re.imbue(std::locale::classic());
-  re.assign(pattern, std::regex::ECMAScript);
-  return re;
 }
 
 void fDeleteExprComment(std::string& text) {

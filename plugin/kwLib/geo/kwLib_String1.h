@@ -3,7 +3,6 @@
 // the host process runs under.
 #pragma once
 #include <cstddef>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -36,10 +35,6 @@ std::string fJoin(const std::vector<std::string>& values, const std::string& sep
 // Flattens an expression template: "//" comments, the white space at the
 // very start, then every line break and tab are removed.
 void fDeleteExprComment(std::string& text);
-
-// A regular expression (ECMAScript) that reads its pattern under the classic
-// locale, so that \d, \s and \w mean the same in every host process.
-std::regex fRegex(const std::string& pattern);
 
 // Line breaks (CR LF, LF, CR) made into LF.
 std::string fGetBsNStr(const std::string& text);

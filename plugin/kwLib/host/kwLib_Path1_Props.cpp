@@ -5,6 +5,7 @@
 #include <regex>
 
 #include "kwLib/geo/kwLib_Encode1.h"
+#include "kwLib/geo/kwLib_Regex1.h"
 #include "kwLib/geo/kwLib_Sort1.h"
 #include "kwLib/geo/kwLib_String1.h"
 #include "suites/Comp.h"
