@@ -7,6 +7,7 @@
 # The checks read lines: a declaration is taken to start on the line that
 # names its return type, as the code is written.
 cmake_policy(SET CMP0007 NEW)
+include(${CMAKE_CURRENT_LIST_DIR}/SvRefuse.cmake)
 if(SV_RULE_FILE)
   set(sv_rule_files ${SV_RULE_FILE})
   get_filename_component(SV_RULE_DIR ${SV_RULE_FILE} DIRECTORY)
@@ -61,8 +62,4 @@ foreach(entry IN LISTS sv_rule_unmarked)
   endif()
 endforeach()
 
-if(sv_rule_faults)
-  list(REMOVE_DUPLICATES sv_rule_faults)
-  string(REPLACE ";" "\n  " sv_rule_text "${sv_rule_faults}")
-  message(FATAL_ERROR "The failure rule is broken:\n  ${sv_rule_text}")
-endif()
+sv_refuse("The failure rule is broken" "${sv_rule_faults}")

@@ -1,0 +1,3 @@
+// Refused: an ln/ header includes a command header.
+#pragma once
+#include "ln/fLnMake.h"

@@ -1,0 +1,2 @@
+// Refused: ln/fLnxModify.h included outside ln/.
+#include "ln/fLnxModify.h"
