@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "kwLib/geo/kwLib_Math1.h"
+#include "kwLib/host/kwLib_AEGP1_Err.h"
 #include "kwLib/host/kwLib_Matrix1_Host.h"
 
 namespace {

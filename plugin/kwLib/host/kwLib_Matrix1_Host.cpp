@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <string>
 
+#include "kwLib/geo/kwLib_Matrix1.h"
+#include "kwLib/host/kwLib_AEGP1_Comp.h"
+#include "kwLib/host/kwLib_AEGP1_Err.h"
+#include "kwLib/host/kwLib_AEGP1_Prop.h"
+#include "kwLib/host/kwLib_AEGP1_St.h"
 #include "kwLib/host/kwLib_Path1_Props.h"
 #include "suites/DynamicStream.h"
 #include "suites/Layer.h"

@@ -7,7 +7,7 @@
 
 #include "AE_Types.h"
 #include "AEGP_SuiteHandler.h"
-#include "kwLib/host/kwLib_AEGP1.h"
+#include "kwLib/host/kwLib_AEGP1_St.h"
 #include "kwLib/geo/kwLib_Matrix1.h"
 #include "kwLib/geo/kwLib_Pt1.h"
 

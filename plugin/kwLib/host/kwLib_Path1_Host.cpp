@@ -6,6 +6,12 @@
 
 #include "kwLib/geo/kwLib_Math1.h"
 #include "kwLib/geo/kwLib_Matrix1.h"
+#include "kwLib/host/kwLib_AEGP1_Err.h"
+#include "kwLib/host/kwLib_AEGP1_Mem.h"
+#include "kwLib/host/kwLib_AEGP1_Prop.h"
+#include "kwLib/host/kwLib_AEGP1_Sel.h"
+#include "kwLib/host/kwLib_AEGP1_St.h"
+#include "kwLib/host/kwLib_AEGP1_Val.h"
 #include "suites/DynamicStream.h"
 #include "suites/Keyframe.h"
 #include "suites/MaskOutline.h"

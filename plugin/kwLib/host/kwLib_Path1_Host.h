@@ -10,7 +10,7 @@
 
 #include "AE_Types.h"
 #include "AEGP_SuiteHandler.h"
-#include "kwLib/host/kwLib_AEGP1.h"
+#include "kwLib/host/kwLib_AEGP1_St.h"
 #include "kwLib/geo/kwLib_Path1.h"
 #include "kwLib/host/kwLib_Path1_Props.h"
 

@@ -4,8 +4,15 @@
 #include <cmath>
 #include <exception>
 
-#include "kwLib/host/kwLib_AEGP1_Scope.h"
 #include "kwLib/geo/kwLib_Math1.h"
+#include "kwLib/host/kwLib_AEGP1_Comp.h"
+#include "kwLib/host/kwLib_AEGP1_Err.h"
+#include "kwLib/host/kwLib_AEGP1_Lyr.h"
+#include "kwLib/host/kwLib_AEGP1_Prop.h"
+#include "kwLib/host/kwLib_AEGP1_Scope.h"
+#include "kwLib/host/kwLib_AEGP1_Sel.h"
+#include "kwLib/host/kwLib_AEGP1_St.h"
+#include "kwLib/host/kwLib_AEGP1_Val.h"
 #include "kwLib/host/kwLib_Path1_Host.h"
 #include "kwLib/host/kwLib_Path1_Props.h"
 #include "suites/AdvApp.h"

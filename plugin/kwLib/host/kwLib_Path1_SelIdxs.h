@@ -7,7 +7,7 @@
 
 #include "AE_Types.h"
 #include "AEGP_SuiteHandler.h"
-#include "kwLib/host/kwLib_AEGP1.h"
+#include "kwLib/host/kwLib_AEGP1_St.h"
 
 // Returns the first host error (0 = success). The lists are valid only when
 // `found` is set; `counts` (may be null) receives each path's vertex count.
