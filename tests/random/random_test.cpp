@@ -28,11 +28,17 @@
 #include "support/CommandNames.h"
 #include "util/fUtilMerge.h"
 
-#if defined(__has_include)
-#if __has_include(<sanitizer/common_interface_defs.h>)
-#include <sanitizer/common_interface_defs.h>
+// The death callback is part of the sanitizer runtime, linked only into a
+// sanitizer build (the header is there either way).
+#if defined(__SANITIZE_ADDRESS__)
+#define SV_HAVE_SANITIZER_CALLBACK 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
 #define SV_HAVE_SANITIZER_CALLBACK 1
 #endif
+#endif
+#ifdef SV_HAVE_SANITIZER_CALLBACK
+#include <sanitizer/common_interface_defs.h>
 #endif
 
 namespace {
