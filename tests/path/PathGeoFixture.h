@@ -1,5 +1,5 @@
-// Helpers of the cut-geometry tests: real glyph outlines, signed areas and
-// the structure checks a person would make of a cut.
+// Helpers of the cut-geometry tests: real glyph outlines, and the checks of
+// support/OutlineChecks.h for paths as the stand-in holds them.
 #pragma once
 #include <gtest/gtest.h>
 
@@ -7,71 +7,21 @@
 #include <vector>
 
 #include "support/GlyphFixture.h"
+#include "support/OutlineChecks.h"
 #include "host/model/Project.h"
 #include "kwLib/geo/kwLib_Math1.h"
 #include "kwLib/geo/kwLib_Path1.h"
 
 namespace path_fixture {
 
-using tVioss = std::vector<std::vector<tVio>>;
-
 // The outlines of one character of DejaVu Sans at size 100: fills, then holes.
 inline tVioss Glyph(const std::u16string& ch) { return geo_fixture::Glyphs(ch).at(0); }
-
-// Shoelace sum of the vertex points; its sign is the orientation.
-inline double SignedArea(const std::vector<tVio>& v) {
-  double s = 0.0;
-  for (std::size_t i = 0; i < v.size(); ++i) {
-    const tPt a = v[i].pt, b = v[(i + 1) % v.size()].pt;
-    s += a.x * b.y - b.x * a.y;
-  }
-  return s / 2.0;
-}
 
 // The same of a path as the stand-in holds it.
 inline double SignedArea(const std::vector<host::Vertex>& v) {
   std::vector<tVio> pts;
   for (const host::Vertex& x : v) pts.push_back(tVio{tPt{x.x, x.y}, {}, {}, 0});
   return SignedArea(pts);
-}
-
-// Per outline, copies of the vertices at the given indices.
-inline tVioss Sel(const tVioss& outlines, const std::vector<std::vector<int>>& idxs) {
-  tVioss out;
-  fGetSelVioss(outlines, idxs, out);
-  return out;
-}
-
-inline double SumSigned(const tVioss& vs) {
-  double s = 0.0;
-  for (const auto& v : vs) s += SignedArea(v);
-  return s;
-}
-
-inline void ExpectRelNear(double got, double want, double rel = 1e-6) {
-  EXPECT_NEAR(got, want, std::fabs(want) * rel) << "got " << got << ", want " << want;
-}
-
-inline std::vector<int> Idxs(const std::vector<tVio>& v) {
-  std::vector<int> out;
-  for (const tVio& x : v) out.push_back(x.idx);
-  return out;
-}
-
-// A closed outline as the cuts leave it: at least two vertices and no
-// vertex repeating its predecessor (the closing vertex is not doubled).
-inline void ExpectClosedOutline(const std::vector<tVio>& v) {
-  ASSERT_GE(v.size(), 2u);
-  for (std::size_t i = 0; i < v.size(); ++i) {
-    EXPECT_FALSE(fGetIsAlmostEqualPt(v[i].pt, v[(i + 1) % v.size()].pt)) << "vertex " << i << " repeats";
-  }
-}
-
-inline bool HasPoint(const std::vector<tVio>& v, tPt p) {
-  for (const tVio& x : v) {
-    if (fGetIsAlmostEqualPt(x.pt, p)) return true;
-  }
-  return false;
 }
 
 }  // namespace path_fixture
