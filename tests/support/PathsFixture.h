@@ -213,4 +213,11 @@ struct ShapeLayerFixture : PathsFixture {
   }
 };
 
+// A point the matrices gave, against the point wanted, each coordinate within tol.
+inline void ExpectNearPt3(const tPt3& got, const tPt3& want, double tol = 0.0001) {
+  EXPECT_NEAR(got.x, want.x, tol);
+  EXPECT_NEAR(got.y, want.y, tol);
+  EXPECT_NEAR(got.z, want.z, tol);
+}
+
 }  // namespace svtest

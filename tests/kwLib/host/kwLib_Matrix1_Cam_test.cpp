@@ -11,15 +11,10 @@
 
 namespace {
 
+using svtest::ExpectNearPt3;
 using svtest::PathsFixture;
 
 constexpr double kTol = 0.0001;
-
-void expectNear(const tPt3& got, const tPt3& want, double tol = kTol) {
-  EXPECT_NEAR(got.x, want.x, tol);
-  EXPECT_NEAR(got.y, want.y, tol);
-  EXPECT_NEAR(got.z, want.z, tol);
-}
 
 bool sameMtx(const A_Matrix4& a, const A_Matrix4& b) {
   for (int i = 0; i < 4; ++i) {
@@ -87,7 +82,7 @@ TEST_F(CamViewTest, ACameraAtRestShowsLayersAsTheCompositionDoes) {
   for (host::Id layer : {flat, twoD}) {
     for (const tPt3& p : {tPt3{0, 0, 0}, tPt3{10, -4, 0}, tPt3{-250.5, 73.25, 0}, tPt3{900, 1000, 0}}) {
       const tPt3 world = toWorld(layer, p);
-      expectNear(toComp(layer, p), tPt3{world.x, world.y, 0});
+      ExpectNearPt3(toComp(layer, p), tPt3{world.x, world.y, 0});
     }
   }
   // Only read: nothing changed, nothing to undo, no script left a trace.
@@ -103,8 +98,8 @@ TEST_F(CamViewTest, TwoDLayersAndAViewWithoutCameraLieFlat) {
   setNum(lyrTfm(twoD, "ADBE Rotate Z"), 45);
   const tPt3 p{12, 34, 0};
   const tPt3 w = toWorld(twoD, p);
-  expectNear(toComp(twoD, p), tPt3{w.x, w.y, 0});
-  expectNear(fromComp(twoD, tPt3{w.x, w.y, 0}), p);
+  ExpectNearPt3(toComp(twoD, p), tPt3{w.x, w.y, 0});
+  ExpectNearPt3(fromComp(twoD, tPt3{w.x, w.y, 0}), p);
 
   // Without a camera a 3D layer tilted about X shows its x and y in world
   // space, no perspective; the way back finds the point on its plane.
@@ -115,8 +110,8 @@ TEST_F(CamViewTest, TwoDLayersAndAViewWithoutCameraLieFlat) {
   const tPt3 q{40, 80, 0};
   const tPt3 wq = toWorld(tilted, q);
   EXPECT_NEAR(wq.y, 540, kTol);  // 80 shortened by cos 60
-  expectNear(toComp(tilted, q), tPt3{wq.x, wq.y, 0});
-  expectNear(fromComp(tilted, toComp(tilted, q)), q);
+  ExpectNearPt3(toComp(tilted, q), tPt3{wq.x, wq.y, 0});
+  ExpectNearPt3(fromComp(tilted, toComp(tilted, q)), q);
 }
 
 TEST_F(CamViewTest, KnownRotationAndZoomGiveHandComputedPoints) {
@@ -152,8 +147,8 @@ TEST_F(CamViewTest, KnownRotationAndZoomGiveHandComputedPoints) {
     if (!c.autoOrient) host::findLayer(project(), cam)->flags &= ~host::LayerFlag::LookAtPoi;
     const host::Id layer = add3DLayer(u"L");
     setNum(lyrTfm(layer, "ADBE Position"), c.layerPosition.x, c.layerPosition.y, c.layerPosition.z);
-    expectNear(toComp(layer, c.in), c.want);
-    expectNear(fromComp(layer, c.want), c.in);
+    ExpectNearPt3(toComp(layer, c.in), c.want);
+    ExpectNearPt3(fromComp(layer, c.want), c.in);
     nextCase();
   }
 }
@@ -181,7 +176,7 @@ TEST_F(CamViewTest, PointsOfTheLayerPlaneComeBack) {
   for (const tPt3& p : {tPt3{0, 0, 0}, tPt3{10, -4, 0}, tPt3{-250.5, 73.25, 0}, tPt3{300, 200, 0}}) {
     const tPt3 seen = toComp(layer, p);
     EXPECT_EQ(seen.z, 0.0);
-    expectNear(fromComp(layer, seen), p);
+    ExpectNearPt3(fromComp(layer, seen), p);
   }
 }
 
@@ -194,7 +189,7 @@ TEST_F(CamViewTest, TheCameraParentMovesTheView) {
   const host::Id cam = host::addCameraLayer(project(), comp);
   ASSERT_TRUE(host::setLayerParent(project(), cam, rig));
   const host::Id layer = add3DLayer(u"L");
-  expectNear(toComp(layer, {700, 500, 0}), tPt3{600, 500, 0});
+  ExpectNearPt3(toComp(layer, {700, 500, 0}), tPt3{600, 500, 0});
 }
 
 TEST_F(CamViewTest, TheScriptReadsTheActiveCameraOrNotFound) {

@@ -9,15 +9,8 @@
 
 namespace {
 
+using svtest::ExpectNearPt3;
 using svtest::PathsFixture;
-
-constexpr double kTol = 0.0001;
-
-void expectNear(const tPt3& a, const tPt3& b, double tol = kTol) {
-  EXPECT_NEAR(a.x, b.x, tol);
-  EXPECT_NEAR(a.y, b.y, tol);
-  EXPECT_NEAR(a.z, b.z, tol);
-}
 
 struct PathsMatrixTest : PathsFixture {
   host::Id layer = host::kNoId;
@@ -72,17 +65,17 @@ TEST_F(PathsMatrixTest, GroupToWorldAndBackRoundTrips) {
 
   for (const tPt3& in : {tPt3{0, 0, 0}, tPt3{10, -4, 0}, tPt3{-250.5, 73.25, 0}, tPt3{1000, 1000, 0}}) {
     const tPt3 world = fGetPt3FromMtx(toWld, in);
-    expectNear(fGetPt3FromMtx(fromWld, world), in);
+    ExpectNearPt3(fGetPt3FromMtx(fromWld, world), in);
 
     // The same through the single-point conversions, one space at a time.
     tPt3 lyr, wld, lyrBack, gpBack;
     EXPECT_EQ(fToShp(suites(), pluginId(), c, gp, in, lyr), A_Err_NONE);
     EXPECT_EQ(fToWorld(suites(), pluginId(), c, l, lyr, wld), A_Err_NONE);
-    expectNear(wld, world);
+    ExpectNearPt3(wld, world);
     EXPECT_EQ(fFromWorld(suites(), pluginId(), c, l, wld, lyrBack), A_Err_NONE);
-    expectNear(lyrBack, lyr);
+    ExpectNearPt3(lyrBack, lyr);
     EXPECT_EQ(fToGp(suites(), pluginId(), c, gp, lyrBack, gpBack), A_Err_NONE);
-    expectNear(gpBack, in);
+    ExpectNearPt3(gpBack, in);
   }
   // The stand-in draws the path where the plug-in's chain puts it.
   const host::Time now{0, 30};
@@ -94,7 +87,7 @@ TEST_F(PathsMatrixTest, GroupToWorldAndBackRoundTrips) {
   for (size_t i = 0; i < own.vertices.size(); ++i) {
     const host::Vertex w = host::apply(toComp, drawn.at(0).shape.vertices.at(i));
     const host::Vertex& v = own.vertices.at(i);
-    expectNear(fGetPt3FromMtx(toWld, tPt3{v.x, v.y, 0}), tPt3{w.x, w.y, 0});
+    ExpectNearPt3(fGetPt3FromMtx(toWld, tPt3{v.x, v.y, 0}), tPt3{w.x, w.y, 0});
   }
 
   // The chain really moves points: the group's origin is not the world's.
@@ -150,9 +143,9 @@ TEST_F(PathsMatrixTest, LayerTransformsPlacePointsWhereExpected) {
     AEGP_LayerH l = layerH(lyr);
     tPt3 out, back;
     EXPECT_EQ(fToWorld(suites(), pluginId(), c, l, k.in, out), A_Err_NONE);
-    expectNear(out, k.out);
+    ExpectNearPt3(out, k.out);
     EXPECT_EQ(fFromWorld(suites(), pluginId(), c, l, k.out, back), A_Err_NONE);
-    expectNear(back, k.in);
+    ExpectNearPt3(back, k.in);
   }
 }
 
@@ -164,9 +157,9 @@ TEST_F(PathsMatrixTest, SkewedGroupShearsAlongItsAxis) {
   tSt gp = streamOf(g);
   tPt3 out, back;
   EXPECT_EQ(fToShp(suites(), pluginId(), c, gp, tPt3{0, 10, 0}, out), A_Err_NONE);
-  expectNear(out, tPt3{-10, 10, 0});
+  ExpectNearPt3(out, tPt3{-10, 10, 0});
   EXPECT_EQ(fToGp(suites(), pluginId(), c, gp, out, back), A_Err_NONE);
-  expectNear(back, tPt3{0, 10, 0});
+  ExpectNearPt3(back, tPt3{0, 10, 0});
 }
 
 TEST_F(PathsMatrixTest, ThreeDParentOfTwoDLayerActsFlat) {
@@ -180,7 +173,7 @@ TEST_F(PathsMatrixTest, ThreeDParentOfTwoDLayerActsFlat) {
   AEGP_CompH c = compH();
   tPt3 out;
   EXPECT_EQ(fToWorld(suites(), pluginId(), c, layerH(child), tPt3{10, 20, 0}, out), A_Err_NONE);
-  expectNear(out, tPt3{60, 80, 0});
+  ExpectNearPt3(out, tPt3{60, 80, 0});
 }
 
 TEST_F(PathsMatrixTest, ZeroScaleInvertsToTheLargeReciprocal) {
