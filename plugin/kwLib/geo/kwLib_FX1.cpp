@@ -43,7 +43,8 @@ PF_Pixel16* fGetPixP(PF_Pixel16* base, int a, int b, int c) { return fPixelAt(ba
 PF_PixelFloat* fGetPixP(PF_PixelFloat* base, int a, int b, int c) { return fPixelAt(base, a, b, c); }
 
 unsigned char* fGetPixP(PF_LayerDef& world, int a, int b, int y) {
-  return fGetPixP(world.data, static_cast<unsigned>(world.rowbytes), a, b, y);
+  // rowbytes is signed: a world stored bottom up steps back a row at a time.
+  return fByteAt(world.data, static_cast<long long>(y) * world.rowbytes + static_cast<long long>(a) * b);
 }
 
 unsigned char* fGetPixP(void* base, unsigned rowbytes, int a, int b, int y) {

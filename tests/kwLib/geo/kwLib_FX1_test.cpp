@@ -50,6 +50,9 @@ TEST(FX1, PixelAddresses) {
   EXPECT_EQ(fGetPixP(world, 3, 4, 2), buffer + 2 * 24 + 12);
   EXPECT_EQ(fGetPixP(buffer, 24u, 3, 4, 2), buffer + 2 * 24 + 12);
   EXPECT_EQ(fGetPixP(buffer, 10u, 1, 8, 1), buffer + 18);
+  // Stored bottom up: the data is the last row and rowbytes is negative.
+  PF_LayerDef upsideDown{buffer + 2 * 24, -24, 5, 3};
+  EXPECT_EQ(fGetPixP(upsideDown, 3, 4, 2), buffer + 12);
 }
 
 TEST(FX1, EightNeighbours) {
