@@ -241,12 +241,13 @@ void fPreMulCamViewMtx(const tCamTfm& c, double centreX, double centreY, A_Matri
   project.mat[2][0] = centreX;
   project.mat[2][1] = centreY;
   fPre(m, project);
-  fPre(m, fGetRotZMtx(-c.zRotation));
-  fPre(m, fGetRotYMtx(-c.yRotation));
-  fPre(m, fGetRotXMtx(-c.xRotation));
-  fPre(m, fGetRotZMtx(-c.orientation.z));
-  fPre(m, fGetRotYMtx(-c.orientation.y));
-  fPre(m, fGetRotXMtx(-c.orientation.x));
+  // The camera's turns undone in the order a layer's are.
+  tTfm turns;
+  turns.xRotation = -c.xRotation;
+  turns.yRotation = -c.yRotation;
+  turns.zRotation = -c.zRotation;
+  turns.orientation = {-c.orientation.x, -c.orientation.y, -c.orientation.z};
+  fPreMulLyrInvMtx(turns, m);
   if (c.autoOrient == 1.0) {
     double poiX = 0.0, poiY = 0.0;
     fGetXYRotFromPoi(c.position, c.poi, poiX, poiY);
