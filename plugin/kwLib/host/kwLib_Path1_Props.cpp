@@ -321,14 +321,11 @@ A_Err fCopyPath(AEGP_SuiteHandler& suites, AEGP_PluginID id, const A_Time& time,
   A_Err err = fGetPathPrm(suites, id, from, fromPath);
   if (!err) err = fGetPathPrm(suites, id, to, toPath);
   if (err) return err;
-  A_Err setErr = A_Err_NONE;
-  if ((err = fCodeOf([&] {
-         tStVal val(suites);
-         val.fGetVal(id, &fromPath, time, 0);
-         setErr = suites.Get<AEGP_StreamSuite11>()->AEGP_SetStreamValue(id, toPath.stream, &val.value);
-       })))
-    return err;
-  return setErr;
+  return fCodeOf([&] {
+    tStVal val(suites);
+    val.fGetVal(id, &fromPath, time, 0);
+    fThrowIf(suites.Get<AEGP_StreamSuite11>()->AEGP_SetStreamValue(id, toPath.stream, &val.value));
+  });
 }
 
 A_Err fGetSourceRect(AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_LayerH layer, const A_Time& time,

@@ -42,7 +42,9 @@ constexpr const char* SV_MN_MASK_SHAPE = "ADBE Mask Shape";
                       std::vector<tSt>& props);
 // The recursive halves of the five searches: the properties below `group`
 // (which is not itself tested), appended in tree order. A group may be an
-// entry of the list being filled.
+// entry of the list being filled. fGetPathPropsRec steps only into the
+// contents of shape groups, so its `group` is a contents group (a layer's or
+// a shape group's "ADBE Vectors Group"), not the shape group itself.
 [[nodiscard]] A_Err fGetPathPropsRec(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& group, std::vector<tSt>& paths);
 [[nodiscard]] A_Err fGetPropsByRegexRec(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& group,
                                         const std::u16string& pattern, std::vector<tSt>& props);
