@@ -90,6 +90,26 @@ bool fRevStoredOutline(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_C
   return true;
 }
 
+// The ends found on the merged ring, as vertices of the outline as it is now
+// stored, which is what pins name: the ring's vertex j is the first stored
+// vertex k merged into it, counted from the other end when the ring was
+// reversed; `renamed` (empty when nothing was reversed) gives k's index in
+// what was written back. Each end stays a ring record (two per vertex).
+tFLsDt fToStoredEnds(const tFLsDt& ends, const std::vector<int>& toMerged, const std::vector<int>& renamed, int m) {
+  const bool reversed = !renamed.empty();
+  std::vector<int> toStored(static_cast<std::size_t>(m), -1);
+  for (std::size_t k = 0; k < toMerged.size(); ++k) {
+    const int j = reversed ? m - 1 - toMerged.at(k) : toMerged.at(k);
+    int& s = toStored.at(static_cast<std::size_t>(j));
+    if (s < 0) s = reversed ? renamed.at(k) : static_cast<int>(k);
+  }
+  tFLsDt out = ends;
+  for (int32_t* r : {&out.first, &out.first2, &out.last, &out.last2}) {
+    if (*r >= 0) *r = 2 * toStored.at(static_cast<std::size_t>(*r / 2)) + *r % 2;
+  }
+  return out;
+}
+
 // How far one layer got: left untouched, skipped after its first changes
 // (left without animation), or built.
 enum class tLyrMade { untouched, skipped, built };
@@ -148,9 +168,9 @@ tLyrMade fLnMakeLyr(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_Comp
   double area = 0.0;
   bool isCcw = true;
   fGetAreaAndIsCcw(fGetVioPts(vios), area, isCcw);
+  std::vector<int> renamed;
   if (!isCcw) {
     fRevVios(vios);
-    std::vector<int> renamed;
     if (!fRevStoredOutline(suites, pluginId, comp, time, path, vios, toMerged, renamed)) {
       fThrowIf(suites.Get<AEGP_UtilitySuite7>()->AEGP_ReportInfo(pluginId, SV_MSG_KEYED_TWIST));
       return tLyrMade::skipped;
@@ -181,7 +201,9 @@ tLyrMade fLnMakeLyr(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_Comp
   fLnGetGeoLn(ring, sels, geo);
   tExprDt texts;
   fLnGetExpr(sels, vtLn, geo, texts);
-  if (!pins.valid) fApplyAutoFLPin(suites, pluginId, path, comp, rectDt.pinSize, ends);
+  if (!pins.valid) {
+    fApplyAutoFLPin(suites, pluginId, path, comp, rectDt.pinSize, fToStoredEnds(ends, toMerged, renamed, m));
+  }
   fLnApplyGeoLn(suites, pluginId, path, layer, comp, time, vtLn, geo, texts, options);
   return tLyrMade::built;
 }

@@ -662,6 +662,35 @@ TEST_F(LnMakeBar, PinsFollowTheMergeOfARepeatedVertex) {
   }
 }
 
+// Ends found by the make are written as pins naming stored vertices: with a
+// vertex repeated before them, the pins stand where they stand on the same
+// bar without the repeat (they name the merged ring's vertices otherwise).
+TEST_F(LnMakeBar, AutomaticPinsNameTheStoredVertices) {
+  const std::vector<std::vector<double>> plain = {{0, 0}, {0, 20}, {100, 20}, {100, 0}};
+  const std::vector<std::vector<double>> repeated = {{0, 0}, {0, 20}, {0, 20}, {100, 20}, {100, 0}};
+  const std::vector<std::vector<double>> cwKeyless = {{100, 0}, {100, 20}, {0, 20}, {0, 20}, {0, 0}};
+  const auto pinned = [&](const std::vector<std::vector<double>>& pts, const std::u16string& type) {
+    nextCase();
+    host::Id path = host::kNoId;
+    addBar(pts, path);
+    run();
+    EXPECT_TRUE(dialogs().empty());
+    std::vector<std::vector<double>> at;
+    for (const std::u16string& name : pinNames(path, type)) {
+      const host::Vertex v = pathAt(path).vertices.at(std::stoul(std::string(name.begin(), name.end())));
+      at.push_back({v.x, v.y});
+    }
+    std::sort(at.begin(), at.end());
+    return at;
+  };
+  for (const std::u16string type : {u"Start", u"End"}) {
+    const std::vector<std::vector<double>> want = pinned(plain, type);
+    ASSERT_FALSE(want.empty());
+    EXPECT_EQ(pinned(repeated, type), want);
+    EXPECT_EQ(pinned(cwKeyless, type), want);
+  }
+}
+
 // A scene file's glyph layers (one outline each), made as the runner makes them.
 class LnMakeScene : public HostTest {};
 
