@@ -51,7 +51,7 @@ A_Err GetLayerName(AEGP_PluginID, AEGP_LayerH layerH, AEGP_MemHandle* layerNameP
   return hostCall("AEGP_GetLayerName", idText(layerH), [&]() -> A_Err {
     out(layerNamePH);
     out(sourceNamePH);
-    const Layer& l = editLayer(layerH);
+    const Layer& l = layer(layerH);
     const Item* source = findItem(readProj(), l.source);
     *layerNamePH = newMemText(l.name);
     *sourceNamePH = newMemText(source ? source->name : std::u16string());
@@ -72,7 +72,7 @@ A_Err SetLayerName(AEGP_LayerH layerH, const A_UTF16Char* nameZ) {
 
 A_Err GetLayerSourceItem(AEGP_LayerH layerH, AEGP_ItemH* itemPH) {
   return hostCall("AEGP_GetLayerSourceItem", idText(layerH), [&]() -> A_Err {
-    const Layer& l = editLayer(layerH);
+    const Layer& l = layer(layerH);
     *out(itemPH) = findItem(readProj(), l.source) ? toHandle<AEGP_ItemH>(l.source) : nullptr;
     return A_Err_NONE;
   });
@@ -117,7 +117,7 @@ A_Err SetLayerLabel(AEGP_LayerH layerH, AEGP_LabelID label) {
 
 A_Err ReorderLayer(AEGP_LayerH layerH, A_long index) {
   return hostCall("AEGP_ReorderLayer", idText(layerH) + " " + std::to_string(index), [&]() -> A_Err {
-    const Layer& l = editLayer(layerH);
+    const Layer& l = layer(layerH);
     const Composition* c = findComp(readProj(), l.comp);
     need(c && index >= 0 && static_cast<size_t>(index) < c->layers.size(), kBadArg);
     if (A_Err err = markChange("AEGP_ReorderLayer")) return err;
@@ -132,7 +132,7 @@ Time inTime(const Layer& l, AEGP_LTimeMode mode, const Time& t) {
 
 A_Err GetLayerInPoint(AEGP_LayerH layerH, AEGP_LTimeMode mode, A_Time* inP) {
   return hostCall("AEGP_GetLayerInPoint", idText(layerH), [&]() -> A_Err {
-    const Layer& l = editLayer(layerH);
+    const Layer& l = layer(layerH);
     *out(inP) = toATime(inTime(l, mode, l.inPoint));
     return A_Err_NONE;
   });
@@ -164,7 +164,7 @@ A_Err SetLayerOffset(AEGP_LayerH layerH, const A_Time* offsetP) {
 
 A_Err GetLayerParent(AEGP_LayerH layerH, AEGP_LayerH* parentPH) {
   return hostCall("AEGP_GetLayerParent", idText(layerH), [&]() -> A_Err {
-    const Layer& l = editLayer(layerH);
+    const Layer& l = layer(layerH);
     *out(parentPH) = findLayer(readProj(), l.parent) ? toHandle<AEGP_LayerH>(l.parent) : nullptr;
     return A_Err_NONE;
   });
