@@ -237,10 +237,15 @@ TEST_F(HostJournalEdits, ReadingCallsKeepNothing) {
   const AEGP_ItemSuite14* is = suites().Get<AEGP_ItemSuite14>();
   const AEGP_CompSuite25* cs = suites().Get<AEGP_CompSuite25>();
   const AEGP_LayerSuite15* ls = suites().Get<AEGP_LayerSuite15>();
+  // The set-up reached the layers for writing outside any call.
+  h().undo.journal.beginCall();
   h().undo.startGroup("reads", p);
-  // A change of its own call: the mark after which every write is kept.
+  // A change of its own call, to another layer (a change keeps its layer,
+  // which would hide a read that keeps it): the mark after which every write
+  // is kept.
   const std::vector<A_UTF16Char> name = {u'R', 0};
-  ASSERT_EQ(ls->AEGP_SetLayerName(layerH, name.data()), A_Err_NONE);
+  ASSERT_EQ(ls->AEGP_SetLayerName(toHandle<AEGP_LayerH>(findComp(p, comp)->layers.at(4)), name.data()),
+            A_Err_NONE);
   const std::size_t kept = h().undo.journal.logSize();
   A_Time t{0, 1};
   A_Boolean selected = 0;
@@ -280,9 +285,14 @@ TEST_F(HostJournalEdits, ReadingLayersStreamsAndKeysKeepsNothing) {
   const AEGP_DynamicStreamSuite5* ds = suites().Get<AEGP_DynamicStreamSuite5>();
   const AEGP_KeyframeSuite5* ks = suites().Get<AEGP_KeyframeSuite5>();
   const AEGP_StreamSuite11* ss = suites().Get<AEGP_StreamSuite11>();
+  // The set-up reached the layer for writing outside any call, and a change
+  // to it would keep it: either would hide a read that keeps it. The group's
+  // first change is to another layer.
+  const Id other = addShapeLayer(p, comp);
+  h().undo.journal.beginCall();
   h().undo.startGroup("reads", p);
   const std::vector<A_UTF16Char> name = {u'R', 0};
-  ASSERT_EQ(ls->AEGP_SetLayerName(layerH, name.data()), A_Err_NONE);
+  ASSERT_EQ(ls->AEGP_SetLayerName(toHandle<AEGP_LayerH>(other), name.data()), A_Err_NONE);
   const std::size_t kept = h().undo.journal.logSize();
 
   AEGP_CompH compOut = nullptr;
