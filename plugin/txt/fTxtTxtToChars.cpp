@@ -8,6 +8,7 @@
 #include "kwLib/host/kwLib_AEGP1.h"
 #include "kwLib/host/kwLib_AEGP1_Runner.h"
 #include "kwLib/host/kwLib_AEGP1_Scope.h"
+#include "kwLib/host/kwLib_Matrix1_Host.h"
 #include "kwLib/geo/kwLib_Encode1.h"
 #include "kwLib/host/kwLib_Path1_Props.h"
 #include "kwLib/geo/kwLib_String1.h"
@@ -18,6 +19,7 @@
 #include "suites/TextDocument.h"
 #include "txt/fTxtSplit.h"
 #include "txt/fTxtUtil.h"
+#include "util/fUtilCenterAps.h"
 
 namespace {
 
@@ -26,21 +28,6 @@ namespace {
 const std::u16string SV_EXPR_CHAR_TAIL =
     u";\n        vVal = value[vNum];\n        vStyl = text.sourceText.getStyleAt(vNum,time);\n"
     u"        vStyl.setText(vVal);\n    ";
-
-AEGP_StreamValue2 fPt3Val(double x, double y, double z) {
-  AEGP_StreamValue2 v{};
-  v.val.three_d.x = x;
-  v.val.three_d.y = y;
-  v.val.three_d.z = z;
-  return v;
-}
-
-void fSetLyrStrmVal(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, AEGP_LayerH layer,
-                    AEGP_LayerStream which, AEGP_StreamValue2 value) {
-  tSt stream(suites);
-  fThrowIf(suites.Get<AEGP_StreamSuite11>()->AEGP_GetNewLayerStream(pluginId, layer, which, &stream.stream));
-  fThrowIf(fSetValue(suites, pluginId, stream, comp, &value));
-}
 
 // Replaces the text of a held Source Text value, keeping the first style.
 void fSetDocTxt(AEGP_SuiteHandler& suites, tStVal& doc, const std::u16string& text) {
@@ -177,11 +164,15 @@ void fTxtTxtToCharsAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
   fTxtSplitAcAc(suites, pluginId, 0, 0, nullptr);
   std::vector<AEGP_LayerH> temps;
   fThrowIf(fGetSelLyrs(suites, pluginId, comp, temps));
-  std::vector<AEGP_StreamValue2> positions;
+  // Where each character's centre is shown now; a layer holding the
+  // character alone lays it out elsewhere in its own space.
+  std::vector<tPt3> shown;
   for (AEGP_LayerH temp : temps) {
-    tStVal pos(suites);
-    pos.fGetLyrVal(temp, AEGP_LayerStream_POSITION, time, 0);
-    positions.push_back(fPt3Val(pos.value.val.three_d.x, pos.value.val.three_d.y, pos.value.val.three_d.z));
+    tRect rect;
+    fThrowIf(fGetSourceRect(suites, pluginId, temp, time, false, rect));
+    shown.emplace_back();
+    fThrowIf(fToWorld(suites, pluginId, comp, temp, tPt3{(rect.l + rect.r) / 2, (rect.t + rect.b) / 2, 0},
+                      shown.back()));
   }
   const AEGP_LayerSuite15* ls = suites.Get<AEGP_LayerSuite15>();
   for (AEGP_LayerH temp : temps) fThrowIf(ls->AEGP_DeleteLayer(temp));
@@ -208,14 +199,23 @@ void fTxtTxtToCharsAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
   }
   fThrowIf(ls->AEGP_DeleteLayer(work.layer));
   if (!whole) return;
-  for (AEGP_LayerH layer : made) {
-    tRect rect;
-    fThrowIf(fGetSourceRect(suites, pluginId, layer, time, false, rect));
-    fSetLyrStrmVal(suites, pluginId, comp, layer, AEGP_LayerStream_ANCHORPOINT,
-                   fPt3Val((rect.l + rect.r) / 2, (rect.t + rect.b) / 2, 0));
-  }
+  // Each copy has the text's transform, its character laid out afresh. Its
+  // anchor goes to the character's centre and its Position, at every key,
+  // to where that centre was shown, unless the text's transform changes
+  // over time so that no one offset of Position keeps the character in
+  // place: then the anchor keeps its place on the character, moved with it.
   for (std::size_t k = 0; k < made.size(); ++k) {
-    fSetLyrStrmVal(suites, pluginId, comp, made.at(k), AEGP_LayerStream_POSITION, positions.at(k));
+    tRect rect;
+    fThrowIf(fGetSourceRect(suites, pluginId, made.at(k), time, false, rect));
+    const tPt3 centre{(rect.l + rect.r) / 2, (rect.t + rect.b) / 2, 0};
+    tPt3 was{};
+    fThrowIf(fFromWorld(suites, pluginId, comp, made.at(k), shown.at(k), was));
+    was.z = 0;  // the character lies in the layer's plane
+    if (fGetIsApMovable(suites, pluginId, made.at(k))) {
+      fMoveAp(suites, pluginId, made.at(k), comp, time, was, centre);
+    } else {
+      fShiftAp(suites, pluginId, made.at(k), time, tPt3{centre.x - was.x, centre.y - was.y, 0});
+    }
   }
   for (std::size_t k = 0; k < made.size(); ++k) {
     fThrowIf(ls->AEGP_SetLayerName(made.at(k), fToHost16(chars.at(k)).data()));

@@ -1,5 +1,7 @@
 #include "util/fUtilCenterAps.h"
 
+#include <string>
+
 #include "kwLib/host/kwLib_AEGP1.h"
 #include "kwLib/host/kwLib_AEGP1_St.h"
 #include "kwLib/geo/kwLib_Math1.h"
@@ -8,6 +10,8 @@
 #include "kwLib/geo/kwLib_Path1.h"
 #include "kwLib/host/kwLib_Path1_Host.h"
 #include "kwLib/host/kwLib_Path1_Props.h"
+#include "suites/DynamicStream.h"
+#include "suites/Keyframe.h"
 #include "suites/Layer.h"
 #include "suites/Stream.h"
 
@@ -23,6 +27,18 @@ struct tWldVio {
 
 tPt3 fToPt3(const tPt& p) { return tPt3{p.x, p.y, 0.0}; }
 
+constexpr int SV_MAX_GROUP_DEPTH = 1000;  // enclosing groups beyond are not looked at
+
+// A layer's transform streams other than Position: any change of them over
+// time turns a fixed offset of the anchor into a moving one.
+constexpr AEGP_LayerStream SV_AP_FIXED[] = {AEGP_LayerStream_ANCHORPOINT, AEGP_LayerStream_SCALE,
+                                            AEGP_LayerStream_ROTATION,    AEGP_LayerStream_ROTATE_X,
+                                            AEGP_LayerStream_ROTATE_Y,    AEGP_LayerStream_ORIENTATION};
+
+// What of a shape group's transform changes the shape of what it holds.
+constexpr const char* SV_GP_SHAPING[] = {"ADBE Vector Scale", "ADBE Vector Skew", "ADBE Vector Skew Axis",
+                                         "ADBE Vector Rotation"};
+
 void fSetLyrStrm(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer, AEGP_CompH& comp,
                  AEGP_LayerStream which, const tPt3& value) {
   tSt stream(suites);
@@ -31,6 +47,99 @@ void fSetLyrStrm(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH 
   v.streamH = stream.stream;
   v.val.three_d = AEGP_ThreeDVal{value.x, value.y, value.z};
   fThrowIf(fSetValue(suites, pluginId, stream, comp, &v));
+}
+
+bool fGetHasExpr(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& stream) {
+  A_Boolean on = 0;
+  fThrowIf(suites.Get<AEGP_StreamSuite11>()->AEGP_GetExpressionState(pluginId, stream.stream, &on));
+  return on != 0;
+}
+
+// Keys or an expression: the stream may show another value at another time.
+bool fGetIsAnimated(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& stream) {
+  A_long keys = 0;
+  fThrowIf(suites.Get<AEGP_KeyframeSuite5>()->AEGP_GetStreamNumKFs(stream.stream, &keys));
+  return keys > 0 || fGetHasExpr(suites, pluginId, stream);
+}
+
+// Position, then, with its dimensions separated, one follower per
+// dimension: those then hold its values and keys.
+std::vector<tSt> fGetPosStrms(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer) {
+  std::vector<tSt> out;
+  out.emplace_back(suites);
+  fThrowIf(suites.Get<AEGP_StreamSuite11>()->AEGP_GetNewLayerStream(pluginId, layer, AEGP_LayerStream_POSITION,
+                                                                    &out.front().stream));
+  const AEGP_DynamicStreamSuite5* ds = suites.Get<AEGP_DynamicStreamSuite5>();
+  A_Boolean leader = 0, separated = 0;
+  fThrowIf(ds->AEGP_IsSeparationLeader(out.front().stream, &leader));
+  if (leader) fThrowIf(ds->AEGP_AreDimensionsSeparated(out.front().stream, &separated));
+  if (!separated) return out;
+  A_short dims = 0;
+  fThrowIf(suites.Get<AEGP_KeyframeSuite5>()->AEGP_GetStreamValueDimensionality(out.front().stream, &dims));
+  const A_short n = dims == 3 ? 3 : 2;
+  std::vector<tSt> followers;
+  for (A_short d = 0; d < n; ++d) {
+    followers.emplace_back(suites);
+    fThrowIf(ds->AEGP_GetSeparationFollower(out.front().stream, d, &followers.back().stream));
+  }
+  for (tSt& f : followers) out.push_back(std::move(f));
+  return out;
+}
+
+// Adds offset[i] to dimension i of every key of the stream, or of its
+// static value when it has no key.
+void fShiftStrm(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& stream, const A_Time& time,
+                const double* offset) {
+  const AEGP_KeyframeSuite5* ks = suites.Get<AEGP_KeyframeSuite5>();
+  A_short dims = 0;
+  fThrowIf(ks->AEGP_GetStreamValueDimensionality(stream.stream, &dims));
+  const int n = dims < 1 ? 1 : (dims > 3 ? 3 : dims);
+  A_long keys = 0;
+  fThrowIf(ks->AEGP_GetStreamNumKFs(stream.stream, &keys));
+  for (A_long k = 0; k < keys; ++k) {
+    tStVal v(suites);
+    v.fGetKeyVal(pluginId, &stream, static_cast<int>(k));
+    for (int i = 0; i < n; ++i) v.value.val.four_d[i] += offset[i];
+    fThrowIf(ks->AEGP_SetKeyframeValue(stream.stream, k, &v.value));
+  }
+  if (keys > 0) return;
+  tStVal v(suites);
+  v.fGetVal(pluginId, &stream, time, 1);
+  for (int i = 0; i < n; ++i) v.value.val.four_d[i] += offset[i];
+  fThrowIf(suites.Get<AEGP_StreamSuite11>()->AEGP_SetStreamValue(pluginId, stream.stream, &v.value));
+}
+
+// The path keeps its shape at every time, and so do the groups that hold
+// it, from `group` (its enclosing group) outwards: carried into them at one
+// time, it stays in place at all times. Their anchors and positions may
+// move: they move the path as a whole, shifted or not.
+bool fGetIsPathFixed(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& path, tSt& group) {
+  const AEGP_DynamicStreamSuite5* ds = suites.Get<AEGP_DynamicStreamSuite5>();
+  {
+    tSt shape(suites);
+    fThrowIf(ds->AEGP_GetNewStreamRefByMatchname(pluginId, path.stream, SV_MN_PATH, &shape.stream));
+    if (fGetIsAnimated(suites, pluginId, shape)) return false;
+  }
+  tSt outer(suites);
+  tSt* at = &group;
+  for (int guard = 0; guard < SV_MAX_GROUP_DEPTH; ++guard) {
+    std::string mn;
+    fThrowIf(fGetMatchName(suites, pluginId, *at, mn));
+    if (mn != SV_MN_VECTOR_GROUP) return true;
+    tSt transform(suites);
+    fThrowIf(ds->AEGP_GetNewStreamRefByMatchname(pluginId, at->stream, "ADBE Vector Transform Group",
+                                                 &transform.stream));
+    for (const char* name : SV_GP_SHAPING) {
+      tSt one(suites);
+      fThrowIf(ds->AEGP_GetNewStreamRefByMatchname(pluginId, transform.stream, name, &one.stream));
+      if (fGetIsAnimated(suites, pluginId, one)) return false;
+    }
+    tSt next(suites);
+    fThrowIf(fGetPathPrtGp(suites, pluginId, *at, next));
+    outer.fMove(std::move(next));
+    at = &outer;
+  }
+  return true;
 }
 
 void fCenterAp(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer, AEGP_CompH& comp,
@@ -51,12 +160,16 @@ void fCenterAp(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH la
       return;
     }
   }
+  if (!fGetIsApMovable(suites, pluginId, layer)) return;
   // Each path through its own groups: a layer whose paths lie in groups
   // with different transforms keeps every one of them in place.
   std::vector<tSt> groups;
   for (tSt& path : paths) {
     groups.emplace_back(suites);
     fThrowIf(fGetPathPrtGp(suites, pluginId, path, groups.back()));
+  }
+  for (std::size_t k = 0; k < paths.size(); ++k) {
+    if (!fGetIsPathFixed(suites, pluginId, paths.at(k), groups.at(k))) return;
   }
 
   std::vector<std::vector<tVio>> vioss;
@@ -79,14 +192,8 @@ void fCenterAp(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH la
     worlds.push_back(std::move(world));
   }
 
-  tPt3 center{};
-  fThrowIf(fToWorld(suites, pluginId, comp, layer, tPt3{(rect.l + rect.r) / 2.0, (rect.t + rect.b) / 2.0, 0.0},
-                    center));
-  fSetLyrStrm(suites, pluginId, layer, comp, AEGP_LayerStream_ANCHORPOINT, tPt3{0.0, 0.0, 0.0});
-  AEGP_LayerH parent = nullptr;
-  fThrowIf(suites.Get<AEGP_LayerSuite15>()->AEGP_GetLayerParent(layer, &parent));
-  if (parent) fThrowIf(fFromWorld(suites, pluginId, comp, parent, tPt3(center), center));
-  fSetLyrStrm(suites, pluginId, layer, comp, AEGP_LayerStream_POSITION, center);
+  fMoveAp(suites, pluginId, layer, comp, time, tPt3{(rect.l + rect.r) / 2.0, (rect.t + rect.b) / 2.0, 0.0},
+         tPt3{0.0, 0.0, 0.0});
 
   for (std::size_t k = 0; k < paths.size(); ++k) {
     A_Matrix4 back = intoGps.at(k);
@@ -107,6 +214,50 @@ void fCenterAp(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH la
 }
 
 }  // namespace
+
+bool fGetIsApMovable(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer) {
+  const AEGP_StreamSuite11* ss = suites.Get<AEGP_StreamSuite11>();
+  for (AEGP_LayerStream which : SV_AP_FIXED) {
+    tSt stream(suites);
+    fThrowIf(ss->AEGP_GetNewLayerStream(pluginId, layer, which, &stream.stream));
+    if (fGetIsAnimated(suites, pluginId, stream)) return false;
+  }
+  for (tSt& position : fGetPosStrms(suites, pluginId, layer)) {
+    if (fGetHasExpr(suites, pluginId, position)) return false;
+  }
+  return true;
+}
+
+void fMoveAp(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer, AEGP_CompH& comp,
+             const A_Time& time, const tPt3& shown, const tPt3& anchor) {
+  tPt3 at{};
+  fThrowIf(fToWorld(suites, pluginId, comp, layer, shown, at));
+  AEGP_LayerH parent = nullptr;
+  fThrowIf(suites.Get<AEGP_LayerSuite15>()->AEGP_GetLayerParent(layer, &parent));
+  if (parent) fThrowIf(fFromWorld(suites, pluginId, comp, parent, tPt3(at), at));
+  tStVal now(suites);
+  now.fGetLyrVal(layer, AEGP_LayerStream_POSITION, time, 0);
+  const AEGP_ThreeDVal& p = now.value.val.three_d;
+  const double offset[3] = {at.x - p.x, at.y - p.y, at.z - p.z};
+  fSetLyrStrm(suites, pluginId, layer, comp, AEGP_LayerStream_ANCHORPOINT, anchor);
+  std::vector<tSt> position = fGetPosStrms(suites, pluginId, layer);
+  if (position.size() == 1) {
+    fShiftStrm(suites, pluginId, position.at(0), time, offset);
+    return;
+  }
+  for (std::size_t d = 1; d < position.size() && d <= 3; ++d) {
+    fShiftStrm(suites, pluginId, position.at(d), time, &offset[d - 1]);
+  }
+}
+
+void fShiftAp(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer, const A_Time& time,
+              const tPt3& by) {
+  tSt anchor(suites);
+  fThrowIf(suites.Get<AEGP_StreamSuite11>()->AEGP_GetNewLayerStream(pluginId, layer, AEGP_LayerStream_ANCHORPOINT,
+                                                                    &anchor.stream));
+  const double offset[3] = {by.x, by.y, by.z};
+  fShiftStrm(suites, pluginId, anchor, time, offset);
+}
 
 void fCenterAps(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const std::vector<AEGP_LayerH>& layers,
                 AEGP_CompH& comp, const A_Time& time) {

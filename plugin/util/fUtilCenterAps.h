@@ -1,18 +1,45 @@
 // Anchor centring: a shape layer's anchor point moves to the origin of its
 // layer space, its position to where the centre of its content is shown, and
-// its paths are rewritten so that nothing moves on screen.
+// its paths are rewritten so that nothing moves on screen, at any time.
 #pragma once
 #include <vector>
 
 #include "AEGP_SuiteHandler.h"
 #include "AE_Types.h"
+#include "kwLib/geo/kwLib_Pt1.h"
+
+// Whether a new anchor can be carried to every time by one offset of the
+// layer's Position: Anchor Point, Scale, Rotation, X and Y Rotation and
+// Orientation hold no key and no expression, and Position (each separated
+// dimension too) no expression. Otherwise the offset that keeps the content
+// in place at one time moves it at others. Host failures are thrown.
+bool fGetIsApMovable(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer);
+
+// The layer's Anchor Point becomes `anchor`, and its Position moves by one
+// offset, at every key (each separated dimension at its own keys) or as its
+// static value, so that at `time` (the composition's current time) the
+// Position stands where the layer point `shown` (layer space as it was) is
+// shown. With `shown` equal to `anchor` nothing moves on screen; otherwise
+// the content moves by `anchor` - `shown` in layer space, which the caller
+// undoes. Only for a layer fGetIsApMovable accepts. Host failures are thrown.
+void fMoveAp(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer, AEGP_CompH& comp,
+             const A_Time& time, const tPt3& shown, const tPt3& anchor);
+
+// The layer's Anchor Point moves by `by` (layer space) at every key, or as
+// its static value, and Position stays: content that moved by `by` in layer
+// space is shown where it was at every time, however the rest of the
+// transform changes. Host failures are thrown.
+void fShiftAp(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer, const A_Time& time,
+              const tPt3& by);
 
 // Every layer of the list, in order, at the composition's current time `time`.
 // Each path is carried through its own groups' transforms, so paths in
 // several groups stay in place too. Layers without shape paths stay as they
-// are. Host failures are thrown, leaving the
-// layers before the failing one changed (the caller's undo group takes them
-// back).
+// are, and so do layers whose content would move at another time: the
+// anchor not movable (fGetIsApMovable), or a path keyed or driven by an
+// expression, or held in a group whose scale, skew or rotation is. Host
+// failures are thrown, leaving the layers before the failing one changed
+// (the caller's undo group takes them back).
 void fCenterAps(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const std::vector<AEGP_LayerH>& layers,
                 AEGP_CompH& comp, const A_Time& time);
 

@@ -4,6 +4,7 @@
 
 #include "host/text/Glyphs.h"
 #include "shp/ShpFixture.h"
+#include "support/SeenAtTimes.h"
 
 namespace {
 
@@ -152,6 +153,43 @@ TEST_F(DivideTest, TransformedParentedLayersAndGroupsDoNotMove) {
   EXPECT_EQ(layers().size(), 6u);
   EXPECT_TRUE(sameWorld(world(), before));
   for (host::Id l : selectedLayers()) EXPECT_EQ(layerRec(l).parent, parent);
+}
+
+// A layer that moves: its pieces move with it at every time, not only at
+// the current one. Where its rotation turns over time no one offset of the
+// pieces' Position keeps them in place, and they keep the source's anchor.
+TEST_F(DivideTest, PiecesOfAMovingLayerStayInPlaceAtEveryTime) {
+  struct Case {
+    const char* what;
+    bool turning;
+  };
+  for (const Case& c : {Case{"rotated 30 degrees, Position keyed", false}, Case{"its rotation keyed too", true}}) {
+    SCOPED_TRACE(c.what);
+    nextCase();
+    const host::Id src = addPiecesLayer(u"S", fJoin(fHPieces(), fIPieces(100)));
+    setLyrTfm(src, {40, -30}, {0, 0}, {100, 100}, 30);
+    svtest::keyMoving(project(), src, {100, 100}, {300, 200});
+    if (c.turning) {
+      const host::Id turn = lyrTfm(src, "ADBE Rotate Z");
+      for (const auto& [f, deg] : {std::make_pair(0, 30.0), std::make_pair(120, 75.0)}) {
+        const int k = host::insertKey(project(), turn, host::Time{f, 30});
+        host::Value v;
+        v.num = {{deg, 0, 0}};
+        ASSERT_TRUE(host::setKeyValue(project(), turn, k, v));
+      }
+    }
+    compRec().currentTime = host::Time{15, 30};
+    selectLayers({src});
+    const auto seen = svtest::seenAtTimes(project(), comp);
+    ASSERT_EQ(run("La_Divide"), A_Err_NONE);
+    ASSERT_EQ(layers().size(), 5u);
+    EXPECT_TRUE(svtest::sameSeenAtTimes(svtest::seenAtTimes(project(), comp), seen));
+    for (host::Id l : layers()) {
+      EXPECT_EQ(host::keyCount(project(), lyrTfm(l, "ADBE Position")), 2) << "no key added";
+      const std::vector<double> anchor = lyrVal(l, "ADBE Anchor Point");
+      EXPECT_EQ(anchor, c.turning ? (std::vector<double>{40, -30, 0}) : (std::vector<double>{0, 0, 0}));
+    }
+  }
 }
 
 TEST_F(DivideTest, OnePathOrNoPathMakesNoDuplicate) {

@@ -4,6 +4,7 @@
 
 #include "host/text/Glyphs.h"
 #include "shp/ShpFixture.h"
+#include "support/SeenAtTimes.h"
 
 namespace {
 
@@ -108,6 +109,22 @@ TEST_F(ExtractTest, PathsInANestedGroupKeepTheirPlace) {
   EXPECT_EQ(contentsNames(layer, 0), (std::vector<std::string>{"fill", "inner"}));
   EXPECT_EQ(pathNamesOf(dupOf()), (std::vector<std::string>{"p0", "p1", "p2", "q0", "q1"}));
   EXPECT_TRUE(sameWorld(world(), before));
+}
+
+// A layer that moves: what leaves and what stays move with it at every
+// time, not only at the current one.
+TEST_F(ExtractTest, AMovingLayerStaysInPlaceAtEveryTime) {
+  build();
+  setLyrTfm(layer, {40, -30}, {0, 0}, {100, 100}, 30);
+  svtest::keyMoving(project(), layer, {100, 100}, {300, 200});
+  compRec().currentTime = host::Time{15, 30};
+  selectLayersAndProps({layer}, {p.at(1)});
+  const auto seen = svtest::seenAtTimes(project(), comp);
+  ASSERT_EQ(run("La_Extract"), A_Err_NONE);
+  ASSERT_EQ(layers().size(), 2u);
+  EXPECT_TRUE(svtest::sameSeenAtTimes(svtest::seenAtTimes(project(), comp), seen));
+  EXPECT_EQ(lyrVal(layer, "ADBE Anchor Point"), (std::vector<double>{0, 0, 0}));
+  EXPECT_EQ(host::keyCount(project(), lyrTfm(layer, "ADBE Position")), 2) << "no key added";
 }
 
 TEST_F(ExtractTest, NothingToExtract) {

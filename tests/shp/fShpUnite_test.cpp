@@ -4,6 +4,7 @@
 
 #include "host/text/Glyphs.h"
 #include "shp/ShpFixture.h"
+#include "support/SeenAtTimes.h"
 
 namespace {
 
@@ -108,6 +109,26 @@ TEST_F(UnifyTest, TransformedSourcesKeepTheirPlaceOnScreen) {
   EXPECT_TRUE(sameWorld(after, before));
   // b's two open paths stay open.
   EXPECT_EQ(std::count_if(after.begin(), after.end(), [](const shptest::tWorldPath& w) { return w.open; }), 2);
+}
+
+// Layers that move alike, as the pieces of one moving layer do: the target
+// with what joins it moves with them at every time, not only at the
+// current one.
+TEST_F(UnifyTest, LayersThatMoveAlikeStayInPlaceAtEveryTime) {
+  const host::Id a = addLayer(u"A", {u"a0"});
+  const host::Id b = addLayer(u"A", {u"b0", u"b1"}, 50);
+  for (host::Id l : {a, b}) {
+    setLyrTfm(l, {40, -30}, {0, 0}, {100, 100}, 30);
+    svtest::keyMoving(project(), l, {100, 100}, {300, 200});
+  }
+  compRec().currentTime = host::Time{15, 30};
+  selectLayers({a, b});
+  const auto seen = svtest::seenAtTimes(project(), comp);
+  ASSERT_EQ(run("La_Unify"), A_Err_NONE);
+  ASSERT_EQ(layers(), std::vector<host::Id>{a});
+  EXPECT_TRUE(svtest::sameSeenAtTimes(svtest::seenAtTimes(project(), comp), seen));
+  EXPECT_EQ(lyrVal(a, "ADBE Anchor Point"), (std::vector<double>{0, 0, 0}));
+  EXPECT_EQ(host::keyCount(project(), lyrTfm(a, "ADBE Position")), 2) << "no key added";
 }
 
 TEST_F(UnifyTest, ASourceWithPathsInOtherGroupsKeepsThem) {

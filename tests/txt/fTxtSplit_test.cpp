@@ -6,6 +6,7 @@
 #include "host/model/Expressions.h"
 #include "kwLib/geo/kwLib_Math1.h"
 #include "kwLib/host/kwLib_Path1_Props.h"
+#include "support/SeenAtTimes.h"
 #include "txt/TxtFixture.h"
 #include "txt/fTxtNames.h"
 #include "txt/fTxtSplit.h"
@@ -116,6 +117,28 @@ TEST_F(TxtSplit, TransformedTextKeepsItsPlace) {
   for (std::size_t k = 0; k < made.size(); ++k) {
     EXPECT_TRUE(sameOutlines(shapeOutlines(made.at(k)), glyphOutlines(text, k)));
     EXPECT_EQ(host::findLayer(project(), made.at(k))->parent, parent);
+  }
+}
+
+// A text that moves: its characters, and their parts, move with it at
+// every time, not only at the current one.
+TEST_F(TxtSplit, AMovingTextStaysInPlaceAtEveryTime) {
+  for (const char* parts : {"false", "true"}) {
+    SCOPED_TRACE(std::string("Te_SplitIntoParts ") + parts);
+    nextCase();
+    const host::Id text = addText(u"Hij", 0, 0, 120);
+    setNum(lyrTfm(text, "ADBE Rotate Z"), 30);
+    svtest::keyMoving(project(), text, {100, 100}, {300, 200});
+    host::findComp(project(), comp)->currentTime = host::Time{15, 30};
+    setOption("Te_SplitIntoParts", parts);
+    const auto seen = svtest::seenAtTimes(project(), comp);
+    run("Te_Split");
+    ASSERT_TRUE(dialogs().empty());
+    ASSERT_EQ(selectedLayers().size(), parts == std::string("true") ? 5u : 3u);
+    EXPECT_TRUE(svtest::sameSeenAtTimes(svtest::seenAtTimes(project(), comp), seen));
+    for (host::Id l : selectedLayers()) {
+      EXPECT_EQ(host::keyCount(project(), lyrTfm(l, "ADBE Position")), 2) << "no key added";
+    }
   }
 }
 

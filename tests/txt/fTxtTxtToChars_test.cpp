@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "host/model/Values.h"
+#include "support/SeenAtTimes.h"
 #include "txt/TxtFixture.h"
 
 namespace {
@@ -106,6 +107,74 @@ TEST_F(TxtToChars, OneTextLayerPerVisibleCharacterInItsStyleAndPlace) {
 // A character the blank test counts but the host draws as a blank (an em
 // space), or text the host's zero-terminated text hides from the plug-in
 // (past a NUL), cannot be paired with its place: refused, nothing changed.
+// A text that moves: each character's layer moves with it at every time,
+// its anchor on the character and its Position keys shifted alike. Where the
+// text also turns over time, no one shift keeps a character in place, and
+// the layers keep the text's anchor.
+TEST_F(TxtToChars, AMovingTextStaysInPlaceAtEveryTime) {
+  struct Case {
+    const char* what;
+    bool turning;
+    bool separated;
+  };
+  const Case cases[] = {
+      {"rotated 30 degrees, Position keyed", false, false},
+      {"Position keyed in separated dimensions", false, true},
+      {"its rotation keyed too", true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    nextCase();
+    const host::Id text = addText(u"Hi j", 0, 0, 120);
+    setNum(lyrTfm(text, "ADBE Rotate Z"), 30);
+    svtest::keyMoving(project(), text, {100, 100}, {300, 200});
+    if (c.separated) {
+      ASSERT_TRUE(host::setDimensionsSeparated(project(), lyrTfm(text, "ADBE Position"), true));
+    }
+    if (c.turning) {
+      const host::Id turn = lyrTfm(text, "ADBE Rotate Z");
+      for (const auto& [f, deg] : {std::make_pair(0, 30.0), std::make_pair(120, 75.0)}) {
+        const int k = host::insertKey(project(), turn, host::Time{f, 30});
+        host::Value v;
+        v.num = {{deg, 0, 0}};
+        ASSERT_TRUE(host::setKeyValue(project(), turn, k, v));
+      }
+    }
+    host::findComp(project(), comp)->currentTime = host::Time{15, 30};
+    const auto seen = svtest::seenAtTimes(project(), comp);
+    run("Te_TexttoCharacters");
+    ASSERT_TRUE(dialogs().empty()) << dialogs().front();
+    const std::vector<host::Id> made = selectedLayers();
+    ASSERT_EQ(made.size(), 3u);
+    EXPECT_FALSE(visible(text));
+    EXPECT_TRUE(svtest::sameSeenAtTimes(svtest::seenAtTimes(project(), comp), seen));
+    // Position keyed as the text's, each key moved by one offset (none
+    // when the text turns).
+    const auto keysOf = [&](host::Id l) {
+      const host::Id position = lyrTfm(l, "ADBE Position");
+      const host::Property& pr = *host::findProp(project(), position);
+      std::vector<std::pair<double, double>> out;
+      const host::Id x = pr.separated ? pr.followers.at(0) : position;
+      const host::Id y = pr.separated ? pr.followers.at(1) : position;
+      for (int k = 0; k < host::keyCount(project(), x) && k < host::keyCount(project(), y); ++k) {
+        out.emplace_back(host::keyAt(project(), x, k)->value.num[0],
+                         host::keyAt(project(), y, k)->value.num[pr.separated ? 0 : 1]);
+      }
+      return out;
+    };
+    const auto own = keysOf(text);
+    ASSERT_EQ(own.size(), 2u);
+    for (host::Id l : made) {
+      const auto keys = keysOf(l);
+      ASSERT_EQ(keys.size(), 2u) << "no key added";
+      const double dx = keys[0].first - own[0].first, dy = keys[0].second - own[0].second;
+      EXPECT_NEAR(keys[1].first - own[1].first, dx, 1e-9);
+      EXPECT_NEAR(keys[1].second - own[1].second, dy, 1e-9);
+      EXPECT_EQ(dx == 0 && dy == 0, c.turning);
+    }
+  }
+}
+
 TEST_F(TxtToChars, CharactersThatDoNotPairUpAreRefused) {
   for (const std::u16string& t : {std::u16string(u"a\u2003b"), std::u16string(u"a\0b", 3)}) {
     nextCase();

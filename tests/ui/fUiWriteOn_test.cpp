@@ -7,6 +7,7 @@
 #include "host/model/Values.h"
 #include "kwLib/geo/kwLib_Encode1.h"
 #include "kwLib/geo/kwLib_String1.h"
+#include "support/SeenAtTimes.h"
 #include "txt/TxtFixture.h"
 #include "util/fUtilNames.h"
 
@@ -117,6 +118,33 @@ TEST_F(UiWriteOn, AWordAndASentenceBecomeSequencedStrokeLayers) {
       EXPECT_TRUE(keys(glyphs.at(k)).empty());
       EXPECT_EQ(children(effectsOf(glyphs.at(k))).size(), 0u);
     }
+  }
+}
+
+// A text that moves: every stroke moves with it at every time, as its
+// characters did, not only at the current time. Unstaggered: staggering
+// moves each layer in time, its keys with it.
+TEST_F(UiWriteOn, StrokesOfAMovingTextMoveWithIt) {
+  setOption("Se_EtCharacterDelay", "0");
+  setOption("Se_EtStrokeDelay", "0");
+  const host::Id text = addText(u"Hi", 0, 0, 100);
+  setNum(lyrTfm(text, "ADBE Rotate Z"), 30);
+  svtest::keyMoving(project(), text, {100, 100}, {300, 200});
+  const host::Time now{15, 30};
+  host::findComp(project(), comp)->currentTime = now;
+  run("Gl_Writeon");
+  ASSERT_TRUE(dialogs().empty()) << dialogs().front();
+  ASSERT_GT(layers().size(), 3u);
+  const host::Id position = lyrTfm(text, "ADBE Position");
+  const host::Value from = *host::valueAtCompTime(project(), position, now);
+  for (const host::Time& t : svtest::seenTimes()) {
+    SCOPED_TRACE(host::seconds(t));
+    const host::Value to = *host::valueAtCompTime(project(), position, t);
+    EXPECT_TRUE(svtest::sameSeen(svtest::seenAt(project(), comp, t),
+                                 svtest::seenAt(project(), comp, now, to.num[0] - from.num[0], to.num[1] - from.num[1])));
+  }
+  for (host::Id l : selectedLayers()) {
+    EXPECT_EQ(host::keyCount(project(), lyrTfm(l, "ADBE Position")), 2) << "no key added";
   }
 }
 

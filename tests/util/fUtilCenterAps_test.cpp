@@ -2,9 +2,12 @@
 // paths rewritten, nothing moved on screen.
 #include "util/fUtilCenterAps.h"
 
+#include <functional>
+
 #include "host/model/Values.h"
 #include "kwLib/host/kwLib_AEGP1.h"
 #include "shp/ShpFixture.h"
+#include "support/SeenAtTimes.h"
 
 namespace {
 
@@ -146,29 +149,142 @@ TEST_F(CenterApsTest, ParentedPositionIsInTheParentsSpace) {
   EXPECT_TRUE(sameWorld(world({l}), before));
 }
 
-TEST_F(CenterApsTest, KeyedAnchorAndPositionGetAKeyAtTheCurrentTime) {
-  const host::Id l = addRectLayer(u"A", 0, 0, 40, 20);
-  setLyrTfm(l, {0, 0}, {100, 100});
-  const host::Id anchor = lyrTfm(l, "ADBE Anchor Point");
-  const host::Id position = lyrTfm(l, "ADBE Position");
-  for (host::Id prop : {anchor, position}) {
-    for (int f : {0, 30}) {
-      const int k = host::insertKey(project(), prop, host::Time{f, 30});
+// Position keyed over time: every key moves by the one offset, no key is
+// added, and the content stays in place at every time, not only now.
+TEST_F(CenterApsTest, KeyedPositionMovesAtEveryKey) {
+  struct Case {
+    const char* what;
+    bool separated;
+    bool parented;
+    bool threeD;
+  };
+  const Case cases[] = {
+      {"rotated and scaled, Position keyed", false, false, false},
+      {"dimensions separated, X keyed and Y not", true, false, false},
+      {"under a parent that turns and moves", false, true, false},
+      {"a 3D layer keyed in depth too", false, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    nextCase();
+    host::Id g = host::kNoId;
+    const host::Id l = addRectLayer(u"A", 10, 20, 90, 50, &g);
+    setLyrTfm(l, {30, 40}, {0, 0}, {120, 80}, 30);
+    setGpTfm(g, {5, 5}, {20, -10}, {90, 110}, 15);
+    // The group may move: that moves the whole path, shifted or not.
+    const host::Id gp = host::childByMatchName(project(), groupTransform(g), "ADBE Vector Position");
+    for (int f : {0, 90}) {
+      const int k = host::insertKey(project(), gp, host::Time{f, 30});
       host::Value v;
-      v.num = {{5.0 + f, 5.0, 0}};
-      ASSERT_TRUE(host::setKeyValue(project(), prop, k, v));
+      v.num = {{20.0 + f, -10.0, 0}};
+      ASSERT_TRUE(host::setKeyValue(project(), gp, k, v));
+    }
+    const host::Id position = lyrTfm(l, "ADBE Position");
+    if (c.threeD) layerRec(l).flags |= host::LayerFlag::ThreeD;
+    svtest::keyMoving(project(), l, {100, 100, c.threeD ? 50.0 : 0.0}, {300, 200, c.threeD ? -80.0 : 0.0});
+    if (c.separated) {
+      ASSERT_TRUE(host::setDimensionsSeparated(project(), position, true));
+      const std::vector<host::Id> yz = {host::findProp(project(), position)->followers.at(1),
+                                        host::findProp(project(), position)->followers.at(2)};
+      for (host::Id f : yz) {
+        while (host::keyCount(project(), f) > 0) ASSERT_TRUE(host::deleteKey(project(), f, 0));
+      }
+    }
+    if (c.parented) {
+      const host::Id parent = host::addNullLayer(project(), comp, u"P");
+      setLyrTfm(parent, {10, 10}, {200, 100}, {50, 200}, -20);
+      const host::Id turn = lyrTfm(parent, "ADBE Rotate Z");
+      for (int f : {0, 120}) {
+        const int k = host::insertKey(project(), turn, host::Time{f, 30});
+        host::Value v;
+        v.num = {{f / 2.0, 0, 0}};
+        ASSERT_TRUE(host::setKeyValue(project(), turn, k, v));
+      }
+      ASSERT_TRUE(host::setLayerParent(project(), l, parent));
+    }
+    compRec().currentTime = host::Time{15, 30};
+    const auto seen = svtest::seenAtTimes(project(), comp);
+    const int keys = host::keyCount(project(), position);
+    center({l});
+    EXPECT_TRUE(svtest::sameSeenAtTimes(svtest::seenAtTimes(project(), comp), seen));
+    ExpectVec(lyrVal(l, "ADBE Anchor Point"), {0, 0, 0});
+    EXPECT_EQ(host::keyCount(project(), position), keys) << "no key added";
+    if (c.separated) {
+      for (host::Id f : host::findProp(project(), position)->followers) {
+        EXPECT_EQ(host::keyCount(project(), f), f == host::findProp(project(), position)->followers.at(0) ? 2 : 0);
+      }
     }
   }
-  compRec().currentTime = host::Time{15, 30};
-  const auto before = world({l});
-  center({l});
-  EXPECT_TRUE(sameWorld(world({l}), before));
-  for (host::Id prop : {anchor, position}) {
-    ASSERT_EQ(host::keyCount(project(), prop), 3);
-    EXPECT_EQ(host::keyAt(project(), prop, 0)->value.num[0], 5.0);
-    EXPECT_EQ(host::keyAt(project(), prop, 2)->value.num[0], 35.0);
+}
+
+// Where one offset of Position cannot keep the content in place at every
+// time, the layer is left as it was: centring the anchor changes nothing
+// the user sees, so leaving it is the only way nothing moves.
+TEST_F(CenterApsTest, ContentThatWouldMoveAtAnotherTimeKeepsItsAnchor) {
+  struct Case {
+    const char* what;
+    std::function<void(CenterApsTest&, host::Id layer, host::Id group)> animate;
+  };
+  const auto key2 = [](host::Id prop, double a, double b) {
+    for (const auto& [f, v] : {std::make_pair(0, a), std::make_pair(120, b)}) {
+      const int k = host::insertKey(project(), prop, host::Time{f, 30});
+      host::Value val = *host::valueAt(project(), prop, host::Time{f, 30});
+      val.num[0] = v;
+      ASSERT_TRUE(host::setKeyValue(project(), prop, k, val));
+    }
+  };
+  const auto gpProp = [](host::Id group, const char* mn) {
+    return host::childByMatchName(project(), groupTransform(group), mn);
+  };
+  const Case cases[] = {
+      {"Anchor Point keyed", [&](CenterApsTest& t, host::Id l, host::Id) { key2(t.lyrTfm(l, "ADBE Anchor Point"), 30, 60); }},
+      {"Scale keyed", [&](CenterApsTest& t, host::Id l, host::Id) { key2(t.lyrTfm(l, "ADBE Scale"), 100, 200); }},
+      {"Rotation keyed", [&](CenterApsTest& t, host::Id l, host::Id) { key2(t.lyrTfm(l, "ADBE Rotate Z"), 0, 90); }},
+      {"X Rotation keyed", [&](CenterApsTest& t, host::Id l, host::Id) { key2(t.lyrTfm(l, "ADBE Rotate X"), 0, 45); }},
+      {"Orientation keyed", [&](CenterApsTest& t, host::Id l, host::Id) { key2(t.lyrTfm(l, "ADBE Orientation"), 0, 45); }},
+      {"Scale by expression",
+       [](CenterApsTest& t, host::Id l, host::Id) {
+         ASSERT_TRUE(host::setExpression(project(), t.lyrTfm(l, "ADBE Scale"), u"[100 + time * 50, 100]"));
+       }},
+      {"Position by expression",
+       [](CenterApsTest& t, host::Id l, host::Id) {
+         ASSERT_TRUE(host::setExpression(project(), t.lyrTfm(l, "ADBE Position"), u"wiggle(2, 30)"));
+       }},
+      {"a separated Position dimension by expression",
+       [](CenterApsTest& t, host::Id l, host::Id) {
+         const host::Id position = t.lyrTfm(l, "ADBE Position");
+         ASSERT_TRUE(host::setDimensionsSeparated(project(), position, true));
+         ASSERT_TRUE(host::setExpression(project(), host::findProp(project(), position)->followers.at(1), u"time * 9"));
+       }},
+      {"the path keyed",
+       [](CenterApsTest&, host::Id, host::Id g) {
+         const host::Id path = pathStream(host::childAt(project(), groupContents(g), 0));
+         ASSERT_GE(host::insertKey(project(), path, host::Time{0, 30}), 0);
+         const int k = host::insertKey(project(), path, host::Time{60, 30});
+         host::Value v;
+         v.path = shapeOf({{0, 0}, {50, 0}, {50, 80}});
+         ASSERT_TRUE(host::setKeyValue(project(), path, k, v));
+       }},
+      {"the group's rotation keyed", [&](CenterApsTest&, host::Id, host::Id g) { key2(gpProp(g, "ADBE Vector Rotation"), 0, 90); }},
+      {"the group's skew by expression",
+       [&](CenterApsTest&, host::Id, host::Id g) {
+         ASSERT_TRUE(host::setExpression(project(), gpProp(g, "ADBE Vector Skew"), u"time * 10"));
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    nextCase();
+    host::Id g = host::kNoId;
+    const host::Id l = addRectLayer(u"A", 10, 20, 90, 50, &g);
+    setLyrTfm(l, {30, 40}, {400, 300}, {120, 80}, 30);
+    layerRec(l).flags |= host::LayerFlag::ThreeD;
+    svtest::keyMoving(project(), l, {100, 100}, {300, 200});
+    c.animate(*this, l, g);
+    compRec().currentTime = host::Time{15, 30};
+    const std::string before = dump();
+    center({l});
+    EXPECT_TRUE(sameDump(dump(), before));
   }
-  ExpectVec(lyrVal(l, "ADBE Anchor Point"), {0, 0, 0});
 }
 
 TEST_F(CenterApsTest, LayersWithoutPathsAndEmptyListsStay) {
