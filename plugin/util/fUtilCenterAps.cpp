@@ -193,7 +193,7 @@ void fCenterAp(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH la
   }
 
   fMoveAp(suites, pluginId, layer, comp, time, tPt3{(rect.l + rect.r) / 2.0, (rect.t + rect.b) / 2.0, 0.0},
-         tPt3{0.0, 0.0, 0.0});
+          tPt3{0.0, 0.0, 0.0});
 
   for (std::size_t k = 0; k < paths.size(); ++k) {
     A_Matrix4 back = intoGps.at(k);
