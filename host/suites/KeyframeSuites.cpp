@@ -158,6 +158,18 @@ A_Err SetKeyframeInterpolation(AEGP_StreamRefH streamH, AEGP_KeyframeIndex index
                   });
 }
 
+A_Err GetKeyframeInterpolation(AEGP_StreamRefH streamH, AEGP_KeyframeIndex index,
+                               AEGP_KeyframeInterpolationType* inInterpP, AEGP_KeyframeInterpolationType* outInterpP) {
+  return hostCall("AEGP_GetKeyframeInterpolation", keyText(streamH, index), [&]() -> A_Err {
+    const Keyframe* found = keyAt(readProj(), propId(streamH), index);
+    need(found != nullptr, kBadArg);
+    const Keyframe& k = *found;
+    if (inInterpP) *inInterpP = static_cast<AEGP_KeyframeInterpolationType>(k.inInterp);
+    if (outInterpP) *outInterpP = static_cast<AEGP_KeyframeInterpolationType>(k.outInterp);
+    return A_Err_NONE;
+  });
+}
+
 template <class S>
 S makeSuite() {
   S s{};
@@ -171,6 +183,7 @@ S makeSuite() {
   s.AEGP_GetKeyframeTemporalEase = GetKeyframeTemporalEase;
   s.AEGP_SetKeyframeTemporalEase = SetKeyframeTemporalEase;
   s.AEGP_SetKeyframeInterpolation = SetKeyframeInterpolation;
+  s.AEGP_GetKeyframeInterpolation = GetKeyframeInterpolation;
   return s;
 }
 

@@ -52,6 +52,10 @@ struct AEGP_KeyframeSuiteT {
   A_Err (*AEGP_SetKeyframeInterpolation)(AEGP_StreamRefH streamH, AEGP_KeyframeIndex index,
                                          AEGP_KeyframeInterpolationType inInterp,
                                          AEGP_KeyframeInterpolationType outInterp);
+  // How the value travels into and out of the keyframe; either pointer may be null.
+  A_Err (*AEGP_GetKeyframeInterpolation)(AEGP_StreamRefH streamH, AEGP_KeyframeIndex index,
+                                         AEGP_KeyframeInterpolationType* inInterpP,
+                                         AEGP_KeyframeInterpolationType* outInterpP);
 };
 
 using AEGP_KeyframeSuite4 = AEGP_KeyframeSuiteT<4>;

@@ -10,6 +10,8 @@
 #include "kwLib/host/kwLib_Path1_Props.h"
 #include "kwLib/geo/kwLib_Pt1.h"
 #include "kwLib/geo/kwLib_String1.h"
+#include "suites/DynamicStream.h"
+#include "suites/Keyframe.h"
 #include "suites/Layer.h"
 #include "suites/Stream.h"
 #include "util/fUtilGetLyrsCtrPt.h"
@@ -17,6 +19,10 @@
 #include "util/fUtilNames.h"
 
 namespace {
+
+constexpr const char* SV_MSG_CANNOT_FOLLOW =
+    "Not replaced, nothing was changed: the copies cannot follow the keyed motion (their Position and that of the "
+    "layer they replace must share one parent and have no expression and no separated dimensions): ";
 
 const AEGP_LayerSuite15* fLs(AEGP_SuiteHandler& suites) { return suites.Get<AEGP_LayerSuite15>(); }
 
@@ -43,13 +49,15 @@ std::string fGetKey(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_Laye
 }
 
 // The occurrence number of a name of the form "c (N)...": the digits in the
-// brackets, never the character, which may itself be a digit ("1 (3)").
-A_long fGetOccNum(const std::string& name) { return fGetFstNmNum(name.substr(1)); }
+// brackets, never the character, which may itself be a digit ("1 (3)"). The
+// character is read whole, whatever its length in bytes.
+A_long fGetOccNum(const std::string& name) { return fGetFstNmNum(name.substr(fGetNameChar(name).size())); }
 
 void fSetOccNum(std::string& name, const std::string& number) {
-  std::string rest = name.substr(1);
+  const std::size_t lead = fGetNameChar(name).size();
+  std::string rest = name.substr(lead);
   fRepFstNmNum(rest, number);
-  name.replace(1, std::string::npos, rest);
+  name.replace(lead, std::string::npos, rest);
 }
 
 // The copies take the next free occurrence number of their character: one
@@ -57,8 +65,8 @@ void fSetOccNum(std::string& name, const std::string& number) {
 void fRenumber(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp,
                const std::vector<AEGP_LayerH>& copies) {
   const std::string first = fGetName8(suites, pluginId, copies.at(0));
-  if (first.empty() || !fGetIsNameRepPrn(first) || fGetOccNum(first) == -1) return;
-  const char c = first.at(0);
+  const std::string c = fGetNameChar(first);
+  if (c.empty() || fGetOccNum(first) == -1) return;
   A_long count = 0;
   fThrowIf(fLs(suites)->AEGP_GetCompNumLayers(comp, &count));
   A_long most = -1;
@@ -66,7 +74,7 @@ void fRenumber(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH com
     AEGP_LayerH l = nullptr;
     fThrowIf(fLs(suites)->AEGP_GetCompLayerByIndex(comp, i, &l));
     const std::string name = fGetName8(suites, pluginId, l);
-    if (name.empty() || !fGetIsNameRepPrn(name) || name.at(0) != c) continue;
+    if (fGetNameChar(name) != c) continue;
     const A_long number = fGetOccNum(name);
     if (number == -1) return;
     most = std::max(most, number);
@@ -76,6 +84,83 @@ void fRenumber(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH com
     std::string name = fGetName8(suites, pluginId, copy);
     fSetOccNum(name, next);
     fSetName8(suites, copy, name);
+  }
+}
+
+tSt fGetPosStrm(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer) {
+  tSt position(suites);
+  fThrowIf(suites.Get<AEGP_StreamSuite11>()->AEGP_GetNewLayerStream(pluginId, layer, AEGP_LayerStream_POSITION,
+                                                                    &position.stream));
+  return position;
+}
+
+// How a layer's Position can move: its keys, and what would keep a copy of
+// its keys from moving as it does.
+struct tPosMotion {
+  A_long keys = 0;
+  bool separated = false;
+  bool expression = false;
+  AEGP_LayerH parent = nullptr;
+};
+
+tPosMotion fGetPosMotion(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer) {
+  tPosMotion m;
+  tSt position = fGetPosStrm(suites, pluginId, layer);
+  fThrowIf(suites.Get<AEGP_KeyframeSuite5>()->AEGP_GetStreamNumKFs(position.stream, &m.keys));
+  A_Boolean sep = 0;
+  fThrowIf(suites.Get<AEGP_DynamicStreamSuite5>()->AEGP_AreDimensionsSeparated(position.stream, &sep));
+  m.separated = sep != 0;
+  A_Boolean expr = 0;
+  fThrowIf(suites.Get<AEGP_StreamSuite11>()->AEGP_GetExpressionState(pluginId, position.stream, &expr));
+  m.expression = expr != 0;
+  fThrowIf(fLs(suites)->AEGP_GetLayerParent(layer, &m.parent));
+  return m;
+}
+
+// The copy's Position becomes the reference layer's motion shifted by one
+// offset: its own keys (the source's motion) go, the reference's keys come
+// with their times, eases and interpolation, each value moved so that at the
+// current time the copy stands at `to`. Both share one parent, so the copy
+// keeps its place beside what it replaces at every time.
+void fFollowMotion(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, AEGP_LayerH copy,
+                   AEGP_LayerH reference, const A_Time& time, const tPt3& to) {
+  const AEGP_KeyframeSuite5* ks = suites.Get<AEGP_KeyframeSuite5>();
+  tSt position = fGetPosStrm(suites, pluginId, copy);
+  A_long own = 0;
+  fThrowIf(ks->AEGP_GetStreamNumKFs(position.stream, &own));
+  for (A_long k = own; k-- > 0;) fThrowIf(ks->AEGP_DeleteKeyframe(position.stream, k));
+  tSt from = fGetPosStrm(suites, pluginId, reference);
+  A_long keys = 0;
+  fThrowIf(ks->AEGP_GetStreamNumKFs(from.stream, &keys));
+  if (keys <= 0) {
+    AEGP_StreamValue2 v{};
+    v.val.three_d = AEGP_ThreeDVal{to.x, to.y, to.z};
+    fThrowIf(fSetValue(suites, pluginId, position, comp, &v));
+    return;
+  }
+  tStVal now(suites);
+  now.fGetLyrVal(reference, AEGP_LayerStream_POSITION, time, 0);
+  const AEGP_ThreeDVal& p = now.value.val.three_d;
+  const tPt3 shift = to - tPt3{p.x, p.y, p.z};
+  for (A_long k = 0; k < keys; ++k) {
+    A_Time at{0, 1};
+    fThrowIf(ks->AEGP_GetKeyframeTime(from.stream, k, AEGP_LTimeMode_CompTime, &at));
+    tStVal val(suites);
+    val.fGetKeyVal(pluginId, &from, static_cast<int>(k));
+    // A spatial value eases as one dimension.
+    AEGP_KeyframeEase in{}, out{};
+    fThrowIf(ks->AEGP_GetKeyframeTemporalEase(from.stream, k, 0, &in, &out));
+    AEGP_KeyframeInterpolationType inInterp = AEGP_KeyInterp_LINEAR, outInterp = AEGP_KeyInterp_LINEAR;
+    fThrowIf(ks->AEGP_GetKeyframeInterpolation(from.stream, k, &inInterp, &outInterp));
+    AEGP_KeyframeIndex idx = 0;
+    fThrowIf(ks->AEGP_InsertKeyframe(position.stream, AEGP_LTimeMode_CompTime, &at, &idx));
+    AEGP_StreamValue2 v{};
+    v.streamH = position.stream;
+    const AEGP_ThreeDVal& kv = val.value.val.three_d;
+    v.val.three_d = AEGP_ThreeDVal{kv.x + shift.x, kv.y + shift.y, kv.z + shift.z};
+    fThrowIf(ks->AEGP_SetKeyframeValue(position.stream, idx, &v));
+    fThrowIf(ks->AEGP_SetKeyframeTemporalEase(position.stream, idx, 0, &in, &out));
+    fThrowIf(ks->AEGP_SetKeyframeInterpolation(position.stream, idx, inInterp, outInterp));
   }
 }
 
@@ -127,6 +212,25 @@ void fUiReplaceAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
   if (a1 == b1) return;
   if (a1 < b1 ? !(a2 < b1) : !(b2 < a1)) return;
 
+  // When the source or the target run moves, a copy keyed where it stands now
+  // would slide back along the source's keys: the copies follow the target's
+  // first layer instead, which they can do exactly only beside it, in one
+  // parent's space, and with Position values that keys alone decide.
+  const AEGP_LayerH reference = target.front();
+  const tPosMotion targetMotion = fGetPosMotion(suites, pluginId, reference);
+  bool moves = targetMotion.keys > 0;
+  std::vector<AEGP_LayerH> blocking;
+  if (targetMotion.separated || targetMotion.expression) blocking.push_back(reference);
+  for (AEGP_LayerH l : source) {
+    const tPosMotion m = fGetPosMotion(suites, pluginId, l);
+    moves = moves || m.keys > 0;
+    if (m.separated || m.expression || m.parent != targetMotion.parent) blocking.push_back(l);
+  }
+  if (moves && !blocking.empty()) {
+    fReportLyrs(suites, pluginId, SV_MSG_CANNOT_FOLLOW, blocking);
+    return;
+  }
+
   tPt3 cA, cB;
   fGetLyrsCtrPt(suites, pluginId, source, comp, time, cA);
   fGetLyrsCtrPt(suites, pluginId, target, comp, time, cB);
@@ -161,9 +265,11 @@ void fUiReplaceAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
       fThrowIf(fFromWorld(suites, pluginId, comp, parent, to, inParent));
       to = inParent;
     }
-    tSt position(suites);
-    fThrowIf(suites.Get<AEGP_StreamSuite11>()->AEGP_GetNewLayerStream(pluginId, copy, AEGP_LayerStream_POSITION,
-                                                                       &position.stream));
+    if (moves) {
+      fFollowMotion(suites, pluginId, comp, copy, reference, time, to);
+      continue;
+    }
+    tSt position = fGetPosStrm(suites, pluginId, copy);
     AEGP_StreamValue2 v{};
     v.val.three_d = AEGP_ThreeDVal{to.x, to.y, to.z};
     fThrowIf(fSetValue(suites, pluginId, position, comp, &v));

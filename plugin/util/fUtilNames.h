@@ -7,9 +7,13 @@
 #include "AEGP_SuiteHandler.h"
 #include "AE_Types.h"
 
-// The key of a UTF-8 layer name: its leading one-byte character, blank and
-// bracketed number when it begins so, else the whole name.
+// The key of a UTF-8 layer name: its leading character (one whole character,
+// of any length, other than a line break), blank and bracketed number when it
+// begins so, else the whole name.
 std::string fGetNameKey(const std::string& name);
+// The leading character of a name that has a short key ("c (N)..."); empty
+// when it has none.
+std::string fGetNameChar(const std::string& name);
 // The key of the layer's name; a failing name read is thrown.
 void fGetNameRep(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH& layer,
                  std::string& key);
@@ -17,7 +21,7 @@ void fGetNameRep(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH&
 // commas. A failing name read or report is thrown.
 void fReportLyrs(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const std::string& lead,
                  std::vector<AEGP_LayerH>& layers);
-// True when the name begins with a one-byte character, a blank and a bracketed number.
+// True when the name begins with one character, a blank and a bracketed number.
 bool fGetIsNameRepPrn(const std::string& name);
 // The first run of digits as a number; -1 when there is none or it is too large.
 A_long fGetFstNmNum(const std::string& name);

@@ -192,6 +192,17 @@ TEST_F(HostSuites, KeyframeInterpolation) {
   EXPECT_EQ(pr->keys.at(0).inInterp, host::Interp::Hold);
   EXPECT_EQ(pr->keys.at(0).outInterp, host::Interp::Bezier);
   EXPECT_EQ(h().undo.names().back(), "AEGP_SetKeyframeInterpolation");
+  // Read back without a change; a missing key is refused; either side may be skipped.
+  const std::string set = host::dumpProject(h().project);
+  const std::size_t entries = h().undo.names().size();
+  AEGP_KeyframeInterpolationType in = AEGP_KeyInterp_LINEAR, outSide = AEGP_KeyInterp_LINEAR;
+  ASSERT_EQ(ks->AEGP_GetKeyframeInterpolation(op, idx, &in, &outSide), 0);
+  EXPECT_EQ(in, AEGP_KeyInterp_HOLD);
+  EXPECT_EQ(outSide, AEGP_KeyInterp_BEZIER);
+  EXPECT_EQ(ks->AEGP_GetKeyframeInterpolation(op, idx, nullptr, &outSide), 0);
+  EXPECT_NE(ks->AEGP_GetKeyframeInterpolation(op, idx + 1, &in, &outSide), 0);
+  EXPECT_EQ(host::dumpProject(h().project), set);
+  EXPECT_EQ(h().undo.names().size(), entries);
   EXPECT_EQ(str()->AEGP_DisposeStream(op), 0);
 }
 

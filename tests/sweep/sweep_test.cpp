@@ -266,6 +266,16 @@ void fSceneOccurrences(tSweepBuild& b) {
   fSceneLayers(b, Json::array({fGlyphLayer("a (1)", "l"), fGlyphLayer("a (2)", "l")}));
 }
 
+// The same, both layers moving: the copy takes the target's keys.
+void fSceneMovingOccurrences(tSweepBuild& b) {
+  Json source = fGlyphLayer("a (1)", "l"), target = fGlyphLayer("a (2)", "l");
+  source["transform"]["ADBE Position"] = {
+      {"keys", {{{"time", 0}, {"value", {50, 200, 0}}}, {{"time", 4}, {"value", {150, 250, 0}}}}}};
+  target["transform"]["ADBE Position"] = {
+      {"keys", {{{"time", 1}, {"value", {300, 200, 0}}}, {{"time", 3}, {"value", {250, 100, 0}}}}}};
+  fSceneLayers(b, Json::array({source, target}));
+}
+
 // A layer whose outline runs out and back along one slit; a vertex of the slit selected.
 void fSceneSlit(tSweepBuild& b) {
   fScenePolygon(b, "slit", {{50, 0}, {0, 0}, {0, 100}, {100, 100}, {100, 0}, {50, 0},
@@ -342,6 +352,7 @@ const std::vector<tSweepRow>& fSweepRows() {
       {"Gl_Repair", "SV_Repair", fSceneMadePieces, tLeaves::nothing},
       {"Gl_SelectPaths", "", [](tSweepBuild& b) { b.load(sweep::fGlyphScene(u"i")); }, tLeaves::nothing},
       {"Gl_Replace", "SV_Replace", fSceneOccurrences, tLeaves::nothing},
+      {"Gl_Replace", "SV_Replace", fSceneMovingOccurrences, tLeaves::nothing, "Moving"},
       {"An_SeparateOverlappingPoints", "SV_Animation_Separate", fSceneSlit, tLeaves::probe},
       {"Gl_Writeon", "SV_WriteOn", [](tSweepBuild& b) {
          fSceneText(b, "li");

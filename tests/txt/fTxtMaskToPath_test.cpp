@@ -2,6 +2,8 @@
 // inside it running against it, all standing where the masks were.
 #include "txt/fTxtMaskToPath.h"
 
+#include <functional>
+
 #include "host/text/Glyphs.h"
 #include "shp/ShpFixture.h"
 
@@ -197,6 +199,58 @@ TEST_F(MasksTest, NothingToConvert) {
     if (c.kind == 3) sel.push_back(host::addSolidLayer(project(), comp, u"S2", host::Color{}));
     selectLayers(sel);
     expectNothing("Te_MaskstoShapes");
+  }
+}
+
+// A source that moves over time, by its own keys or expressions or by a
+// parent's: shapes made at the current time would stand still while the masks
+// move on, so it is refused by name and nothing changes.
+TEST_F(MasksTest, AMovingSourceIsRefusedByName) {
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+  };
+  const std::vector<Case> cases = {
+      {"keyed position",
+       [&] {
+         const host::Id pos = lyrTfm(source, "ADBE Position");
+         for (int s : {0, 4}) {
+           const int at = host::insertKey(project(), pos, host::Time{s, 1});
+           host::Value v;
+           v.num = {100.0 + 50.0 * s, 100.0 + 25.0 * s, 0};
+           ASSERT_TRUE(host::setKeyValue(project(), pos, at, v));
+         }
+       }},
+      {"an expression on the scale",
+       [&] { ASSERT_TRUE(host::setExpression(project(), lyrTfm(source, "ADBE Scale"), u"[100, 100] * time")); }},
+      {"a parent that turns",
+       [&] {
+         parent = host::addNullLayer(project(), comp, u"P");
+         const host::Id rot = lyrTfm(parent, "ADBE Rotate Z");
+         ASSERT_GE(host::insertKey(project(), rot, host::Time{0, 1}), 0);
+         const int at = host::insertKey(project(), rot, host::Time{4, 1});
+         host::Value v;
+         v.num = {90, 0, 0};
+         ASSERT_TRUE(host::setKeyValue(project(), rot, at, v));
+         ASSERT_TRUE(host::setLayerParent(project(), source, parent));
+         selectLayers({source});
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    nextCase();
+    parent = host::kNoId;
+    addGlyphMasks(u"B");
+    c.make();
+    const std::string before = dump();
+    const std::vector<std::string> names = history();
+    ASSERT_EQ(run("Te_MaskstoShapes"), A_Err_NONE);
+    ASSERT_EQ(host::theHost().dialogs.size(), 1u);
+    const std::string shown = host::theHost().dialogs.at(0).text;
+    EXPECT_NE(shown.find("Not converted"), std::string::npos) << shown;
+    EXPECT_NE(shown.find(": Masks"), std::string::npos) << shown;
+    EXPECT_TRUE(sameDump(dump(), before));
+    EXPECT_EQ(history(), names);
   }
 }
 

@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "host/model/Shapes.h"
+#include "host/model/Values.h"
 #include "path/PathCmdFixture.h"
 #include "support/NonFinite.h"
 #include "ui/fUiReplace.h"
@@ -67,6 +69,46 @@ struct UiReplaceTest : pathcmd::PathCmdFixture {
     fGetLyrsCtrPt(s, pluginId(), hs, c, t, out);
     return out;
   }
+  // Position keys (seconds, x, y) on a layer, linear unless said otherwise.
+  void keyPosition(host::Id layer, const std::vector<std::vector<double>>& keys) {
+    const host::Id pos = lyrTfm(layer, "ADBE Position");
+    for (const std::vector<double>& k : keys) {
+      const int at = host::insertKey(project(), pos, host::Time{static_cast<std::int64_t>(k.at(0) * 1000), 1000});
+      ASSERT_GE(at, 0);
+      host::Value v;
+      v.num = {k.at(1), k.at(2), 0};
+      ASSERT_TRUE(host::setKeyValue(project(), pos, at, v));
+    }
+  }
+  // Every visible path point of the layers in composition space at a time.
+  std::vector<std::pair<double, double>> worldPoints(const std::vector<host::Id>& layers, double seconds) const {
+    const host::Time t{static_cast<std::int64_t>(seconds * 1000), 1000};
+    std::vector<std::pair<double, double>> out;
+    for (host::Id l : layers) {
+      const host::Affine m = host::layerToComp(project(), l, t);
+      for (const host::LayerPath& lp : host::visiblePaths(project(), l, host::toLayerTime(project(), l, t))) {
+        for (const host::Vertex& v : lp.shape.vertices) {
+          const host::Vertex w = host::apply(m, v);
+          out.emplace_back(w.x, w.y);
+        }
+      }
+    }
+    return out;
+  }
+  static ::testing::AssertionResult samePoints(const std::vector<std::pair<double, double>>& got,
+                                               const std::vector<std::pair<double, double>>& want) {
+    if (got.size() != want.size()) {
+      return ::testing::AssertionFailure() << got.size() << " points, want " << want.size();
+    }
+    for (std::size_t i = 0; i < got.size(); ++i) {
+      if (std::fabs(got[i].first - want[i].first) > 1e-6 || std::fabs(got[i].second - want[i].second) > 1e-6) {
+        return ::testing::AssertionFailure() << "point " << i << " at (" << got[i].first << ", " << got[i].second
+                                             << "), want (" << want[i].first << ", " << want[i].second << ")";
+      }
+    }
+    return ::testing::AssertionSuccess();
+  }
+
   // Every expression text under a property, depth first.
   void expressions(host::Id prop, std::vector<std::u16string>& out) const {
     const host::Property& p = *host::findProp(project(), prop);
@@ -146,6 +188,106 @@ TEST_F(UiReplaceTest, CopiesStandWhereTheTargetStood) {
   }
 }
 
+// Layers that move: the copy stands, at every time, exactly where the
+// occurrence it replaces stood (both are the glyph "l", centred alike), and
+// the source does not move. Keyed where it stands now, the copy would slide
+// back along the source's keys.
+TEST_F(UiReplaceTest, TheCopyFollowsTheMotionOfWhatItReplaces) {
+  struct Case {
+    const char* what;
+    std::vector<std::vector<double>> sourceKeys, targetKeys;  // seconds, x, y
+    bool holdTarget;  // the target's first key holds its value
+  };
+  const Case cases[] = {
+      {"the target moves", {}, {{0, 200, 150}, {4, 400, 300}}, false},
+      {"the source moves", {{0, 60, 150}, {4, 260, 250}}, {}, false},
+      {"both move alike", {{0, 60, 150}, {4, 260, 250}}, {{0, 200, 150}, {4, 400, 250}}, false},
+      {"both move, at other times",
+       {{1, 60, 150}, {3, 160, 50}},
+       {{0.5, 200, 150}, {2, 300, 300}, {4, 250, 100}},
+       true},
+  };
+  const double times[] = {0, 1.3, 4.2};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    nextCase();
+    scene({u"a (1)", u"a (2)"}, false);
+    ASSERT_TRUE(host::setLayerParent(project(), strokes.at(0), host::kNoId));
+    keyPosition(strokes.at(0), c.sourceKeys);
+    keyPosition(strokes.at(1), c.targetKeys);
+    if (c.holdTarget) {
+      ASSERT_TRUE(host::setKeyInterp(project(), lyrTfm(strokes.at(1), "ADBE Position"), 0, host::Interp::Linear,
+                                     host::Interp::Hold));
+    }
+    host::findComp(project(), comp)->currentTime = host::Time{2500, 1000};
+    std::vector<std::vector<std::pair<double, double>>> target, source;
+    for (double t : times) {
+      target.push_back(worldPoints({strokes.at(1)}, t));
+      source.push_back(worldPoints({strokes.at(0)}, t));
+    }
+    select({strokes.at(0), strokes.at(1)});
+    run("Gl_Replace");
+    ASSERT_TRUE(dialogs().empty()) << dialogs().at(0);
+    const std::vector<host::Id> copies = selectedLayers();
+    ASSERT_EQ(copies.size(), 1u);
+    for (std::size_t i = 0; i < std::size(times); ++i) {
+      SCOPED_TRACE(times[i]);
+      EXPECT_TRUE(samePoints(worldPoints(copies, times[i]), target[i]));
+      EXPECT_TRUE(samePoints(worldPoints({strokes.at(0)}, times[i]), source[i]));
+    }
+    EXPECT_EQ(host::findLayer(project(), copies[0])->name, u"a (2)");
+  }
+}
+
+// Keys the copies cannot follow exactly (another parent than the target's,
+// a Position driven by an expression or split into dimensions): nothing
+// changes and the layers in the way are named.
+TEST_F(UiReplaceTest, MotionItCannotFollowIsRefusedByName) {
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    std::u16string named;
+  };
+  const std::vector<Case> cases = {
+      {"another parent",
+       [&] {
+         keyPosition(strokes.at(1), {{0, 200, 150}, {4, 400, 300}});
+       },
+       u"a (1)"},
+      {"an expression",
+       [&] {
+         ASSERT_TRUE(host::setLayerParent(project(), strokes.at(0), host::kNoId));
+         keyPosition(strokes.at(0), {{0, 60, 150}, {4, 260, 250}});
+         ASSERT_TRUE(host::setExpression(project(), lyrTfm(strokes.at(1), "ADBE Position"), u"wiggle(2, 30)"));
+       },
+       u"a (2)"},
+      {"separated dimensions",
+       [&] {
+         ASSERT_TRUE(host::setLayerParent(project(), strokes.at(0), host::kNoId));
+         keyPosition(strokes.at(1), {{0, 200, 150}, {4, 400, 300}});
+         ASSERT_TRUE(host::setDimensionsSeparated(project(), lyrTfm(strokes.at(0), "ADBE Position"), true));
+       },
+       u"a (1)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    nextCase();
+    scene({u"a (1)", u"a (2)"}, false);
+    c.make();
+    select({strokes.at(0), strokes.at(1)});
+    const std::string before = dump();
+    const std::vector<std::string> names = history();
+    run("Gl_Replace");
+    ASSERT_EQ(dialogs().size(), 1u);
+    const std::string shown = dialogs().at(0);
+    EXPECT_NE(shown.find("Not replaced"), std::string::npos) << shown;
+    const std::string name(c.named.begin(), c.named.end());
+    EXPECT_NE(shown.find(name), std::string::npos) << shown;
+    EXPECT_TRUE(sameDump(dump(), before));
+    EXPECT_EQ(history(), names);
+  }
+}
+
 TEST_F(UiReplaceTest, NothingToDoChangesNothing) {
   struct Case {
     const char* name;
@@ -167,17 +309,33 @@ TEST_F(UiReplaceTest, NothingToDoChangesNothing) {
   }
 }
 
-// Names whose first character takes more than one byte have no short key:
-// each layer is its own run, and the copies keep the source's name.
-TEST_F(UiReplaceTest, LongCharactersAreNotRenumbered) {
-  scene({u"\u00e9 (1)", u"\u00e9 (2)"}, false);
-  select({strokes.at(0), strokes.at(1)});
-  run("Gl_Replace");
-  ASSERT_TRUE(dialogs().empty());
-  const std::vector<host::Id> copies = selectedLayers();
-  ASSERT_EQ(copies.size(), 1u);
-  EXPECT_EQ(host::findLayer(project(), copies[0])->name, u"\u00e9 (1)");
-  EXPECT_EQ(host::layerIndex(project(), copies[0]), 1);
+// A character of more than one byte (or of two UTF-16 units) is read whole:
+// the copies get the next number of that character, not of another one that
+// shares its first byte, so no two occurrences end with one name.
+TEST_F(UiReplaceTest, LongCharactersAreRenumbered) {
+  struct Case {
+    const char* what;
+    std::vector<std::u16string> names;
+    std::u16string copyName;
+  };
+  const Case cases[] = {
+      {"two bytes", {u"\u00e9 (1)", u"\u00e9 (2)", u"\u00e9 (3)"}, u"\u00e9 (4)"},
+      // e-grave shares e-acute's first byte in UTF-8; its number is not counted.
+      {"a neighbour sharing the first byte", {u"\u00e9 (1)", u"\u00e9 (2)", u"\u00e8 (5)"}, u"\u00e9 (2)"},
+      {"an emoji", {u"\U0001F600 (1)", u"\U0001F600 (2)", u"\U0001F600 (3)"}, u"\U0001F600 (4)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    nextCase();
+    scene(c.names, false);
+    select({strokes.at(0), strokes.at(1)});
+    run("Gl_Replace");
+    ASSERT_TRUE(dialogs().empty());
+    const std::vector<host::Id> copies = selectedLayers();
+    ASSERT_EQ(copies.size(), 1u);
+    EXPECT_EQ(host::findLayer(project(), copies[0])->name, c.copyName);
+    EXPECT_EQ(host::layerIndex(project(), copies[0]), 1);
+  }
 }
 
 // A source near the largest number: its centre is measured without

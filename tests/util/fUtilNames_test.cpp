@@ -10,23 +10,34 @@ TEST(FrameNames, NameKey) {
   struct Case {
     std::string name;
     std::string key;
+    bool shortForm;  // begins with one character, a blank and a bracketed number
   };
   const Case cases[] = {
-      {"A (12) extra", "A (12)"},
-      {"A (12)", "A (12)"},
-      {"A (12)x", "A (12)"},
-      {"AB (1)", "AB (1)"},
-      {"A(1)", "A(1)"},
-      {"A (x)", "A (x)"},
-      {"\xC3\xA9 (3)", "\xC3\xA9 (3)"},  // a two-byte character
-      {"\n (3)", "\n (3)"},
-      {"A", "A"},
-      {"", ""},
-      {"1 (3) b", "1 (3)"},
+      {"A (12) extra", "A (12)", true},
+      {"A (12)", "A (12)", true},
+      {"A (12)x", "A (12)", true},
+      {"AB (1)", "AB (1)", false},
+      {"A(1)", "A(1)", false},
+      {"A (x)", "A (x)", false},
+      {"\n (3)", "\n (3)", false},
+      {"A", "A", false},
+      {"", "", false},
+      {"1 (3) b", "1 (3)", true},
+      // A character is read whole, whatever its length in bytes.
+      {"\xC3\xA9 (3)", "\xC3\xA9 (3)", true},  // two bytes
+      {"\xC3\xA9 (3) 2", "\xC3\xA9 (3)", true},
+      {"\xE3\x81\x82 (10) x", "\xE3\x81\x82 (10)", true},  // three bytes
+      {"\xF0\x9F\x98\x80 (2) b", "\xF0\x9F\x98\x80 (2)", true},  // four bytes, two UTF-16 units
+      {"\xC3\xA9\x61 (1)", "\xC3\xA9\x61 (1)", false},  // two characters
+      {"\xA9 (3)", "\xA9 (3)", false},  // a stray continuation byte
+      {"\xC3 (3)", "\xC3 (3)", false},  // a character cut short
+      {"\xE2\x80\xA8 (1)", "\xE2\x80\xA8 (1)", false},  // a line separator
   };
   for (const Case& c : cases) {
     EXPECT_EQ(fGetNameKey(c.name), c.key) << c.name;
-    EXPECT_EQ(fGetIsNameRepPrn(c.name), c.key != c.name || c.name == "A (12)") << c.name;
+    EXPECT_EQ(fGetIsNameRepPrn(c.name), c.shortForm) << c.name;
+    const std::size_t lead = c.shortForm ? c.key.find(' ') : 0;
+    EXPECT_EQ(fGetNameChar(c.name), c.name.substr(0, lead)) << c.name;
   }
 }
 
@@ -75,7 +86,11 @@ TEST_F(FrameNamesOfLayers, KeyOfALayersName) {
     std::u16string name;
     std::string key;
   };
-  const Case cases[] = {{u"A (12) extra", "A (12)"}, {u"\u00E9 (3)", "\xC3\xA9 (3)"}, {u"B", "B"}};
+  const Case cases[] = {{u"A (12) extra", "A (12)"},
+                        {u"\u00E9 (3)", "\xC3\xA9 (3)"},
+                        {u"\u00E9 (3) 2", "\xC3\xA9 (3)"},
+                        {u"\U0001F600 (4) x", "\xF0\x9F\x98\x80 (4)"},
+                        {u"B", "B"}};
   for (const Case& c : cases) {
     const host::Id layer = host::addShapeLayer(p(), comp, c.name);
     hook([&](AEGP_SuiteHandler& s) {
