@@ -74,7 +74,7 @@ class Loader {
 
   // A failure's message with where in the scene it happened.
   std::string located(const std::string& what) const {
-    std::string text = what.rfind("scene: ", 0) == 0 ? what.substr(7) : what;
+    const std::string text = sceneRefusal(what).substr(7);
     return "scene: " + (failedAt_.empty() ? "" : failedAt_ + ": ") + text;
   }
 
@@ -734,12 +734,21 @@ Project projectFromJson(const Json& j) {
   }
 }
 
+std::string sceneRefusal(const std::string& what) {
+  std::string text = what;
+  if (text.rfind("[json.exception.", 0) == 0) {
+    const std::size_t end = text.find("] ");
+    if (end != std::string::npos) text.erase(0, end + 2);
+  }
+  return text.rfind("scene: ", 0) == 0 ? text : "scene: " + text;
+}
+
 Project projectFromText(const std::string& jsonText) {
   Json j;
   try {
     j = parseSceneJson<Json>(jsonText);
   } catch (const std::exception& e) {
-    throw std::runtime_error(std::string("scene: ") + e.what());
+    throw std::runtime_error(sceneRefusal(e.what()));
   }
   return projectFromJson(j);
 }

@@ -38,6 +38,10 @@ namespace host {
 Project projectFromJson(const Json& j);
 Project projectFromText(const std::string& jsonText);
 
+// A refusal's text as the runner shows it: "scene: " first, and the JSON
+// library's own tag ("[json.exception.parse_error.101] ") left out.
+std::string sceneRefusal(const std::string& what);
+
 // No scene nests deeper; deeper JSON is refused before anything walks it
 // (walks that recurse would run out of stack).
 constexpr int kMaxSceneDepth = 256;

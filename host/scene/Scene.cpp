@@ -30,8 +30,10 @@ static Preferences readPreferences(const nlohmann::json& prefs) {
   return out;
 }
 
-Scene applyScene(const nlohmann::json& scene, Host& host) {
-  if (!scene.is_object()) throw std::runtime_error("a scene must be a JSON object");
+namespace {
+
+Scene readScene(const nlohmann::json& scene, Host& host) {
+  if (!scene.is_object()) throw std::runtime_error("scene: the top level must be a JSON object");
   refuseDeepNesting(scene);
   // The runner's own output is a scene too: its project and preferences (the
   // history and the dialogs it reports are results, not state to restore).
@@ -63,6 +65,16 @@ Scene applyScene(const nlohmann::json& scene, Host& host) {
   host.project = std::move(loaded);
   host.preferences = std::move(preferences);
   return out;
+}
+
+}  // namespace
+
+Scene applyScene(const nlohmann::json& scene, Host& host) {
+  try {
+    return readScene(scene, host);
+  } catch (const std::exception& e) {
+    throw std::runtime_error(sceneRefusal(e.what()));
+  }
 }
 
 void applyHostStep(const Json& step, Host& host) {
@@ -110,7 +122,7 @@ Scene loadScene(const std::string& path, Host& host) {
   try {
     j = parseSceneJson<nlohmann::json>(in);
   } catch (const std::exception& e) {  // no JSON, or no file to read (a directory)
-    throw std::runtime_error(path + ": " + e.what());
+    throw std::runtime_error(sceneRefusal(path + ": " + sceneRefusal(e.what()).substr(7)));
   }
   return applyScene(j, host);
 }

@@ -16,6 +16,24 @@
 namespace {
 
 constexpr int SV_TRAIL_SAMPLES = 100;  // chords per Bezier segment when measuring
+// The widest bridge handles, in percent of the gap, and the longest run-on, in
+// pixels, that still make a trail one can see; beyond them the path's length
+// overflows and the trail would silently draw nothing.
+constexpr double SV_MAX_TRAIL_SMOOTHNESS = 10000.0;
+constexpr double SV_MAX_TRAIL_SURPLUS = 100000.0;
+
+struct tTrailOpts {
+  double smoothness = 0.0, surplus = 0.0;
+};
+
+// A value that is not finite or out of its range throws tOptionRefused.
+tTrailOpts fGetTrailOpts(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
+  tTrailOpts o;
+  o.smoothness =
+      fGetNumberOption(suites, pluginId, "Ex_EtSmoothnessPar", -SV_MAX_TRAIL_SMOOTHNESS, SV_MAX_TRAIL_SMOOTHNESS);
+  o.surplus = fGetNumberOption(suites, pluginId, "Ex_EtSurplusLength", -SV_MAX_TRAIL_SURPLUS, SV_MAX_TRAIL_SURPLUS);
+  return o;
+}
 
 // The selected animated layers that have a centre line, and what the trail
 // commands read with them.
@@ -71,17 +89,17 @@ void fAlignInPoints(AEGP_SuiteHandler& suites, const tTrailTarget& t, const std:
 A_Err fExTrail(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
   A_Boolean motionOnly = 0;
   fThrowIf(fGetUiCheckBool(suites, pluginId, SV_NAME_SETTINGS, "Ex_MotionOnly", motionOnly));
+  if (!motionOnly && !fGetIsOptionOk(suites, pluginId, [](AEGP_SuiteHandler& s, AEGP_PluginID id) {
+        static_cast<void>(fGetTrailOpts(s, id));
+      })) {
+    return A_Err_NONE;
+  }
   return fTryCatch(suites, pluginId, "SV_Extra_Trail", motionOnly ? fExTrailSeqMotionAc : fExTrailAc);
 }
 
 void fExTrailAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
-  double smoothness = 0.0, surplus = 0.0;
-  fThrowIf(fGetUiTextNumber(suites, pluginId, SV_NAME_SETTINGS, "Ex_EtSmoothnessPar", smoothness));
-  fThrowIf(fGetUiTextNumber(suites, pluginId, SV_NAME_SETTINGS, "Ex_EtSurplusLength", surplus));
-  // A number that is no finite length would make the trail path or its
-  // percentages meaningless; such an option counts as not set.
-  if (!std::isfinite(smoothness)) smoothness = 0.0;
-  if (!std::isfinite(surplus)) surplus = 0.0;
+  const tTrailOpts opts = fGetTrailOpts(suites, pluginId);
+  const double smoothness = opts.smoothness, surplus = opts.surplus;
 
   tTrailTarget t;
   if (!fGetTrailTarget(suites, pluginId, t) || t.bones.size() < 2) return;

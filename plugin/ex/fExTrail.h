@@ -6,7 +6,8 @@
 #include "AE_Types.h"
 
 // "Ex_MakeTrail": reads "Ex_MotionOnly" and runs the motion-only or the full
-// trail in the undo group "SV_Extra_Trail".
+// trail in the undo group "SV_Extra_Trail". The full trail's options are
+// checked first: one out of its range is shown and nothing changes.
 [[nodiscard]] A_Err fExTrail(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
 // The full trail: guide path, tracker, particle and trim layers above the
 // first animated layer; options "Ex_EtSmoothnessPar" (bridge handles, percent

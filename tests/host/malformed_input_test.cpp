@@ -243,6 +243,9 @@ TEST_P(MalformedScene, TheLoaderRefusesItByName) {
     ADD_FAILURE() << "accepted";
   } catch (const std::runtime_error& e) {
     EXPECT_NE(std::string(e.what()).find(GetParam().named), std::string::npos) << e.what();
+    // The loader's own words: its prefix, not the JSON library's tag.
+    EXPECT_EQ(std::string(e.what()).rfind("scene: ", 0), 0u) << e.what();
+    EXPECT_EQ(std::string(e.what()).find("json.exception"), std::string::npos) << e.what();
   }
   EXPECT_EQ(host::dumpProject(h.project), before);
   EXPECT_EQ(h.preferences.at("Kept").at("k"), "v");

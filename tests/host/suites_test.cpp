@@ -317,4 +317,14 @@ TEST_F(HostSuites, InfoPanelKeepsTheLastText) {
   EXPECT_EQ(h().info[1], "1/3");
 }
 
+TEST_F(HostSuites, InfoPanelKeepsThreeLinesDrawnTogether) {
+  const PF_AdvAppSuite2* adv = suites().Get<PF_AdvAppSuite2>();
+  ASSERT_EQ(adv->PF_InfoDrawText3("a", "b", "c"), 0);
+  EXPECT_EQ(h().info, (std::array<std::string, 3>{"a", "b", "c"}));
+  ASSERT_EQ(adv->PF_InfoDrawText3(nullptr, "", "z"), 0);
+  EXPECT_EQ(h().info, (std::array<std::string, 3>{"", "", "z"}));
+  ASSERT_EQ(adv->PF_InfoDrawText("x", nullptr), 0);
+  EXPECT_EQ(h().info, (std::array<std::string, 3>{"x", "", ""}));
+}
+
 }  // namespace

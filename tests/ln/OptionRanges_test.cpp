@@ -60,6 +60,12 @@ TEST_F(OptionRanges, NumbersOutOfRangeAreRefused) {
       {"Ex_AnimateOut", "An_EtDuration", "-5"},
       {"Ex_AnimateOut", "An_EtDuration", "1e308"},
       {"Ex_AnimateOut", "Ex_EtAdjustDuration", "1e5"},
+      // A trail whose length overflows would draw nothing at all.
+      {"Ex_MakeTrail", "Ex_EtSurplusLength", "1e308"},
+      {"Ex_MakeTrail", "Ex_EtSmoothnessPar", "1e308"},
+      {"Ex_MakeTrail", "Ex_EtSmoothnessPar", "-1e308"},
+      {"Ex_MakeTrail", "Ex_EtSurplusLength", "inf"},
+      {"Ex_MakeTrail", "Ex_EtSmoothnessPar", "nan"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.command) + " " + c.key + "=" + c.text);
@@ -101,6 +107,27 @@ TEST_F(OptionRanges, NumbersInRangeRun) {
     run("An_Make");
     EXPECT_TRUE(dialogs().empty());
     EXPECT_NE(child(effectsOf(l), u"SV_Value"), host::kNoId);
+    TearDown();
+  }
+}
+
+// The trail's options in their range, negative ones too (no run-on, handles
+// turned back), and a text that is no number, still make a trail.
+TEST_F(OptionRanges, TrailOptionsInRangeRun) {
+  struct Case {
+    const char* key;
+    const char* text;
+  };
+  for (const Case& c : {Case{"Ex_EtSurplusLength", "-5"}, Case{"Ex_EtSurplusLength", "100000"},
+                        Case{"Ex_EtSmoothnessPar", "-10000"}, Case{"Ex_EtSmoothnessPar", "abc"}}) {
+    SCOPED_TRACE(std::string(c.key) + "=" + c.text);
+    nextCase();
+    makeLayers();
+    setOption(c.key, c.text);
+    run("Ex_MakeTrail");
+    EXPECT_TRUE(dialogs().empty()) << dialogs().at(0);
+    ASSERT_FALSE(host::theHost().undo.names().empty());
+    EXPECT_EQ(host::theHost().undo.names().back(), "SV_Extra_Trail");
     TearDown();
   }
 }

@@ -128,13 +128,16 @@ std::string fBadNumberMsg(const std::string& key, double lo, double hi, bool who
          " to " + fItoS(std::llround(hi)) + "; nothing was changed.";
 }
 
-double fGetFramesOption(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const std::string& key) {
+double fGetNumberOption(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const std::string& key, double lo,
+                        double hi) {
   double value = 0.0;
   fThrowIf(fGetUiTextNumber(suites, pluginId, SV_NAME_SETTINGS, key, value));
-  if (!std::isfinite(value) || value < 0.0 || value > SV_MAX_OPTION_FRAMES) {
-    throw tOptionRefused(fBadNumberMsg(key, 0.0, SV_MAX_OPTION_FRAMES));
-  }
+  if (!std::isfinite(value) || value < lo || value > hi) throw tOptionRefused(fBadNumberMsg(key, lo, hi));
   return value;
+}
+
+double fGetFramesOption(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const std::string& key) {
+  return fGetNumberOption(suites, pluginId, key, 0.0, SV_MAX_OPTION_FRAMES);
 }
 
 A_long fGetWholeFramesOption(AEGP_SuiteHandler& suites, AEGP_PluginID, const std::string& key, A_long lo) {

@@ -56,6 +56,11 @@ constexpr double SV_MAX_OPTION_FRAMES = 108000.0;
 // What the user is told about such an option; `whole` for the whole-frames options.
 std::string fBadNumberMsg(const std::string& key, double lo, double hi, bool whole = false);
 
+// A number of section SV_NAME_SETTINGS, read as fGetUiTextNumber reads it: a
+// text that does not convert gives 0; a number that is not finite or lies
+// outside [lo, hi] throws tOptionRefused. Host codes are thrown.
+double fGetNumberOption(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const std::string& key, double lo,
+                        double hi);
 // A number of frames of section SV_NAME_SETTINGS, read as fGetUiTextNumber
 // reads it: a text that does not convert gives 0; a number that is not
 // finite or lies outside [0, SV_MAX_OPTION_FRAMES] ("nan", "-20", "1e15")

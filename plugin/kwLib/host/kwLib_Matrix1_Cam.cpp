@@ -1,5 +1,6 @@
 #include "kwLib/host/kwLib_Matrix1_Cam.h"
 
+#include <cmath>
 #include <limits>
 #include <string>
 #include <vector>
@@ -100,22 +101,32 @@ namespace {
 
 using tCmpChainFn = A_Err (*)(AEGP_SuiteHandler&, AEGP_PluginID, AEGP_CompH, AEGP_LayerH, A_Matrix4&);
 
-[[nodiscard]] A_Err fConvertCmpPt(tCmpChainFn chain, AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_CompH comp,
-                    AEGP_LayerH layer, const tPt3& in, tPt3& out) {
+// A point the view does not show in front of the camera has no place in it:
+// one in the camera's own plane would divide by 0, one behind it would come
+// out mirrored. The way back has no such side, only a point at infinity.
+[[nodiscard]] A_Err fConvertCmpPt(tCmpChainFn chain, bool inFrontOnly, AEGP_SuiteHandler& suites, AEGP_PluginID id,
+                                  AEGP_CompH comp, AEGP_LayerH layer, const tPt3& in, tPt3& out) {
   A_Matrix4 mtx = fGetIdtMtx();
   const A_Err err = chain(suites, id, comp, layer, mtx);
-  out = fGetPt3FromMtxForToCmp(mtx, in, true);
-  return err;
+  const tPt3 seen = fGetPt3FromMtxForToCmp(mtx, in, true);
+  if (err) {
+    out = seen;
+    return err;
+  }
+  if (inFrontOnly && !(fGetPt3FromMtxForToCmp(mtx, in, false).z > 0.0)) return A_Err_GENERIC;
+  if (!std::isfinite(seen.x) || !std::isfinite(seen.y)) return A_Err_GENERIC;
+  out = seen;
+  return A_Err_NONE;
 }
 
 }  // namespace
 
 A_Err fToComp(AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_CompH comp, AEGP_LayerH layer, const tPt3& in,
               tPt3& out) {
-  return fConvertCmpPt(fGetToCmpMtx, suites, id, comp, layer, in, out);
+  return fConvertCmpPt(fGetToCmpMtx, true, suites, id, comp, layer, in, out);
 }
 
 A_Err fFromComp(AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_CompH comp, AEGP_LayerH layer, const tPt3& in,
                 tPt3& out) {
-  return fConvertCmpPt(fGetFromCmpMtx, suites, id, comp, layer, in, out);
+  return fConvertCmpPt(fGetFromCmpMtx, false, suites, id, comp, layer, in, out);
 }

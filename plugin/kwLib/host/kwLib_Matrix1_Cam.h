@@ -35,6 +35,9 @@
 // Single points, through the matrices built on the identity and divided by z
 // (the result's z is 0). A point of the layer's plane comes back through
 // fToComp, then fFromComp. `out` is written even when the builder fails.
+// A point the camera does not see in front of it (in its own plane or behind
+// it), or one whose way back lies at infinity, fails with A_Err_GENERIC and
+// leaves `out` as it was.
 [[nodiscard]] A_Err fToComp(AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_CompH comp, AEGP_LayerH layer,
                             const tPt3& in, tPt3& out);
 [[nodiscard]] A_Err fFromComp(AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_CompH comp, AEGP_LayerH layer,

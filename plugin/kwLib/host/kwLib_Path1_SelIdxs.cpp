@@ -276,7 +276,7 @@ A_Err fGetSelIdxss(AEGP_SuiteHandler& suites, AEGP_PluginID id, std::vector<std:
     if (other) std::rethrow_exception(other);
     if (err || (err = endErr)) return err;
 
-    if ((err = suites.Get<PF_AdvAppSuite2>()->PF_InfoDrawText("", ""))) return err;
+    if ((err = suites.Get<PF_AdvAppSuite2>()->PF_InfoDrawText3("", "", ""))) return err;
     if ((err = fSelectProps(suites, id, dt.comp, again))) return err;
     for (tSt& p : again) paths.push_back(std::move(p));
     if (counts) counts->insert(counts->end(), ns.begin(), ns.end());

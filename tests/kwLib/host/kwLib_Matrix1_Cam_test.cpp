@@ -289,6 +289,34 @@ TEST_F(CamViewTest, ALayerSeenEdgeOnHasNoWayBack) {
   EXPECT_TRUE(sameMtx(m, fGetIdtMtx()));
 }
 
+// The camera at z = -1000 looks towards +z: a point at its depth lies in its
+// own plane, one nearer the viewer lies behind it. Neither shows in the view.
+TEST_F(CamViewTest, PointsTheCameraDoesNotSeeHaveNoPlaceInTheView) {
+  addCamera({500, 500, -1000}, {500, 500, 0}, 1000);
+  const host::Id layer = add3DLayer(u"L");
+  struct Case {
+    const char* what;
+    double z;
+    A_Err want;
+  };
+  const Case cases[] = {{"in front", -500, A_Err_NONE},
+                        {"in the camera's plane", -1000, A_Err_GENERIC},
+                        {"behind the camera", -1500, A_Err_GENERIC},
+                        {"far behind", -1e6, A_Err_GENERIC}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    setNum(lyrTfm(layer, "ADBE Position"), 0, 0, c.z);
+    const tPt3 untouched{-7, -7, -7};
+    tPt3 out = untouched;
+    EXPECT_EQ(fToComp(suites(), pluginId(), compH(), layerH(layer), tPt3{600, 500, 0}, out), c.want);
+    if (c.want == A_Err_NONE) {
+      EXPECT_TRUE(std::isfinite(out.x) && out.x > 500);  // right of the centre, as the point is
+    } else {
+      ExpectNearPt3(out, untouched);
+    }
+  }
+}
+
 TEST_F(CamViewTest, OnlyCamerasAreCameras) {
   const host::Id kinds[] = {host::addCameraLayer(project(), comp), host::addShapeLayer(project(), comp),
                             host::addTextLayer(project(), comp, host::TextDocument{}),

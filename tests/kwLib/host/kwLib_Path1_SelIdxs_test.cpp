@@ -1,5 +1,6 @@
 // The selected-vertex probe against the stand-in: the host's Clear finds the
 // selected vertices, its Undo takes the deletion back.
+#include <array>
 #include <cstring>
 #include <stdexcept>
 
@@ -107,6 +108,26 @@ TEST_F(PathsProbeTest, FindsTheSelectedVertices) {
     EXPECT_EQ(history(), names);
     EXPECT_TRUE(host::theHost().undo.open.empty());
   }
+}
+
+// The probe leaves the Info panel empty on all three of its lines, drawn at once.
+TEST_F(PathsProbeTest, EmptiesTheInfoPanelsThreeLines) {
+  const host::Id pg = addPath(contents, polygon(5));
+  host::SelectionEntry e;
+  e.property = pg;
+  e.vertices = {1};
+  select({e});
+  host::theHost().info = {"one", "two", "three"};
+  host::theHost().calls.clear();
+
+  const Probe r = probe();
+  ASSERT_EQ(r.err, A_Err_NONE);
+  EXPECT_EQ(host::theHost().info, (std::array<std::string, 3>{"", "", ""}));
+  std::vector<std::string> drawn;
+  for (const host::CallRecord& c : host::theHost().calls) {
+    if (c.name.rfind("PF_InfoDraw", 0) == 0) drawn.push_back(c.name + " " + c.detail);
+  }
+  EXPECT_EQ(drawn, std::vector<std::string>{"PF_InfoDrawText3 ||"});
 }
 
 // Clear leaves an open path of which every vertex was chosen empty, and an
