@@ -49,7 +49,7 @@ constexpr const char* SV_MSG_NOT_MADE = "Not made, left as they were:";
 
 constexpr const char* SV_MSG_KEYED_TWIST =
     "The outline is keyed and its keys differ in vertex count or direction, so it cannot be turned round "
-    "alike at every key; the layer was left without animation.";
+    "alike at every key.";
 
 void fInfoText(AEGP_SuiteHandler& suites, const char* line1) {
   fThrowIf(suites.Get<PF_AdvAppSuite2>()->PF_InfoDrawText(line1, nullptr));
@@ -178,8 +178,7 @@ tLyrMade fLnMakeLyr(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_Comp
   if (!isCcw) {
     fRevVios(vios);
     if (!fRevStoredOutline(suites, pluginId, comp, time, path, vios, toMerged, renamed)) {
-      fThrowIf(suites.Get<AEGP_UtilitySuite7>()->AEGP_ReportInfo(pluginId, SV_MSG_KEYED_TWIST));
-      return tLyrMade::skipped;
+      throw tRefused(SV_MSG_KEYED_TWIST);
     }
     fRevPinDts(suites, pluginId, m, renamed, pinsGp, pins);
   }

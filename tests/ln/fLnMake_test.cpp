@@ -535,8 +535,12 @@ TEST_F(LnMakeBar, AKeyedOutlineIsReversedAtEveryKey) {
       ASSERT_TRUE(host::theHost().undo.undo(project()));
       EXPECT_TRUE(sameDump(dump(), before));
     } else {
-      ASSERT_EQ(dialogs().size(), 1u);
-      EXPECT_NE(dialogs()[0].find("keyed"), std::string::npos) << dialogs()[0];
+      // Refused by name in plain words; the layer as it was, no entry.
+      EXPECT_EQ(dialogs(), std::vector<std::string>{"Not made, left as they were:\n\"" +
+                                                    ascii(host::layerName(project(), layer)) +
+                                                    "\": The outline is keyed and its keys differ in vertex count "
+                                                    "or direction, so it cannot be turned round alike at every key."});
+      EXPECT_TRUE(sameDump(dump(), before));
       EXPECT_EQ(host::keyAt(project(), stream, 0)->value.path, first);
       EXPECT_EQ(host::keyAt(project(), stream, 1)->value.path, second.path);
     }

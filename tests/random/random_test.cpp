@@ -140,7 +140,7 @@ bool fIsDocumented(const std::string& text) {
   static const std::regex exception("\n[^\n]*\n(St12out_of_range|St12length_error)\n?");
   static const std::set<std::string> messages = {
       "The outline is keyed and its keys differ in vertex count or direction, so it cannot be turned round "
-      "alike at every key; the layer was left without animation.",
+      "alike at every key.",
       "The path has a point that is not a finite number.",
       "The stroke found in the outline has no length to write on.",
       "The layer has no path to write on.",
