@@ -267,7 +267,7 @@ TEST_F(LnMakeRun, ALayerWithoutPathsIsNamedInPlainWords) {
 TEST_F(LnMakeRun, AStrokeWithoutLengthIsNamedInPlainWords) {
   setOption("An_12Pins", "1");
   const host::Id wedge = host::addShapeLayer(project(), comp, u"Wedge");
-  addPath(addGroup(contentsOf(wedge)), shapeOf({{0, 0}, {0, 100}, {10, 100}}));
+  addPath(groupContents(addGroup(contentsOf(wedge))), shapeOf({{0, 0}, {0, 100}, {10, 100}}));
   select({layers.at(0), wedge});
   run();
   EXPECT_EQ(dialogs(), std::vector<std::string>{"Not made, left as they were:\n\"Wedge\": The stroke found in the "
