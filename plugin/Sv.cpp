@@ -10,6 +10,7 @@
 #include "ex/fExTrailDel.h"
 #include "ex/fExTrailRefresh.h"
 #include "kwLib/host/kwLib_AEGP1_Settings.h"
+#include "kwLib/geo/kwLib_Refused1.h"
 #include "kwLib/geo/kwLib_String1.h"
 #include "ln/fLnMake.h"
 #include "ln/fLnxModify.h"
@@ -67,10 +68,11 @@ constexpr const char* SV_MSG_REGISTER_FAILED =
 }
 
 // Runs a hook's work and shows what it throws: a host code as "AEGP Error No"
-// and the code, a refused option as its message, any other standard exception
+// and the code, a foreseen refusal (an option out of range, a layer the
+// command cannot work on) as its plain message, any other standard exception
 // as its text and type name. The host is told of a failure either way; a
 // report that could not be shown changes nothing more, so its own result is
-// dropped. A refused option is not a failure: the user was told why.
+// dropped. A refusal is not a failure: the user was told why.
 template <class F>
 [[nodiscard]] A_Err fRunReported(AEGP_SuiteHandler& suites, F&& work) noexcept {
   try {
@@ -78,7 +80,7 @@ template <class F>
   } catch (A_Err code) {
     static_cast<void>(fReportInfo(suites, "AEGP Error No" + fItoS(code)));
     return code;
-  } catch (const tOptionRefused& refused) {
+  } catch (const tRefused& refused) {
     return fReportInfo(suites, refused.what());
   } catch (const std::exception& e) {
     static_cast<void>(fReportInfo(suites, "\n" + std::string(e.what()) + "\n" + typeid(e).name()));

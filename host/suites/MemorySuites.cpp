@@ -37,10 +37,18 @@ A_Err FreeMemHandle(AEGP_MemHandle memH) {
                   [&]() -> A_Err { return freeMem(memH) ? A_Err_NONE : kBadArg; });
 }
 
+A_Err GetMemHandleSize(AEGP_MemHandle memH, A_u_long* sizeP) {
+  return hostCall("AEGP_GetMemHandleSize", idText(memH), [&]() -> A_Err {
+    *out(sizeP) = 0;
+    *sizeP = static_cast<A_u_long>(block(memH).bytes.size());
+    return A_Err_NONE;
+  });
+}
+
 }  // namespace
 
 void addMemorySuites(SuiteList& out) {
-  static const AEGP_MemorySuite1 s{LockMemHandle, UnlockMemHandle, FreeMemHandle};
+  static const AEGP_MemorySuite1 s{LockMemHandle, UnlockMemHandle, FreeMemHandle, GetMemHandleSize};
   out.push_back(suiteEntry(s));
 }
 

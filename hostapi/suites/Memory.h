@@ -12,4 +12,6 @@ struct AEGP_MemorySuite1 {
   A_Err (*AEGP_UnlockMemHandle)(AEGP_MemHandle memH);
   // Releases the block; a handle freed twice is an error, not a crash.
   A_Err (*AEGP_FreeMemHandle)(AEGP_MemHandle memH);
+  // The block's size in bytes; a text's counts its terminating zero unit.
+  A_Err (*AEGP_GetMemHandleSize)(AEGP_MemHandle memH, A_u_long* sizeP);
 };

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "kwLib/geo/kwLib_Encode1.h"
+#include "kwLib/geo/kwLib_Refused1.h"
 #include "kwLib/geo/kwLib_String1.h"
 
 namespace {
@@ -139,10 +140,11 @@ void fReplace(std::string& text, const std::string& token, const std::string& wi
 }
 
 // A value that is not a finite number would break the expression ("nan"),
-// so it is refused like any value outside its table.
+// so it is refused like any value outside its table. It comes of an outline
+// with no length to measure the stroke along.
 void fCheckFinite(const std::vector<double>& values) {
   for (double v : values) {
-    if (!std::isfinite(v)) throw std::out_of_range("trim table value is not a finite number");
+    if (!std::isfinite(v)) throw tRefused(SV_MSG_NO_STROKE_LENGTH);
   }
 }
 
@@ -177,7 +179,7 @@ std::vector<std::vector<A_long>> fGetTable(const std::vector<double>& percents) 
     // Checked as a double: a value out of range (or not a number) must not
     // reach the integer conversion.
     const double k = std::floor(percents[i] * 0.1);
-    if (!(k >= 0.0 && k <= 10.0)) throw std::out_of_range("centre-line percent outside 0 .. 110");
+    if (!(k >= 0.0 && k <= 10.0)) throw tRefused(SV_MSG_NO_STROKE_LENGTH);
     table.at(static_cast<std::size_t>(k)).push_back(static_cast<A_long>(i));
   }
   std::vector<A_long> above = table[10];

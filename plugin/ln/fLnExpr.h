@@ -22,12 +22,18 @@ struct tExprDt {
   std::u16string tipPath;      // "ADBE Vector Shape" of SV_Tip
 };
 
+// What the make is told of an outline whose stroke has no length to be
+// measured along (its tables would hold no finite numbers).
+constexpr const char* SV_MSG_NO_STROKE_LENGTH =
+    "The stroke found in the outline has no length to write on.";
+
 // Buckets of centre-line vertex indices by the tens of their percent (11
 // lists); an empty bucket holds the nearest non-empty one above it. A percent
-// below 0, at or above 110, infinite or not a number: std::out_of_range.
+// below 0, at or above 110, infinite or not a number: tRefused.
 std::vector<std::vector<A_long>> fGetTable(const std::vector<double>& percents);
 
 // Maps parsA and parsB onto the stroke loop (in place: a second call maps them
-// again) and fills the nine texts. Fewer than two end records, parsB shorter
-// than parsA, or a table value that is not a finite number: std::out_of_range.
+// again) and fills the nine texts. Fewer than two end records or parsB
+// shorter than parsA: std::out_of_range; a table value that is not a finite
+// number: tRefused.
 void fLnGetExpr(const std::vector<tSelDt>& ends, tVtLnDt& data, const tGeoDt& geo, tExprDt& out);

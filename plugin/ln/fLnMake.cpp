@@ -15,6 +15,7 @@
 #include "kwLib/geo/kwLib_Matrix1.h"
 #include "kwLib/host/kwLib_Matrix1_Host.h"
 #include "kwLib/geo/kwLib_Path1.h"
+#include "kwLib/geo/kwLib_Refused1.h"
 #include "kwLib/host/kwLib_Path1_Host.h"
 #include "kwLib/host/kwLib_Path1_Props.h"
 #include "kwLib/geo/kwLib_String1.h"
@@ -32,6 +33,7 @@
 #include "util/fUtilGetGpSrcRect.h"
 #include "util/fUtilGetSelShpLyrs.h"
 #include "util/fUtilMerge.h"
+#include "util/fUtilNames.h"
 #include "util/fUtilSvNames.h"
 
 namespace {
@@ -41,9 +43,13 @@ constexpr const char* SV_UNDO_MAKE = "SV_Animation_Make";
 // Coincident neighbours closer than this are one vertex.
 constexpr double SV_MAKE_MERGE_DIST = 0.0001;
 
+constexpr const char* SV_MSG_NO_PATH = "The layer has no path to write on.";
+// The lead of the one message that names the layers refused.
+constexpr const char* SV_MSG_NOT_MADE = "Not made, left as they were:";
+
 constexpr const char* SV_MSG_KEYED_TWIST =
     "The outline is keyed and its keys differ in vertex count or direction, so it cannot be turned round "
-    "alike at every key; the layer was left without animation.";
+    "alike at every key.";
 
 void fInfoText(AEGP_SuiteHandler& suites, const char* line1) {
   fThrowIf(suites.Get<PF_AdvAppSuite2>()->PF_InfoDrawText(line1, nullptr));
@@ -136,7 +142,7 @@ tLyrMade fLnMakeLyr(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_Comp
     fThrowIf(fCopyPath(suites, pluginId, time, backup, paths.at(oglAt)));
     fThrowIf(ds->AEGP_DeleteStream(backup.stream));
   } else {
-    // No path at all fails here, as a standard out-of-range error.
+    if (paths.empty()) throw tRefused(SV_MSG_NO_PATH);
     fThrowIf(ds->AEGP_SetStreamName(paths.at(0).stream, fToHost16(SV_NAME_OGL).data()));
   }
   tSt& path = paths.at(oglAt);
@@ -172,8 +178,7 @@ tLyrMade fLnMakeLyr(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_Comp
   if (!isCcw) {
     fRevVios(vios);
     if (!fRevStoredOutline(suites, pluginId, comp, time, path, vios, toMerged, renamed)) {
-      fThrowIf(suites.Get<AEGP_UtilitySuite7>()->AEGP_ReportInfo(pluginId, SV_MSG_KEYED_TWIST));
-      return tLyrMade::skipped;
+      throw tRefused(SV_MSG_KEYED_TWIST);
     }
     fRevPinDts(suites, pluginId, m, renamed, pinsGp, pins);
   }
@@ -208,14 +213,21 @@ tLyrMade fLnMakeLyr(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_Comp
   return tLyrMade::built;
 }
 
+// What the batch shows at its end: the layers it refused, each under its
+// name, the last exception's report and the last host code's.
+struct tMakeMsgs {
+  std::string refused, exception, code;
+};
+
 // One layer, made whole or not at all: its steps run in an undo group of
 // their own inside the command's, and a layer that fails is taken back, so
 // that no layer is left half made. The failure is kept for the batch's
-// report; a take-back that fails is thrown, for the runner to take back the
-// whole command. `kept`: the layer kept a change.
+// report; a refused layer is no failure: it is named in the report and the
+// result stays. A take-back that fails is thrown, for the runner to take
+// back the whole command. `kept`: the layer kept a change.
 void fLnMakeLyrWhole(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, AEGP_LayerH layer,
                      A_Time& time, std::vector<tSt>& paths, tAnCond& options, const std::string& progress,
-                     A_Err& result, std::string& codeMsg, std::string& exMsg, bool& built, bool& kept) {
+                     A_Err& result, tMakeMsgs& msgs, bool& built, bool& kept) {
   // What the take-back needs is fetched before the group opens.
   suites.Get<AEGP_ProjSuite9>();
   suites.Get<AEGP_CommandSuite1>();
@@ -226,12 +238,17 @@ void fLnMakeLyrWhole(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_Com
     fInfoText(suites, progress.c_str());
     made = fLnMakeLyr(suites, pluginId, comp, layer, time, paths, options);
   } catch (A_Err code) {
-    codeMsg = "AEGP Error No" + fItoS(code) + "\n";
+    msgs.code = "AEGP Error No" + fItoS(code) + "\n";
     result = code;
     fThrowIf(fTakeBack(suites, group));
     return;
+  } catch (const tRefused& refused) {
+    const std::string why = refused.what();
+    fThrowIf(fTakeBack(suites, group));
+    msgs.refused += "\n" + fLyrRefusalMsg(fGetLyrNm8(suites, pluginId, layer), why);
+    return;
   } catch (const std::exception& e) {
-    exMsg = "\n" + std::string(e.what()) + "\n" + typeid(e).name() + "\n";
+    msgs.exception = "\n" + std::string(e.what()) + "\n" + typeid(e).name() + "\n";
     result = A_Err_GENERIC;
     fThrowIf(fTakeBack(suites, group));
     return;
@@ -289,27 +306,36 @@ A_Err fLnMakeBatch(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, bool& kept
   tQuietErrs quiet(suites, 1);
   fThrowIf(quiet.fStart());
   A_Err result = A_Err_NONE;
-  std::string codeMsg, exMsg;
+  tMakeMsgs msgs;
   bool built = false;
   const std::size_t n = layers.size();
   for (std::size_t i = 0; i < n; ++i) {
     const std::string progress =
         "Processing... " + fItoS(static_cast<long long>(i)) + " / " + fItoS(static_cast<long long>(n));
-    fLnMakeLyrWhole(suites, pluginId, comp, layers.at(i), time, pathss.at(i), options, progress, result, codeMsg,
-                    exMsg, built, kept);
+    fLnMakeLyrWhole(suites, pluginId, comp, layers.at(i), time, pathss.at(i), options, progress, result, msgs,
+                    built, kept);
   }
   // Building content leaves the viewer inactive; it is made active again once,
   // after the last layer, not once per layer. Failing, it takes no layer back:
   // it is reported with the layers' failures.
   if (built) {
     if (const A_Err err = fSetViewerActive(suites, pluginId)) {
-      codeMsg = "AEGP Error No" + fItoS(err) + "\n";
+      msgs.code = "AEGP Error No" + fItoS(err) + "\n";
       result = err;
     }
   }
+  if (!msgs.refused.empty()) msgs.refused = SV_MSG_NOT_MADE + msgs.refused;
+  // Refused layers alone, nothing kept: the run is one refusal, for the
+  // runner to take back whole and the frame (or the calling command's) to
+  // show once.
+  if (!msgs.refused.empty() && result == A_Err_NONE && !kept) {
+    fThrowIf(quiet.fEnd());
+    throw tRefused(msgs.refused);
+  }
   const AEGP_UtilitySuite7* report = suites.Get<AEGP_UtilitySuite7>();
-  if (!exMsg.empty()) fThrowIf(report->AEGP_ReportInfo(pluginId, exMsg.c_str()));
-  if (!codeMsg.empty()) fThrowIf(report->AEGP_ReportInfo(pluginId, codeMsg.c_str()));
+  for (const std::string* m : {&msgs.refused, &msgs.exception, &msgs.code}) {
+    if (!m->empty()) fThrowIf(report->AEGP_ReportInfo(pluginId, m->c_str()));
+  }
   fThrowIf(quiet.fEnd());
   if (result == A_Err_NONE) {
     fThrowIf(suites.Get<PF_AdvAppSuite2>()->PF_InfoDrawText(nullptr, nullptr));

@@ -13,6 +13,7 @@
 #include "kwLib/host/kwLib_AEGP1_Settings.h"
 #include "kwLib/host/kwLib_Path1_Host.h"
 #include "kwLib/host/kwLib_Path1_Props.h"
+#include "kwLib/geo/kwLib_Refused1.h"
 #include "kwLib/geo/kwLib_String1.h"
 #include "path/fPathAutoChain.h"
 #include "path/fPathAutoCutLn.h"
@@ -22,11 +23,14 @@
 #include "path/fPathSlice.h"
 #include "suites/Utility.h"
 #include "util/fUtilMerge.h"
+#include "util/fUtilNames.h"
 #include "util/fUtilOrderOfPriority.h"
 
 namespace {
 
 constexpr const char* SV_UNDO_CUT_LAYER = "SV_Path_Cut";
+// The lead of the one message that names the layers refused.
+constexpr const char* SV_MSG_NOT_CUT = "Not cut, left as they were:";
 
 struct tCutAutoOpts {
   bool smooth = false;
@@ -175,7 +179,7 @@ A_Err fPathCutAutoBatch(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, bool&
   fThrowIf(quiet.fStart());
   A_Err result = A_Err_NONE;
   bool wrote = false;
-  std::string codeMsg, exMsg;
+  std::string codeMsg, exMsg, refusedMsg;
   for (AEGP_LayerH layer : layers) {
     try {
       // Each layer in a group of its own: a layer that fails half-way is taken
@@ -187,10 +191,23 @@ A_Err fPathCutAutoBatch(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, bool&
     } catch (A_Err code) {
       codeMsg = "AEGP Error No" + fItoS(code) + "\n";
       result = code;
+    } catch (const tRefused& refused) {
+      // Not a failure: the layer is named in the report, the result stays.
+      refusedMsg += "\n" + fLyrRefusalMsg(fGetLyrNm8(suites, pluginId, layer), refused.what());
     } catch (const std::exception& e) {
       exMsg = "\n" + std::string(e.what()) + "\n" + typeid(e).name() + "\n";
       result = 1;
     }
+  }
+  if (!refusedMsg.empty()) {
+    refusedMsg = SV_MSG_NOT_CUT + refusedMsg;
+    // Refused layers alone, nothing cut: the run is one refusal, taken back
+    // whole by the runner and shown once by the frame.
+    if (result == A_Err_NONE && !wrote) {
+      fThrowIf(quiet.fEnd());
+      throw tRefused(refusedMsg);
+    }
+    fThrowIf(report->AEGP_ReportInfo(pluginId, refusedMsg.c_str()));
   }
   if (!codeMsg.empty()) fThrowIf(report->AEGP_ReportInfo(pluginId, codeMsg.c_str()));
   if (!exMsg.empty()) fThrowIf(report->AEGP_ReportInfo(pluginId, exMsg.c_str()));

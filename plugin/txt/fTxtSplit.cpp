@@ -1,6 +1,5 @@
 #include "txt/fTxtSplit.h"
 
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -9,6 +8,7 @@
 #include "kwLib/host/kwLib_AEGP1_Settings.h"
 #include "kwLib/geo/kwLib_Math1.h"
 #include "kwLib/geo/kwLib_Path1.h"
+#include "kwLib/geo/kwLib_Refused1.h"
 #include "kwLib/host/kwLib_Path1_Host.h"
 #include "kwLib/host/kwLib_Path1_Props.h"
 #include "suites/Command.h"
@@ -19,6 +19,7 @@
 #include "txt/fTxtUtil.h"
 #include "util/fUtilCenterAps.h"
 #include "util/fUtilMerge.h"
+#include "util/fUtilNames.h"
 #include "util/fUtilOrderOfPriority.h"
 
 namespace {
@@ -168,7 +169,10 @@ void fTxtSplitBy(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::uint8_t
     fThrowIf(fGetRootProp(suites, pluginId, outlines, top));
     fThrowIf(ds->AEGP_GetNumStreamsInGroup(top.stream, &n));
     // Only characters the host draws as blanks: no layer can be named.
-    if (n < 1) throw std::runtime_error("The text has no character to split.");
+    if (n < 1) {
+      throw tRefused("The text layer \"" + fGetLyrNm8(suites, pluginId, text) +
+                     "\" has no character to split; nothing was changed.");
+    }
     fTxtFixWinding(suites, pluginId, comp, outlines, time, top);
   }
 

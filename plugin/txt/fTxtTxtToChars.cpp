@@ -1,7 +1,6 @@
 #include "txt/fTxtTxtToChars.h"
 
 #include <algorithm>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -11,6 +10,7 @@
 #include "kwLib/host/kwLib_Matrix1_Host.h"
 #include "kwLib/geo/kwLib_Encode1.h"
 #include "kwLib/host/kwLib_Path1_Props.h"
+#include "kwLib/geo/kwLib_Refused1.h"
 #include "kwLib/geo/kwLib_String1.h"
 #include "suites/DynamicStream.h"
 #include "suites/Keyframe.h"
@@ -20,6 +20,7 @@
 #include "txt/fTxtSplit.h"
 #include "txt/fTxtUtil.h"
 #include "util/fUtilCenterAps.h"
+#include "util/fUtilNames.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ std::u16string fGetDocTxt(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt
   tMemH mem(suites);
   fThrowIf(suites.Get<AEGP_TextDocumentSuite1>()->AEGP_GetNewText(pluginId, doc.value.val.text_documentH, &mem.mem));
   std::u16string text;
-  fThrowIf(fGetMemStr16(mem, text));
+  fThrowIf(fGetMemTxt16(mem, text));
   return text;
 }
 
@@ -82,45 +83,80 @@ void fGetTxtWork(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH 
   }
 }
 
-// The character of `size` units at `unit` of `text`, in its style, read from
-// the working copy at `time` (its expression gives the first unit in its
-// style); nothing where the text is shorter, made from `own` then, the
-// value the stream to write holds.
+bool fIsHighUnit(char16_t u) { return u >= 0xD800 && u < 0xDC00; }
+bool fIsLowUnit(char16_t u) { return u >= 0xDC00 && u < 0xE000; }
+
+// The units of the character at `unit` of `text`: two for a surrogate pair,
+// else one (a lone surrogate is a character of its own).
+std::size_t fCharSize(const std::u16string& text, std::size_t unit) {
+  return fIsHighUnit(text.at(unit)) && unit + 1 < text.size() && fIsLowUnit(text.at(unit + 1)) ? 2 : 1;
+}
+
+// Where character `place` of `text` begins (characters counted from 0, a
+// surrogate pair one) and its units; false when the text has fewer.
+bool fGetCharAt(const std::u16string& text, std::size_t place, std::size_t& unit, std::size_t& size) {
+  unit = 0;
+  for (std::size_t seen = 0; unit < text.size(); unit += fCharSize(text, unit), ++seen) {
+    if (seen == place) {
+      size = fCharSize(text, unit);
+      return true;
+    }
+  }
+  return false;
+}
+
+// Points the working copy's expression at `unit`, unless it points there.
+void fSetCharExpr(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tTxtWork& work, std::size_t unit,
+                  std::size_t& exprUnit, bool& exprSet) {
+  if (exprSet && exprUnit == unit) return;
+  const std::u16string expression = f8To16("vNum =" + fItoS(static_cast<long long>(unit))) + SV_EXPR_CHAR_TAIL;
+  fThrowIf(suites.Get<AEGP_StreamSuite11>()->AEGP_SetExpression(pluginId, work.doc.stream,
+                                                                fToHost16(expression).data()));
+  exprUnit = unit;
+  exprSet = true;
+}
+
+// Character `place` of `text`, in its style, read from the working copy at
+// `time`: its expression gives the character's first unit in its style, and
+// a surrogate pair is then written whole; nothing where the text is shorter.
+// Made from `own`, the value the stream to write holds.
 void fGetOneChar(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tTxtWork& work, const A_Time& time,
-                 const std::u16string& text, std::size_t unit, std::size_t size, tStVal& own) {
-  if (unit + size > text.size()) {
+                 const std::u16string& text, std::size_t place, std::size_t& exprUnit, bool& exprSet,
+                 tStVal& own) {
+  std::size_t unit = 0, size = 0;
+  if (!fGetCharAt(text, place, unit, size)) {
     fSetDocTxt(suites, own, u"");
     return;
   }
+  fSetCharExpr(suites, pluginId, work, unit, exprUnit, exprSet);
   own.fGetVal(pluginId, &work.doc, time, 0);
   if (size > 1) fSetDocTxt(suites, own, text.substr(unit, size));
 }
 
-// Leaves the layer's Source Text holding the character of `size` units at
-// `unit` of the text, in that character's style, as a plain value (no
+// Leaves the layer's Source Text holding character `place` of the text (a
+// surrogate pair one character), in its style, as a plain value (no
 // expression); keyed, every key holds the character at that place of its
-// own text, or nothing where that text is shorter. False when the layer has
-// no property tree.
+// own text, whole, or nothing where that text is shorter. False when the
+// layer has no property tree.
 bool fTxtKeepOneChar(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, AEGP_LayerH layer,
-                     const A_Time& time, tTxtWork& work, std::size_t unit, std::size_t size) {
+                     const A_Time& time, tTxtWork& work, std::size_t place) {
   tSt doc(suites);
   if (!work.doc.stream || !fGetTxtDoc(suites, pluginId, layer, doc)) return false;
-  const AEGP_StreamSuite11* ss = suites.Get<AEGP_StreamSuite11>();
-  const std::u16string expression = f8To16("vNum =" + fItoS(static_cast<long long>(unit))) + SV_EXPR_CHAR_TAIL;
-  fThrowIf(ss->AEGP_SetExpression(pluginId, work.doc.stream, fToHost16(expression).data()));
+  std::size_t exprUnit = 0;
+  bool exprSet = false;
   if (work.keyTimes.empty()) {
     tStVal one(suites);
-    fGetOneChar(suites, pluginId, work, time, work.text, unit, size, one);
+    fGetOneChar(suites, pluginId, work, time, work.text, place, exprUnit, exprSet, one);
     fThrowIf(fSetValue(suites, pluginId, doc, comp, &one.value));
   }
   for (std::size_t k = 0; k < work.keyTimes.size(); ++k) {
     tStVal one(suites);
     one.fGetKeyVal(pluginId, &doc, static_cast<int>(k));
-    fGetOneChar(suites, pluginId, work, work.keyTimes.at(k), work.keyTexts.at(k), unit, size, one);
+    fGetOneChar(suites, pluginId, work, work.keyTimes.at(k), work.keyTexts.at(k), place, exprUnit, exprSet, one);
     fThrowIf(suites.Get<AEGP_KeyframeSuite5>()->AEGP_SetKeyframeValue(doc.stream, static_cast<AEGP_KeyframeIndex>(k),
                                                                        &one.value));
   }
-  fThrowIf(ss->AEGP_SetExpression(pluginId, doc.stream, fToHost16(u"").data()));
+  fThrowIf(suites.Get<AEGP_StreamSuite11>()->AEGP_SetExpression(pluginId, doc.stream, fToHost16(u"").data()));
   return true;
 }
 
@@ -144,18 +180,17 @@ void fTxtTxtToCharsAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
   if (!isText) return;
   std::u16string str;
   fThrowIf(fGetTxt(suites, pluginId, text, time, str));
-  // A surrogate pair is one character: one outline group, one layer.
-  const auto high = [](char16_t u) { return u >= 0xD800 && u < 0xDC00; };
-  const auto low = [](char16_t u) { return u >= 0xDC00 && u < 0xE000; };
+  // A surrogate pair is one character: one outline group, one layer. Each
+  // visible character keeps its place, counted in characters, which keys
+  // holding other texts are read at.
   std::vector<std::u16string> chars;
-  std::vector<std::size_t> units;
-  for (std::size_t i = 0; i < str.size(); ++i) {
-    const bool pair = high(str.at(i)) && i + 1 < str.size() && low(str.at(i + 1));
+  std::vector<std::size_t> places;
+  std::size_t place = 0;
+  for (std::size_t i = 0; i < str.size(); i += fCharSize(str, i), ++place) {
     if (!fTxtIsBlankChar(str.at(i))) {
-      chars.push_back(str.substr(i, pair ? 2 : 1));
-      units.push_back(i);
+      chars.push_back(str.substr(i, fCharSize(str, i)));
+      places.push_back(place);
     }
-    if (pair) ++i;
   }
   // Without a visible character the split makes nothing, and its selection
   // would still be the text layer itself.
@@ -180,7 +215,8 @@ void fTxtTxtToCharsAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
   // A character the host draws differently from the text would pair every
   // later character with the wrong place.
   if (chars.size() != temps.size()) {
-    throw std::runtime_error("The characters of the text do not match its outlines; nothing was changed.");
+    throw tRefused("The characters of the text layer \"" + fGetLyrNm8(suites, pluginId, text) +
+                   "\" do not match its outlines; nothing was changed.");
   }
 
   // Each character's layer is a copy of the first one, made once its text
@@ -195,7 +231,7 @@ void fTxtTxtToCharsAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
   for (std::size_t n = 0; n < made.size() && whole; ++n) {
     const std::size_t k = n == 0 ? 0 : made.size() - n;
     fThrowIf(ls->AEGP_DuplicateLayer(n == 0 ? text : made.at(0), &made.at(k)));
-    whole = fTxtKeepOneChar(suites, pluginId, comp, made.at(k), time, work, units.at(k), chars.at(k).size());
+    whole = fTxtKeepOneChar(suites, pluginId, comp, made.at(k), time, work, places.at(k));
   }
   fThrowIf(ls->AEGP_DeleteLayer(work.layer));
   if (!whole) return;

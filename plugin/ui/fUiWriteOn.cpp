@@ -1,12 +1,12 @@
 #include "ui/fUiWriteOn.h"
 
-#include <stdexcept>
 #include <vector>
 
 #include "kwLib/host/kwLib_AEGP1.h"
 #include "kwLib/host/kwLib_AEGP1_Runner.h"
 #include "kwLib/host/kwLib_AEGP1_Settings.h"
 #include "kwLib/host/kwLib_Path1_Props.h"
+#include "kwLib/geo/kwLib_Refused1.h"
 #include "ln/fLnMake.h"
 #include "path/fPathCutAuto.h"
 #include "shp/fShpDivide.h"
@@ -14,12 +14,14 @@
 #include "suites/Layer.h"
 #include "txt/fTxtSplit.h"
 #include "util/fUtilGetSelShpLyrs.h"
+#include "util/fUtilNames.h"
 
 namespace {
 
 // A character the host draws without outlines (a no-break space, a joiner)
-// has nothing to write on: its layer goes, as a blank gets none.
-void fUiDropOutlineless(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp) {
+// has nothing to write on: its layer goes, as a blank gets none. `text` is
+// the layer the characters came from, named when none is left.
+void fUiDropOutlineless(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, AEGP_LayerH text) {
   std::vector<AEGP_LayerH> layers, kept;
   fThrowIf(fGetSelLyrs(suites, pluginId, comp, layers));
   for (AEGP_LayerH layer : layers) {
@@ -32,7 +34,10 @@ void fUiDropOutlineless(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_
     }
   }
   if (kept.size() == layers.size()) return;
-  if (kept.empty()) throw std::runtime_error("The text has no character to write on.");
+  if (kept.empty()) {
+    throw tRefused("The text layer \"" + fGetLyrNm8(suites, pluginId, text) +
+                   "\" has no character to write on; nothing was changed.");
+  }
   fThrowIf(fSelectLyrs(suites, pluginId, comp, kept));
 }
 
@@ -57,7 +62,7 @@ void fUiWriteOnAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
   if (isText && selected.size() == 1) {
     fTxtSplitAc(suites, pluginId);
     if (noShapes()) return;
-    fUiDropOutlineless(suites, pluginId, comp);
+    fUiDropOutlineless(suites, pluginId, comp, selected.at(0));
     fThrowIf(fPathCutAuto(suites, pluginId));
   }
   if (noShapes()) return;

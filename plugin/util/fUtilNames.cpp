@@ -85,6 +85,12 @@ void fDelEndNumStr(std::string& name) {
   name.erase(static_cast<std::size_t>(m.position(0)), static_cast<std::size_t>(m.length(0)));
 }
 
+std::string fGetLyrNm8(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer) {
+  std::u16string name;
+  fThrowIf(fGetLyrNm(suites, pluginId, layer, name));
+  return f16To8(name);
+}
+
 void fReportLyrs(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const std::string& lead,
                  std::vector<AEGP_LayerH>& layers) {
   std::string names;

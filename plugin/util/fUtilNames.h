@@ -17,6 +17,8 @@ std::string fGetNameChar(const std::string& name);
 // The key of the layer's name; a failing name read is thrown.
 void fGetNameRep(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH& layer,
                  std::string& key);
+// The layer's name in UTF-8, for a message; a failing read is thrown.
+std::string fGetLyrNm8(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer);
 // Shows one message: `lead` followed by the layers' names, separated by
 // commas. A failing name read or report is thrown.
 void fReportLyrs(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const std::string& lead,

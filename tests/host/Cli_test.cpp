@@ -65,8 +65,9 @@ TEST(HostCli, ExitsNonZeroWhenACommandReportsAFailure) {
   const HostRun r = runHost(std::string("--plugin '") + SV_MODULE_PATH + "' --scene '" + scene +
                             "' --out '" + out + "' --run An_Make");
   EXPECT_NE(r.exitCode, 0) << r.output;
-  // Shown once, by the batch, as the error it is.
-  EXPECT_NE(r.output.find("out_of_range"), std::string::npos) << r.output;
+  // Shown once, in plain words naming the layer.
+  EXPECT_NE(r.output.find("\"empty\": The layer has no path to write on."), std::string::npos) << r.output;
+  EXPECT_EQ(r.output.find("out_of_range"), std::string::npos) << r.output;
   const std::size_t first = r.output.find("dialog:");
   ASSERT_NE(first, std::string::npos) << r.output;
   EXPECT_EQ(r.output.find("dialog:", first + 1), std::string::npos) << r.output;

@@ -63,12 +63,22 @@ TEST_F(HostSuites, HandlesToGoneObjectsFailWithoutHarm) {
   EXPECT_NE(suites().Get<AEGP_ItemSuite14>()->AEGP_GetItemType(toHandle<AEGP_ItemH>(999999), &type), 0);
 
   const AEGP_MemorySuite1* mem = suites().Get<AEGP_MemorySuite1>();
+  // A text's block counts its terminating zero unit, and a zero inside the
+  // text stays in it.
+  AEGP_MemHandle t = host::newMemText(std::u16string(u"a\0b", 3));
+  A_u_long bytes = 0;
+  EXPECT_EQ(mem->AEGP_GetMemHandleSize(t, &bytes), 0);
+  EXPECT_EQ(bytes, 4 * sizeof(A_UTF16Char));
+  EXPECT_EQ(mem->AEGP_FreeMemHandle(t), 0);
   AEGP_MemHandle m = host::newMemText(std::string("x"));
   EXPECT_EQ(mem->AEGP_FreeMemHandle(m), 0);
   EXPECT_NE(mem->AEGP_FreeMemHandle(m), 0);
   void* ptr = &m;
   EXPECT_NE(mem->AEGP_LockMemHandle(m, &ptr), 0);
   EXPECT_EQ(ptr, nullptr);
+  bytes = 7;
+  EXPECT_NE(mem->AEGP_GetMemHandleSize(m, &bytes), 0);
+  EXPECT_EQ(bytes, 0u);
 
   AEGP_StreamValue2 v{};
   EXPECT_NE(str()->AEGP_DisposeStreamValue(&v), 0);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "LnMakeFixture.h"
+#include "kwLib/host/kwLib_AEGP1_Settings.h"
 #include "ln/fLnMake.h"
 
 namespace {
@@ -159,7 +160,7 @@ TEST_F(OptionRanges, TheActionRefusesToo) {
   select({addGlyph(u"l")});
   setOption("An_EtDuration", "nan");
   const std::string before = dump();
-  EXPECT_THROW(static_cast<void>(fLnMakeAc(suites(), pluginId())), std::invalid_argument);
+  EXPECT_THROW(static_cast<void>(fLnMakeAc(suites(), pluginId())), tOptionRefused);
   EXPECT_TRUE(sameDump(dump(), before));
 }
 

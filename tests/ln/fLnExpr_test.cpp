@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "LnFixtures.h"
+#include "kwLib/geo/kwLib_Refused1.h"
 #include "ln/fLnExpr.h"
 
 using lnfix::fAscii;
@@ -136,7 +137,7 @@ TEST(LnExpr, BucketTable) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const double inf = std::numeric_limits<double>::infinity();
   for (double bad : {-0.1, 110.0, nan, inf, -inf, 1e300, -1e300}) {
-    EXPECT_THROW(fGetTable({0, bad, 100}), std::out_of_range) << bad;
+    EXPECT_THROW(fGetTable({0, bad, 100}), tRefused) << bad;
   }
 }
 
@@ -157,17 +158,20 @@ TEST(LnExpr, TableValuesOutsideTheirRange) {
 
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const double inf = std::numeric_limits<double>::infinity();
+  // A value that is not a finite number comes of a degenerate outline: a
+  // refusal in plain words. A table too short is an index error.
   struct Case {
     const char* what;
     std::vector<double> parsA, parsB, midPars;
     double lenA, lenB;
+    bool refused;
   };
   const Case cases[] = {
-      {"nan in side A", {0, nan, 100}, {0, 50, 100}, {0, 50, 100}, 120, 120},
-      {"inf in side B", {0, 50, 100}, {0, inf, 100}, {0, 50, 100}, 120, 120},
-      {"nan on the centre line", {0, 50, 100}, {0, 50, 100}, {0, nan, 100}, 120, 120},
-      {"no loop length", {0, 50, 100}, {0, 50, 100}, {0, 50, 100}, 0, 0},
-      {"side B shorter", {0, 50, 100}, {0, 50}, {0, 50, 100}, 120, 120},
+      {"nan in side A", {0, nan, 100}, {0, 50, 100}, {0, 50, 100}, 120, 120, true},
+      {"inf in side B", {0, 50, 100}, {0, inf, 100}, {0, 50, 100}, 120, 120, true},
+      {"nan on the centre line", {0, 50, 100}, {0, 50, 100}, {0, nan, 100}, 120, 120, true},
+      {"no loop length", {0, 50, 100}, {0, 50, 100}, {0, 50, 100}, 0, 0, true},
+      {"side B shorter", {0, 50, 100}, {0, 50}, {0, 50, 100}, 120, 120, false},
   };
   for (const Case& c : cases) {
     tVtLnDt v = base.vt;
@@ -177,14 +181,18 @@ TEST(LnExpr, TableValuesOutsideTheirRange) {
     tGeoDt g = base.geo;
     g.lenA = c.lenA;
     g.lenB = c.lenB;
-    EXPECT_THROW(fExpr(v, g, base.sels), std::out_of_range) << c.what;
+    if (c.refused) {
+      EXPECT_THROW(fExpr(v, g, base.sels), tRefused) << c.what;
+    } else {
+      EXPECT_THROW(fExpr(v, g, base.sels), std::out_of_range) << c.what;
+    }
   }
   EXPECT_THROW(fExpr(base.vt, base.geo, {base.sels[0]}), std::out_of_range);
 }
 
 // A triangle has no two end edges that share no vertex: with two-vertex ends
 // its centre line shrinks to one point and every table is 0 / 0. The outline
-// is refused with an out-of-range error; no "nan" reaches a text. With
+// is refused in plain words; no "nan" reaches a text. With
 // one-vertex ends the same triangle draws on.
 TEST(LnExpr, TriangleWithTwoVertexEndsIsRefused) {
   const std::vector<std::vector<tPt>> triangles = {
@@ -195,7 +203,7 @@ TEST(LnExpr, TriangleWithTwoVertexEndsIsRefused) {
     std::vector<tVioEx> outline = fPolygon(pts);
     if (!lnfix::fIsCcw(outline)) lnfix::fReverse(outline);
     const tRect rect = lnfix::fBox(outline);
-    EXPECT_THROW(lnfix::fRun(outline, rect, fCond(true)), std::out_of_range);
+    EXPECT_THROW(lnfix::fRun(outline, rect, fCond(true)), tRefused);
     const lnfix::tRun one = lnfix::fRun(outline, rect, fCond(false));
     ASSERT_TRUE(one.ends.found);
     EXPECT_EQ(fAscii(one.expr.trimStart).find("nan"), std::string::npos);
@@ -206,5 +214,5 @@ TEST(LnExpr, TriangleWithTwoVertexEndsIsRefused) {
   ASSERT_EQ(four.at(0).outlines.size(), 2u);
   const std::vector<tVioEx> hole = lnfix::fFromGlyph(four.at(0).outlines.at(1));
   ASSERT_EQ(hole.size(), 3u);
-  EXPECT_THROW(lnfix::fRun(hole, lnfix::fBox(hole), fCond(true)), std::out_of_range);
+  EXPECT_THROW(lnfix::fRun(hole, lnfix::fBox(hole), fCond(true)), tRefused);
 }

@@ -243,19 +243,44 @@ TEST_F(LnMakeRun, AFailingLayerDoesNotStopTheOthers) {
   EXPECT_EQ(host::theHost().undo.names().back(), "SV_Animation_Make");
 }
 
-// A layer without any path fails with the standard out-of-range error.
-TEST_F(LnMakeRun, ALayerWithoutPathsIsReportedAsAnException) {
+// A layer without any path is refused by name, in plain words (no library
+// text, no type name), once at the end; the others are made and the run
+// keeps its entry.
+TEST_F(LnMakeRun, ALayerWithoutPathsIsNamedInPlainWords) {
   const host::Id empty = host::addShapeLayer(project(), comp, u"empty");
   std::vector<host::Id> all = layers;
   all.insert(all.begin() + 1, empty);
   select(all);
   run();
-  // Shown once, as the error it is: not also as a made-up host code 1.
-  const std::vector<std::string> shown = dialogs();
-  ASSERT_EQ(shown.size(), 1u);
-  EXPECT_EQ(shown.at(0).front(), '\n');
-  EXPECT_NE(shown.at(0).find("out_of_range"), std::string::npos) << shown.at(0);
+  EXPECT_EQ(dialogs(), std::vector<std::string>{
+                           "Not made, left as they were:\n\"empty\": The layer has no path to write on."});
   for (host::Id l : layers) EXPECT_EQ(names(effectsOf(l)).size(), 5u);
+  EXPECT_TRUE(children(contentsOf(empty)).empty());
+  EXPECT_TRUE(children(effectsOf(empty)).empty());
+  EXPECT_EQ(host::theHost().undo.names().back(), "SV_Animation_Make");
+}
+
+// An outline whose stroke has no length (a triangle with two-vertex ends:
+// its centre line shrinks to one point, every table is 0 / 0) is refused by
+// name in plain words, not with the table check's text and a type name; the
+// other layers are made.
+TEST_F(LnMakeRun, AStrokeWithoutLengthIsNamedInPlainWords) {
+  setOption("An_12Pins", "1");
+  const host::Id wedge = host::addShapeLayer(project(), comp, u"Wedge");
+  addPath(groupContents(addGroup(contentsOf(wedge))), shapeOf({{0, 0}, {0, 100}, {10, 100}}));
+  select({layers.at(0), wedge});
+  run();
+  EXPECT_EQ(dialogs(), std::vector<std::string>{"Not made, left as they were:\n\"Wedge\": The stroke found in the "
+                                                "outline has no length to write on."});
+  EXPECT_EQ(names(effectsOf(layers.at(0))).size(), 5u);
+  EXPECT_TRUE(children(effectsOf(wedge)).empty());
+  const std::vector<host::Id> groups = children(contentsOf(wedge));
+  ASSERT_EQ(groups.size(), 1u);
+  const std::vector<host::Id> paths = children(groupContents(groups.at(0)));
+  ASSERT_EQ(paths.size(), 1u);
+  EXPECT_NE(prop(paths.at(0)).name, u"SV_Original") << "the layer is taken back whole";
+  EXPECT_EQ(pathAt(paths.at(0)).vertices.size(), 3u);
+  EXPECT_EQ(host::theHost().undo.names().back(), "SV_Animation_Make");
 }
 
 // No layer kept anything: every one failed and was taken back, or was left
@@ -275,17 +300,18 @@ TEST_F(LnMakeRun, EveryLayerFailingLeavesNoEntry) {
          for (int k = 1; k <= 3; ++k) host::failCall("AEGP_SetDynamicStreamFlag", 1, 4 + k);
        },
        {"AEGP Error No7\n"}},
-      {"layers without a path",
+      {"layers without a path: one refusal naming both",
        [this] {
          select({host::addShapeLayer(project(), comp, u"empty"), host::addShapeLayer(project(), comp, u"e2")});
        },
-       {"*"}},
-      {"a code and an exception: both shown, the exception first",
+       {"Not made, left as they were:\n\"empty\": The layer has no path to write on.\n\"e2\": The layer has "
+        "no path to write on."}},
+      {"a code and a refusal: both shown, the refusal first",
        [this] {
          select({layers.at(0), host::addShapeLayer(project(), comp, u"empty")});
          host::failCall("AEGP_SetDynamicStreamFlag", 1, 5);
        },
-       {"*", "AEGP Error No5\n"}},
+       {"Not made, left as they were:\n\"empty\": The layer has no path to write on.", "AEGP Error No5\n"}},
       {"a made layer left as it is, the other failing",
        [this] {
          select({layers.at(0)});
@@ -325,7 +351,7 @@ TEST_F(LnMakeRun, EveryLayerFailingLeavesNoEntry) {
 // The per-layer report fails: the command is taken back and the failure shown
 // once, and quiet errors are over (the host's next errors are shown again).
 TEST_F(LnMakeRun, AFailingReportLeavesQuietErrorsOff) {
-  select({host::addShapeLayer(project(), comp, u"empty")});
+  select({layers.at(0), host::addShapeLayer(project(), comp, u"empty")});
   const std::string before = dump();
   host::failCall("AEGP_ReportInfo", 1, 31);
   run();
@@ -509,8 +535,12 @@ TEST_F(LnMakeBar, AKeyedOutlineIsReversedAtEveryKey) {
       ASSERT_TRUE(host::theHost().undo.undo(project()));
       EXPECT_TRUE(sameDump(dump(), before));
     } else {
-      ASSERT_EQ(dialogs().size(), 1u);
-      EXPECT_NE(dialogs()[0].find("keyed"), std::string::npos) << dialogs()[0];
+      // Refused by name in plain words; the layer as it was, no entry.
+      EXPECT_EQ(dialogs(), std::vector<std::string>{"Not made, left as they were:\n\"" +
+                                                    ascii(host::layerName(project(), layer)) +
+                                                    "\": The outline is keyed and its keys differ in vertex count "
+                                                    "or direction, so it cannot be turned round alike at every key."});
+      EXPECT_TRUE(sameDump(dump(), before));
       EXPECT_EQ(host::keyAt(project(), stream, 0)->value.path, first);
       EXPECT_EQ(host::keyAt(project(), stream, 1)->value.path, second.path);
     }

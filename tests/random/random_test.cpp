@@ -133,14 +133,26 @@ struct tArmed {
 
 // A host code, or a standard exception of the kinds the geometry throws for
 // an index outside a list (out of range, length), in the runner's or a
-// batch's report form; or one of the plug-in's own messages.
+// batch's report form; or one of the plug-in's own messages, alone or, for
+// the layers a batch refused, each under the layer's name.
 bool fIsDocumented(const std::string& text) {
   static const std::regex code(R"(AEGP Error No-?[0-9]+\n?)");
   static const std::regex exception("\n[^\n]*\n(St12out_of_range|St12length_error)\n?");
   static const std::set<std::string> messages = {
       "The outline is keyed and its keys differ in vertex count or direction, so it cannot be turned round "
-      "alike at every key; the layer was left without animation.",
+      "alike at every key.",
+      "The path has a point that is not a finite number.",
+      "The stroke found in the outline has no length to write on.",
+      "The layer has no path to write on.",
   };
+  static const std::regex batch("Not (made|cut), left as they were:(\n\"[^\n]*\": [^\n]+)+");
+  if (std::regex_match(text, batch)) {
+    static const std::regex line("\n\"[^\n]*\": ([^\n]+)");
+    for (auto it = std::sregex_iterator(text.begin(), text.end(), line); it != std::sregex_iterator(); ++it) {
+      if (messages.count((*it)[1].str()) == 0) return false;
+    }
+    return true;
+  }
   return std::regex_match(text, code) || std::regex_match(text, exception) || messages.count(text) > 0;
 }
 

@@ -212,14 +212,17 @@ TEST_F(TxtSplit, NothingToSplit) {
 }
 
 // Characters the host draws as blanks make no outline group: nothing can be
-// named, and the split says so instead of failing on a missing group.
+// named, and the split says so, naming the layer, in plain words (no type
+// name under them) instead of failing on a missing group.
 TEST_F(TxtSplit, OnlyHostBlanksIsRefusedWithAMessage) {
-  addText(u"\u2003\u2003");
+  addText(u"\u2003\u2003", 100, 300, 100, u"Em spaces");
   const std::string before = dump();
+  const std::vector<std::string> history = host::theHost().undo.names();
   run("Te_Split");
   EXPECT_TRUE(sameDump(dump(), before));
-  ASSERT_EQ(dialogs().size(), 1u);
-  EXPECT_NE(dialogs().at(0).find("The text has no character to split."), std::string::npos);
+  EXPECT_EQ(host::theHost().undo.names(), history);
+  EXPECT_EQ(dialogs(), std::vector<std::string>{
+                           "The text layer \"Em spaces\" has no character to split; nothing was changed."});
 }
 
 // A no-break space is a character without outlines: its layer holds an

@@ -54,6 +54,7 @@ TEST_F(TxtToChars, OneTextLayerPerVisibleCharacterInItsStyleAndPlace) {
       {"repeated letters keep bare names", u"aa", {0, 1}, false},
       {"a surrogate pair is one character", u"a\U0001F600b", {0, 1, 3}, false},
       {"a line separator and a control make none", u"a\u2028b\u0001c", {0, 2, 4}, false},
+      {"a NUL is a control: none, the text after it read on", std::u16string(u"a\0b", 3), {0, 2}, false},
       {"scaled, rotated and parented", u"Tx", {0, 1}, true},
   };
   for (const Case& c : cases) {
@@ -104,9 +105,6 @@ TEST_F(TxtToChars, OneTextLayerPerVisibleCharacterInItsStyleAndPlace) {
   }
 }
 
-// A character the blank test counts but the host draws as a blank (an em
-// space), or text the host's zero-terminated text hides from the plug-in
-// (past a NUL), cannot be paired with its place: refused, nothing changed.
 // A text that moves: each character's layer moves with it at every time,
 // its anchor on the character and its Position keys shifted alike. Where the
 // text also turns over time, no one shift keeps a character in place, and
@@ -175,19 +173,18 @@ TEST_F(TxtToChars, AMovingTextStaysInPlaceAtEveryTime) {
   }
 }
 
+// A character the blank test counts but the host draws as a blank (an em
+// space) cannot be paired with its place: refused in plain words naming the
+// layer (no type name under them), nothing changed.
 TEST_F(TxtToChars, CharactersThatDoNotPairUpAreRefused) {
-  for (const std::u16string& t : {std::u16string(u"a\u2003b"), std::u16string(u"a\0b", 3)}) {
-    nextCase();
-    addText(t);
-    const std::string before = dump();
-    const std::vector<std::string> history = host::theHost().undo.names();
-    run("Te_TexttoCharacters");
-    EXPECT_TRUE(sameDump(dump(), before));
-    EXPECT_EQ(host::theHost().undo.names(), history);
-    ASSERT_EQ(dialogs().size(), 1u);
-    EXPECT_NE(dialogs().at(0).find("The characters of the text do not match its outlines; nothing was changed."),
-              std::string::npos);
-  }
+  addText(u"a\u2003b", 100, 300, 100, u"Spaced");
+  const std::string before = dump();
+  const std::vector<std::string> history = host::theHost().undo.names();
+  run("Te_TexttoCharacters");
+  EXPECT_TRUE(sameDump(dump(), before));
+  EXPECT_EQ(host::theHost().undo.names(), history);
+  EXPECT_EQ(dialogs(), std::vector<std::string>{"The characters of the text layer \"Spaced\" do not match its "
+                                                "outlines; nothing was changed."});
 }
 
 // Keyed Source Text: every key of a new layer holds the character at that
@@ -222,6 +219,66 @@ TEST_F(TxtToChars, EveryKeyHoldsItsCharacter) {
     }
   }
   expectOneUndoEntry(before, history, "SV_Text_SplitString");
+}
+
+// Keys whose texts hold a surrogate pair where the current text does not (or
+// the other way round): every key of every layer holds one whole character,
+// at the layer's place counted in characters, in the style that character
+// has in the key's text; or nothing where that text is shorter.
+TEST_F(TxtToChars, KeysHoldWholeCharactersWhereverTheirPairsStand) {
+  struct Case {
+    const char* what;
+    std::u16string first, second;  // the keys at 0 s and 2 s
+    std::vector<std::vector<std::u16string>> want;  // per new layer, per key
+    std::vector<std::vector<std::size_t>> units;    // the key text's unit each key's style comes from
+  };
+  const Case cases[] = {
+      {"a pair in the later key", u"ab", u"\U0001F600c", {{u"a", u"\U0001F600"}, {u"b", u"c"}}, {{0, 0}, {1, 2}}},
+      {"a pair in the current key", u"\U0001F600b", u"xyz", {{u"\U0001F600", u"x"}, {u"b", u"y"}}, {{0, 0}, {2, 1}}},
+      {"a shorter later key", u"a\U0001F600", u"\U0001F600", {{u"a", u"\U0001F600"}, {u"\U0001F600", u""}},
+       {{0, 0}, {1, 0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    nextCase();
+    const host::Id text = addText(c.first);
+    const host::Id doc = docOf(text);
+    const std::u16string texts[] = {c.first, c.second};
+    // Every unit of every key its own size, so that styles tell their places.
+    auto styleOf = [](int key, std::size_t unit) {
+      return host::CharStyle{"", 40.0 + 20.0 * key + 3.0 * static_cast<double>(unit), host::Color{1, 1, 0, 0}};
+    };
+    for (int k = 0; k < 2; ++k) {
+      const int index = host::insertKey(project(), doc, host::Time{2 * k, 1});
+      host::Value v;
+      v.text.text = texts[k];
+      for (std::size_t i = 0; i < texts[k].size(); ++i) v.text.styles.push_back(styleOf(k, i));
+      ASSERT_TRUE(host::setKeyValue(project(), doc, index, v));
+    }
+    const std::string before = dump();
+    const std::vector<std::string> history = host::theHost().undo.names();
+    run("Te_TexttoCharacters");
+    ASSERT_TRUE(dialogs().empty()) << dialogs().front();
+    const std::vector<host::Id> made = selectedLayers();
+    ASSERT_EQ(made.size(), c.want.size());
+    for (std::size_t l = 0; l < made.size(); ++l) {
+      const host::Property& shown = prop(docOf(made.at(l)));
+      EXPECT_TRUE(shown.expression.empty());
+      ASSERT_EQ(shown.keys.size(), 2u);
+      for (std::size_t k = 0; k < 2; ++k) {
+        SCOPED_TRACE("layer " + std::to_string(l) + ", key " + std::to_string(k));
+        const host::TextDocument& got = shown.keys.at(k).value.text;
+        EXPECT_EQ(got.text, c.want.at(l).at(k));
+        for (char16_t u : got.text) EXPECT_NE(u, 0xFFFD);
+        if (got.text.empty()) continue;
+        ASSERT_FALSE(got.styles.empty());
+        for (const host::CharStyle& st : got.styles) {
+          EXPECT_EQ(st, styleOf(static_cast<int>(k), c.units.at(l).at(k)));
+        }
+      }
+    }
+    expectOneUndoEntry(before, history, "SV_Text_SplitString");
+  }
 }
 
 // The whole text is copied twice (a working copy and the first character's

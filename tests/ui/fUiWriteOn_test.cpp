@@ -189,8 +189,22 @@ TEST_F(UiWriteOn, ATextWithoutOutlinesIsRefused) {
   run("Gl_Writeon");
   EXPECT_TRUE(sameDump(dump(), before));
   EXPECT_EQ(host::theHost().undo.names(), history);
-  ASSERT_EQ(dialogs().size(), 1u);
-  EXPECT_NE(dialogs().at(0).find("The text has no character to write on."), std::string::npos);
+  // Plain words naming the layer, no type name under them.
+  EXPECT_EQ(dialogs(), std::vector<std::string>{
+                           "The text layer \"Text\" has no character to write on; nothing was changed."});
+}
+
+// A shape layer with no path: nothing to write on, said in plain words
+// naming the layer (no library text, no type name), and nothing changed.
+TEST_F(UiWriteOn, AShapeLayerWithoutPathsIsRefusedByName) {
+  select({host::addShapeLayer(project(), comp, u"Nothing drawn")});
+  const std::string before = dump();
+  const std::vector<std::string> history = host::theHost().undo.names();
+  run("Gl_Writeon");
+  EXPECT_TRUE(sameDump(dump(), before));
+  EXPECT_EQ(host::theHost().undo.names(), history);
+  EXPECT_EQ(dialogs(), std::vector<std::string>{
+                           "Not made, left as they were:\n\"Nothing drawn\": The layer has no path to write on."});
 }
 
 TEST_F(UiWriteOn, AFailureHalfWayLeavesNoTrace) {

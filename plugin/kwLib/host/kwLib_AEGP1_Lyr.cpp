@@ -327,7 +327,7 @@ A_Err fGetTxt(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH& la
   tMemH mem(suites);
   err = suites.Get<AEGP_TextDocumentSuite1>()->AEGP_GetNewText(pluginId, val.value.val.text_documentH, &mem.mem);
   if (err) return err;
-  return fGetMemStr16(mem, text);
+  return fGetMemTxt16(mem, text);
 }
 
 A_Err fGetItemNm(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_ItemH& item, std::u16string& name) {

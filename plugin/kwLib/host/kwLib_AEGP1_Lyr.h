@@ -30,6 +30,7 @@
 // The layer's own name, else its source's name.
 [[nodiscard]] A_Err fGetLyrNm(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH& layer,
                 std::u16string& name);
-// The text of a text layer at a composition time (empty for other layers).
+// The text of a text layer at a composition time (empty for other layers),
+// whole: a zero unit inside it does not end it.
 [[nodiscard]] A_Err fGetTxt(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH& layer,
               const A_Time& time, std::u16string& text);

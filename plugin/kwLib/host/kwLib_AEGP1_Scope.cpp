@@ -57,6 +57,14 @@ A_Err tMemH::fLock(void*& ptr) {
   return err;
 }
 
+A_Err tMemH::fSize(A_u_long& bytes) {
+  bytes = 0;
+  if (!mem) return A_Err_PARAMETER;
+  const A_Err err = ms_->AEGP_GetMemHandleSize(mem, &bytes);
+  if (err) bytes = 0;
+  return err;
+}
+
 A_Err tMemH::fRelease() {
   if (!mem) return A_Err_NONE;
   const A_Err unlocked = locked_ ? ms_->AEGP_UnlockMemHandle(mem) : A_Err_NONE;

@@ -70,6 +70,8 @@ class tMemH {
   // The block's address (null when the host has none); the handle stays
   // locked until fRelease or the destructor.
   [[nodiscard]] A_Err fLock(void*& ptr);
+  // The block's size in bytes (0 on failure).
+  [[nodiscard]] A_Err fSize(A_u_long& bytes);
   // Unlocks (when locked) and frees now; the first failing step's code. The
   // handle is given up whatever the result: a handle the host refused to
   // free cannot be freed by trying again later.

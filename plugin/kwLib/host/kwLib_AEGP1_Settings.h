@@ -7,6 +7,7 @@
 
 #include "AEGP_SuiteHandler.h"
 #include "AE_Types.h"
+#include "kwLib/geo/kwLib_Refused1.h"
 
 // The one section every key of the plug-in lives in.
 constexpr const char* SV_NAME_SETTINGS = "Settings_Scriveline";
@@ -45,10 +46,10 @@ constexpr const char* SV_NAME_SETTINGS = "Settings_Scriveline";
 
 // ---- options checked against their sensible range
 
-// A refused option. Its text is the whole message the user is shown, as it
-// is: the command changes nothing.
-struct tOptionRefused : std::invalid_argument {
-  using std::invalid_argument::invalid_argument;
+// A refused option, shown as every foreseen refusal is; its own type lets
+// a wrapper's option check tell it from the command's other refusals.
+struct tOptionRefused : tRefused {
+  using tRefused::tRefused;
 };
 
 // The longest span a frames option may give: an hour at 30 frames per second.

@@ -81,6 +81,23 @@ A_Err fGetMemStr16(tMemH& mem, std::u16string& text) { return fGetMemStr<A_UTF16
 
 A_Err fGetMemStr8(tMemH& mem, std::string& text) { return fGetMemStr<A_char>(mem, text); }
 
+A_Err fGetMemTxt16(tMemH& mem, std::u16string& text) {
+  text.clear();
+  A_u_long bytes = 0;
+  void* ptr = nullptr;
+  A_Err err = mem.fSize(bytes);
+  if (!err) err = mem.fLock(ptr);
+  if (!err && ptr) {
+    const A_UTF16Char* p = static_cast<const A_UTF16Char*>(ptr);
+    text.assign(p, p + bytes / sizeof(A_UTF16Char));
+    while (!text.empty() && text.back() == 0) text.pop_back();
+  }
+  const A_Err released = mem.fRelease();
+  if (!err) err = released;
+  if (err) text.clear();
+  return err;
+}
+
 std::vector<A_UTF16Char> fToHost16(const std::u16string& text) {
   std::vector<A_UTF16Char> out(text.begin(), text.end());
   out.push_back(0);

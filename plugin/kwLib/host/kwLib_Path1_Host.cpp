@@ -2,10 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
-#include <stdexcept>
 
 #include "kwLib/geo/kwLib_Math1.h"
 #include "kwLib/geo/kwLib_Matrix1.h"
+#include "kwLib/geo/kwLib_Refused1.h"
 #include "kwLib/host/kwLib_AEGP1_Err.h"
 #include "kwLib/host/kwLib_AEGP1_Mem.h"
 #include "kwLib/host/kwLib_AEGP1_Prop.h"
@@ -25,7 +25,7 @@ namespace {
 void fThrowIfNotFinite(const std::vector<PF_PathVertex>& mvs) {
   for (const PF_PathVertex& v : mvs) {
     for (double d : {v.x, v.y, v.tan_in_x, v.tan_in_y, v.tan_out_x, v.tan_out_y}) {
-      if (!std::isfinite(d)) throw std::out_of_range(SV_MSG_NOT_FINITE);
+      if (!std::isfinite(d)) throw tRefused(SV_MSG_NOT_FINITE);
     }
   }
 }

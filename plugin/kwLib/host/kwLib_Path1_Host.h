@@ -4,7 +4,7 @@
 // host error (0 = success) without throwing; a missing suite still throws 516.
 // Reading lists append and never clear. A path with a point that is not a
 // finite number is refused: fGetMvs, fGetKeyMvs (and the readers built on
-// them) and every writer throw std::out_of_range(SV_MSG_NOT_FINITE) instead.
+// them) and every writer throw tRefused(SV_MSG_NOT_FINITE) instead.
 #pragma once
 #include <vector>
 

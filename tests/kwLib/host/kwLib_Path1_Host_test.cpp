@@ -4,6 +4,7 @@
 
 #include "support/PathsFixture.h"
 #include "kwLib/geo/kwLib_Math1.h"
+#include "kwLib/geo/kwLib_Refused1.h"
 #include "kwLib/host/kwLib_Path1_Host.h"
 #include "kwLib/host/kwLib_Path1_Props.h"
 #include "kwLib/geo/kwLib_String1.h"
@@ -197,12 +198,12 @@ TEST_F(PathsHostTest, PointsThatAreNotFiniteAreRefusedReadOrWritten) {
     tSt st = streamOf(poisoned);
     A_Time t = nowTime();
     std::vector<tVio> vios;
-    EXPECT_THROW(static_cast<void>(fGetVios(suites(), pluginId(), st, t, vios)), std::out_of_range);
+    EXPECT_THROW(static_cast<void>(fGetVios(suites(), pluginId(), st, t, vios)), tRefused);
     tSt target = streamOf(good);
     std::vector<tVio> written = {tVio{{0, 0}, {}, {}, 0}, tVio{{b, 3}, {}, {}, 1}, tVio{{4, 4}, {}, {}, 2}};
     EXPECT_THROW(static_cast<void>(fSetPathVal(suites(), pluginId(), target, compH(), t, written, nullptr, nullptr,
                                                nullptr)),
-                 std::out_of_range);
+                 tRefused);
     EXPECT_TRUE(sameDump(dump(), before));
   }
 }
