@@ -263,8 +263,7 @@ std::vector<std::string> fGetCutLinks(AEGP_SuiteHandler& suites, AEGP_PluginID p
     std::u16string child, parent;
     fThrowIf(fGetLyrNm(suites, pluginId, link.child, child));
     fThrowIf(fGetLyrNm(suites, pluginId, link.parent, parent));
-    const std::string text = f16To8(child) + " parented to " + f16To8(parent);
-    if (std::find(cut.begin(), cut.end(), text) == cut.end()) cut.push_back(text);
+    cut.push_back(f16To8(child) + " parented to " + f16To8(parent));
   }
   return cut;
 }
@@ -319,14 +318,17 @@ void fExPreCompAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
     return layers;
   };
   std::vector<std::vector<std::size_t>> kept;
-  std::string refused;
+  std::vector<std::string> refused;  // a link between two runs once
   for (const std::vector<std::size_t>& run : runs) {
     const std::vector<std::string> cut = fGetCutLinks(suites, pluginId, links, layersOf(run));
-    for (const std::string& text : cut) refused += (refused.empty() ? "" : ", ") + text;
+    for (const std::string& text : cut) {
+      if (std::find(refused.begin(), refused.end(), text) == refused.end()) refused.push_back(text);
+    }
     if (cut.empty()) kept.push_back(run);
   }
   const AEGP_UtilitySuite7* report = suites.Get<AEGP_UtilitySuite7>();
-  const std::string message = SV_MSG_NOT_PRECOMPOSED + refused;
+  std::string message = SV_MSG_NOT_PRECOMPOSED;
+  for (std::size_t i = 0; i < refused.size(); ++i) message += (i == 0 ? "" : ", ") + refused.at(i);
   if (kept.empty()) {
     fThrowIf(report->AEGP_ReportInfo(pluginId, message.c_str()));
     return;
