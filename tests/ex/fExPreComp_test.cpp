@@ -515,6 +515,7 @@ TEST_F(ExPreComp, PrecomposeWithARunLeftOutLeavesNoTraceOnFailure) {
       "Not pre-composed, left as they were (a parent and its child would be in different compositions): "
       "o parented to S (2)";
   for (int k = 1;; ++k) {
+    ASSERT_LT(k, 500) << "the run left out was never named";
     prepare();
     const std::string before = dump();
     const auto history = host::theHost().undo.names();
@@ -573,6 +574,19 @@ TEST_F(ExPreComp, AFailureAtAnyChangeLeavesNoTrace) {
         nextCase();
         MakeWord();
         run("Ex_Precomp");
+      },
+      "Ex_Decomp");
+  // The null de-compose makes for a moving pre-composition layer and its child.
+  ExpectNoTraceAtEveryChange(
+      [&] {
+        nextCase();
+        MakeWord();
+        run("Ex_Precomp");
+        const host::Id pre = compLayers().at(0);
+        keyNum(lyrTfm(pre, "ADBE Position"), 0, 480, 270);
+        keyNum(lyrTfm(pre, "ADBE Position"), 3, 100, 50);
+        ASSERT_TRUE(host::setLayerParent(project(), addGlyph(u"o"), pre));
+        select({pre});
       },
       "Ex_Decomp");
 }
