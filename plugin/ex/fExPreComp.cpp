@@ -24,6 +24,7 @@
 #include "suites/Keyframe.h"
 #include "suites/Layer.h"
 #include "suites/Stream.h"
+#include "suites/Utility.h"
 #include "util/fUtilGetLyrsCtrPt.h"
 #include "util/fUtilGetSelSVLyrDts.h"
 
@@ -104,14 +105,22 @@ tSt fGetTfmGp(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH lay
 // placed at rest first: a host that keeps a child in place when it is
 // parented then changes nothing.
 void fParentToNull(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, AEGP_LayerH outer,
-                   std::vector<AEGP_LayerH>& roots, std::vector<AEGP_LayerH>& pasted) {
+                   std::vector<AEGP_LayerH>& roots, std::vector<AEGP_LayerH>& children,
+                   std::vector<AEGP_LayerH>& pasted) {
   const AEGP_LayerSuite15* ls = fLs(suites);
   AEGP_LayerH null = nullptr;
   fThrowIf(suites.Get<AEGP_CompSuite25>()->AEGP_CreateNullInComp(fToHost16(SV_NAME_DECMPNULL).data(), comp,
                                                                   nullptr, &null));
-  A_long index = 0;
-  fThrowIf(ls->AEGP_GetLayerIndex(pasted.at(0), &index));
-  fThrowIf(ls->AEGP_ReorderLayer(null, index));
+  // Directly above the pasted layers: between two of them it would become
+  // a track matte's layer above, or split a character's run of strokes.
+  A_long top = -1, at = 0;
+  for (AEGP_LayerH l : pasted) {
+    A_long index = 0;
+    fThrowIf(ls->AEGP_GetLayerIndex(l, &index));
+    if (top < 0 || index < top) top = index;
+  }
+  fThrowIf(ls->AEGP_GetLayerIndex(null, &at));
+  fThrowIf(ls->AEGP_ReorderLayer(null, at < top ? top - 1 : top));
   A_Time offset{0, 1};
   fThrowIf(ls->AEGP_GetLayerOffset(outer, &offset));
   fThrowIf(ls->AEGP_SetLayerOffset(null, &offset));
@@ -131,6 +140,9 @@ void fParentToNull(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH
   fThrowIf(suites.Get<AEGP_CommandSuite1>()->AEGP_DoCommand(SV_HOST_CMD_COPY));
   fThrowIf(fSelectProps(suites, pluginId, comp, to));
   fThrowIf(suites.Get<AEGP_CommandSuite1>()->AEGP_DoCommand(SV_HOST_CMD_PASTE));
+  // The composition layer's own children follow the null that now stands
+  // exactly where it stood.
+  for (AEGP_LayerH& child : children) fThrowIf(fSetParent(suites, pluginId, child, null));
   fThrowIf(fSelectLyrs(suites, pluginId, comp, pasted));
 }
 
@@ -139,18 +151,25 @@ void fParentToNull(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH
 // transforms compose into one layer transform, it goes onto every pasted
 // layer without a parent, as the transforms pre-compose leaves (moves,
 // rotations, uniform scales) do; otherwise those layers get a null carrying
-// the composition layer's transform as their parent.
+// the composition layer's transform as their parent. Layers parented to the
+// composition layer, which is about to go, need that null too.
 void fKeepShownPlace(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, const A_Time& time,
                      AEGP_LayerH outer, std::vector<AEGP_LayerH>& pasted) {
-  std::vector<AEGP_LayerH> roots;
+  std::vector<AEGP_LayerH> roots, all, children;
   for (AEGP_LayerH layer : pasted) {
     AEGP_LayerH parent = nullptr;
     fThrowIf(fLs(suites)->AEGP_GetLayerParent(layer, &parent));
     if (!parent) roots.push_back(layer);
   }
-  if (roots.empty()) return;
-  if (!fGetIsPlacedStatic(suites, pluginId, outer, true)) {
-    fParentToNull(suites, pluginId, comp, outer, roots, pasted);
+  fThrowIf(fGetAllLyrs(suites, pluginId, comp, all));
+  for (AEGP_LayerH layer : all) {
+    AEGP_LayerH parent = nullptr;
+    fThrowIf(fLs(suites)->AEGP_GetLayerParent(layer, &parent));
+    if (parent == outer) children.push_back(layer);
+  }
+  if (roots.empty() && children.empty()) return;
+  if (!children.empty() || !fGetIsPlacedStatic(suites, pluginId, outer, true)) {
+    fParentToNull(suites, pluginId, comp, outer, roots, children, pasted);
     return;
   }
   A_Matrix4 m = fGetIdtMtx();
@@ -192,7 +211,7 @@ void fKeepShownPlace(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_Com
     places.push_back(place);
   }
   if (places.size() < roots.size()) {
-    fParentToNull(suites, pluginId, comp, outer, roots, pasted);
+    fParentToNull(suites, pluginId, comp, outer, roots, children, pasted);
     return;
   }
   for (std::size_t k = 0; k < roots.size(); ++k) {
@@ -209,6 +228,44 @@ void fKeepShownPlace(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_Com
     v.val.one_d = place.rotation;
     fThrowIf(fSetValue(suites, pluginId, rotation, comp, &v));
   }
+}
+
+constexpr const char* SV_MSG_NOT_PRECOMPOSED =
+    "Not pre-composed, left as they were (a parent and its child would be in different compositions): ";
+
+// A parent link of a layer of the composition.
+struct tLink {
+  AEGP_LayerH child = nullptr;
+  AEGP_LayerH parent = nullptr;
+};
+
+std::vector<tLink> fGetLinks(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp) {
+  std::vector<AEGP_LayerH> all;
+  fThrowIf(fGetAllLyrs(suites, pluginId, comp, all));
+  std::vector<tLink> links;
+  for (AEGP_LayerH l : all) {
+    AEGP_LayerH parent = nullptr;
+    fThrowIf(fLs(suites)->AEGP_GetLayerParent(l, &parent));
+    if (parent) links.push_back(tLink{l, parent});
+  }
+  return links;
+}
+
+// The links a pre-compose of the layers would cut, as "child parented to
+// parent": the host cannot link across compositions, and a layer that loses
+// its parent jumps.
+std::vector<std::string> fGetCutLinks(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId,
+                                      const std::vector<tLink>& links, const std::vector<AEGP_LayerH>& layers) {
+  auto isIn = [&](AEGP_LayerH l) { return std::find(layers.begin(), layers.end(), l) != layers.end(); };
+  std::vector<std::string> cut;
+  for (tLink link : links) {
+    if (isIn(link.child) == isIn(link.parent)) continue;
+    std::u16string child, parent;
+    fThrowIf(fGetLyrNm(suites, pluginId, link.child, child));
+    fThrowIf(fGetLyrNm(suites, pluginId, link.parent, parent));
+    cut.push_back(f16To8(child) + " parented to " + f16To8(parent));
+  }
+  return cut;
 }
 
 struct tCmpDt {
@@ -252,11 +309,35 @@ void fExPreCompAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
     runs.back().push_back(i);
   }
 
-  std::vector<AEGP_LayerH> made;
-  std::vector<AEGP_ItemH> items;
-  for (const std::vector<std::size_t>& run : runs) {
+  // Runs whose layers are linked to layers left outside are passed over
+  // whole; the others change no link, so all are found before any change.
+  const std::vector<tLink> links = fGetLinks(suites, pluginId, comp);
+  auto layersOf = [&](const std::vector<std::size_t>& run) {
     std::vector<AEGP_LayerH> layers;
     for (std::size_t i : run) layers.push_back(dts.at(i).layer);
+    return layers;
+  };
+  std::vector<std::vector<std::size_t>> kept;
+  std::vector<std::string> refused;  // a link between two runs once
+  for (const std::vector<std::size_t>& run : runs) {
+    const std::vector<std::string> cut = fGetCutLinks(suites, pluginId, links, layersOf(run));
+    for (const std::string& text : cut) {
+      if (std::find(refused.begin(), refused.end(), text) == refused.end()) refused.push_back(text);
+    }
+    if (cut.empty()) kept.push_back(run);
+  }
+  const AEGP_UtilitySuite7* report = suites.Get<AEGP_UtilitySuite7>();
+  std::string message = SV_MSG_NOT_PRECOMPOSED;
+  for (std::size_t i = 0; i < refused.size(); ++i) message += (i == 0 ? "" : ", ") + refused.at(i);
+  if (kept.empty()) {
+    fThrowIf(report->AEGP_ReportInfo(pluginId, message.c_str()));
+    return;
+  }
+
+  std::vector<AEGP_LayerH> made;
+  std::vector<AEGP_ItemH> items;
+  for (const std::vector<std::size_t>& run : kept) {
+    const std::vector<AEGP_LayerH> layers = layersOf(run);
     const double t0 = fGetFstInPtSec(suites, layers);
     tPt3 centre;
     fGetLyrsCtrPt(suites, pluginId, layers, comp, time, centre);
@@ -295,6 +376,7 @@ void fExPreCompAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
   fThrowIf(is->AEGP_GetItemParentFolder(compItem, &parent));
   fThrowIf(is->AEGP_CreateNewFolder(fToHost16(SV_NAME_PRECMPFLD).data(), parent, &folder));
   for (AEGP_ItemH item : items) fThrowIf(is->AEGP_SetItemParentFolder(item, folder));
+  if (!refused.empty()) fThrowIf(report->AEGP_ReportInfo(pluginId, message.c_str()));
 }
 
 A_Err fExDeComp(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
@@ -352,8 +434,9 @@ A_Err fExDeCompAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
     std::vector<AEGP_LayerH> pasted;
     fThrowIf(fGetSelLyrs(suites, pluginId, comp, pasted));
 
-    const double shift = dt.start - fGetFstInPtSec(suites, pasted);
-    for (AEGP_LayerH l : pasted) fSetStartS(suites, l, fGetStartS(suites, l) + shift, frame);
+    // Inner time plus the composition layer's start is outer time: each
+    // layer keeps its place in time, wherever the earliest of them starts.
+    for (AEGP_LayerH l : pasted) fSetStartS(suites, l, fGetStartS(suites, l) + dt.start, frame);
     if (!pasted.empty() && pasted.size() == names.size()) {
       for (std::size_t k = 0; k < pasted.size(); ++k) {
         std::u16string name;

@@ -293,6 +293,249 @@ TEST_F(ExPreComp, DecomposeKeepsAnotherUserOfTheComposition) {
   EXPECT_NE(host::findItem(project(), inner), nullptr);
 }
 
+// The null de-compose parents the layers to stands directly above them: the
+// layers stay one run, and a track matte keeps its layer above.
+TEST_F(ExPreComp, DecomposeNullStandsAboveThePastedLayers) {
+  MakeWord();
+  run("Ex_Precomp");
+  ASSERT_TRUE(dialogs().empty());
+  const host::Id pre = compLayers().at(0);
+  const std::vector<host::Id> inner = host::findComp(project(), lyr(pre).source)->layers;
+  ASSERT_EQ(inner.size(), 2u);
+  host::findLayer(project(), inner.at(1))->transferMode.trackMatte = 1;  // the layer above is its matte
+  keyNum(lyrTfm(pre, "ADBE Position"), 0, 480, 270);  // a moving layer needs the null
+  keyNum(lyrTfm(pre, "ADBE Position"), 3, 100, 50);
+  select({pre});
+  run("Ex_Decomp");
+  ASSERT_TRUE(dialogs().empty()) << dialogs().at(0);
+  std::vector<std::string> names;
+  for (host::Id l : compLayers()) names.push_back(shownName(l));
+  ASSERT_EQ(names, (std::vector<std::string>{"SV_Decomp", "l (1)", "l (1)", "S (2)"}));
+  EXPECT_EQ(lyr(compLayers().at(2)).transferMode.trackMatte, 1);
+  EXPECT_EQ(lyr(compLayers().at(1)).parent, compLayers().at(0));
+  EXPECT_EQ(lyr(compLayers().at(2)).parent, compLayers().at(0));
+}
+
+// Inner layers that do not start at the pre-composition's time 0 keep their
+// times: inner time plus the pre-composition layer's start is outer time.
+// (Lining the earliest of them up with that start would play them early.)
+TEST_F(ExPreComp, DecomposeKeepsInnerLayersThatStartLater) {
+  MakeWord();
+  run("Ex_Precomp");
+  ASSERT_TRUE(dialogs().empty());
+  const host::Id pre = compLayers().at(0);
+  ASSERT_NEAR(host::seconds(lyr(pre).offset), 2, 1e-9);
+  const std::vector<host::Id> inner = host::findComp(project(), lyr(pre).source)->layers;
+  ASSERT_EQ(inner.size(), 2u);
+  host::findLayer(project(), inner.at(0))->offset = host::Time{30, 30};  // 1 s
+  host::findLayer(project(), inner.at(1))->offset = host::Time{45, 30};  // 1.5 s
+  keyNum(lyrTfm(inner.at(0), "ADBE Position"), 0, 100, 400);
+  keyNum(lyrTfm(inner.at(0), "ADBE Position"), 2, 300, 400);
+  const double times[] = {2.5, 3.5, 4.5};
+  std::vector<std::vector<std::vector<host::Vertex>>> shown;
+  for (host::Id l : inner) {
+    shown.emplace_back();
+    for (double t : times) shown.back().push_back(shownAt(l, pre, t));
+  }
+  select({pre});
+  run("Ex_Decomp");
+  ASSERT_TRUE(dialogs().empty()) << dialogs().at(0);
+  const std::vector<host::Id> back = {compLayers().at(0), compLayers().at(1)};
+  ASSERT_EQ(shownName(back.at(0)), "l (1)");
+  ASSERT_EQ(shownName(back.at(1)), "l (1)");
+  EXPECT_NEAR(host::seconds(lyr(back.at(0)).offset), 3, 1e-9);
+  EXPECT_NEAR(host::seconds(lyr(back.at(1)).offset), 3.5, 1e-9);
+  for (std::size_t i = 0; i < back.size(); ++i) {
+    for (std::size_t k = 0; k < std::size(times); ++k) {
+      SCOPED_TRACE(testing::Message() << "layer " << i << " at " << times[k] << " s");
+      const std::vector<host::Vertex> now = shownAt(back.at(i), host::kNoId, times[k]);
+      const std::vector<host::Vertex>& was = shown.at(i).at(k);
+      ASSERT_EQ(now.size(), was.size());
+      for (std::size_t v = 0; v < now.size(); ++v) {
+        EXPECT_NEAR(now.at(v).x, was.at(v).x, 1e-6);
+        EXPECT_NEAR(now.at(v).y, was.at(v).y, 1e-6);
+      }
+    }
+  }
+}
+
+// A layer parented to the pre-composition layer stays where it was at every
+// time when that layer goes: it follows the null that takes its place.
+TEST_F(ExPreComp, DecomposeKeepsLayersParentedToThePreComposition) {
+  for (bool moving : {false, true}) {
+    SCOPED_TRACE(moving ? "the pre-composition layer moves" : "the pre-composition layer is turned");
+    nextCase();
+    MakeWord();
+    run("Ex_Precomp");
+    ASSERT_TRUE(dialogs().empty());
+    const host::Id pre = compLayers().at(0);
+    setNum(lyrTfm(pre, "ADBE Rotate Z"), 30);
+    if (moving) {
+      keyNum(lyrTfm(pre, "ADBE Position"), 0, 480, 270);
+      keyNum(lyrTfm(pre, "ADBE Position"), 3, 100, 50);
+    }
+    const host::Id child = addGlyph(u"o");
+    setNum(lyrTfm(child, "ADBE Position"), 700, 300);
+    ASSERT_TRUE(host::setLayerParent(project(), child, pre));
+    const double times[] = {0, 1.3, 4.2};
+    std::vector<std::vector<host::Vertex>> was;
+    for (double t : times) was.push_back(shownAt(child, host::kNoId, t));
+    select({pre});
+    run("Ex_Decomp");
+    ASSERT_TRUE(dialogs().empty()) << dialogs().at(0);
+    ASSERT_EQ(host::findLayer(project(), pre), nullptr);
+    ASSERT_NE(lyr(child).parent, host::kNoId);
+    EXPECT_EQ(shownName(lyr(child).parent), "SV_Decomp");
+    for (std::size_t k = 0; k < std::size(times); ++k) {
+      SCOPED_TRACE(testing::Message() << "at " << times[k] << " s");
+      const std::vector<host::Vertex> now = shownAt(child, host::kNoId, times[k]);
+      ASSERT_EQ(now.size(), was.at(k).size());
+      ASSERT_FALSE(now.empty());
+      for (std::size_t v = 0; v < now.size(); ++v) {
+        EXPECT_NEAR(now.at(v).x, was.at(k).at(v).x, 1e-6);
+        EXPECT_NEAR(now.at(v).y, was.at(k).at(v).y, 1e-6);
+      }
+    }
+  }
+}
+
+// Where a layer is placed in the outer composition at a time: directly, or
+// through the pre-composition layer that shows its composition.
+host::Affine placeAt(host::Id comp, host::Id l, double seconds) {
+  const host::Project& p = host::theHost().project;
+  const host::Time t{std::llround(seconds * 30), 30};
+  const host::Layer& x = *host::findLayer(p, l);
+  if (x.comp == comp) return host::layerToComp(p, l, t);
+  for (host::Id outer : host::findComp(p, comp)->layers) {
+    if (host::findLayer(p, outer)->source != x.comp) continue;
+    return host::then(host::layerToComp(p, l, t - host::findLayer(p, outer)->offset), host::layerToComp(p, outer, t));
+  }
+  ADD_FAILURE() << "layer " << l << " is shown nowhere";
+  return {};
+}
+
+// A run whose layers are linked to a layer that pre-compose would leave
+// outside is left as it is, named with the link; the other runs are
+// pre-composed; every layer stays where it was at every time.
+TEST_F(ExPreComp, PrecomposeLeavesRunsLinkedToLayersOutside) {
+  const std::string lead =
+      "Not pre-composed, left as they were (a parent and its child would be in different compositions): ";
+  struct Case {
+    const char* what;
+    std::function<host::Id(ExPreComp&)> link;  // gives the extra layer, or kNoId
+    std::string message;                        // empty: every run pre-composed
+    std::vector<std::string> shown;             // the composition's layers afterwards
+  };
+  const Case cases[] = {
+      {"a stroke parented to a moving null left outside",
+       [](ExPreComp& f) {
+         const host::Id null = host::addNullLayer(f.project(), f.comp, u"Mover");
+         keyNum(f.lyrTfm(null, "ADBE Position"), 0, 0, 0);
+         keyNum(f.lyrTfm(null, "ADBE Position"), 3, 360, 40);
+         EXPECT_TRUE(host::setLayerParent(f.project(), f.glyphs.at(1), null));
+         return null;
+       },
+       "l (1) parented to Mover", {"Mover", "l (1)", "l (1)", "S (2)"}},
+      {"a layer left outside parented to a stroke",
+       [](ExPreComp& f) {
+         const host::Id o = f.addGlyph(u"o");
+         EXPECT_TRUE(host::setLayerParent(f.project(), o, f.glyphs.at(2)));
+         return o;
+       },
+       "o parented to S (2)", {"o", "l (1)", "S (2)"}},
+      {"strokes of two characters linked",
+       [](ExPreComp& f) {
+         EXPECT_TRUE(host::setLayerParent(f.project(), f.glyphs.at(2), f.glyphs.at(0)));
+         return host::kNoId;
+       },
+       "S (2) parented to l (1)", {"l (1)", "l (1)", "S (2)"}},
+      {"strokes of one character linked",
+       [](ExPreComp& f) {
+         EXPECT_TRUE(host::setLayerParent(f.project(), f.glyphs.at(1), f.glyphs.at(0)));
+         return host::kNoId;
+       },
+       "", {"l (1)", "S (2)"}},
+  };
+  const double times[] = {0, 1.3, 4.2};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    nextCase();
+    MakeWord();
+    const host::Id extra = c.link(*this);
+    std::vector<host::Id> all = glyphs;
+    if (extra != host::kNoId) all.push_back(extra);
+    select(glyphs);
+    std::vector<host::Affine> was;
+    for (host::Id l : all) {
+      for (double t : times) was.push_back(placeAt(comp, l, t));
+    }
+    const std::string before = dump();
+    const auto history = host::theHost().undo.names();
+    run("Ex_Precomp");
+    if (c.message.empty()) {
+      EXPECT_TRUE(dialogs().empty()) << dialogs().at(0);
+    } else {
+      EXPECT_EQ(dialogs(), std::vector<std::string>{lead + c.message});
+    }
+    std::vector<std::string> names;
+    for (host::Id l : compLayers()) names.push_back(shownName(l));
+    EXPECT_EQ(names, c.shown);
+    std::size_t k = 0;
+    for (host::Id l : all) {
+      for (double t : times) {
+        SCOPED_TRACE(testing::Message() << "layer " << nameOf(l) << " at " << t << " s");
+        const host::Affine now = placeAt(comp, l, t), old = was.at(k++);
+        const double pairs[][2] = {{now.a, old.a}, {now.b, old.b}, {now.c, old.c},
+                                   {now.d, old.d}, {now.e, old.e}, {now.f, old.f}};
+        for (const auto& ab : pairs) EXPECT_NEAR(ab[0], ab[1], 1e-6);
+      }
+    }
+    if (itemsOf(host::ItemKind::Composition).size() == 1) {  // nothing pre-composed: no entry
+      EXPECT_TRUE(sameDump(dump(), before));
+      EXPECT_EQ(host::theHost().undo.names(), history);
+      continue;
+    }
+    ASSERT_EQ(host::invokeCommand(16), A_Err_NONE);
+    EXPECT_TRUE(sameDump(dump(), before));
+    EXPECT_EQ(host::theHost().undo.names(), history);
+  }
+}
+
+// A host failure at any change of a run that also passes a run over leaves
+// the project as it was; only the failure is shown.
+TEST_F(ExPreComp, PrecomposeWithARunLeftOutLeavesNoTraceOnFailure) {
+  auto prepare = [&] {
+    nextCase();
+    MakeWord();
+    const host::Id o = addGlyph(u"o");
+    ASSERT_TRUE(host::setLayerParent(project(), o, glyphs.at(2)));
+    select(glyphs);
+  };
+  const std::string message =
+      "Not pre-composed, left as they were (a parent and its child would be in different compositions): "
+      "o parented to S (2)";
+  for (int k = 1;; ++k) {
+    ASSERT_LT(k, 500) << "the run left out was never named";
+    prepare();
+    const std::string before = dump();
+    const auto history = host::theHost().undo.names();
+    host::failChange(k, 77);
+    run("Ex_Precomp");
+    if (dialogs() == std::vector<std::string>{message}) {
+      EXPECT_GT(k, 1);
+      EXPECT_NE(dump(), before);
+      host::theHost().faults.clear();
+      break;
+    }
+    SCOPED_TRACE(testing::Message() << "change " << k);
+    EXPECT_TRUE(sameDump(dump(), before));
+    EXPECT_EQ(host::theHost().undo.names(), history);
+    EXPECT_TRUE(host::theHost().undo.open.empty());
+    EXPECT_EQ(host::theHost().quietDepth, 0);
+    EXPECT_EQ(dialogs(), std::vector<std::string>{"AEGP Error No77"});
+  }
+}
+
 TEST_F(ExPreComp, OneEntryAndExactUndo) {
   MakeWord();
   ExpectOneEntryAndExactUndo("Ex_Precomp", "SV_Extra_Precomp");
@@ -331,6 +574,19 @@ TEST_F(ExPreComp, AFailureAtAnyChangeLeavesNoTrace) {
         nextCase();
         MakeWord();
         run("Ex_Precomp");
+      },
+      "Ex_Decomp");
+  // The null de-compose makes for a moving pre-composition layer and its child.
+  ExpectNoTraceAtEveryChange(
+      [&] {
+        nextCase();
+        MakeWord();
+        run("Ex_Precomp");
+        const host::Id pre = compLayers().at(0);
+        keyNum(lyrTfm(pre, "ADBE Position"), 0, 480, 270);
+        keyNum(lyrTfm(pre, "ADBE Position"), 3, 100, 50);
+        ASSERT_TRUE(host::setLayerParent(project(), addGlyph(u"o"), pre));
+        select({pre});
       },
       "Ex_Decomp");
 }
