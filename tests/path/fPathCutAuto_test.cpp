@@ -618,7 +618,7 @@ struct PathCutAutoPlaced : PathCutAuto {
 // turned by a right angle cuts each glyph into as many pieces as unturned
 // (a turned O keeps one stroke instead of its ring and two halves of its hole).
 TEST_F(PathCutAutoPlaced, SamePiecesAtEveryRightAngle) {
-  for (const char16_t ch : std::u16string(u"Oo0DebpqdgAR")) {
+  for (const char16_t ch : std::u16string(u"Oo0DebpqdgAR8B%")) {
     std::size_t upright = 0;
     for (const double angle : {0.0, 90.0, 180.0, 270.0}) {
       SCOPED_TRACE(std::string(1, static_cast<char>(ch)) + " at " + std::to_string(angle));
