@@ -4,6 +4,7 @@
 
 #include "kwLib/geo/kwLib_Math1.h"
 #include "kwLib/geo/kwLib_Sort1.h"
+#include "path/fPathCutUtil.h"
 #include "util/fUtilLimVecs.h"
 
 namespace {
@@ -40,6 +41,12 @@ tLnDt fMakeLn(const std::vector<tVioDt>& dts, int a, int b, double len, int kind
   ln.len = len;
   ln.kind = kind;
   return ln;
+}
+
+// A vertex and its neighbour along a straight edge: the line is the outline's
+// own edge, and a cut along it leaves a flat outline of two vertices.
+bool fGetIsOwnEdge(const tVioDt& a, const tVioDt& b, const std::vector<std::vector<tVio>>& outlines) {
+  return a.outlineIdx == b.outlineIdx && fGetIsFlatCut(outlines.at(fAt(a.outlineIdx)), a.vtx, b.vtx);
 }
 
 void fRemoveInvalid(std::vector<tLnDt>& lns) {
@@ -165,7 +172,7 @@ void fGetLnDts(std::vector<tVioDt>& dts, const std::vector<std::vector<tVio>>& o
     const bool aOnFill = a.outlineIdx == 0;
     for (std::size_t j = 0; j < n; ++j) {
       const tVioDt& b = dts[j];
-      if (j == i || b.used) continue;
+      if (j == i || b.used || fGetIsOwnEdge(a, b, outlines)) continue;
       const double dist = fGetLen(b.pt - a.pt);
       const bool bOnFill = b.outlineIdx == 0;
       const int bIdx = static_cast<int>(j);

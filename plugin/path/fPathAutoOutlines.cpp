@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 
 #include "kwLib/geo/kwLib_Math1.h"
 #include "kwLib/host/kwLib_Path1_Host.h"
@@ -128,8 +129,8 @@ int fReorderTL(AEGP_SuiteHandler& suites, AEGP_PluginID id, std::vector<std::vec
                 std::vector<tSt>& paths, const std::vector<std::vector<tVio>>& vioss,
                 const std::vector<tPathDt>& dts, const std::vector<uint8_t>* asRead, AEGP_CompH comp,
                 const A_Time& time) {
-  // The outlines take the path groups they came from, in the layer's order
-  // (all of the layer's, unless the driver left some out of the groups).
+  // The outlines take the places of the path groups they came from, in the
+  // layer's order (all of the layer's, unless the driver left some out).
   std::vector<int> slots, from;
   for (const std::vector<tPdv>& g : groups) {
     for (const tPdv& p : g) slots.push_back(p.st);
@@ -140,19 +141,46 @@ int fReorderTL(AEGP_SuiteHandler& suites, AEGP_PluginID id, std::vector<std::vec
   for (std::vector<tPdv>& g : groups) {
     for (tPdv& p : g) p.st = slots.at(k++);
   }
-  int written = 0;
-  k = 0;
+  // The path groups themselves move, keys, expressions and all: writing one
+  // outline into another's path group would take that one's animation away.
+  // Two at a time trade places, so whatever else the group holds stays where
+  // it stands. `at`: the path group (by its first place) each place holds now.
+  auto* dyn = suites.Get<AEGP_DynamicStreamSuite5>();
+  int changed = 0;
+  std::vector<int> at = slots;
+  for (k = 0; k < at.size(); ++k) {
+    const int want = from.at(k);
+    if (at[k] == want) continue;
+    std::size_t j = k + 1;
+    while (at.at(j) != want) ++j;
+    tSt& early = paths.at(fAt(slots[k]));
+    tSt& late = paths.at(fAt(slots[j]));
+    A_long lo = 0, hi = 0;
+    fThrowIf(dyn->AEGP_GetStreamIndexInParent(early.stream, &lo));
+    fThrowIf(dyn->AEGP_GetStreamIndexInParent(late.stream, &hi));
+    fThrowIf(dyn->AEGP_ReorderStream(late.stream, lo));
+    fThrowIf(dyn->AEGP_ReorderStream(early.stream, hi));
+    std::swap(early, late);
+    std::swap(at[k], at[j]);
+    changed += 2;
+  }
+  if (!asRead) return changed;
+  // What the merge changed is written, but never over keys.
   for (const std::vector<tPdv>& g : groups) {
     for (const tPdv& p : g) {
       const std::size_t v = static_cast<std::size_t>(p.vios);
-      const bool inPlace = p.st == from.at(k++);
-      if (asRead && inPlace && asRead->at(v)) continue;
+      if (asRead->at(v)) continue;
+      tSt& pathGroup = paths.at(fAt(p.st));
+      tSt path(suites);
+      fThrowIf(dyn->AEGP_GetNewStreamRefByIndex(id, pathGroup.stream, 1, &path.stream));
+      bool keyed = false;
+      fThrowIf(fGetHasKey(suites, path, keyed));
+      if (keyed) continue;
       const tPathDt& dt = dts.at(static_cast<std::size_t>(p.pathDt));
       const bool isOpen = dt.isOpen != 0;
-      fThrowIf(fSetPathVal(suites, id, paths.at(static_cast<std::size_t>(p.st)), comp, time, vioss.at(v), &isOpen,
-                           &dt.direction, &dt.name));
-      ++written;
+      fThrowIf(fSetPathVal(suites, id, pathGroup, comp, time, vioss.at(v), &isOpen, nullptr, nullptr));
+      ++changed;
     }
   }
-  return written;
+  return changed;
 }

@@ -48,14 +48,14 @@ std::vector<tPdv> fGetPdvs(std::size_t count, bool withPaths);
 // Groups of a fill followed by its holes, in the order of the fills; holes
 // that no fill encloses are marked invalid and form one group at the end.
 std::vector<std::vector<tPdv>> fGetFHPdvss(const std::vector<tPdv>& pdvs, const std::vector<tPathDt>& dts);
-// Writes the outlines into the path groups they came from (each tPdv's `st`),
-// taken in the layer's order, in group order (vertices, open flag, direction
-// and name) and points each tPdv at its new path group; a path group no tPdv
-// names is left alone. asRead (optional, one flag per vertex list): the list
-// still equals what its own path group holds; such an outline staying in its
-// place is not written,
-// so a path nothing changed keeps its keys. Host errors are thrown as integers.
-// Returns how many outlines were written.
+// Puts the layer's path groups in group order: the path groups the tPdv
+// entries name (`st`) trade places among themselves, so that they stand, in
+// the places they held between them, in group order; each tPdv is pointed at
+// its new place. Anything else in the group stays where it stands, and every
+// path group keeps its own keys, expressions, name and direction. asRead
+// (optional, one flag per vertex list): 0 for a list the merge changed, which
+// is then written into its path group unless that path has keys. Host errors
+// are thrown as integers. Returns how many changes were made.
 int fReorderTL(AEGP_SuiteHandler& suites, AEGP_PluginID id, std::vector<std::vector<tPdv>>& groups,
                 std::vector<tSt>& paths, const std::vector<std::vector<tVio>>& vioss,
                 const std::vector<tPathDt>& dts, const std::vector<uint8_t>* asRead, AEGP_CompH comp,

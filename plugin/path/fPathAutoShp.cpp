@@ -99,6 +99,27 @@ void fDropUsed(tVioss& outlines, const std::vector<int>& used) {
   outlines.swap(left);
 }
 
+// The outline as the user sees it, in the composition where the slice's ray
+// runs; each vertex's idx is its position.
+std::vector<tVio> fGetSeen(const A_Matrix4& toComp, const std::vector<tVio>& outline) {
+  std::vector<tVio> seen = fGetViosFromMtx(toComp, outline);
+  for (std::size_t k = 0; k < seen.size(); ++k) seen[k].idx = static_cast<int32_t>(k);
+  return seen;
+}
+
+// The start vertex and the angle of a slice of `outline`, chosen in reading
+// order as the outline is seen: on a turned layer the outline's own extreme
+// vertex lies elsewhere on screen, and a ray from it would cross its own
+// outline instead of leaving it. The vertex is handed back as the outline
+// holds it, its idx its position.
+void fGetSeenSliceStdVio(const A_Matrix4& toComp, const std::vector<tVio>& outline, const tDirCond& dir,
+                         tVio& start, double& angle) {
+  tVio seen;
+  fGetSliceStdVio(fGetSeen(toComp, outline), dir, seen, angle);
+  start = outline.at(fAt(seen.idx));
+  start.idx = seen.idx;
+}
+
 }  // namespace
 
 std::vector<tIdxIdxDt> fGetIdxIdxDt(const tVioss& work, const std::vector<tPt>& pts) {
@@ -263,10 +284,10 @@ void fGetNewOShps(const A_Matrix4& toComp, bool ccwMain, bool smooth, tDirCond d
   }
   work.swap(rest);
   for (tVioss& g : kept) {
-    fRefreshOdrCond(dir, g.at(0));
+    fRefreshOdrCond(dir, fGetSeen(toComp, g.at(0)));
     tVio start;
     double angle = 0.0;
-    fGetSliceStdVio(g.at(1), dir, start, angle);
+    fGetSeenSliceStdVio(toComp, g.at(1), dir, start, angle);
     tSliceDt slice = fGetSlice(toComp, g, 1, start, smooth, angle);
     if (!slice.pieces.empty()) {
       fDropUsed(g, slice.usedIdxs);
@@ -293,14 +314,15 @@ bool fGetHas8Shps(const tVioss& work) {
 
 void fGetNew8Shps(const A_Matrix4& toComp, bool smooth, tDirCond dir, tVioss& work) {
   if (!fGetHas8Shps(work)) return;
-  fRefreshOdrCond(dir, work.at(0));
+  fRefreshOdrCond(dir, fGetSeen(toComp, work.at(0)));
   tVio s0, s1, t;
   double angle = 0.0;
-  fGetSliceStdVio(work.at(0), dir, s0, angle);
-  fGetSliceStdVio(work.at(1), dir, s1, angle);
+  fGetSeenSliceStdVio(toComp, work.at(0), dir, s0, angle);
+  fGetSeenSliceStdVio(toComp, work.at(1), dir, s1, angle);
   // The outline whose start does not come first in reading order is sliced;
   // the first outline when both starts have the same index.
-  fGetSliceStdVio({s0, s1}, dir, t, angle);
+  fGetSliceStdVio(fGetSeen(toComp, {s0, s1}), dir, t, angle);
+  t.idx = t.idx == 0 ? s0.idx : s1.idx;
   const int k = t.idx == s1.idx ? 0 : 1;
   tSliceDt slice = fGetSlice(toComp, work, k, k == 0 ? s0 : s1, smooth, angle);
   if (slice.pieces.empty()) return;

@@ -31,18 +31,35 @@ tVio fMoveVio(const A_Matrix4& m, const tVio& v) {
   return out;
 }
 
-// Moves the ray's start to the origin and turns the ray onto +x.
-A_Matrix4 fGetRayMtx(const tPt& from, double angle) {
-  double a = std::fmod(angle - 90.0, 360.0);
-  if (a < 0.0) a += 360.0;
-  const double r = fToRad(-a);
-  A_Matrix4 rot = fGetIdtMtx();
-  rot.mat[0][0] = std::cos(r);
-  rot.mat[0][1] = std::sin(r);
-  rot.mat[1][0] = -std::sin(r);
-  rot.mat[1][1] = std::cos(r);
-  return fGetMulMtx(rot, fGetApMtx(AEGP_ThreeDVal{from.x, from.y, 0.0}));
-}
+// The ray frame: a composition point less the slice vertex's, turned so that
+// the ray runs along +x. The slice vertex's own point is subtracted, not
+// folded into one matrix with the layer's: a vertex lying on the slice vertex
+// lands exactly on the origin wherever the layer stands, and a right angle
+// turns exactly, so such a vertex is met or not by the outline alone.
+struct tRayFrame {
+  tPt from;
+  double c = 1.0, s = 0.0;
+
+  tRayFrame(const tPt& from, double angle) : from(from) {
+    double a = std::fmod(angle - 90.0, 360.0);
+    if (a < 0.0) a += 360.0;
+    const double r = fToRad(-a);
+    c = std::cos(r);
+    s = std::sin(r);
+    if (std::fmod(a, 90.0) == 0.0) {
+      c = std::round(c);
+      s = std::round(s);
+    }
+  }
+  tPt fTurn(const tPt& p) const { return tPt{p.x * c - p.y * s, p.x * s + p.y * c}; }
+  tVio fMove(const tVio& inComp) const {
+    tVio out = inComp;
+    out.pt = fTurn(inComp.pt - from);
+    out.tanIn = fTurn(inComp.tanIn);
+    out.tanOut = fTurn(inComp.tanOut);
+    return out;
+  }
+};
 
 }  // namespace
 
@@ -89,13 +106,12 @@ A_Matrix4 fGetSliceMtx(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_C
 tSliceDt fGetSlice(const A_Matrix4& toComp, const tVioss& outlines, int pathIdx, const tVio& startVio, bool smooth,
                    double angle) {
   tSliceDt out;
-  const tVio start = fMoveVio(toComp, startVio);
-  const A_Matrix4 toRay = fGetMulMtx(fGetRayMtx(start.pt, angle), toComp);
+  const tRayFrame frame(fMoveVio(toComp, startVio).pt, angle);
 
   tVioss ray;
   for (const std::vector<tVio>& outline : outlines) {
     std::vector<tVio> moved;
-    for (const tVio& v : outline) moved.push_back(fMoveVio(toRay, v));
+    for (const tVio& v : outline) moved.push_back(frame.fMove(fMoveVio(toComp, v)));
     ray.push_back(std::move(moved));
   }
 

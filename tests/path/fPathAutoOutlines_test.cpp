@@ -216,15 +216,16 @@ struct PathAutoReorder : PathAutoOutlines {
 
 }  // namespace
 
-// The layer's path groups end up holding each fill followed by its holes, then
-// the stray holes; each outline takes its name, open flag and direction along,
-// and nothing else in the project changes.
-TEST_F(PathAutoReorder, PathGroupsRewrittenFillThenHoles) {
+// The layer's path groups end up standing as each fill followed by its holes,
+// then the stray holes, in the places the path groups held among themselves:
+// the path groups move, each with its outline, name, open flag, direction and
+// keys; the fill between them stays where it stands and nothing else changes.
+TEST_F(PathAutoReorder, PathGroupsMovedFillThenHoles) {
   struct Case {
     const char* name;
     std::u16string text;
     std::vector<int> order;  // the glyph's outlines as the layer holds them
-    std::vector<int> want;   // for each path group, the layer position whose outline it holds after
+    std::vector<int> want;   // for each place, the layer position whose path group stands there after
   };
   const std::vector<Case> cases{
       {"B holes around the fill", u"B", {1, 0, 2}, {1, 0, 2}},
@@ -245,23 +246,25 @@ TEST_F(PathAutoReorder, PathGroupsRewrittenFillThenHoles) {
       names.push_back(u"P" + std::u16string(1, static_cast<char16_t>(u'0' + k)));
     }
     build(os, names);
-    // The first path is open and runs the other way: both travel with the outline.
+    const host::Id contents = host::findProp(project(), pathGroups.at(0))->parent;
+    const host::Id fill = host::addProperty(project(), contents, "ADBE Vector Graphic - Fill");
+    ASSERT_TRUE(host::reorderProperty(project(), fill, 1));
+    // The first path is open and runs the other way, the second is keyed:
+    // all of it travels with the path group.
     setNum(host::childAt(project(), pathGroups.at(0), 0), 3);
     host::PathShape open = pathAt(pathGroups.at(0));
     open.open = true;
     host::Value ov;
     ov.path = open;
     ASSERT_TRUE(host::setValue(project(), pathStream(pathGroups.at(0)), ov));
+    ASSERT_GE(host::insertKey(project(), pathStream(pathGroups.at(1)), host::Time{0, 30}), 0);
+    ASSERT_GE(host::insertKey(project(), pathStream(pathGroups.at(1)), host::Time{30, 30}), 0);
 
     host::Project want = project();
-    const host::Project before = project();
-    for (std::size_t j = 0; j < c.want.size(); ++j) {
-      const host::Id from = pathGroups.at(static_cast<std::size_t>(c.want[j]));
-      const host::Id to = pathGroups.at(j);
-      ASSERT_TRUE(host::setValue(want, host::childAt(want, to, 0), *host::valueAt(before, host::childAt(before, from, 0), host::Time{0, 30})));
-      ASSERT_TRUE(host::setValue(want, pathStream(to), *host::valueAt(before, pathStream(from), host::Time{0, 30})));
-      ASSERT_TRUE(host::renameProperty(want, to, host::findProp(before, from)->name));
-    }
+    std::vector<host::Id> children;
+    for (int k : c.want) children.push_back(pathGroups.at(static_cast<std::size_t>(k)));
+    children.insert(children.begin() + 1, fill);
+    host::findProp(want, contents)->children = children;
     const auto groups = reorder();
     EXPECT_TRUE(sameDump(dump(), host::dumpProject(want)));
     // Every tPdv names the path group it now lives in.
@@ -291,7 +294,7 @@ TEST_F(PathAutoReorder, OutlineInPlaceAndAsReadIsNotWritten) {
   EXPECT_EQ(host::keyCount(project(), outer), 2);
 }
 
-// A host failure while reading or writing is thrown as its code.
+// A host failure while reading, moving or writing is thrown as its code.
 TEST_F(PathAutoReorder, HostFailuresAreThrown) {
   struct Case {
     const char* call;  // empty: the first change of any kind
@@ -299,17 +302,21 @@ TEST_F(PathAutoReorder, HostFailuresAreThrown) {
   };
   const std::vector<Case> cases{{"AEGP_IsMaskOutlineOpen", 7},
                                 {"AEGP_GetStreamName", 8},
-                                {"AEGP_SetMaskOutlineVertexInfo", 9},
-                                {"AEGP_SetStreamName", 10},
+                                {"AEGP_GetStreamIndexInParent", 9},
+                                {"AEGP_ReorderStream", 10},
+                                {"AEGP_GetStreamNumKFs", 12},
+                                {"AEGP_SetMaskOutlineVertexInfo", 13},
                                 {"", 11}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.call);
     pathGroups.clear();
     const Outlines glyph = glyphOutlines(u"B");
     build({glyph.at(1), glyph.at(0), glyph.at(2)}, {u"H1", u"F", u"H2"});
+    // As if the merge had changed every outline: each is written after the move.
+    const std::vector<uint8_t> merged(3, 0);
     A_Err thrown = 0;
     try {
-      reorder(nullptr, [&] {
+      reorder(&merged, [&] {
         if (*c.call) {
           host::failCall(c.call, 1, c.code);
         } else {

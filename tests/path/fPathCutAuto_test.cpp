@@ -252,7 +252,8 @@ TEST_F(PathCutAuto, NoShapeLayerEmptiesTheLayerSelection) {
   EXPECT_TRUE(sameDump(dump(), host::dumpProject(want)));
 }
 
-// A hole beside the fill is in no fill: it keeps its path, moved behind the fill.
+// A hole beside the fill is in no fill: its path group keeps its path, moved
+// behind the fill's.
 TEST_F(PathCutAuto, StrayHoleMovesLast) {
   host::Id layer = host::kNoId;
   const host::PathShape hole = poly({{200, 0}, {200, 10}, {210, 10}, {210, 0}});
@@ -261,8 +262,9 @@ TEST_F(PathCutAuto, StrayHoleMovesLast) {
   select({layer});
   run("Pa_Cut");
   EXPECT_TRUE(dialogs().empty());
-  EXPECT_EQ(pathAt(ps.at(0)), l);
-  EXPECT_EQ(pathAt(ps.at(1)), hole);
+  EXPECT_EQ(glyphPaths(layer), (std::vector<host::Id>{ps.at(1), ps.at(0)}));
+  EXPECT_EQ(pathAt(ps.at(0)), hole);
+  EXPECT_EQ(pathAt(ps.at(1)), l);
 }
 
 // A stray open stroke drawn inside the stem of "E", either way round, before or
@@ -574,6 +576,146 @@ TEST_F(PathCutAuto, ReapSquaresOfHandDrawnCrossings) {
     EXPECT_TRUE(host::theHost().undo.open.empty());
     EXPECT_EQ(host::theHost().quietDepth, 0);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Glyph layers of other DejaVu faces and sizes, turned or moved by the layer.
+struct PathCutAutoPlaced : PathCutAuto {
+  // A glyph layer as addGlyph makes it, of the given font and size.
+  host::Id addFontGlyph(const std::u16string& ch, const std::string& font, double size) {
+    const host::Id layer = host::addShapeLayer(project(), comp, ch);
+    for (const host::GlyphChar& c : host::glyphOutlines(ch, font, size)) {
+      if (c.outlines.empty()) continue;
+      const host::Id g = addGroup(contentsOf(layer), c.ch);
+      for (const host::GlyphOutline& o : c.outlines) {
+        host::PathShape s;
+        for (const host::GlyphVertex& gv : o.vertices) {
+          host::Vertex v;
+          v.x = gv.x, v.y = gv.y, v.inX = gv.inX, v.inY = gv.inY, v.outX = gv.outX, v.outY = gv.outY;
+          s.vertices.push_back(v);
+        }
+        addPath(groupContents(g), s);
+      }
+      host::addProperty(project(), groupContents(g), "ADBE Vector Graphic - Fill");
+    }
+    return layer;
+  }
+  // The vertex count of each piece after "Pa_Cut", in path order.
+  std::vector<std::size_t> cutSizes(host::Id layer) {
+    select({layer});
+    run("Pa_Cut");
+    EXPECT_TRUE(dialogs().empty());
+    std::vector<std::size_t> out;
+    for (host::Id p : glyphPaths(layer)) out.push_back(vertices(p).size());
+    return out;
+  }
+};
+
+// The reading direction of the ring step is the one the user sees: a layer
+// turned by a right angle cuts each glyph into as many pieces as unturned
+// (a turned O keeps one stroke instead of its ring and two halves of its hole).
+TEST_F(PathCutAutoPlaced, SamePiecesAtEveryRightAngle) {
+  for (const char16_t ch : std::u16string(u"Oo0DebpqdgAR8B%")) {
+    std::size_t upright = 0;
+    for (const double angle : {0.0, 90.0, 180.0, 270.0}) {
+      SCOPED_TRACE(std::string(1, static_cast<char>(ch)) + " at " + std::to_string(angle));
+      nextCase();
+      const host::Id layer = addGlyph(std::u16string(1, ch));
+      setNum(lyrTfm(layer, "ADBE Rotate Z"), angle);
+      setNum(lyrTfm(layer, "ADBE Position"), 500, 500, 0);
+      const std::size_t pieces = cutSizes(layer).size();
+      if (angle == 0.0) upright = pieces;
+      EXPECT_EQ(pieces, upright);
+      EXPECT_EQ(holes(layer), 0);
+    }
+  }
+}
+
+// Where the layer stands does not change the pieces: the ray's frame is
+// taken from the composition's points themselves, so a vertex lying on the
+// slice vertex sits on the ray exactly, wherever the layer is.
+TEST_F(PathCutAutoPlaced, SamePiecesWhereverTheLayerStands) {
+  struct Case {
+    const char16_t* ch;
+    const char* font;
+  };
+  const Case cases[] = {{u"\u0424", "DejaVuSans-Bold"}, {u"\u00F8", "DejaVuSansMono-BoldOblique"}};
+  const std::vector<std::pair<double, double>> places{{0, 100}, {100, 100}, {200, 100}, {300, 100},
+                                                      {400, 0},  {500, 500}, {437.25, 61.5}};
+  for (const Case& c : cases) {
+    std::vector<std::size_t> first;
+    for (const auto& [x, y] : places) {
+      SCOPED_TRACE(std::string(c.font) + " at " + std::to_string(x) + ", " + std::to_string(y));
+      nextCase();
+      const host::Id layer = addFontGlyph(c.ch, c.font, 300);
+      setNum(lyrTfm(layer, "ADBE Position"), x, y, 0);
+      const std::vector<std::size_t> sizes = cutSizes(layer);
+      if (first.empty()) first = sizes;
+      EXPECT_EQ(sizes, first);
+    }
+  }
+}
+
+// A cut line may not run along the outline's own straight edge: it would cut
+// off nothing but a flat outline of two vertices. The oblique "s" stays whole
+// as the upright one does, and no glyph gets a piece without area.
+TEST_F(PathCutAutoPlaced, NoCutAlongTheOutlinesOwnEdge) {
+  struct Case {
+    const char16_t* ch;
+    const char* font;
+  };
+  const Case cases[] = {{u"s", "DejaVuSans"}, {u"s", "DejaVuSans-Oblique"}, {u"\u265E", "DejaVuSans"},
+                        {u"\u265C", "DejaVuSans"}, {u"\u2658", "DejaVuSans"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.font) + " " + std::to_string(static_cast<int>(c.ch[0])));
+    nextCase();
+    const host::Id layer = addFontGlyph(c.ch, c.font, 100);
+    const double before = areaSum(layer);
+    std::vector<std::size_t> was;
+    for (host::Id p : glyphPaths(layer)) was.push_back(vertices(p).size());
+    const std::vector<std::size_t> sizes = cutSizes(layer);
+    // No slit: the s has no hole, and nothing else to cut.
+    if (std::u16string(c.ch) == u"s") {
+      EXPECT_EQ(sizes, was);
+    }
+    for (host::Id p : glyphPaths(layer)) {
+      EXPECT_GE(vertices(p).size(), 3u);
+      EXPECT_GT(std::fabs(signedArea(vertices(p))), 1e-6 * std::fabs(before));
+    }
+  }
+}
+
+// A keyed path that no cut touches keeps its keys: the fills and holes are put
+// in order by moving their path groups, not by writing one's outline into
+// another's.
+TEST_F(PathCutAutoPlaced, APathNotCutKeepsItsKeys) {
+  const std::vector<std::vector<tVio>> o = pathcmd::glyph(u'o');
+  ASSERT_EQ(o.size(), 2u);
+  host::Id layer = host::kNoId;
+  const host::PathShape square = poly({{300, -60}, {360, -60}, {360, 0}, {300, 0}});
+  const std::vector<host::Id> ps = addShapes(layer, {pathcmd::toShape(o.at(0)), square, pathcmd::toShape(o.at(1))});
+  host::renameProperty(project(), ps.at(1), u"Keyed");
+  const host::Id keyed = pathStream(ps.at(1));
+  ASSERT_GE(host::insertKey(project(), keyed, host::Time{0, 30}), 0);
+  ASSERT_GE(host::insertKey(project(), keyed, host::Time{30, 30}), 0);
+  host::Value moved;
+  moved.path = poly({{400, -60}, {460, -60}, {460, 0}, {400, 0}});
+  ASSERT_TRUE(host::setKeyValue(project(), keyed, 1, moved));
+  select({layer});
+  run("Pa_Cut");
+  EXPECT_TRUE(dialogs().empty());
+  const std::vector<host::Id> after = glyphPaths(layer);
+  // The o is one stroke; the square's path group is the same one, keys and all.
+  ASSERT_EQ(after.size(), 2u);
+  EXPECT_NE(std::find(after.begin(), after.end(), ps.at(1)), after.end());
+  EXPECT_EQ(host::keyCount(project(), keyed), 2);
+  EXPECT_EQ(prop(ps.at(1)).name, u"Keyed");
+  EXPECT_EQ(host::keyAt(project(), keyed, 0)->value.path, square);
+  EXPECT_EQ(host::keyAt(project(), keyed, 1)->value.path, moved.path);
+  EXPECT_EQ(history().back(), "SV_Path_Cut");
 }
 
 }  // namespace

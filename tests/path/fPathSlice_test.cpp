@@ -236,8 +236,8 @@ TEST_F(PathSliceTest, SliceIsOneUndoEntryAndLeavesNoTraceOnFailure) {
 }
 
 // The host steps read the matrix of the glyph's contents group and slice in
-// the composition: on a layer turned half round, up in the composition is
-// down in the glyph, and the ring of "o" is opened from its hole downwards.
+// the composition: on a layer turned half round the ring of "o" is opened
+// from its hole towards the outside as it is seen, as upright.
 TEST_F(PathSliceTest, HostStepsSliceInTheComposition) {
   layer = addGlyph(u"o");
   setNum(lyrTfm(layer, "ADBE Rotate Z"), 180);
@@ -263,8 +263,8 @@ TEST_F(PathSliceTest, HostStepsSliceInTheComposition) {
   fGetNewOShps(suites(), pluginId(), nowTime(), false, compH(), layerH(layer), contents, false, tDirCond{}, byHost);
   fGetNewOShps(turned, false, false, tDirCond{}, byTurned);
   fGetNewOShps(fGetIdtMtx(), false, false, tDirCond{}, byUpright);
-  // The hole divided in two beside the untouched fill, not joined to it.
-  ASSERT_EQ(byHost.size(), 3u);
+  // One outline: the hole joined to the fill, not divided in two beside it.
+  ASSERT_EQ(byHost.size(), 1u);
   EXPECT_EQ(byUpright.size(), 1u);
   ASSERT_EQ(byTurned.size(), byHost.size());
   for (std::size_t k = 0; k < byHost.size(); ++k) {

@@ -145,6 +145,20 @@ TEST_F(UiWriteOn, StrokesOfAMovingTextMoveWithIt) {
   }
   for (host::Id l : selectedLayers()) {
     EXPECT_EQ(host::keyCount(project(), lyrTfm(l, "ADBE Position")), 2) << "no key added";
+
+// A text turned upside down is written in as many strokes as upright: each
+// ring is one stroke, opened from its hole towards the outside as it is seen.
+TEST_F(UiWriteOn, ATurnedTextIsWrittenInTheSameStrokes) {
+  for (const double angle : {0.0, 180.0}) {
+    SCOPED_TRACE(angle);
+    nextCase();
+    const host::Id text = addText(u"Oo", 300, 300);
+    setNum(lyrTfm(text, "ADBE Rotate Z"), angle);
+    run("Gl_Writeon");
+    ASSERT_TRUE(dialogs().empty()) << dialogs().front();
+    const std::vector<host::Id> all = layers();
+    ASSERT_EQ(all.size(), 3u) << "one stroke layer per ring, and the text";
+    for (std::size_t k = 0; k + 1 < all.size(); ++k) EXPECT_TRUE(made(all.at(k)));
   }
 }
 
