@@ -145,6 +145,8 @@ TEST_F(UiWriteOn, StrokesOfAMovingTextMoveWithIt) {
   }
   for (host::Id l : selectedLayers()) {
     EXPECT_EQ(host::keyCount(project(), lyrTfm(l, "ADBE Position")), 2) << "no key added";
+  }
+}
 
 // A text turned upside down is written in as many strokes as upright: each
 // ring is one stroke, opened from its hole towards the outside as it is seen.
