@@ -195,9 +195,9 @@ void fPathReapGet(const tVioss& outlines, const tVioss& selected, std::uint8_t s
       for (const std::vector<tVio>& o : *others) edges.push_back(fGetReapSegBdxs(o));
     }
     const tVioss reaped = onePath ? tVioss{pathA} : tVioss{pathA, pathB};
-    const auto usable = [&](std::uint8_t failed, const tPt& c) {
-      return !failed && !fGetIsReapCrsWithShp(a.pt, b.pt, c, edges) && !fGetIsOnVertex(c, pathA, pathB) &&
-             fGetIsCornerInside(c, reaped);
+    const auto usable = [&](std::uint8_t failed, const tPt& at) {
+      return !failed && !fGetIsReapCrsWithShp(a.pt, b.pt, at, edges) && !fGetIsOnVertex(at, pathA, pathB) &&
+             fGetIsCornerInside(at, reaped);
     };
     const bool ok1 = usable(f1, c1);
     const bool ok2 = usable(f2, c2);
