@@ -9,9 +9,15 @@
 #include "kwLib/geo/kwLib_Math1.h"
 #include "kwLib/host/kwLib_Path1_Host.h"
 #include "path/fPathCutUtil.h"
+#include "path/fPathKeyed.h"
 #include "path/fPathSel.h"
+#include "suites/Utility.h"
 
 namespace {
+
+constexpr const char* SV_MSG_ONE_EDGE =
+    "Not connected, left as it was (both vertices of a two-vertex path make one edge; connect needs two edges "
+    "of one path, or one edge on each of two paths): ";
 
 double fGetPolyArea(const std::vector<tVio>& v) {
   double area = 0.0;
@@ -85,8 +91,9 @@ std::vector<std::vector<tVio>> fGetConnectedOutlines(const std::vector<std::vect
     const std::vector<tVio>& o = outlines[k];
     if (o.size() < 2) return {};
     // The host reports a path selected as a whole as every vertex selected:
-    // that is no edge to connect across.
-    if (selected.at(k).size() >= o.size()) return {};
+    // that is no edge to connect across, except on a two-vertex outline,
+    // whose one edge is both its vertices.
+    if (selected.at(k).size() >= o.size() && o.size() != 2) return {};
     runs.push_back(fGetEdgeIdxss(o, selected.at(k)));
   }
   if (outlines.size() == 1) {
@@ -142,11 +149,27 @@ void fPathConnectAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vect
   fThrowIf(fGetVioss(suites, pluginId, paths, time, outlines));
   fGetSelVioss(outlines, idxss, selected);
   const std::vector<std::vector<tVio>> made = fGetConnectedOutlines(outlines, selected, smooth ? 1 : 0);
-  if (made.empty()) return;
+  if (made.empty()) {
+    // Both vertices of a two-vertex outline read as the path chosen whole;
+    // alone they are one edge, and one outline needs two.
+    if (paths.size() == 1 && outlines.at(0).size() == 2 && selected.at(0).size() == 2) {
+      std::string label;
+      fAddPathLabel(suites, pluginId, layer, paths.at(0), label);
+      const std::string text = SV_MSG_ONE_EDGE + label;
+      fThrowIf(suites.Get<AEGP_UtilitySuite7>()->AEGP_ReportInfo(pluginId, text.c_str()));
+    }
+    return;
+  }
+  if (fRefuseKeyedPaths(suites, pluginId, layer, paths, "connected")) return;
   std::vector<tSt*> replaced = fGetPathPtrs(paths, paths.size());
   fThrowIf(fMakeDeleteMoveSelectPathProps(suites, pluginId, replaced, made, comp, time));
 }
 
 A_Err fPathConnect(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
-  return fRunPathVtxCmd(suites, pluginId, "SV_Path_Connect", fPathConnectAc, -1.0);
+  std::vector<std::vector<int>> idxss;
+  std::vector<tSt> paths;
+  bool sameParent = false, found = false;
+  fThrowIf(fGetPathVtxSel(suites, pluginId, idxss, paths, sameParent, found, true));
+  return fTryCatch(suites, pluginId, "SV_Path_Connect", fPathConnectAc, idxss, paths, nullptr, sameParent, found,
+                   -1.0);
 }

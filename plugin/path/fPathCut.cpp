@@ -5,6 +5,7 @@
 #include "kwLib/host/kwLib_Path1_Host.h"
 #include "path/fPathCutAuto.h"
 #include "path/fPathCutUtil.h"
+#include "path/fPathKeyed.h"
 #include "path/fPathSel.h"
 
 namespace {
@@ -71,13 +72,17 @@ void fPathCutManual(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vect
   const std::size_t pathCount = paths.size();
   std::size_t n = 0;
   for (const std::vector<tVio>& sel : selected) n += sel.size();
+  const bool two = n == 2 && pathCount == 2 && selected.at(0).size() == 1 && selected.at(1).size() == 1;
+  const bool cuts = n == 4 || (n == 3 && pathCount == 2) || (n == 2 && pathCount == 1) || two;
+  // Every kind of cut replaces all the chosen paths.
+  if (cuts && fRefuseKeyedPaths(suites, pluginId, env.layer, paths, "cut")) return;
   if (n == 4) {
     fPathCutX(suites, pluginId, env.comp, env.time, outlines, selected, paths, env.smooth);
   } else if (n == 3 && pathCount == 2) {
     fPathCutTraverse(suites, pluginId, env.comp, env.time, outlines, selected, paths, env.smooth);
   } else if (n == 2 && pathCount == 1) {
     fPathCutOne(suites, pluginId, env.comp, env.time, outlines, idxss, paths, env.smooth);
-  } else if (n == 2 && pathCount == 2 && selected.at(0).size() == 1 && selected.at(1).size() == 1) {
+  } else if (two) {
     fPathCutTwo(suites, pluginId, env.comp, env.time, outlines, idxss, paths, env.smooth);
   }
 }

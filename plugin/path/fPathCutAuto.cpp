@@ -20,6 +20,7 @@
 #include "path/fPathAutoOutlines.h"
 #include "path/fPathAutoShp.h"
 #include "path/fPathAutoSqr.h"
+#include "path/fPathKeyed.h"
 #include "path/fPathSlice.h"
 #include "suites/Utility.h"
 #include "util/fUtilMerge.h"
@@ -53,11 +54,12 @@ bool fIsSameOutlines(const tVioss& a, const tVioss& b) {
 }
 
 // Returns whether the group was rewritten. toComp: the matrix from the
-// outlines' coordinates to the composition.
-bool fCutAutoGroup(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, const A_Time& time,
-                   const std::function<const A_Matrix4&()>& toComp, std::vector<tSt>& paths,
+// outlines' coordinates to the composition. A group with a keyed path is left
+// as it was, its keyed paths named in `keyed`.
+bool fCutAutoGroup(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, AEGP_LayerH layer,
+                   const A_Time& time, const std::function<const A_Matrix4&()>& toComp, std::vector<tSt>& paths,
                    const std::vector<tPdv>& group, const std::vector<tPathDt>& dts, const tVioss& vioss, bool ccwMain,
-                   const tCutAutoOpts& opts) {
+                   const tCutAutoOpts& opts, std::string& keyed) {
   tVioss own;
   for (const tPdv& p : group) own.push_back(vioss.at(static_cast<std::size_t>(p.vios)));
   tVioss work;
@@ -74,14 +76,23 @@ bool fCutAutoGroup(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH
   // Nothing cut: the path groups keep their keys, expressions and flags.
   if (fIsSameOutlines(work, own)) return false;
   std::vector<tSt*> replaced;
-  for (const tPdv& p : group) replaced.push_back(&paths.at(static_cast<std::size_t>(p.st)));
+  std::string keyedHere;
+  for (const tPdv& p : group) {
+    tSt& path = paths.at(static_cast<std::size_t>(p.st));
+    replaced.push_back(&path);
+    if (fGetIsKeyedPath(suites, pluginId, path)) fAddPathLabel(suites, pluginId, layer, path, keyedHere);
+  }
+  if (!keyedHere.empty()) {
+    keyed += (keyed.empty() ? "" : ", ") + keyedHere;
+    return false;
+  }
   fThrowIf(fMakeDeleteMoveSelectPathProps(suites, pluginId, replaced, work, comp, time));
   return true;
 }
 
 // Returns whether anything of the layer was rewritten.
 bool fCutAutoLyr(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, AEGP_LayerH layer,
-                 const A_Time& time, const tCutAutoOpts& opts) {
+                 const A_Time& time, const tCutAutoOpts& opts, std::string& keyed) {
   std::vector<tSt> paths;
   fThrowIf(fGetPathProps(suites, pluginId, layer, paths));
   if (paths.empty()) return false;
@@ -138,7 +149,8 @@ bool fCutAutoLyr(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH c
   bool wrote = fReorderTL(suites, pluginId, groups, paths, vioss, dts, &asRead, comp, time) > 0;
   for (std::size_t g = groups.size(); g-- > 0;) {
     if (!groups[g].at(0).isValid) continue;
-    wrote |= fCutAutoGroup(suites, pluginId, comp, time, toComp, paths, groups[g], dts, vioss, ccwMain, opts);
+    wrote |=
+        fCutAutoGroup(suites, pluginId, comp, layer, time, toComp, paths, groups[g], dts, vioss, ccwMain, opts, keyed);
   }
   return wrote;
 }
@@ -179,13 +191,13 @@ A_Err fPathCutAutoBatch(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, bool&
   fThrowIf(quiet.fStart());
   A_Err result = A_Err_NONE;
   bool wrote = false;
-  std::string codeMsg, exMsg, refusedMsg;
+  std::string codeMsg, exMsg, refusedMsg, keyed;
   for (AEGP_LayerH layer : layers) {
     try {
       // Each layer in a group of its own: a layer that fails half-way is taken
       // back whole instead of keeping a half-written group of paths.
       fThrowIf(fTryCatch(suites, pluginId, SV_UNDO_CUT_LAYER, [&](AEGP_SuiteHandler& s, AEGP_PluginID id) {
-        wrote |= fCutAutoLyr(s, id, comp, layer, time, opts);
+        wrote |= fCutAutoLyr(s, id, comp, layer, time, opts, keyed);
         return A_Err_NONE;
       }));
     } catch (A_Err code) {
@@ -205,12 +217,13 @@ A_Err fPathCutAutoBatch(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, bool&
     // whole by the runner and shown once by the frame.
     if (result == A_Err_NONE && !wrote) {
       fThrowIf(quiet.fEnd());
-      throw tRefused(refusedMsg);
+      throw tRefused(keyed.empty() ? refusedMsg : refusedMsg + "\n" + fGetKeyedLeftMsg("cut", keyed));
     }
     fThrowIf(report->AEGP_ReportInfo(pluginId, refusedMsg.c_str()));
   }
   if (!codeMsg.empty()) fThrowIf(report->AEGP_ReportInfo(pluginId, codeMsg.c_str()));
   if (!exMsg.empty()) fThrowIf(report->AEGP_ReportInfo(pluginId, exMsg.c_str()));
+  if (!keyed.empty()) fThrowIf(report->AEGP_ReportInfo(pluginId, fGetKeyedLeftMsg("cut", keyed).c_str()));
   fThrowIf(quiet.fEnd());
   // The cut selects its new paths; the layers are selected again. Nothing cut
   // and nothing to deselect: the selection is as it was, and no change is made.

@@ -6,11 +6,11 @@
 #include "kwLib/host/kwLib_AEGP1.h"
 #include "kwLib/host/kwLib_AEGP1_Runner.h"
 #include "kwLib/host/kwLib_AEGP1_Settings.h"
-#include "kwLib/geo/kwLib_Encode1.h"
 #include "kwLib/geo/kwLib_Matrix1.h"
 #include "kwLib/host/kwLib_Matrix1_Host.h"
 #include "kwLib/host/kwLib_Path1_Host.h"
 #include "kwLib/host/kwLib_Path1_Props.h"
+#include "path/fPathKeyed.h"
 #include "path/fPathSel.h"
 #include "path/fPathUser.h"
 #include "suites/Utility.h"
@@ -19,9 +19,21 @@
 
 namespace {
 
-constexpr const char* SV_MSG_BAD_DISTANCE = "The merge distance is not a number.";
+constexpr const char* SV_NAME_MERGE_DISTANCE = "Pa_EtMergebyDistance";
 constexpr const char* SV_MSG_TOO_FEW_LEFT =
-    "Not merged, left as they were (a closed path keeps at least three vertices): ";
+    "Not merged, left as they were (a closed path keeps at least three vertices, an open one two): ";
+
+// The distance, refused before the command starts when it is no finite
+// number: "inf" reads as a number and would fuse every path into one vertex.
+double fGetMergeDistance(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
+  double distance = 0.0;
+  fThrowIf(fGetUiTextNumber(suites, pluginId, SV_NAME_SETTINGS, SV_NAME_MERGE_DISTANCE, distance));
+  if (!std::isfinite(distance)) {
+    throw tOptionRefused(std::string("The option ") + SV_NAME_MERGE_DISTANCE +
+                         " is not a finite number; nothing was changed.");
+  }
+  return distance;
+}
 
 // The vertex points in composition space: through the path's groups, the
 // layer and its parents.
@@ -51,7 +63,8 @@ void fPathMergeDistance(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::
   if (!comp || layers.empty()) return;
   A_Time time{0, 1};
   fThrowIf(fGetTime(suites, comp, time));
-  std::string left;  // the closed outlines the merge would have flattened, by layer and path
+  std::string left;   // the paths the merge would have flattened, by layer and path
+  std::string keyed;  // the keyed paths it would have changed at this time only
   for (AEGP_LayerH layer : layers) {
     std::vector<tSt> paths;
     fGetUserPathProps(suites, pluginId, layer, paths);
@@ -64,18 +77,23 @@ void fPathMergeDistance(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::
       const std::size_t n = vios.size();
       fUtilMergeByDist(vios, fGetCmpPts(suites, pluginId, comp, layer, path, vios), distance, open);
       if (vios.size() == n) continue;
-      if (!open && vios.size() < 3) {
-        std::u16string layerName, pathName;
-        fThrowIf(fGetLyrNm(suites, pluginId, layer, layerName));
-        fThrowIf(fGetStrmNm(suites, pluginId, path, pathName));
-        left += (left.empty() ? "" : ", ") + f16To8(layerName) + " / " + f16To8(pathName);
+      // A stroked open line keeps its two ends, as an outline keeps an area.
+      if (vios.size() < (open ? 2u : 3u)) {
+        fAddPathLabel(suites, pluginId, layer, path, left);
+        continue;
+      }
+      if (fGetIsKeyedPath(suites, pluginId, path)) {
+        fAddPathLabel(suites, pluginId, layer, path, keyed);
         continue;
       }
       fThrowIf(fSetPathVal(suites, pluginId, path, comp, time, vios, nullptr, nullptr, nullptr));
     }
   }
-  if (left.empty()) return;
-  const std::string text = SV_MSG_TOO_FEW_LEFT + left;
+  // Both reasons in one message.
+  std::string text;
+  if (!left.empty()) text = SV_MSG_TOO_FEW_LEFT + left;
+  if (!keyed.empty()) text += (text.empty() ? "" : "\n") + fGetKeyedLeftMsg("merged", keyed);
+  if (text.empty()) return;
   fThrowIf(suites.Get<AEGP_UtilitySuite7>()->AEGP_ReportInfo(pluginId, text.c_str()));
 }
 
@@ -99,6 +117,7 @@ void fPathMergeSel(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vecto
   const std::size_t n = vios.size();
   fUtilMergeBySel(vios, sel, open);
   if (vios.size() == n) return;
+  if (fRefuseKeyedPaths(suites, pluginId, layer, paths, "merged")) return;
   fThrowIf(fSetPathVal(suites, pluginId, path, comp, time, vios, nullptr, nullptr, nullptr));
 }
 
@@ -114,12 +133,8 @@ A_Err fPathMerge(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
                      -1.0);
   }
   double distance = 0.0;
-  fThrowIf(fGetUiTextNumber(suites, pluginId, SV_NAME_SETTINGS, "Pa_EtMergebyDistance", distance));
-  // "inf" reads as a number and would fuse every path into one vertex.
-  if (!std::isfinite(distance)) {
-    fThrowIf(suites.Get<AEGP_UtilitySuite7>()->AEGP_ReportInfo(pluginId, SV_MSG_BAD_DISTANCE));
-    return A_Err_NONE;
-  }
+  const auto read = [&](AEGP_SuiteHandler& s, AEGP_PluginID id) { distance = fGetMergeDistance(s, id); };
+  if (!fGetIsOptionOk(suites, pluginId, read)) return A_Err_NONE;
   return fTryCatch(suites, pluginId, "SV_Path_Merge", fPathMergeDistance, idxss, paths, nullptr, sameParent, found,
                    distance);
 }

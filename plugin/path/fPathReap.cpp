@@ -1,11 +1,13 @@
 #include "path/fPathReap.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "kwLib/geo/kwLib_Math1.h"
 #include "kwLib/host/kwLib_Path1_Host.h"
 #include "kwLib/host/kwLib_Path1_Props.h"
 #include "path/fPathCutUtil.h"
+#include "path/fPathKeyed.h"
 #include "path/fPathSel.h"
 
 namespace {
@@ -45,6 +47,40 @@ bool fGetIsOnVertex(const tPt& c, const std::vector<tVio>& a, const std::vector<
     }
   }
   return false;
+}
+
+// Whether segments a-b and c-d lie on one line and share a stretch longer
+// than the tolerance: a corner edge along an outline edge crosses nothing,
+// yet it would fold the outline back on itself.
+bool fGetIsOverlapSegs(const tPt& a, const tPt& b, const tPt& c, const tPt& d) {
+  const tPt ab = b - a;
+  const double len = fGetLen(ab);
+  if (len <= SV_TOL) return false;
+  if (std::fabs(fGetCrsZ(ab, c - a)) / len >= SV_TOL || std::fabs(fGetCrsZ(ab, d - a)) / len >= SV_TOL) return false;
+  const double tc = fGetDot(c - a, ab) / len, td = fGetDot(d - a, ab) / len;
+  return std::min(len, std::max(tc, td)) - std::max(0.0, std::min(tc, td)) > SV_TOL;
+}
+
+bool fGetIsOnEdges(const tPt& p, const std::vector<tReapSegBdx>& edges) {
+  for (const tReapSegBdx& e : edges) {
+    const tPt ab = e.b - e.a;
+    const double ll = fGetSqrLen(ab);
+    const double t = ll == 0.0 ? 0.0 : std::clamp(fGetDot(p - e.a, ab) / ll, 0.0, 1.0);
+    if (fGetLen(e.a + ab * t - p) < SV_TOL) return true;
+  }
+  return false;
+}
+
+// Whether the corner lies in what the reaped outlines enclose, edges
+// included: inside an odd number of them (in a fill, not in its hole). A
+// corner outside makes pieces that reach beyond the outline.
+bool fGetIsCornerInside(const tPt& c, const tVioss& outlines) {
+  bool inside = false;
+  for (const std::vector<tVio>& o : outlines) {
+    if (fGetIsOnEdges(c, fGetReapSegBdxs(o))) return true;
+    if (fGetIsInsideShape(c, fGetVtxs(o))) inside = !inside;
+  }
+  return inside;
 }
 
 // The closed outlines of the chosen paths' group beside them: a corner edge
@@ -100,10 +136,12 @@ bool fGetIsReapCrsWithShp(const tPt& a, const tPt& b, const tPt& c, const std::v
   const tRect box1 = fGetBdBox(a, c), box2 = fGetBdBox(b, c);
   for (const std::vector<tReapSegBdx>& list : edges) {
     for (const tReapSegBdx& e : list) {
-      if (fGetIsCrsBdBox(e.box, box1) && fGetIsCrsSegs(a, c, e.a, e.b, false)) return true;
+      if (!fGetIsCrsBdBox(e.box, box1)) continue;
+      if (fGetIsCrsSegs(a, c, e.a, e.b, false) || fGetIsOverlapSegs(a, c, e.a, e.b)) return true;
     }
     for (const tReapSegBdx& e : list) {
-      if (fGetIsCrsBdBox(e.box, box2) && fGetIsCrsSegs(b, c, e.a, e.b, false)) return true;
+      if (!fGetIsCrsBdBox(e.box, box2)) continue;
+      if (fGetIsCrsSegs(b, c, e.a, e.b, false) || fGetIsOverlapSegs(b, c, e.a, e.b)) return true;
     }
   }
   return false;
@@ -156,8 +194,13 @@ void fPathReapGet(const tVioss& outlines, const tVioss& selected, std::uint8_t s
     if (others) {
       for (const std::vector<tVio>& o : *others) edges.push_back(fGetReapSegBdxs(o));
     }
-    const bool ok1 = !f1 && !fGetIsReapCrsWithShp(a.pt, b.pt, c1, edges) && !fGetIsOnVertex(c1, pathA, pathB);
-    const bool ok2 = !f2 && !fGetIsReapCrsWithShp(a.pt, b.pt, c2, edges) && !fGetIsOnVertex(c2, pathA, pathB);
+    const tVioss reaped = onePath ? tVioss{pathA} : tVioss{pathA, pathB};
+    const auto usable = [&](std::uint8_t failed, const tPt& at) {
+      return !failed && !fGetIsReapCrsWithShp(a.pt, b.pt, at, edges) && !fGetIsOnVertex(at, pathA, pathB) &&
+             fGetIsCornerInside(at, reaped);
+    };
+    const bool ok1 = usable(f1, c1);
+    const bool ok2 = usable(f2, c2);
     if (ok1 && ok2) {
       const tPt mid = (a.pt + b.pt) * 0.5;
       c = fGetSqrLen(c1, mid) < fGetSqrLen(c2, mid) ? c1 : c2;
@@ -214,6 +257,7 @@ void fPathReapAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<
   tVioss result;
   fPathReapGet(outlines, selected, env.smooth, ccw, nullptr, result, &others);
   if (result.empty()) return;
+  if (fRefuseKeyedPaths(suites, pluginId, env.layer, paths, "reaped")) return;
   std::vector<tSt*> replaced = fGetPathPtrs(paths, paths.size());
   fThrowIf(fMakeDeleteMoveSelectPathProps(suites, pluginId, replaced, result, env.comp, env.time));
 }

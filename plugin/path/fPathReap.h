@@ -28,8 +28,9 @@ void fPathReapAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<
 
 // The reap of the two selected vertices (both on outlines[0], or the first
 // of outlines[0] and of outlines[1]). corner: the point to use, skipping the
-// search and its crossing test; null: found here, its edges crossing none of
-// the outlines nor of `others` (the rest of their group). result is assigned
+// search and its tests; null: found here, its edges crossing (or running
+// along) none of the outlines nor of `others` (the rest of their group), the
+// corner inside what the outlines enclose or on their edge. result is assigned
 // two outlines (one path) or one (two paths); untouched when nothing can be
 // made.
 void fPathReapGet(const tVioss& outlines, const tVioss& selected, std::uint8_t smooth, std::uint8_t ccw,
@@ -38,7 +39,8 @@ void fPathReapGet(const tVioss& outlines, const tVioss& selected, std::uint8_t s
 // q along its out direction; failed when they do not cross.
 tPt fGetReapCrsPtAB(const tVio& p, const tVio& q, const std::vector<tVio>& pathP, const std::vector<tVio>& pathQ,
                     std::uint8_t& failed);
-// Whether a-c or b-c properly crosses an edge of the outlines.
+// Whether a-c or b-c properly crosses an edge of the outlines, or runs
+// along one (on its line, sharing more than a point).
 bool fGetIsReapCrsWithShp(const tPt& a, const tPt& b, const tPt& c, const std::vector<std::vector<tReapSegBdx>>& edges);
 // Rounds the vertex at k of a closed list (handles along the difference of
 // its neighbour vectors, the longer scaled by the squared-length ratio).

@@ -9,14 +9,15 @@
 #include "util/fUtilMerge.h"
 
 A_Err fGetPathVtxSel(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<std::vector<int>>& idxss,
-                     std::vector<tSt>& paths, bool& sameParent, bool& found) {
+                     std::vector<tSt>& paths, bool& sameParent, bool& found, bool keepTwo) {
   std::vector<std::vector<int>> allIdxss;
   std::vector<tSt> allPaths;
   std::vector<int> counts;
   const A_Err err = fGetSelIdxss(suites, pluginId, allIdxss, allPaths, &counts, sameParent, found);
   if (err || !found) return err;
   for (std::size_t k = 0; k < allIdxss.size(); ++k) {
-    if (static_cast<long long>(allIdxss[k].size()) >= counts.at(k)) continue;
+    const int count = counts.at(k);
+    if (static_cast<long long>(allIdxss[k].size()) >= count && !(keepTwo && count == 2)) continue;
     idxss.push_back(std::move(allIdxss[k]));
     paths.push_back(std::move(allPaths.at(k)));
   }

@@ -9,6 +9,7 @@
 #include "kwLib/host/kwLib_Path1_Host.h"
 #include "kwLib/host/kwLib_Path1_Props.h"
 #include "path/fPathCutUtil.h"
+#include "path/fPathKeyed.h"
 #include "path/fPathSel.h"
 #include "path/fPathUser.h"
 #include "suites/DynamicStream.h"
@@ -226,10 +227,13 @@ void fPathSliceAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector
       continue;
     }
     // The ray passes through what it may not cut: an open path would come
-    // back closed, and the write-on's own paths are not the user's.
+    // back closed, a keyed one would lose its keys, and the write-on's own
+    // paths are not the user's.
     bool open = false;
     fThrowIf(fGetIsOpenPath(suites, pluginId, siblings[k], env.time, open));
-    if (open || fGetIsSVPath(suites, pluginId, siblings[k], owner)) outlines.at(k).clear();
+    if (open || fGetIsKeyedPath(suites, pluginId, siblings[k]) || fGetIsSVPath(suites, pluginId, siblings[k], owner)) {
+      outlines.at(k).clear();
+    }
   }
   outlines.at(static_cast<std::size_t>(pos)) = vios;
 
@@ -238,6 +242,8 @@ void fPathSliceAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector
   fPathGetSlice(suites, pluginId, env.comp, env.layer, parent, outlines, pos, &startVio, env.smooth, angle, result,
                 usedIdxs);
   if (result.empty()) return;
+  // The siblings met are never keyed: only the chosen path may be.
+  if (fRefuseKeyedPaths(suites, pluginId, env.layer, paths, "sliced")) return;
   std::vector<tSt*> replaced;
   for (int k : usedIdxs) replaced.push_back(&siblings.at(static_cast<std::size_t>(k)));
   fThrowIf(fMakeDeleteMoveSelectPathProps(suites, pluginId, replaced, result, env.comp, env.time));

@@ -92,6 +92,12 @@ TEST_F(PathConnectTest, OneEdgeOfEachOfTwoOutlinesJoinsThem) {
        {1},
        {0},
        {{10, 0}, {10, 10}, {0, 10}, {0, 0}, {10, 0}, {20, 0}, {20, 10}, {20, 0}}},
+      // Both its vertices chosen: its one edge, the segment kept straight across.
+      {"both vertices of a two-vertex outline",
+       poly({{20, 0}, {20, 10}}),
+       {1, 2},
+       {0, 1},
+       {{10, 10}, {0, 10}, {0, 0}, {10, 0}, {20, 0}, {20, 10}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -196,6 +202,24 @@ TEST_F(PathConnectTest, SelectionsThatDoNotFitChangeNothing) {
   scene({poly(kOctagon)});
   select({});
   expectNothingDone("Pa_Connect", false);
+}
+
+// Both vertices of a two-vertex outline alone are one edge, and one outline
+// needs two: the user is told, nothing changes.
+TEST_F(PathConnectTest, ATwoVertexOutlineAloneIsOneEdgeAndSaysSo) {
+  scene({poly({{0, 0}, {10, 0}})});
+  host::renameProperty(project(), paths.at(0), u"Sliver");
+  selectVertices({{paths.at(0), {0, 1}}});
+  const std::string before = dumpWithPathsSelected();
+  const std::vector<std::string> names = history();
+  run("Pa_Connect");
+  EXPECT_EQ(dialogs(), std::vector<std::string>{
+                           "Not connected, left as it was (both vertices of a two-vertex path make one edge; connect "
+                           "needs two edges of one path, or one edge on each of two paths): Shape / Sliver"});
+  EXPECT_TRUE(sameDump(dump(), before));
+  std::vector<std::string> after = history();
+  if (!after.empty() && after.back() == "GetSelectedIndexes") after.pop_back();
+  EXPECT_EQ(after, names);
 }
 
 TEST_F(PathConnectTest, RunsAndOpenedSides) {

@@ -135,10 +135,11 @@ TEST_F(PathMergeTest, ByDistanceLeavesOutlinesThatWouldFallBelowThreeVertices) {
     std::string message;
   };
   const Case cases[] = {
-      {"a dot beside a square", "5", 4, "Not merged, left as they were (a closed path keeps at least three vertices): "
-                                        "Shape / Dot"},
+      {"a dot beside a square", "5", 4,
+       "Not merged, left as they were (a closed path keeps at least three vertices, an open one two): Shape / Dot"},
       {"a distance larger than everything", "1e9", 5,
-       "Not merged, left as they were (a closed path keeps at least three vertices): Shape / Square, Shape / Dot"},
+       "Not merged, left as they were (a closed path keeps at least three vertices, an open one two): "
+       "Shape / Square, Shape / Dot"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -162,6 +163,38 @@ TEST_F(PathMergeTest, ByDistanceLeavesOutlinesThatWouldFallBelowThreeVertices) {
     } else {
       EXPECT_EQ(history().back(), "SV_Path_Merge");
     }
+  }
+}
+
+// An open line keeps its two ends: one the distance would shrink to a single
+// vertex is left as it was and named with the closed outlines; one that keeps
+// two vertices merges.
+TEST_F(PathMergeTest, ByDistanceLeavesOpenLinesTheirTwoEnds) {
+  struct Case {
+    const char* name;
+    host::PathShape line;
+    std::size_t after;
+    std::vector<std::string> messages;
+  };
+  const std::vector<Case> cases = {
+      {"three vertices within the distance", poly({{0, 0}, {30, 0}, {60, 0}}, true), 3,
+       {"Not merged, left as they were (a closed path keeps at least three vertices, an open one two): "
+        "Shape / Line"}},
+      {"two pairs within the distance", poly({{0, 0}, {30, 0}, {200, 0}, {230, 0}}, true), 2, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    nextCase();
+    const host::Id path = addShapes(layer, {c.line}).at(0);
+    host::renameProperty(project(), path, u"Line");
+    host::addProperty(project(), groupContents(host::childAt(project(), contentsOf(layer), 0)),
+                      "ADBE Vector Graphic - Stroke");
+    select({layer});
+    byDistance("50");
+    run("Pa_Merge");
+    EXPECT_EQ(dialogs(), c.messages);
+    EXPECT_EQ(vertices(path).size(), c.after);
+    EXPECT_TRUE(pathAt(path).open);
   }
 }
 
@@ -216,7 +249,8 @@ TEST_F(PathMergeTest, InfiniteDistanceIsRefusedWithAMessage) {
   byDistance("inf");
   const std::string before = dump();
   run("Pa_Merge");
-  EXPECT_EQ(dialogs(), std::vector<std::string>{"The merge distance is not a number."});
+  EXPECT_EQ(dialogs(), std::vector<std::string>{"The option Pa_EtMergebyDistance is not a finite number; nothing "
+                                                "was changed."});
   EXPECT_TRUE(sameDump(dump(), before));
 }
 

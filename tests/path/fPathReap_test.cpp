@@ -32,10 +32,10 @@ TEST(PathReapGet, DividesOneOutlineThroughACorner) {
     std::size_t side1, side2;
   };
   const Case cases[] = {
-      // The foot of L off its stem, pointed at the stem's inner edge on the baseline.
-      {u"L", 2, 4, {19.68, 0.0}, 4, 6},
-      // v into its two strokes, pointed below the crotch on the baseline.
-      {u"v", 2, 5, {32.9, 0.0}, 5, 6},
+      // The arms of k off its stem, pointed inside the stem.
+      {u"k", 2, 8, {15.73, -29.0}, 8, 7},
+      // The stem of Y off its arms, pointed below the crotch.
+      {u"Y", 5, 8, {30.54, -27.38}, 5, 8},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << char(c.ch[0]));
@@ -64,10 +64,10 @@ TEST(PathReapGet, DividesOneOutlineThroughACorner) {
 }
 
 TEST(PathReapGet, JoinsTwoOutlinesThroughOneCorner) {
-  for (const char16_t* ch : {u"A", u"o"}) {
+  for (const char16_t* ch : {u"A"}) {
     SCOPED_TRACE(testing::Message() << char(ch[0]));
     const tVioss g = Glyph(ch);
-    const int a = std::u16string(ch) == u"A" ? 4 : 2;
+    const int a = 4;
     tVioss result;
     fPathReapGet(g, Sel(g, {{a}, {0}}), 0, MainCcw(g), nullptr, result);
     ASSERT_EQ(result.size(), 1u);
@@ -109,21 +109,49 @@ TEST(PathReapGet, NothingWhenNoCornerWorks) {
 }
 
 TEST(PathReapGet, CandidatesThatCutTheOutlineOrSitOnAVertexAreSkipped) {
-  // L at 2 and 4: one candidate is the inner foot corner (19.68, 0), the other
-  // lands on vertex 3 and would close a flat side: the first is used.
+  // L at 2 and 4: one candidate lands on vertex 3 and would close a flat
+  // side; the other, the inner foot corner (19.68, 0), is reached along the
+  // bottom edge and would fold it back: neither is used.
   const tVioss l = Glyph(u"L");
   tVioss result;
   fPathReapGet({l[0]}, Sel(l, {{2, 4}}), 0, MainCcw(l), nullptr, result);
-  ASSERT_EQ(result.size(), 2u);
-  EXPECT_NEAR(result[0].back().pt.x, l[0][2].pt.x, 1e-9);
-  EXPECT_GT(std::fabs(SignedArea(result[0])), 1.0);
-  EXPECT_GT(std::fabs(SignedArea(result[1])), 1.0);
+  EXPECT_TRUE(result.empty());
 
-  // Crossing test: a-c or b-c through an edge counts, touching does not.
+  // Crossing test: a-c or b-c through an edge counts, and so does running
+  // along one; touching does not.
   const std::vector<std::vector<tReapSegBdx>> edges{fGetReapSegBdxs(Poly({{0, 0}, {10, 0}, {10, 10}, {0, 10}}))};
   EXPECT_TRUE(fGetIsReapCrsWithShp(tPt{5, 5}, tPt{6, 5}, tPt{5, 20}, edges));
   EXPECT_FALSE(fGetIsReapCrsWithShp(tPt{5, 5}, tPt{6, 5}, tPt{5, 9}, edges));
   EXPECT_FALSE(fGetIsReapCrsWithShp(tPt{5, 5}, tPt{6, 5}, tPt{5, 10}, edges));  // touching
+  EXPECT_TRUE(fGetIsReapCrsWithShp(tPt{2, 10}, tPt{20, 5}, tPt{8, 10}, edges));  // along the top edge
+  EXPECT_FALSE(fGetIsReapCrsWithShp(tPt{10, 10}, tPt{20, 5}, tPt{20, 10}, edges));  // on its line, one point shared
+}
+
+// A corner reached along an outline edge folds the outline back on itself;
+// one outside the outline makes pieces that reach beyond it. Neither is used.
+TEST(PathReapGet, CornersAlongAnEdgeOrOutsideTheOutlineAreUnusable) {
+  struct Case {
+    const char* what;
+    tVioss outlines;
+    std::vector<std::vector<int>> sel;
+  };
+  const tVioss v = Glyph(u"v"), o = Glyph(u"o");
+  const Case cases[] = {
+      // Below the crotch on the baseline, reached from vertex 5 along the bottom edge.
+      {"v at its crotch and bottom right", {v[0]}, {{2, 5}}},
+      // Both tangent crossings lie outside a convex outline.
+      {"a hexagon at its side corners",
+       {Poly({{0, 0}, {5, 10}, {15, 10}, {20, 0}, {15, -10}, {5, -10}})},
+       {{0, 3}}},
+      // The ring's right and the hole's top: the corner at the ring's box corner.
+      {"o joined through a corner outside the ring", o, {{2}, {0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    tVioss result;
+    fPathReapGet(c.outlines, Sel(c.outlines, c.sel), 0, MainCcw(c.outlines), nullptr, result);
+    EXPECT_TRUE(result.empty());
+  }
 }
 
 TEST(PathReapGet, AGivenCornerIsUsedAsItIs) {
@@ -172,10 +200,10 @@ TEST(PathReapGet, SmoothReapRoundsWithTheSquaredRatio) {
 }
 
 TEST(PathReapGet, SmoothRoundsExactlyOneCorner) {
-  for (const char16_t* ch : {u"v", u"L"}) {
+  for (const char16_t* ch : {u"k", u"Y"}) {
     SCOPED_TRACE(testing::Message() << char(ch[0]));
     const tVioss g = Glyph(ch);
-    const std::vector<int> pair = std::u16string(ch) == u"v" ? std::vector<int>{2, 5} : std::vector<int>{2, 4};
+    const std::vector<int> pair = std::u16string(ch) == u"k" ? std::vector<int>{2, 8} : std::vector<int>{5, 8};
     tVioss result;
     fPathReapGet({g[0]}, Sel(g, {pair}), 1, MainCcw(g), nullptr, result);
     ASSERT_EQ(result.size(), 2u);
@@ -198,8 +226,8 @@ TEST_F(PathReapTest, ReapsGlyphsThroughTheStandIn) {
     std::vector<std::size_t> sizes;
   };
   const Case cases[] = {
-      {u"L", {{0, {2, 4}}}, {4, 6}},
-      {u"v", {{0, {2, 5}}}, {5, 6}},
+      {u"k", {{0, {2, 8}}}, {8, 7}},
+      {u"Y", {{0, {5, 8}}}, {5, 8}},
       {u"A", {{0, {4}}, {1, {0}}}, {15}},
   };
   for (const Case& c : cases) {
@@ -223,28 +251,30 @@ TEST_F(PathReapTest, ReapsGlyphsThroughTheStandIn) {
   }
 }
 
-// A hexagon reaped at its two side corners has two candidates at equal
-// distance, above and below; the one above wins the tie. A third outline of
-// the group across the edge to it leaves the one below.
+// An outline notched at (0, 0) and (20, 0), reaped at the notches, has two
+// candidates inside it at equal distance, above and below; the one below
+// wins the tie. A third outline of the group across the edge to it leaves
+// the one above.
 TEST_F(PathReapTest, ACornerEdgeMayNotRunThroughAnotherOutlineOfTheGroup) {
-  const host::PathShape hexagon = poly({{0, 0}, {5, 10}, {15, 10}, {20, 0}, {15, -10}, {5, -10}});
-  const host::PathShape square = poly({{6, 13}, {9, 13}, {9, 17}, {6, 17}});
+  const host::PathShape hexagon = poly({{0, 0},  {-10, -10}, {-10, -30}, {30, -30}, {30, -10},
+                                        {20, 0}, {30, 10},   {30, 30},   {-10, 30}, {-10, 10}});
+  const host::PathShape square = poly({{2, 4}, {6, 4}, {6, 8}, {2, 8}});
   struct Case {
     const char* what;
     std::vector<host::PathShape> shapes;
     double cornerY;
   };
   const Case cases[] = {
-      {"the hexagon alone", {hexagon}, 20},
-      {"a square across the edge to the corner above", {hexagon, square}, -20},
-      {"the square before the hexagon", {square, hexagon}, -20},
+      {"the notched outline alone", {hexagon}, 10},
+      {"a square across the edge to the corner below", {hexagon, square}, -10},
+      {"the square before the notched outline", {square, hexagon}, -10},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     nextCase();
     const std::vector<host::Id> ps = addShapes(layer, c.shapes);
     const host::Id hex = c.shapes.front() == hexagon ? ps.front() : ps.back();
-    selectVertices({{hex, {0, 3}}});
+    selectVertices({{hex, {0, 5}}});
     run("Pa_Reap");
     EXPECT_TRUE(dialogs().empty());
     const std::vector<host::Id> now = pathGroups(groupContents(host::childAt(project(), contentsOf(layer), 0)));
@@ -265,10 +295,10 @@ TEST_F(PathReapTest, MergeInAdvanceMakesTwoOfFour) {
   for (const char* merge : {"true", "false"}) {
     SCOPED_TRACE(merge);
     nextCase();
-    layer = addGlyph(u"v");
+    layer = addGlyph(u"k");
     setOption("Pa_MergePointsinAdvance", merge);
     // Two adjacent pairs: merged, two vertices remain and reap works.
-    selectVertices({{paths().at(0), {1, 2, 5, 6}}});
+    selectVertices({{paths().at(0), {2, 3, 5, 6}}});
     run("Pa_Reap");
     EXPECT_TRUE(dialogs().empty());
     EXPECT_EQ(paths().size(), std::string(merge) == "true" ? 2u : 1u);
@@ -306,8 +336,8 @@ TEST_F(PathReapTest, NothingToDoChangesNothing) {
 
 TEST_F(PathReapTest, ReapIsOneUndoEntryAndLeavesNoTraceOnFailure) {
   const auto scene = [&] {
-    layer = addGlyph(u"L");
-    selectVertices({{paths().at(0), {2, 4}}});
+    layer = addGlyph(u"k");
+    selectVertices({{paths().at(0), {2, 8}}});
   };
   expectOneUndoEntry(scene, "Pa_Reap", "SV_Path_Reap", true);
   expectNoTraceAtEveryCall(scene, "Pa_Reap");

@@ -204,6 +204,30 @@ TEST_F(PathSliceTest, OpenAndGeneratedPathsAreNotCut) {
   expectNothingDone("Pa_T", true);
 }
 
+// A keyed path is passed as an open one is: cut or joined it would lose its
+// keys. The ray up from the fill's bottom joins the hole beyond it.
+TEST_F(PathSliceTest, KeyedPathsArePassedAndKeepTheirKeys) {
+  host::Id shapes = host::kNoId;
+  const std::vector<host::Id> ps = addShapes(
+      shapes, {poly({{0, 0}, {100, 0}, {100, 100}, {50, 100}, {0, 100}}), poly({{10, 70}, {90, 70}, {90, 75}, {10, 75}}),
+               poly({{30, 30}, {30, 50}, {70, 50}, {70, 30}})});
+  const host::Id keyed = pathStream(ps.at(1));
+  ASSERT_GE(host::insertKey(project(), keyed, host::Time{0, 30}), 0);
+  ASSERT_GE(host::insertKey(project(), keyed, host::Time{30, 30}), 0);
+  host::Value moved;
+  moved.path = poly({{10, 60}, {90, 60}, {90, 65}, {10, 65}});
+  ASSERT_TRUE(host::setKeyValue(project(), keyed, 1, moved));
+  selectVertices({{ps.at(0), {3}}});
+  run("Pa_T");
+  EXPECT_TRUE(dialogs().empty());
+  const std::vector<host::Id> now = pathGroups(groupContents(host::childAt(project(), contentsOf(shapes), 0)));
+  ASSERT_EQ(now.size(), 2u);
+  EXPECT_EQ(vertices(now.at(0)).size(), 5u + 1 + 4 + 1 + 1);  // fill, hole, one vertex inserted on the hole
+  EXPECT_EQ(now.at(1), ps.at(1));
+  EXPECT_EQ(host::keyCount(project(), keyed), 2);
+  EXPECT_EQ(host::keyAt(project(), keyed, 1)->value.path, moved.path);
+}
+
 TEST_F(PathSliceTest, SmoothEdgesGiveThirdLengthHandles) {
   for (const char* smooth : {"true", "false"}) {
     SCOPED_TRACE(smooth);

@@ -206,10 +206,10 @@ void fScenePreComposed(tSweepBuild& b) {
   b.selectLayers({0});
 }
 
-// The glyph "L" with the vertices at the ends of its foot's inner edge selected.
+// The glyph "k" with the stem corners where its arms meet selected.
 void fSceneReap(tSweepBuild& b) {
-  b.load(sweep::fGlyphScene(u"L"));
-  b.selectVertices(0, {2, 4});
+  b.load(sweep::fGlyphScene(u"k"));
+  b.selectVertices(0, {2, 8});
 }
 
 // One shape layer holding one closed polygon, selected.

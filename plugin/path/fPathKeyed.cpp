@@ -1,0 +1,43 @@
+#include "path/fPathKeyed.h"
+
+#include "kwLib/geo/kwLib_Encode1.h"
+#include "kwLib/host/kwLib_AEGP1.h"
+#include "kwLib/host/kwLib_Path1_Host.h"
+#include "kwLib/host/kwLib_Path1_Props.h"
+#include "suites/Utility.h"
+
+bool fGetIsKeyedPath(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& pathGroup) {
+  int keys = 0;
+  fThrowIf(fGetPathKeyNum(suites, pluginId, pathGroup, keys));
+  return keys > 0;
+}
+
+void fAddPathLabel(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer, tSt& pathGroup,
+                   std::string& labels) {
+  std::u16string layerName, pathName;
+  fThrowIf(fGetLyrNm(suites, pluginId, layer, layerName));
+  fThrowIf(fGetStrmNm(suites, pluginId, pathGroup, pathName));
+  labels += (labels.empty() ? "" : ", ") + f16To8(layerName) + " / " + f16To8(pathName);
+}
+
+std::string fGetKeyedLeftMsg(const std::string& done, const std::string& labels) {
+  return "Not " + done + ", left as they were (a keyed path would change at the current time only): " + labels;
+}
+
+std::string fGetKeyedPathLabels(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer,
+                                std::vector<tSt>& paths) {
+  std::string labels;
+  for (tSt& path : paths) {
+    if (fGetIsKeyedPath(suites, pluginId, path)) fAddPathLabel(suites, pluginId, layer, path, labels);
+  }
+  return labels;
+}
+
+bool fRefuseKeyedPaths(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer,
+                       std::vector<tSt>& paths, const std::string& done) {
+  const std::string labels = fGetKeyedPathLabels(suites, pluginId, layer, paths);
+  if (labels.empty()) return false;
+  const std::string text = fGetKeyedLeftMsg(done, labels);
+  fThrowIf(suites.Get<AEGP_UtilitySuite7>()->AEGP_ReportInfo(pluginId, text.c_str()));
+  return true;
+}

@@ -1,0 +1,34 @@
+// Keyed paths and the path tools. The tools change a path at one time: on a
+// keyed path a merge would tear the shape between its keys, and a cut (which
+// writes new path groups) would drop its keys. Such a path is left as it was
+// and named; a path a command does not change keeps its keys.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "AEGP_SuiteHandler.h"
+#include "AE_Types.h"
+
+struct tSt;
+
+// True when the path of the path group has keyframes. Host errors are thrown.
+bool fGetIsKeyedPath(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& pathGroup);
+
+// Appends "layer / path" to a list of such names, after ", " when the list
+// is not empty. Host errors are thrown.
+void fAddPathLabel(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer, tSt& pathGroup,
+                   std::string& labels);
+
+// What the user is told: "Not <done>, left as they were (...): <labels>".
+std::string fGetKeyedLeftMsg(const std::string& done, const std::string& labels);
+
+// The keyed paths among `paths` (of `layer`), by name; empty when none is.
+// Host errors are thrown.
+std::string fGetKeyedPathLabels(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer,
+                                std::vector<tSt>& paths);
+
+// When any of `paths` (of `layer`) is keyed, shows the message that names
+// them (with `done`, as "cut") and returns true: the caller changes nothing.
+// Host errors are thrown.
+bool fRefuseKeyedPaths(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer,
+                       std::vector<tSt>& paths, const std::string& done);
