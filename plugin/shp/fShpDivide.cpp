@@ -19,6 +19,7 @@
 #include "util/fUtilCenterAps.h"
 #include "util/fUtilGetSelShpLyrs.h"
 #include "util/fUtilNames.h"
+#include "util/fUtilSvNames.h"
 #include "util/fUtilWriteOn.h"
 
 namespace {
@@ -210,9 +211,16 @@ void fShpDivideAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
     // outlines of the user's could only be divided by splitting its
     // write-on: it is named.
     if (fGetHoldsWriteOn(suites, pluginId, source)) {
-      std::vector<tSt> outlines;
-      fGetUserPathProps(suites, pluginId, source, outlines);
-      if (outlines.size() > 1) passed.push_back(source);
+      std::vector<tSt> paths;
+      fThrowIf(fGetPathProps(suites, pluginId, source, paths));
+      tPathOwner owner{source};
+      std::size_t outlines = 0;
+      for (tSt& p : paths) {
+        std::u16string name;
+        fThrowIf(fGetStrmNm(suites, pluginId, p, name));
+        if (name == SV_NAME_OGL || !fGetIsSVPath(suites, pluginId, p, owner)) ++outlines;
+      }
+      if (outlines > 1) passed.push_back(source);
       pieceLists.push_back({source});
       continue;
     }

@@ -102,9 +102,17 @@ TEST_F(ShpWritten, UnifyLeavesWrittenLayersAsTheyWere) {
   ASSERT_TRUE(dialogs().empty()) << dialogs().front();
   std::vector<host::Id> strokes = selectedLayers();
   ASSERT_EQ(strokes.size(), 3u);
-  for (host::Id s : strokes) EXPECT_EQ(pathNames(s), kMadePaths);
-  expectLeftAsTheyWere("La_Unify", {"Not unified, left as they were (they hold a write-on): H, H, H"});
-  EXPECT_EQ(layers().size(), 4u);
+  std::vector<std::string> kept;
+  for (host::Id s : strokes) {
+    EXPECT_EQ(pathNames(s), kMadePaths);
+    kept.push_back(layerDump(s));
+  }
+  const std::vector<std::string> history = host::theHost().undo.names();
+  run("La_Unify");
+  EXPECT_EQ(dialogs(), std::vector<std::string>{"Not unified, left as they were (they hold a write-on): H, H, H"});
+  EXPECT_EQ(host::theHost().undo.names(), history);
+  ASSERT_EQ(layers().size(), 4u);
+  for (std::size_t k = 0; k < strokes.size(); ++k) EXPECT_EQ(layerDump(strokes.at(k)), kept.at(k)) << k;
 }
 
 // A written layer between two plain ones of the same name parts them: the

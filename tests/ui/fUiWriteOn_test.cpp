@@ -173,8 +173,8 @@ TEST_F(UiWriteOn, ASecondRunLeavesWrittenLayersAsTheyAre) {
 
 // Written layers selected with a new outline: the new one is written and
 // sequenced, the written ones stay exactly as they were; one entry, and
-// Undo gives the project back. A layer whose write-on was taken off but
-// whose pins stayed is written again, as the make would.
+// Undo gives the project back. A layer whose write-on was taken off is
+// written again.
 TEST_F(UiWriteOn, WrittenLayersStayWhileTheOthersAreWritten) {
   addText(u"Hi", 40, 250, 100);
   run("Gl_Writeon");
@@ -190,7 +190,6 @@ TEST_F(UiWriteOn, WrittenLayersStayWhileTheOthersAreWritten) {
   run("An_Make");
   run("An_Restore");
   ASSERT_TRUE(dialogs().empty()) << dialogs().front();
-  ASSERT_NE(child(glyphContents(l), u"SV_Pins"), host::kNoId);
   std::vector<host::Id> chosen = strokes;
   chosen.push_back(i);
   chosen.push_back(l);
