@@ -26,11 +26,17 @@ void fGetHzLns(std::vector<tVioEx>& outline, AEGP_LayerH layer, const tRect& rec
 // (`rungLen`, `rungBox` set with it), not yet mutual.
 void fGetHzChoices(std::vector<tVioEx>& outline, const tRect& rect, uint8_t isCcw, const tPinDt& pins,
                    std::vector<tVioEx>& out, bool plainSearch = false);
-// Leaves the pairs that chose each other, as mutual links. When fewer than one
-// in SV_RUNG_FEW_MUTUAL of the entries that chose were chosen back, the other
-// choices are kept as well, shortest first (then in ring order), each while
-// both of its ends are still free; a pair that chose each other always stays.
-void fKeepMutualHz(std::vector<tVioEx>& ring);
+// Leaves the pairs that chose each other, as mutual links; with keepOthers
+// the other choices as well, shortest first (then in ring order), each while
+// both of its ends are still free (a pair that chose each other always
+// stays).
+void fKeepMutualHz(std::vector<tVioEx>& ring, bool keepOthers);
+// True when a stroke end of the mutual rungs is blind: the stretch of
+// outline round from one end of a rung to the other with no rung between
+// has its middle entry out of straight sight of the rung's mid point (the
+// segment between them crosses the outline). The centre line, which runs
+// from the last rung to the end in that stretch, would leave the outline.
+bool fGetIsCapBlind(const std::vector<tVioEx>& ring);
 
 // True when the segment a-b (with box `box`) strictly crosses the chord of any
 // ring entry; `boxes` holds one chord box per ring entry.
@@ -42,7 +48,7 @@ constexpr double SV_RUNG_RADIUS = 0.6666;    // x the larger side of the glyph r
 constexpr double SV_RUNG_OPPOSITE = -0.9238; // cosine of the two directions must be below
 constexpr double SV_RUNG_SQUARE = 0.3826;    // |cosine| of rung and direction must be below
 // Fewer than one in this many of the entries that chose a partner were chosen
-// back: the other choices are kept too (fKeepMutualHz).
+// back: the other choices are kept too (fGetHzLns).
 constexpr std::size_t SV_RUNG_FEW_MUTUAL = 4;
 
 // The two directions of a partner candidate point almost opposite ways (a

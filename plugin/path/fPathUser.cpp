@@ -6,22 +6,16 @@
 #include "kwLib/host/kwLib_Path1_Props.h"
 #include "suites/DynamicStream.h"
 #include "util/fUtilSvNames.h"
+#include "util/fUtilWriteOn.h"
 
 namespace {
-
-// Every generated name but the outline's.
-constexpr const char16_t* SV_RE_WRITE_ON = u"^SV_(?!Original$).+";
 
 bool fGetIsSVName(const std::u16string& name) {
   return name.size() > 3 && name.compare(0, 3, u"SV_") == 0;
 }
 
-bool fGetHoldsWriteOn(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tPathOwner& owner) {
-  if (owner.writeOn < 0) {
-    std::vector<tSt> found;
-    fThrowIf(fGetPropsByRegex(suites, pluginId, owner.layer, SV_RE_WRITE_ON, found));
-    owner.writeOn = found.empty() ? 0 : 1;
-  }
+bool fGetOwnerHoldsWriteOn(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tPathOwner& owner) {
+  if (owner.writeOn < 0) owner.writeOn = fGetHoldsWriteOn(suites, pluginId, owner.layer) ? 1 : 0;
   return owner.writeOn == 1;
 }
 
@@ -32,7 +26,7 @@ bool fGetIsSVPath(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& pathGr
   std::u16string name;
   fThrowIf(fGetStrmNm(suites, pluginId, pathGroup, name));
   if (name == SV_NAME_OGL) {
-    if (fGetHoldsWriteOn(suites, pluginId, owner)) return true;
+    if (fGetOwnerHoldsWriteOn(suites, pluginId, owner)) return true;
   } else if (fGetIsSVName(name)) {
     return true;
   }

@@ -13,16 +13,22 @@
 #include "kwLib/host/kwLib_Path1_Host.h"
 #include "kwLib/host/kwLib_Path1_Props.h"
 #include "kwLib/geo/kwLib_Sort1.h"
+#include "path/fPathUser.h"
 #include "suites/DynamicStream.h"
 #include "suites/Layer.h"
 #include "util/fUtilCenterAps.h"
 #include "util/fUtilGetSelShpLyrs.h"
+#include "util/fUtilNames.h"
+#include "util/fUtilSvNames.h"
+#include "util/fUtilWriteOn.h"
 
 namespace {
 
 // Strokes drawn over each other add their coverage instead of darkening
 // where they overlap.
 constexpr PF_TransferMode SV_XFER_ALPHA_ADD = 22;
+
+constexpr const char* SV_MSG_NOT_DIVIDED = "Not divided, left as they were (they hold a write-on): ";
 
 bool fShareMember(const tRadiDt& a, const tRadiDt& b) {
   for (int m : a.members) {
@@ -197,7 +203,27 @@ void fShpDivideAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
   A_Time time{0, 1};
   fThrowIf(fGetTime(suites, comp, time));
   std::vector<std::vector<AEGP_LayerH>> pieceLists;
+  std::vector<AEGP_LayerH> passed;
   for (AEGP_LayerH source : sources) {
+    // A written layer is one outline, its SV_Original, with the write-on's
+    // own paths drawn from it: it stays whole and as it is (no centring
+    // rewrites the paths its expressions drive). One that holds more
+    // outlines of the user's could only be divided by splitting its
+    // write-on: it is named.
+    if (fGetHoldsWriteOn(suites, pluginId, source)) {
+      std::vector<tSt> paths;
+      fThrowIf(fGetPathProps(suites, pluginId, source, paths));
+      tPathOwner owner{source};
+      std::size_t outlines = 0;
+      for (tSt& p : paths) {
+        std::u16string name;
+        fThrowIf(fGetStrmNm(suites, pluginId, p, name));
+        if (name == SV_NAME_OGL || !fGetIsSVPath(suites, pluginId, p, owner)) ++outlines;
+      }
+      if (outlines > 1) passed.push_back(source);
+      pieceLists.push_back({source});
+      continue;
+    }
     pieceLists.push_back(fDivideLyr(suites, pluginId, comp, source));
     fCenterAps(suites, pluginId, pieceLists.back(), comp, time);
   }
@@ -207,6 +233,7 @@ void fShpDivideAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
     all.insert(all.end(), pieces.begin(), pieces.end());
   }
   fThrowIf(fSelectLyrs(suites, pluginId, comp, all));
+  if (!passed.empty()) fReportLyrs(suites, pluginId, SV_MSG_NOT_DIVIDED, passed);
 }
 
 A_Err fShpDivide(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {

@@ -38,7 +38,9 @@ void fReOdrLyrs(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH co
                 tDirCond& cond, std::vector<AEGP_LayerH>& pieces);
 
 // Divides every selected shape layer of the active composition and selects
-// all pieces. Host errors are thrown.
+// all pieces. A layer holding a write-on stays whole and as it is; one with
+// more than one outline of the user's is named in one message. Host errors
+// are thrown.
 void fShpDivideAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
 // Command wrapper of "La_Divide" (undo group "SV_Layer_Divide").
 [[nodiscard]] A_Err fShpDivide(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);

@@ -11,8 +11,12 @@
 #include "suites/Layer.h"
 #include "util/fUtilCenterAps.h"
 #include "util/fUtilGetSelShpLyrs.h"
+#include "util/fUtilNames.h"
+#include "util/fUtilWriteOn.h"
 
 namespace {
+
+constexpr const char* SV_MSG_NOT_EXTRACTED = "Not extracted, left as it was (it holds a write-on): ";
 
 // One selected path (its place in the list of selected paths) and its index
 // in its contents group.
@@ -55,6 +59,12 @@ A_Err fShpExtractAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
     if (mn == SV_MN_PATH_GROUP) paths.push_back(std::move(prop));
   }
   if (paths.empty()) return A_Err_NONE;
+  // A written layer's paths are its one outline and the write-on drawn
+  // from it: any part taken out would break the write-on in both layers.
+  if (fGetHoldsWriteOn(suites, pluginId, layer)) {
+    fReportLyrs(suites, pluginId, SV_MSG_NOT_EXTRACTED, shapes);
+    return A_Err_NONE;
+  }
   const AEGP_DynamicStreamSuite5* ds = suites.Get<AEGP_DynamicStreamSuite5>();
   const std::vector<int> groupId = fGetGpID(suites, pluginId, paths.at(0), layer);
 

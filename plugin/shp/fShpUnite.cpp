@@ -13,8 +13,12 @@
 #include "suites/Layer.h"
 #include "util/fUtilCenterAps.h"
 #include "util/fUtilGetSelShpLyrs.h"
+#include "util/fUtilNames.h"
+#include "util/fUtilWriteOn.h"
 
 namespace {
+
+constexpr const char* SV_MSG_NOT_UNIFIED = "Not unified, left as they were (they hold a write-on): ";
 
 struct tLyrDt {
   AEGP_LayerH layer = nullptr;
@@ -105,23 +109,36 @@ A_Err fShpUniteAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
   }
   std::stable_sort(dts.begin(), dts.end(), [](const tLyrDt& a, const tLyrDt& b) { return a.index < b.index; });
 
+  std::vector<std::u16string> names(dts.size());
+  std::vector<bool> held(dts.size(), false);
+  for (std::size_t i = 0; i < dts.size(); ++i) {
+    fThrowIf(fGetLyrNm(suites, pluginId, dts.at(i).layer, names.at(i)));
+    held.at(i) = fGetHoldsWriteOn(suites, pluginId, dts.at(i).layer);
+  }
+  // A written layer is a run of its own and parts its neighbours: its
+  // write-on would break with paths gathered into it or taken out of it. It
+  // is left as it is, and named when it would have been joined.
   std::vector<std::vector<AEGP_LayerH>> runs;
-  std::u16string current;
-  for (tLyrDt& dt : dts) {
-    std::u16string name;
-    fThrowIf(fGetLyrNm(suites, pluginId, dt.layer, name));
-    if (runs.empty() || name != current) {
+  std::vector<bool> written;
+  std::vector<AEGP_LayerH> passed;
+  for (std::size_t i = 0; i < dts.size(); ++i) {
+    const bool asAbove = i > 0 && names.at(i) == names.at(i - 1);
+    const bool asBelow = i + 1 < dts.size() && names.at(i) == names.at(i + 1);
+    if (held.at(i) && (asAbove || asBelow)) passed.push_back(dts.at(i).layer);
+    if (!asAbove || held.at(i) || held.at(i - 1)) {
       runs.emplace_back();
-      current = name;
+      written.push_back(held.at(i));
     }
-    runs.back().push_back(dt.layer);
+    runs.back().push_back(dts.at(i).layer);
   }
 
-  std::vector<AEGP_LayerH> targets;
+  std::vector<AEGP_LayerH> targets, centred;
   for (std::size_t r = runs.size(); r-- > 0;) {
     std::vector<AEGP_LayerH>& run = runs.at(r);
     AEGP_LayerH target = run.at(0);
     targets.push_back(target);
+    if (written.at(r)) continue;
+    centred.push_back(target);
     if (run.size() < 2) continue;
     tShpUnifyDt t;
     fGetShpDt(suites, pluginId, target, true, t);
@@ -133,7 +150,9 @@ A_Err fShpUniteAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
       fMoveShpPaths(suites, pluginId, comp, time, target, t, run.at(k), s);
     }
   }
-  fCenterApsAndSelect(suites, pluginId, targets, comp, time);
+  fCenterAps(suites, pluginId, centred, comp, time);
+  fThrowIf(fSelectLyrs(suites, pluginId, comp, targets));
+  if (!passed.empty()) fReportLyrs(suites, pluginId, SV_MSG_NOT_UNIFIED, passed);
   return A_Err_NONE;
 }
 

@@ -23,8 +23,10 @@ struct tShpUnifyDt {
 // Fills dt for the layer; host errors are thrown as integer codes.
 void fGetShpDt(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer, bool isTarget, tShpUnifyDt& dt);
 
-// Merges the runs, centres and selects the remaining layers. Returns 0; host
-// errors are thrown as integer codes.
+// Merges the runs, centres and selects the remaining layers. A layer
+// holding a write-on joins no run and stays as it is; when it would have
+// joined one it is named in one message. Returns 0; host errors are thrown
+// as integer codes.
 [[nodiscard]] A_Err fShpUniteAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
 // Command wrapper of "La_Unify" (undo group "SV_Layer_Unify").
 [[nodiscard]] A_Err fShpUnite(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);

@@ -15,6 +15,7 @@
 #include "txt/fTxtSplit.h"
 #include "util/fUtilGetSelShpLyrs.h"
 #include "util/fUtilNames.h"
+#include "util/fUtilWriteOn.h"
 
 namespace {
 
@@ -41,6 +42,21 @@ void fUiDropOutlineless(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_
   fThrowIf(fSelectLyrs(suites, pluginId, comp, kept));
 }
 
+// Layers already written stay as they are, as a second make leaves them:
+// the divide would take their write-on apart and the make write a second
+// one on each piece. The other selected shape layers go on alone. False
+// when none is left.
+bool fUiSelectUnwritten(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp) {
+  std::vector<AEGP_LayerH> shapes, kept;
+  fGetSelShpLyrs(suites, pluginId, comp, shapes);
+  for (AEGP_LayerH layer : shapes) {
+    if (!fGetIsWrittenLyr(suites, pluginId, layer)) kept.push_back(layer);
+  }
+  if (kept.empty()) return false;
+  if (kept.size() != shapes.size()) fThrowIf(fSelectLyrs(suites, pluginId, comp, kept));
+  return true;
+}
+
 }  // namespace
 
 void fUiWriteOnAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
@@ -65,7 +81,7 @@ void fUiWriteOnAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
     fUiDropOutlineless(suites, pluginId, comp, selected.at(0));
     fThrowIf(fPathCutAuto(suites, pluginId));
   }
-  if (noShapes()) return;
+  if (!fUiSelectUnwritten(suites, pluginId, comp)) return;
   fShpDivideAc(suites, pluginId);
   fThrowIf(fLnMakeAc(suites, pluginId));
   fSqSeqAc(suites, pluginId);

@@ -464,6 +464,68 @@ TEST(LnBone, DenseWedgeAndBandGetAWholeCentreLine) {
   }
 }
 
+namespace {
+
+// A tapered arc three quarters round (100, 100) about radius 100, 2 wide at
+// its thin end and 40 at its thick one, each side drawn with `perSide`
+// points.
+std::vector<tVioEx> fTaperedArc(int perSide) {
+  const double pi = 3.14159265358979323846;
+  std::vector<tPt> pts;
+  for (int side : {1, -1}) {
+    for (int k = 0; k < perSide; ++k) {
+      const double t = side > 0 ? double(k) / (perSide - 1) : double(perSide - 1 - k) / (perSide - 1);
+      const double r = 100 + side * (1 + 19 * t);
+      pts.push_back({100 + r * std::cos(1.5 * pi * t), 100 + r * std::sin(1.5 * pi * t)});
+    }
+  }
+  std::vector<tVioEx> outline = fPolygon(pts);
+  if (!lnfix::fIsCcw(outline)) lnfix::fReverse(outline);
+  return outline;
+}
+
+// The share of the centre line's length that lies outside the outline.
+double fShareOutside(const std::vector<tVioEx>& bone, const std::vector<tPt>& outline) {
+  double in = 0, out = 0;
+  for (std::size_t i = 1; i < bone.size(); ++i) {
+    const tPt step = (bone[i].pt - bone[i - 1].pt) * 0.05;
+    for (int k = 0; k < 20; ++k) {
+      (fGetIsInsideShape(bone[i - 1].pt + step * (k + 0.5), outline) ? in : out) += fGetLen(step);
+    }
+  }
+  return in + out > 0 ? out / (in + out) : 0;
+}
+
+}  // namespace
+
+// Tapered arcs drawn with 100 and 150 points a side: many entries are still
+// chosen back by the entry they chose, but none in long stretches of the
+// arc, and the pairs that chose each other alone leave a centre line that
+// cuts straight across the empty middle of the arc. Such a stroke end, out
+// of straight sight of its last rung, is what keeps the other choices: the
+// centre line runs round the arc, inside it.
+TEST(LnBone, TaperedArcsGetACentreLineInsideThem) {
+  for (int perSide : {100, 150}) {
+    SCOPED_TRACE(perSide);
+    const std::vector<tVioEx> outline = fTaperedArc(perSide);
+    const tRect rect = lnfix::fBox(outline);
+    const lnfix::tRun r = lnfix::fRun(outline, rect, fCond(false));
+    const lnfix::tRun plain = lnfix::fRun(outline, rect, fCond(false), tPinDt{}, true);
+    ASSERT_TRUE(r.ends.found);
+    ASSERT_TRUE(plain.ends.found);
+    std::vector<tPt> pts;
+    for (const tVioEx& v : outline) pts.push_back(v.pt);
+    EXPECT_GT(fShareOutside(plain.vt.bone, pts), 0.2) << "the plain rule cuts across the arc";
+    EXPECT_LT(fShareOutside(r.vt.bone, pts), 0.01);
+    ASSERT_GE(r.vt.bone.size(), 10u);
+    for (std::size_t i = 1; i + 1 < r.vt.bone.size(); ++i) {
+      const tPt p = r.vt.bone[i].pt;
+      EXPECT_TRUE(fGetIsInsideShape(p, pts)) << p.x << ", " << p.y;
+    }
+    lnfix::fExpectTrimGrows(r.expr);
+  }
+}
+
 // A glyph as a tracer leaves it: thousands of short straight segments. Its
 // centre line stays inside the glyph and follows the drawn glyph's.
 TEST(LnBone, TracedGlyphFollowsTheDrawnOne) {

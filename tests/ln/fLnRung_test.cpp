@@ -255,10 +255,9 @@ TEST(LnRung, OnlyPairsThatChoseEachOther) {
 }
 
 // The choices, by hand: each entry's partner and rung length. A pair that
-// chose each other always stays; the other choices stay only when fewer than
-// one in four of the entries that chose were chosen back, shortest first,
-// while both of their ends are free.
-TEST(LnRung, OtherChoicesStayOnlyWhenFewWereChosenBack) {
+// chose each other always stays; the other choices stay only when asked
+// for, shortest first, while both of their ends are free.
+TEST(LnRung, OtherChoicesStayOnlyWhenAskedFor) {
   struct Choice {
     int from, to;
     double len;
@@ -268,14 +267,15 @@ TEST(LnRung, OtherChoicesStayOnlyWhenFewWereChosenBack) {
   struct Case {
     const char* name;
     std::vector<Choice> more;
+    bool keepOthers;
     tRungList rungs;
   };
   const Case cases[] = {
-      {"two of eight chosen back: only that pair", {{7, 2, 1}}, {{0, 6}}},
-      {"two of ten chosen back: the other choices, shortest first", {{7, 2, 1}, {8, 3, 2}, {9, 0, 0.5}},
+      {"the pairs that chose each other only", {{7, 2, 1}}, false, {{0, 6}}},
+      {"the other choices too, shortest first", {{7, 2, 1}, {8, 3, 2}, {9, 0, 0.5}}, true,
        {{0, 6}, {2, 7}, {3, 8}, {4, 10}, {5, 11}}},
       {"none chosen back: the other choices",
-       {{7, 2, 1}, {6, 1, 9}, {0, 5, 9}},
+       {{7, 2, 1}, {6, 1, 9}, {0, 5, 9}}, true,
        {{1, 6}, {2, 7}, {3, 9}, {4, 10}, {5, 11}}},
   };
   for (const Case& c : cases) {
@@ -291,7 +291,7 @@ TEST(LnRung, OtherChoicesStayOnlyWhenFewWereChosenBack) {
       ring.at(ch.from).buddy = ch.to;
       ring.at(ch.from).rungLen = ch.len;
     }
-    fKeepMutualHz(ring);
+    fKeepMutualHz(ring, c.keepOthers);
     EXPECT_EQ(fRungs(ring), c.rungs);
     fExpectMutual(ring);
     for (const auto& [a, b] : fRungs(ring)) EXPECT_EQ(ring[a].rungLen, ring[b].rungLen) << a << " " << b;

@@ -30,23 +30,32 @@ void collect(const Json& node, const std::string& name, std::vector<const Json*>
   }
 }
 
-TEST(WriteOnCli, TheSampleBecomesKeyedStrokeLayers) {
-  const std::string out = ::testing::TempDir() + "sv_writeon.json";
+// Runs the write-on sample through scriveline-host with `extra` arguments;
+// its printed outcome and exit status, and the project dump it wrote.
+void fRunSample(const std::string& name, const std::string& extra, std::string& output, int& status, Json& dump) {
+  const std::string out = ::testing::TempDir() + name;
   const std::string command = std::string("'") + SV_HOST_EXE + "' --plugin '" + SV_MODULE_PATH + "' --scene '" +
-                              SV_SAMPLES_DIR + "/writeon.json' --out '" + out + "' 2>&1";
+                              SV_SAMPLES_DIR + "/writeon.json' --out '" + out + "' " + extra + " 2>&1";
   FILE* pipe = popen(command.c_str(), "r");
   ASSERT_NE(pipe, nullptr);
-  std::string output;
   char buffer[4096];
   while (fgets(buffer, sizeof buffer, pipe)) output += buffer;
-  const int status = pclose(pipe);
+  status = pclose(pipe);
   ASSERT_TRUE(WIFEXITED(status));
+  std::ifstream in(out);
+  ASSERT_TRUE(in) << out;
+  dump = Json::parse(in);
+}
+
+TEST(WriteOnCli, TheSampleBecomesKeyedStrokeLayers) {
+  std::string output;
+  int status = 0;
+  Json dump;
+  fRunSample("sv_writeon.json", "", output, status, dump);
+  ASSERT_FALSE(::testing::Test::HasFatalFailure());
   EXPECT_EQ(WEXITSTATUS(status), 0) << output;
   EXPECT_NE(output.find("command Gl_Writeon: done"), std::string::npos) << output;
 
-  std::ifstream in(out);
-  ASSERT_TRUE(in) << out;
-  const Json dump = Json::parse(in);
   EXPECT_EQ(dump.at("undo"), Json::array({"SV_WriteOn"}));
   EXPECT_TRUE(dump.at("dialogs").empty());
   const Json& layers = compLayers(dump.at("project"));
@@ -73,6 +82,21 @@ TEST(WriteOnCli, TheSampleBecomesKeyedStrokeLayers) {
                 above.at(0).get<long>() * l.at("offset").at(1).get<long>());
     }
   }
+}
+
+// A second run, as a double click makes it, finds the strokes written and
+// selected: it leaves them as they are and leaves no entry.
+TEST(WriteOnCli, ASecondRunChangesNothing) {
+  std::string once, twice;
+  int status = 0;
+  Json first, second;
+  fRunSample("sv_writeon_once.json", "", once, status, first);
+  fRunSample("sv_writeon_twice.json", "--run Gl_Writeon", twice, status, second);
+  ASSERT_FALSE(::testing::Test::HasFatalFailure());
+  EXPECT_EQ(WEXITSTATUS(status), 0) << twice;
+  EXPECT_NE(twice.find("command Gl_Writeon: done\ncommand Gl_Writeon: nothing changed"), std::string::npos) << twice;
+  EXPECT_EQ(second.at("undo"), Json::array({"SV_WriteOn"}));
+  EXPECT_EQ(second.at("project"), first.at("project"));
 }
 
 }  // namespace

@@ -194,6 +194,64 @@ TEST_F(UiWriteOn, NothingToDo) {
   }
 }
 
+// The first run leaves its strokes selected, so a second run (a double
+// click) finds them written: it leaves them as they are, as a second make
+// does, with no entry and no message.
+TEST_F(UiWriteOn, ASecondRunLeavesWrittenLayersAsTheyAre) {
+  const host::Id text = addText(u"Hi", 40, 250, 100);
+  run("Gl_Writeon");
+  ASSERT_TRUE(dialogs().empty()) << dialogs().front();
+  const std::vector<host::Id> strokes = selectedLayers();
+  ASSERT_EQ(strokes.size(), 5u);
+  const std::string before = dump();
+  const std::vector<std::string> history = host::theHost().undo.names();
+  run("Gl_Writeon");
+  EXPECT_TRUE(dialogs().empty());
+  EXPECT_TRUE(sameDump(dump(), before));
+  EXPECT_EQ(host::theHost().undo.names(), history);
+  std::vector<host::Id> all = strokes;
+  all.push_back(text);
+  EXPECT_EQ(layers(), all);
+  for (host::Id l : strokes) EXPECT_TRUE(made(l));
+}
+
+// Written layers selected with a new outline: the new one is written and
+// sequenced, the written ones stay exactly as they were; one entry, and
+// Undo gives the project back. A layer whose write-on was taken off is
+// written again.
+TEST_F(UiWriteOn, WrittenLayersStayWhileTheOthersAreWritten) {
+  addText(u"Hi", 40, 250, 100);
+  run("Gl_Writeon");
+  ASSERT_TRUE(dialogs().empty()) << dialogs().front();
+  const std::vector<host::Id> strokes = selectedLayers();
+  std::vector<std::string> kept;
+  for (host::Id l : strokes) kept.push_back(layerDump(l));
+  const host::Id i = addGlyph(u"i");
+  setNum(lyrTfm(i, "ADBE Position"), 400, 250, 0);
+  const host::Id l = addGlyph(u"l");
+  setNum(lyrTfm(l, "ADBE Position"), 500, 250, 0);
+  select({l});
+  run("An_Make");
+  run("An_Restore");
+  ASSERT_TRUE(dialogs().empty()) << dialogs().front();
+  std::vector<host::Id> chosen = strokes;
+  chosen.push_back(i);
+  chosen.push_back(l);
+  select(chosen);
+  const std::string before = dump();
+  const std::vector<std::string> history = host::theHost().undo.names();
+  run("Gl_Writeon");
+  ASSERT_TRUE(dialogs().empty()) << dialogs().front();
+  for (std::size_t k = 0; k < strokes.size(); ++k) EXPECT_EQ(layerDump(strokes.at(k)), kept.at(k)) << k;
+  ASSERT_EQ(layers().size(), strokes.size() + 4) << "i's two outlines are divided, l stays whole";
+  for (host::Id layer : layers()) {
+    if (nameOf(layer) == u"i" || nameOf(layer) == u"l") {
+      EXPECT_TRUE(made(layer)) << ascii(nameOf(layer));
+    }
+  }
+  expectOneUndoEntry(before, history, "SV_WriteOn");
+}
+
 // A host failure anywhere in the chain takes the whole command back,
 // the split and the cut included.
 // A text whose only character has no outline: nothing to write on, said so,
