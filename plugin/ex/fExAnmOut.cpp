@@ -350,8 +350,10 @@ void fExAnmOutAdjustAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, bool d
       continue;
     }
     if (n < 1) continue;
+    // Compared in the frame's scale: at 29.97 fps the seconds of a delay
+    // that already holds differ from the key's by a rounding, never zero.
+    if (fGetIsKeyAt(suites, out, 0, fToTm(t0 + delay * frameS, frame))) continue;
     const double shift = t0 + delay * frameS - fGetKeyTmS(suites, out, 0);
-    if (shift == 0.0) continue;
     // Moving towards the shift's side first: a moved key never passes one
     // still to move, so the indices still to move stay valid.
     for (A_long j = 0; j < n; ++j) {
