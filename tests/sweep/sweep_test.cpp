@@ -284,7 +284,8 @@ const std::vector<tSweepRow>& fSweepRows() {
       {"An_Reverse", "SV_Animation_Reverse", fSceneMadeL, tLeaves::rolledBackBatch},
       {"An_Reverse", "SV_Animation_Reverse", fSceneMadeLUnpinnedI, tLeaves::rolledBackBatch, "OneLayerUnpinned"},
       {"An_Start", "SV_Animation_Start", fSceneVertex, tLeaves::probe},
-      {"An_Lock", "SV_Animation_Lock", fSceneVertex, tLeaves::probe},
+      // A Lock takes two vertices: one alone locks nothing and changes nothing.
+      {"An_Lock", "SV_Animation_Lock", fSceneTwoVertices, tLeaves::probe},
       {"An_End", "SV_Animation_End", fSceneVertex, tLeaves::probe},
       {"An_Mute", "SV_Animation_Mute", fSceneVertex, tLeaves::probe},
       {"An_Remove", "SV_Animation_Remove", fScenePinned, tLeaves::probe},
