@@ -141,7 +141,8 @@ TEST_F(TxtRename, TurnedOrMirroredLayersMatchTheirCharacters) {
     parent = host::addNullLayer(project(), comp, u"Parent");
     setNum(lyrTfm(parent, "ADBE Position"), 500, 200, 0);
     setNum(lyrTfm(parent, "ADBE Rotate Z"), 30);
-    const host::Id text = addText(u"AB", 400, 300, 120);
+    // Tall, narrow characters: turned a little, their corners already swap sides.
+    const host::Id text = addText(u"lI", 400, 300, 120);
     const host::Id b = traced(text, 1, u"S1");
     const host::Id a = traced(text, 0, u"S0");
     for (host::Id l : {text, a, b}) c.move(l);
@@ -150,8 +151,8 @@ TEST_F(TxtRename, TurnedOrMirroredLayersMatchTheirCharacters) {
     const std::vector<std::string> history = host::theHost().undo.names();
     run("Te_Rename");
     EXPECT_TRUE(dialogs().empty());
-    EXPECT_EQ(nameOf(a), u"A");
-    EXPECT_EQ(nameOf(b), u"B");
+    EXPECT_EQ(nameOf(a), u"l");
+    EXPECT_EQ(nameOf(b), u"I");
     expectOneUndoEntry(before, history, "SV_Text_Rename");
   }
 }
