@@ -24,17 +24,23 @@
 #include "util/fUtilApplySVSlider.h"
 #include "util/fUtilGetSelSVLyrDts.h"
 #include "util/fUtilKeyTime.h"
+#include "util/fUtilNames.h"
 #include "util/fUtilSvNames.h"
 
 namespace {
 
 constexpr const char* SV_PATTERN_OUT = "^SV_.+_Out.*";
 
+constexpr const char* SV_MSG_NO_PINS = "No out-animation, left as they were (no Start and End pins): ";
+constexpr const char* SV_MSG_NO_TIP = "No out-animation, left as they were (no write-on tip beside the outline): ";
+
 // A layer whose write-on content cannot carry an out-animation; its layer's
 // work is taken back whole.
 struct tSkip : std::exception {
   const char* what() const noexcept override { return "the layer cannot take an out-animation"; }
 };
+// The same, for a layer without Start and End pins, which reverse cannot turn.
+struct tSkipUnpinned : tSkip {};
 
 const AEGP_DynamicStreamSuite5* fDyn(AEGP_SuiteHandler& suites) { return suites.Get<AEGP_DynamicStreamSuite5>(); }
 
@@ -158,7 +164,7 @@ void fGetOutOpts(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tOutOpts& op
 void fAnmOutOne(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, const A_Time& time,
                 tSVLyrDt& dt, const tOutOpts& opts) {
   // Reverse leaves a copy it cannot rebuild as it was, which is no out-animation.
-  if (!fGetIsReversible(suites, pluginId, dt.layer)) throw tSkip();
+  if (!fGetIsReversible(suites, pluginId, dt.layer)) throw tSkipUnpinned();
   const AEGP_LayerSuite15* ls = suites.Get<AEGP_LayerSuite15>();
   AEGP_LayerH dup = nullptr;
   fThrowIf(ls->AEGP_DuplicateLayer(dt.layer, &dup));
@@ -255,17 +261,24 @@ A_Err fExAnmOut(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
   return fTryCatch(suites, pluginId, "SV_Extra_AnimateOut", fExAnmOutAc);
 }
 
-A_Err fExAnmOutAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
+void fExAnmOutAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
   tOutOpts opts;
   fGetOutOpts(suites, pluginId, opts);
   tExCmp cmp;
   std::vector<tSVLyrDt> dts;
-  if (!fGetOutTarget(suites, pluginId, cmp, dts)) return A_Err_NONE;
+  if (!fGetOutTarget(suites, pluginId, cmp, dts)) return;
   AEGP_CompH comp = cmp.comp;
   const A_Time& time = cmp.time;
 
+  const std::string outPattern = "^" + f16To8(SV_NAME_SLDOUT) + ".*";
+  const std::string slider = "ADBE Slider Control";
   std::size_t done = 0;
+  std::vector<AEGP_LayerH> unpinned, tipless;
   for (tSVLyrDt& dt : dts) {
+    // A layer that has its out-animation already is left as it is.
+    tSt had(suites);
+    fThrowIf(fGetFxPropByRgxMn(suites, pluginId, dt.layer, &outPattern, &slider, had));
+    if (had.stream) continue;
     // Each layer in a group of its own, so that a layer passed over is taken
     // back whole instead of keeping half of its out-animation.
     try {
@@ -274,10 +287,17 @@ A_Err fExAnmOutAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
         return A_Err_NONE;
       }));
       ++done;
+    } catch (const tSkipUnpinned&) {
+      unpinned.push_back(dt.layer);
     } catch (const tSkip&) {
+      tipless.push_back(dt.layer);
     }
   }
-  return done == dts.size() ? A_Err_NONE : 1;
+  if (!unpinned.empty()) fReportLyrs(suites, pluginId, SV_MSG_NO_PINS, unpinned);
+  if (!tipless.empty()) fReportLyrs(suites, pluginId, SV_MSG_NO_TIP, tipless);
+  // The layers passed over were taken back: a run that gave none its
+  // out-animation leaves no entry.
+  if (done == 0) throw tNoChange();
 }
 
 A_Err fExAnmOutDel(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
@@ -350,8 +370,10 @@ void fExAnmOutAdjustAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, bool d
       continue;
     }
     if (n < 1) continue;
+    // Compared in the frame's scale: at 29.97 fps the seconds of a delay
+    // that already holds differ from the key's by a rounding, never zero.
+    if (fGetIsKeyAt(suites, out, 0, fToTm(t0 + delay * frameS, frame))) continue;
     const double shift = t0 + delay * frameS - fGetKeyTmS(suites, out, 0);
-    if (shift == 0.0) continue;
     // Moving towards the shift's side first: a moved key never passes one
     // still to move, so the indices still to move stay valid.
     for (A_long j = 0; j < n; ++j) {

@@ -18,8 +18,10 @@ constexpr const char16_t* SV_NAME_FILLOUT = u"SV_Fill_Out";
 // make's "An_EtDuration", all read before the first change (one refused is
 // thrown as tOptionRefused). Every selected animated layer gets the
 // out-animation, or, when its write-on content does not allow one, nothing at
-// all; returns 1 when a layer was passed over so, else 0.
-[[nodiscard]] A_Err fExAnmOutAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
+// all: such layers are named in a message. A layer that has its
+// out-animation already is left as it is. A run that gave no layer one
+// throws tNoChange, so that it leaves no entry.
+void fExAnmOutAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
 
 // "Ex_Remove": runs fExAnmOutDelAc in the undo group "SV_Extra_AnimateOut_Delete".
 [[nodiscard]] A_Err fExAnmOutDel(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);

@@ -4,6 +4,7 @@
 
 #include "ex/fExTrailDel.h"
 #include "ex/fExUtil.h"
+#include "kwLib/host/kwLib_AEGP1_Write.h"
 #include "kwLib/host/kwLib_AEGP1.h"
 #include "kwLib/host/kwLib_AEGP1_Runner.h"
 #include "kwLib/geo/kwLib_Encode1.h"
@@ -178,6 +179,7 @@ void fExTrailRefreshMotionAcAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId
   const std::vector<tFLPar> pars = fGetFLPars(shares, lead, tail);
   if (pars.size() != group.size()) return;  // a guide of no length: nothing to share out
   for (std::size_t i = 0; i < group.size(); ++i) {
-    fSetStrmExpr(suites, pluginId, group.at(i).slider.stream, fGetTrailExpr(pars.at(i), trackerName));
+    // A trail nobody edited gives each layer the expression it has.
+    fThrowIf(fSetExpr(suites, pluginId, group.at(i).slider, fGetTrailExpr(pars.at(i), trackerName)));
   }
 }

@@ -385,6 +385,79 @@ bool fIsFLPinSel(const std::vector<int>& sel, int n) {
   return sel.at(1) == sel.at(0) + 1 || (sel.at(0) == 0 && sel.at(1) == n - 1);
 }
 
+// The indices the squares of one pin type name, in their order; empty when
+// the layer has no such group. Reads only.
+std::vector<int> fGetPinIdxsIfAny(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& pinsCtt, tPinType type) {
+  std::vector<int> idxs;
+  tSt group(suites);
+  fThrowIf(fGetPropByName(suites, pluginId, pinsCtt, fPinName(type), group));
+  if (!group.stream) return idxs;
+  tSt typeCtt(suites);
+  fGetCtt(suites, pluginId, group, typeCtt);
+  std::vector<tSt> pins;
+  fThrowIf(fGetPropsFromGpCttByMn(suites, pluginId, &typeCtt, SV_MN_RECT, pins));
+  for (tSt& pin : pins) {
+    std::u16string name;
+    fThrowIf(fGetStrmNm(suites, pluginId, pin, name));
+    idxs.push_back(static_cast<int>(fStoI(f16To8(name), -1)));
+  }
+  return idxs;
+}
+
+bool fHits(const std::vector<int>& idxs, const std::vector<int>& sel) {
+  for (int k : idxs) {
+    if (k != -1 && std::find(sel.begin(), sel.end(), k) != sel.end()) return true;
+  }
+  return false;
+}
+
+// Whether the outline's pins already stand as putting `type` on the selected
+// vertices (or, for -1, removing theirs) would leave them: the run then has
+// nothing to do and writes nothing. Reads only.
+bool fGetIsPinnedAlready(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& path, int type,
+                         const std::vector<int>& sel) {
+  tSt contents(suites), pinsGp(suites);
+  fThrowIf(fDs(suites)->AEGP_GetNewParentStreamRef(pluginId, path.stream, &contents.stream));
+  fThrowIf(fGetPropByName(suites, pluginId, contents, SV_NAME_PIN_GP, pinsGp));
+  if (!pinsGp.stream) return type < 0;
+  tSt pinsCtt(suites);
+  fGetCtt(suites, pluginId, pinsGp, pinsCtt);
+  std::vector<int> own;
+  for (tPinType t : {SV_PIN_STT, SV_PIN_END, SV_PIN_LOCK, SV_PIN_MUTE}) {
+    std::vector<int> idxs = fGetPinIdxsIfAny(suites, pluginId, pinsCtt, t);
+    if (t == type) {
+      own = std::move(idxs);
+    } else if (fHits(idxs, sel)) {
+      return false;
+    }
+  }
+  if (type < 0) return true;
+  std::vector<int> want = sel, have = own;
+  std::sort(want.begin(), want.end());
+  if (type == SV_PIN_STT || type == SV_PIN_END) {
+    std::sort(have.begin(), have.end());
+    return have == want;
+  }
+  if (type == SV_PIN_MUTE) {
+    for (int k : want) {
+      if (std::count(have.begin(), have.end(), k) != 1) return false;
+    }
+    return true;
+  }
+  // A Lock: the two vertices are one pair, paired from the last square as
+  // removal pairs them, and no other square stands on either.
+  std::vector<int> pair;
+  for (std::size_t j = have.size(); j >= 2; j -= 2) {
+    std::vector<int> p = {have.at(j - 1), have.at(j - 2)};
+    if (!fHits(p, sel)) continue;
+    if (!pair.empty()) return false;
+    pair = p;
+  }
+  if (have.size() % 2 == 1 && fHits({have.at(0)}, sel)) return false;
+  std::sort(pair.begin(), pair.end());
+  return pair == want;
+}
+
 [[nodiscard]] A_Err fLnxPutPin(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const char* undoName, double type) {
   std::vector<std::vector<int>> idxss;
   std::vector<tSt> paths;
@@ -416,17 +489,16 @@ void fLnxPutPinAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector
     fReportNotOutline(suites, pluginId, name);
     return;
   }
+  // A choice that makes no pin, or pins that already stand so, change nothing.
+  if ((pinType == SV_PIN_STT || pinType == SV_PIN_END) && !fIsFLPinSel(sel, n)) return;
+  if (pinType == SV_PIN_LOCK && sel.size() != 2) return;
+  if (fGetIsPinnedAlready(suites, pluginId, path, pinType, sel)) return;
   fEyeOffFilterMergeProps(suites, pluginId, layer);
   tGpSrcRectDt rectDt;
   fGetGpSrcRectDt(suites, pluginId, path, layer, time, comp, rectDt);
   tSt pinsCtt(suites);
   fGetOrMakeRefGpCtt(suites, pluginId, path, pinsCtt);
-  if (pinType == SV_PIN_STT || pinType == SV_PIN_END) {
-    if (!fIsFLPinSel(sel, n)) return;
-    fDeleteAllPin(suites, pluginId, pinsCtt, pinType);
-  } else if (pinType == SV_PIN_LOCK && sel.size() != 2) {
-    return;
-  }
+  if (pinType == SV_PIN_STT || pinType == SV_PIN_END) fDeleteAllPin(suites, pluginId, pinsCtt, pinType);
   // A vertex carries one pin at most; a vertex of a Lock pair frees the whole pair.
   for (tPinType t : {SV_PIN_STT, SV_PIN_END, SV_PIN_LOCK, SV_PIN_MUTE}) {
     fDeleteIdxPin(suites, pluginId, pinsCtt, t, sel);
@@ -456,6 +528,8 @@ void fLnxDeletePinAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vec
     fReportNotOutline(suites, pluginId, name);
     return;
   }
+  // No pin on the chosen vertices: nothing to remove.
+  if (fGetIsPinnedAlready(suites, pluginId, paths.at(0), -1, sel)) return;
   tSt pinsCtt(suites);
   fGetOrMakeRefGpCtt(suites, pluginId, paths.at(0), pinsCtt);
   for (tPinType t : {SV_PIN_STT, SV_PIN_END, SV_PIN_LOCK, SV_PIN_MUTE}) {

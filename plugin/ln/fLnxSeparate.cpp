@@ -132,14 +132,16 @@ void fLnxSeparateAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vect
     fReportNotOutline(suites, pluginId, name);
     return;
   }
-  tSt pinsCtt(suites);
-  fGetOrMakeRefGpCtt(suites, pluginId, path, pinsCtt);
-  fMakeBackup(suites, pluginId, path);
-
   std::vector<tVio> vios;
   fThrowIf(fGetVios(suites, pluginId, path, time, vios));
   for (int idx : sel) (void)vios.at(static_cast<std::size_t>(idx));
   const std::vector<tOvlp> pairs = fMarkOvlps(fGetOvlps(fGetNebrs(vios)), sel);
+  // No chosen vertex on edges that run along each other (they were pushed
+  // apart already): nothing to separate, nothing written.
+  if (pairs.empty()) return;
+  tSt pinsCtt(suites);
+  fGetOrMakeRefGpCtt(suites, pluginId, path, pinsCtt);
+  fMakeBackup(suites, pluginId, path);
   double area = 0.0;
   bool isCcw = true;
   fGetAreaAndIsCcw(fGetVioPts(vios), area, isCcw);

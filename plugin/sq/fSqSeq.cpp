@@ -6,6 +6,7 @@
 #include "kwLib/host/kwLib_AEGP1.h"
 #include "kwLib/host/kwLib_AEGP1_Runner.h"
 #include "kwLib/host/kwLib_AEGP1_Settings.h"
+#include "kwLib/host/kwLib_AEGP1_Write.h"
 #include "sq/fSqUtil.h"
 #include "suites/Layer.h"
 #include "util/fUtilGetSelSVLyrDts.h"
@@ -19,9 +20,11 @@ double fGetOffsetS(AEGP_SuiteHandler& suites, AEGP_LayerH layer) {
   return fToSec(t);
 }
 
-void fSetOffsetS(AEGP_SuiteHandler& suites, AEGP_LayerH layer, double seconds, const A_Time& frame) {
-  const A_Time t = fToTm(seconds, frame);
-  fThrowIf(suites.Get<AEGP_LayerSuite15>()->AEGP_SetLayerOffset(layer, &t));
+// The offset after both passes of the sequence: the layer's first key to the
+// group's begin, then the stroke's own delay, each rounded to the frame's scale.
+A_Time fGetSqOffset(double offset, double key, double begin, double strokeShift, const A_Time& frame) {
+  const A_Time placed = fToTm(offset - key + begin, frame);
+  return fToTm(fToSec(placed) + strokeShift, frame);
 }
 
 }  // namespace
@@ -56,20 +59,16 @@ void fSqSeqAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
   }
 
   const double t0 = fGetKeyTmS(suites, dts.at(groups.at(0).at(0)).slider, 0);
+  // Each layer is moved once, and only when it is not in place already: a
+  // layer set to its own start time is an undo entry that changes nothing.
   for (std::size_t g = 0; g < groups.size(); ++g) {
     const double begin = t0 + static_cast<double>(g) * charDelay * f;
-    for (std::size_t i : groups.at(g)) {
-      tSVLyrDt& dt = dts.at(i);
+    for (std::size_t j = 0; j < groups.at(g).size(); ++j) {
+      tSVLyrDt& dt = dts.at(groups.at(g).at(j));
       const double offset = fGetOffsetS(suites, dt.layer);
       const double key = fGetKeyTmS(suites, dt.slider, 0);
-      fSetOffsetS(suites, dt.layer, offset - key + begin, frame);
-    }
-  }
-  for (const std::vector<std::size_t>& group : groups) {
-    for (std::size_t j = 0; j < group.size(); ++j) {
-      const AEGP_LayerH layer = dts.at(group.at(j)).layer;
-      const double offset = fGetOffsetS(suites, layer);
-      fSetOffsetS(suites, layer, offset + static_cast<double>(j) * strokeDelay * f, frame);
+      const A_Time to = fGetSqOffset(offset, key, begin, static_cast<double>(j) * strokeDelay * f, frame);
+      fThrowIf(fSetLyrOffset(suites, dt.layer, to));
     }
   }
 }

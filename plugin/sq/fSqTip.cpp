@@ -5,6 +5,7 @@
 
 #include "kwLib/host/kwLib_AEGP1.h"
 #include "kwLib/host/kwLib_AEGP1_Runner.h"
+#include "kwLib/host/kwLib_AEGP1_Write.h"
 #include "kwLib/host/kwLib_Path1_Props.h"
 #include "suites/DynamicStream.h"
 #include "suites/Layer.h"
@@ -46,7 +47,6 @@ void fSqTipOnOffAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::uint8
   AEGP_CompH comp = nullptr;
   std::vector<AEGP_LayerH> layers;
   fGetSelShpLyrs(suites, pluginId, comp, layers);
-  const AEGP_DynamicStreamSuite5* ds = suites.Get<AEGP_DynamicStreamSuite5>();
   for (AEGP_LayerH layer : layers) {
     std::vector<tSt> groups;
     fThrowIf(fGetPropsByName(suites, pluginId, layer, SV_NAME_TIPGP, groups));
@@ -54,7 +54,7 @@ void fSqTipOnOffAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::uint8
       std::string mn;
       fThrowIf(fGetMatchName(suites, pluginId, group, mn));
       if (mn != SV_MN_GROUP) continue;
-      fThrowIf(ds->AEGP_SetDynamicStreamFlag(group.stream, AEGP_DynStreamFlag_ACTIVE_EYEBALL, 1, on ? 1 : 0));
+      fThrowIf(fSetEyeball(suites, group, on != 0));
     }
   }
 }
@@ -134,9 +134,7 @@ void fSqPrmPasteAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
       bool keyed = false;
       fThrowIf(fGetHasKey(suites, slider, keyed));
       if (keyed) continue;
-      AEGP_StreamValue2 value{};
-      value.val.one_d = *kept;
-      fThrowIf(fSetValue(suites, pluginId, slider, comp, &value));
+      fThrowIf(fSetStaticOneD(suites, pluginId, slider, *kept));
     }
   }
 }

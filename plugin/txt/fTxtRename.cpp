@@ -7,6 +7,7 @@
 
 #include "kwLib/host/kwLib_AEGP1.h"
 #include "kwLib/host/kwLib_AEGP1_Runner.h"
+#include "kwLib/host/kwLib_AEGP1_Write.h"
 #include "kwLib/host/kwLib_Matrix1_Host.h"
 #include "kwLib/host/kwLib_Path1_Props.h"
 #include "kwLib/geo/kwLib_Sort1.h"
@@ -17,27 +18,39 @@
 
 namespace {
 
-// One character of the temporary split: its box in world space, as the
-// corners (left, top) and (right, bottom) stand, its name and layer index.
+// One character of the temporary split: its box in world space, its name
+// and layer index.
 struct tSplitDt {
-  tPt3 lt, rb;
+  tRect box;
   std::u16string name;
   int idx = 0;
 };
 
-// One selected shape layer and the index of the character it matched.
+// One selected shape layer and the character it matched (none: idx INT_MAX).
 struct tRnmLyrDt {
   AEGP_LayerH layer = nullptr;
-  int idx = INT_MAX;  // no character
+  int idx = INT_MAX;
+  std::u16string name;
 };
 
-// The layer's source rectangle at the time, its two corners in world space.
-void fGetWldRect(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, AEGP_LayerH layer,
-                 const A_Time& time, tPt3& lt, tPt3& rb) {
+// The box in world space of the layer's source rectangle at the time: of
+// its four corners, since a rotated, mirrored or parented layer puts them
+// in any order.
+tRect fGetWldRect(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, AEGP_LayerH layer,
+                  const A_Time& time) {
   tRect rect;
   fThrowIf(fGetSourceRect(suites, pluginId, layer, time, false, rect));
-  fThrowIf(fToWorld(suites, pluginId, comp, layer, tPt3{rect.l, rect.t, 0}, lt));
-  fThrowIf(fToWorld(suites, pluginId, comp, layer, tPt3{rect.r, rect.b, 0}, rb));
+  tRect box{0, 0, 0, 0};
+  bool first = true;
+  for (const tPt3& corner : {tPt3{rect.l, rect.t, 0}, tPt3{rect.r, rect.t, 0}, tPt3{rect.l, rect.b, 0},
+                             tPt3{rect.r, rect.b, 0}}) {
+    tPt3 w;
+    fThrowIf(fToWorld(suites, pluginId, comp, layer, corner, w));
+    box = first ? tRect{w.x, w.y, w.x, w.y}
+                : tRect{std::min(box.l, w.x), std::min(box.t, w.y), std::max(box.r, w.x), std::max(box.b, w.y)};
+    first = false;
+  }
+  return box;
 }
 
 // The first character of a name: one unit, or both units of a surrogate pair.
@@ -47,20 +60,63 @@ std::u16string fFirstChar(const std::u16string& name) {
   return name.substr(0, pair ? 2 : 1);
 }
 
-// Names every path of the layer, and each path's enclosing shape group, `letter`.
-void fNamePaths(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer, const std::u16string& letter) {
-  const AEGP_DynamicStreamSuite5* ds = suites.Get<AEGP_DynamicStreamSuite5>();
-  const std::vector<A_UTF16Char> hostLetter = fToHost16(letter);
+// Every path of the layer and each path's enclosing shape group.
+void fGetNamedItems(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer, std::vector<tSt>& items) {
   std::vector<tSt> paths;
   fThrowIf(fGetPathProps(suites, pluginId, layer, paths));
   for (tSt& path : paths) {
-    fThrowIf(ds->AEGP_SetStreamName(path.stream, hostLetter.data()));
     tSt group(suites);
     fThrowIf(fGetPathPrtGp(suites, pluginId, path, group));
+    items.push_back(std::move(path));
     std::string mn;
     fThrowIf(fGetMatchName(suites, pluginId, group, mn));
-    if (mn == SV_MN_VECTOR_GROUP) fThrowIf(ds->AEGP_SetStreamName(group.stream, hostLetter.data()));
+    if (mn == SV_MN_VECTOR_GROUP) items.push_back(std::move(group));
   }
+}
+
+// Whether the layer already bears the character's name, and its paths and
+// their groups the letter.
+bool fGetIsNamed(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const tRnmLyrDt& rec) {
+  AEGP_LayerH layer = rec.layer;
+  std::u16string now;
+  fThrowIf(fGetLyrNm(suites, pluginId, layer, now));
+  if (now != rec.name) return false;
+  std::vector<tSt> items;
+  fGetNamedItems(suites, pluginId, layer, items);
+  const std::u16string letter = fFirstChar(rec.name);
+  for (tSt& item : items) {
+    fThrowIf(fGetStrmNm(suites, pluginId, item, now));
+    if (now != letter) return false;
+  }
+  return true;
+}
+
+// Names the layer after the character and its paths and their groups with
+// the letter, where they differ.
+void fNameLayer(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const tRnmLyrDt& rec) {
+  fThrowIf(fSetLyrNm(suites, pluginId, rec.layer, rec.name));
+  std::vector<tSt> items;
+  fGetNamedItems(suites, pluginId, rec.layer, items);
+  const std::u16string letter = fFirstChar(rec.name);
+  for (tSt& item : items) fThrowIf(fSetStrmNm(suites, pluginId, item, letter));
+}
+
+// Whether the layers already stand as one block from minIdx in the order of
+// their characters (the unmatched last): any order within one character is
+// kept.
+bool fGetIsStacked(AEGP_SuiteHandler& suites, const std::vector<tRnmLyrDt>& recs, A_long minIdx) {
+  std::vector<std::pair<A_long, int>> at;
+  for (const tRnmLyrDt& rec : recs) {
+    A_long index = 0;
+    fThrowIf(suites.Get<AEGP_LayerSuite15>()->AEGP_GetLayerIndex(rec.layer, &index));
+    at.emplace_back(index, rec.idx);
+  }
+  std::sort(at.begin(), at.end());
+  for (std::size_t i = 0; i < at.size(); ++i) {
+    if (at.at(i).first != minIdx + static_cast<A_long>(i)) return false;
+    if (i > 0 && at.at(i).second < at.at(i - 1).second) return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -106,7 +162,7 @@ A_Err fTxtRenameAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
   std::vector<tSplitDt> chars;
   for (AEGP_LayerH temp : temps) {
     tSplitDt d;
-    fGetWldRect(suites, pluginId, comp, temp, time, d.lt, d.rb);
+    d.box = fGetWldRect(suites, pluginId, comp, temp, time);
     fThrowIf(fGetLyrNm(suites, pluginId, temp, d.name));
     A_long index = 0;
     fThrowIf(ls->AEGP_GetLayerIndex(temp, &index));
@@ -118,22 +174,29 @@ A_Err fTxtRenameAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
   fThrowIf(ls->AEGP_SetLayerFlag(text, AEGP_LayerFlag_VIDEO_ACTIVE, (textFlags & AEGP_LayerFlag_VIDEO_ACTIVE) ? 1 : 0));
 
   std::vector<tRnmLyrDt> recs;
+  bool named = true;
   for (AEGP_LayerH layer : shapes) {
     tRnmLyrDt rec;
     rec.layer = layer;
-    tPt3 lt, rb;
-    fGetWldRect(suites, pluginId, comp, layer, time, lt, rb);
-    const double cx = (lt.x + rb.x) / 2, cy = (lt.y + rb.y) / 2;
+    const tRect box = fGetWldRect(suites, pluginId, comp, layer, time);
+    const double cx = (box.l + box.r) / 2, cy = (box.t + box.b) / 2;
     for (const tSplitDt& c : chars) {
-      if (c.lt.x <= cx && cx <= c.rb.x && c.lt.y <= cy && cy <= c.rb.y) {
+      if (c.box.l <= cx && cx <= c.box.r && c.box.t <= cy && cy <= c.box.b) {
         rec.idx = c.idx;
-        fThrowIf(ls->AEGP_SetLayerName(layer, fToHost16(c.name).data()));
-        fNamePaths(suites, pluginId, layer, fFirstChar(c.name));
+        rec.name = c.name;
+        named = named && fGetIsNamed(suites, pluginId, rec);
         break;
       }
     }
     recs.push_back(rec);
   }
+  const bool stacked = fGetIsStacked(suites, recs, minIdx);
+  // Already named and stacked: the temporary split was all the run did.
+  if (named && stacked) throw tNoChange();
+  for (const tRnmLyrDt& rec : recs) {
+    if (rec.idx != INT_MAX) fNameLayer(suites, pluginId, rec);
+  }
+  if (stacked) return A_Err_NONE;
   fSortSafe(recs, [](const tRnmLyrDt& a, const tRnmLyrDt& b) { return a.idx > b.idx; });
   for (const tRnmLyrDt& rec : recs) fThrowIf(ls->AEGP_ReorderLayer(rec.layer, minIdx));
   return A_Err_NONE;

@@ -201,6 +201,41 @@ TEST_F(ExAnmOut, AdjustMovesTheOutKeys) {
   }
 }
 
+// At 29.97 fps (a frame of 1001/30000 s) the seconds of a delay that already
+// holds never cancel exactly: the delay is compared in frames, and a second
+// adjustment with the same delay leaves no entry.
+TEST_F(ExAnmOut, TheSameDelayAt2997FpsLeavesNoEntry) {
+  host::findComp(project(), comp)->frameDuration = host::Time{1001, 30000};
+  MakeLS();
+  for (host::Id g : glyphs) host::findLayer(project(), g)->offset = host::Time{7007, 30000};
+  setOption("Ex_EtAdjustDelay", "7");
+  setOption("Ex_EtAdjustDuration", "20");
+  run("Ex_AnimateOut");
+  ASSERT_TRUE(dialogs().empty());
+  select(glyphs);
+  for (const char* delay : {"7", "13"}) {
+    SCOPED_TRACE(delay);
+    setOption("Ex_EtAdjustDelay", delay);
+    run("Ex_AdjustDelay");
+    ASSERT_TRUE(dialogs().empty());
+    const std::string done = dump();
+    const std::vector<std::string> entries = host::theHost().undo.names();
+    run("Ex_AdjustDelay");
+    EXPECT_TRUE(sameDump(dump(), done));
+    EXPECT_EQ(host::theHost().undo.names(), entries);
+  }
+}
+
+// A second run on layers that have their out-animation leaves them as they
+// are, with no entry and no message.
+TEST_F(ExAnmOut, LayersWithAnOutAnimationAreLeftAsTheyAre) {
+  MakeLS();
+  run("Ex_AnimateOut");
+  ASSERT_TRUE(dialogs().empty());
+  select(glyphs);
+  ExpectNothingDone("Ex_AnimateOut");
+}
+
 // A layer whose first path holds no write-on tip beside it is passed over
 // and keeps nothing of the command (no reversed copy left behind), while the
 // other layer gets its out-animation.
@@ -214,7 +249,8 @@ TEST_F(ExAnmOut, ALayerPassedOverKeepsNothing) {
   const std::vector<std::u16string> brokenRoot = names(rootContents(broken));
   const std::vector<std::u16string> brokenFx = names(effectsOf(broken));
   run("Ex_AnimateOut");
-  EXPECT_EQ(dialogs(), std::vector<std::string>{"AEGP Error No1"});
+  EXPECT_EQ(dialogs(), std::vector<std::string>{
+                           "No out-animation, left as they were (no write-on tip beside the outline): S"});
   EXPECT_EQ(host::findComp(project(), comp)->layers.size(), layerCount);
   EXPECT_EQ(names(rootContents(broken)), brokenRoot);
   EXPECT_EQ(names(effectsOf(broken)), brokenFx);
@@ -234,12 +270,25 @@ TEST_F(ExAnmOut, ALayerWithoutPinsIsPassedOver) {
   const std::vector<std::u16string> bareGlyph = names(glyphContents(bare));
   const std::vector<std::u16string> bareFx = names(effectsOf(bare));
   run("Ex_AnimateOut");
-  EXPECT_EQ(dialogs(), std::vector<std::string>{"AEGP Error No1"});
+  EXPECT_EQ(dialogs(), std::vector<std::string>{"No out-animation, left as they were (no Start and End pins): S"});
   EXPECT_EQ(host::findComp(project(), comp)->layers.size(), layerCount);
   EXPECT_EQ(names(rootContents(bare)), bareRoot);
   EXPECT_EQ(names(glyphContents(bare)), bareGlyph);
   EXPECT_EQ(names(effectsOf(bare)), bareFx);
   EXPECT_EQ(names(rootContents(glyphs.at(0))).at(1), u"SV_Animate_Out");
+}
+
+// Every layer passed over: the message names them all and the run, which
+// changed nothing, leaves no entry.
+TEST_F(ExAnmOut, NoLayerGivenOneLeavesNoEntry) {
+  MakeLS();
+  for (host::Id g : glyphs) host::deleteProperty(project(), child(glyphContents(g), u"SV_Pins"));
+  const std::string before = dump();
+  const auto history = host::theHost().undo.names();
+  run("Ex_AnimateOut");
+  EXPECT_EQ(dialogs(), std::vector<std::string>{"No out-animation, left as they were (no Start and End pins): l, S"});
+  EXPECT_TRUE(sameDump(dump(), before));
+  EXPECT_EQ(host::theHost().undo.names(), history);
 }
 
 TEST_F(ExAnmOut, OneEntryAndExactUndo) {

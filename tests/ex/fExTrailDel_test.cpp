@@ -175,12 +175,13 @@ class ExTrailRefresh : public ExTrailDel {
   }
 };
 
+// Nobody edited the trail: every layer keeps its stretch, and the run, which
+// changes nothing, leaves no entry.
 TEST_F(ExTrailRefresh, UneditedTrailKeepsItsStretches) {
   MakeTrail();
   const std::vector<std::string> before = exprs();
   select({byName("SV_Trail")});
-  run("Ex_Refresh");
-  EXPECT_TRUE(dialogs().empty());
+  ExpectNothingDone("Ex_Refresh");
   EXPECT_EQ(exprs(), before);
 }
 

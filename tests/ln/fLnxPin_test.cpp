@@ -151,7 +151,8 @@ TEST_F(LnxPinCmdTest, ReplacesAndRemoves) {
   EXPECT_TRUE(sameDump(dump(), before));
 }
 
-// Selections a type does not take put no pin (the preparation stays).
+// Selections a type does not take put no pin and change nothing: no
+// preparation, no entry.
 TEST_F(LnxPinCmdTest, RejectedSelectionsPutNothing) {
   ASSERT_GE(n, 5);
   const Case cases[] = {
@@ -165,10 +166,16 @@ TEST_F(LnxPinCmdTest, RejectedSelectionsPutNothing) {
     SCOPED_TRACE(std::string(c.command) + " " + std::to_string(c.vertices.size()));
     nextCase();
     selectVertices(c.vertices);
+    std::vector<std::string> history = host::theHost().undo.names();
     run(c.command);
     EXPECT_TRUE(dialogs().empty());
-    EXPECT_NE(child(glyphContents(layer), u"SV_Pins"), host::kNoId);
-    EXPECT_EQ(pins(c.type), c.want);
+    if (c.want.empty()) {
+      history.push_back("GetSelectedIndexes");
+      EXPECT_EQ(host::theHost().undo.names(), history) << "the probe's entry only";
+      EXPECT_EQ(child(glyphContents(layer), u"SV_Pins"), host::kNoId);
+    } else {
+      EXPECT_EQ(pins(c.type), c.want);
+    }
   }
 }
 
@@ -194,8 +201,8 @@ namespace {
 // odd Lock count pairs from the last square, leaving the first alone.
 TEST_F(LnxPinCmdTest, RemoveKeepsUnreadNamesAndTheUnpairedLock) {
   ASSERT_GE(n, 5);
-  selectVertices({0, 1, 2, 3, 4});
-  run("An_Remove");  // prepares an empty SV_Pins
+  selectVertices({4});
+  run("An_Start");  // prepares SV_Pins, away from the vertices removed below
   const auto addSquare = [&](const std::u16string& type, const std::u16string& name) {
     const host::Id ctt = typeContents(type);
     const host::Id r = host::addProperty(project(), ctt, "ADBE Vector Shape - Rect");

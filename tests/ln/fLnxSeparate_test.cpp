@@ -95,17 +95,18 @@ TEST_F(LnxSeparateTest, MakeUsesTheBackup) {
   EXPECT_EQ(pathAt(outline), fKeyhole());
 }
 
-// Vertices away from any overlap: nothing moves, but the outline is prepared
-// (named, pins, backup) and written back.
+// Vertices away from any overlap (or on edges pushed apart already): nothing
+// to separate, so nothing is prepared or written and no entry is left.
 TEST_F(LnxSeparateTest, NoOverlapSelected) {
   scene();
   selectOn(path, {2, 8});
+  const std::string before = dump();
   run("An_SeparateOverlappingPoints");
   ASSERT_TRUE(dialogs().empty());
   EXPECT_EQ(pathAt(path), fKeyhole());
-  EXPECT_NE(child(contents, u"SV_Information"), host::kNoId);
-  EXPECT_NE(child(contents, u"SV_Pins"), host::kNoId);
-  EXPECT_EQ(history().back(), "SV_Animation_Separate");
+  EXPECT_EQ(child(contents, u"SV_Information"), host::kNoId);
+  EXPECT_EQ(child(contents, u"SV_Pins"), host::kNoId);
+  EXPECT_EQ(history().back(), "GetSelectedIndexes");
 }
 
 TEST_F(LnxSeparateTest, NothingToDoChangesNothing) {

@@ -66,6 +66,25 @@ TEST_F(SqSeq, NegativeDelayChangesNothing) {
   }
 }
 
+// Layers already where the delays put them are not moved again: run a second
+// time, or with no delay on layers that start together, the command changes
+// nothing and leaves no entry.
+TEST_F(SqSeq, LayersInPlaceLeaveNoEntry) {
+  for (const auto& [charDelay, strokeDelay] : {std::pair{"10", "2"}, std::pair{"0", "0"}, std::pair{"4", "1"}}) {
+    SCOPED_TRACE(std::string(charDelay) + "/" + strokeDelay);
+    LoadWord();
+    Set("Se_EtCharacterDelay", charDelay);
+    Set("Se_EtStrokeDelay", strokeDelay);
+    ASSERT_EQ(Run("Se_Sequence"), A_Err_NONE);
+    const std::string placed = Dump();
+    const auto history = h().undo.names();
+    ASSERT_EQ(Run("Se_Sequence"), A_Err_NONE);
+    EXPECT_EQ(Dump(), placed);
+    EXPECT_EQ(h().undo.names(), history);
+    EXPECT_TRUE(h().dialogs.empty());
+  }
+}
+
 TEST_F(SqSeq, NothingAnimatedSelected) {
   LoadWord();
   host::findComp(h().project, comp_)->selection.clear();
@@ -80,10 +99,10 @@ TEST_F(SqSeq, OneUndoEntryRestoresTheProject) {
   ExpectOneUndoEntry({{"Se_EtCharacterDelay", "10"}, {"Se_EtStrokeDelay", "2"}}, "Se_Sequence", "SV_Sequence_Layers");
 }
 
-// Two passes over four layers: eight changes.
+// Each layer is moved once, the first (already in place) not at all: three changes.
 TEST_F(SqSeq, AFailureAtAnyChangeLeavesNoTrace) {
   ExpectNoTraceAtEveryChange([&] { LoadWord(); }, {{"Se_EtCharacterDelay", "10"}, {"Se_EtStrokeDelay", "2"}},
-                             "Se_Sequence", 8);
+                             "Se_Sequence", 3);
 }
 
 TEST_F(SqSeq, AFailedKeyReadLeavesNoTrace) {

@@ -483,4 +483,34 @@ void fCheckUndo(const tSweepRow& row) {
   EXPECT_EQ(fCheckScopes(), "");
 }
 
+void fCheckSecondRun(const tSweepRow& row, bool chooseAgain) {
+  const tFixture fx = fBuild(row);
+  const host::Composition* scene = host::findComp(fx.snap.project, fx.snap.project.viewerItem);
+  const std::vector<host::SelectionEntry> chosen = scene ? scene->selection : std::vector<host::SelectionEntry>{};
+  fRestore(fx.snap);
+  fPanel(row.command);
+  const std::vector<std::string> history = h().undo.names();
+  const std::vector<std::string> dialogs = fDialogs();
+  h().dialogs.clear();
+  // Vertices are chosen again (reading them takes the choice away), and so is
+  // what a command works on in place when it leaves another selection; where
+  // the first run replaced what was chosen (a cut path), or else, the second
+  // run goes on what the first left selected.
+  if (chooseAgain || row.leaves == tLeaves::probe) {
+    static_cast<void>(host::setSelection(h().project, fActiveComp(), chosen));
+  }
+  Json made = fDumpJson(true);
+  fPanel(row.command);
+  std::vector<std::string> want = history;
+  if (row.leaves == tLeaves::probe) want.push_back("GetSelectedIndexes");
+  EXPECT_EQ(h().undo.names(), want) << row.command << " run again on its own result";
+  Json now = fDumpJson(true);
+  fDropSelections(now);
+  fDropSelections(made);
+  EXPECT_EQ(fFirstDifference(now.dump(1), made.dump(1)), "") << row.command;
+  // A layer the first run could not do is named again, nothing else is shown.
+  EXPECT_EQ(fQuote(fDialogs()), fQuote(dialogs)) << row.command;
+  EXPECT_EQ(fCheckScopes(), "");
+}
+
 }  // namespace sweep

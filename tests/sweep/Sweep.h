@@ -72,5 +72,10 @@ struct tSweepStats {
 tSweepStats fSweepRow(const tSweepRow& row);
 // A successful run adds the row's undo entry; Undo gives back the exact dump.
 void fCheckUndo(const tSweepRow& row);
+// A second run on the first run's result changes nothing, adds no entry and
+// shows nothing new. The vertices are chosen again, and with `chooseAgain`
+// whatever the scene chose; else the second run takes the selection as the
+// first left it.
+void fCheckSecondRun(const tSweepRow& row, bool chooseAgain);
 
 }  // namespace sweep

@@ -11,6 +11,7 @@
 // A fifth field names the scene where one command has two rows.
 // SweepTable.AllDispatcherRowsAreSwept fails while a command has no row.
 #include <chrono>
+#include <map>
 #include <set>
 
 #include <gtest/gtest.h>
@@ -293,7 +294,8 @@ const std::vector<tSweepRow>& fSweepRows() {
       {"An_Reverse", "SV_Animation_Reverse", fSceneMadeL, tLeaves::rolledBackBatch},
       {"An_Reverse", "SV_Animation_Reverse", fSceneMadeLUnpinnedI, tLeaves::rolledBackBatch, "OneLayerUnpinned"},
       {"An_Start", "SV_Animation_Start", fSceneVertex, tLeaves::probe},
-      {"An_Lock", "SV_Animation_Lock", fSceneVertex, tLeaves::probe},
+      // A Lock takes two vertices: one alone locks nothing and changes nothing.
+      {"An_Lock", "SV_Animation_Lock", fSceneTwoVertices, tLeaves::probe},
       {"An_End", "SV_Animation_End", fSceneVertex, tLeaves::probe},
       {"An_Mute", "SV_Animation_Mute", fSceneVertex, tLeaves::probe},
       {"An_Remove", "SV_Animation_Remove", fScenePinned, tLeaves::probe},
@@ -399,6 +401,28 @@ TEST_P(Sweep, EveryFailureLeavesNoTrace) {
 }
 
 TEST_P(Sweep, UndoAfterSuccessGivesBackTheProject) { sweep::fCheckUndo(GetParam()); }
+
+// Commands whose second run does new work on purpose.
+const std::map<std::string, std::string> kSecondRunWorks = {
+    {"An_Reverse", "turns the write-on round again"},
+    {"Pa_Merge", "the same vertex numbers name the next vertices of the merged outline"},
+    {"Ex_MakeTrail", "makes a second trail beside the first"},
+    // Pending: the write-on still takes its own written layers apart again.
+    // Leave this row when that is mended.
+    {"Gl_Writeon", "pending: a second write-on on written layers"},
+};
+
+// Commands a user runs again on the layers they chose the first time: the
+// first run leaves another selection.
+const std::set<std::string> kChosenAgain = {"Te_Rename", "Ex_AnimateOut"};
+
+// Run again on its own result a command changes nothing and leaves no entry
+// of its own.
+TEST_P(Sweep, SecondRunLeavesNoEntry) {
+  const auto works = kSecondRunWorks.find(GetParam().command);
+  if (works != kSecondRunWorks.end()) GTEST_SKIP() << works->second;
+  sweep::fCheckSecondRun(GetParam(), kChosenAgain.count(GetParam().command) != 0);
+}
 
 INSTANTIATE_TEST_SUITE_P(Commands, Sweep, ::testing::ValuesIn(fSweepRows()),
                          [](const ::testing::TestParamInfo<tSweepRow>& info) { return fRowName(info.param); });

@@ -119,17 +119,66 @@ TEST_F(TxtRename, EveryStrokeOfACharacterTakesItsName) {
   EXPECT_EQ(std::vector<host::Id>(all.begin(), all.begin() + 2), (std::vector<host::Id>{o, dot}));
 }
 
-// Turned half round, a character's first corner lies right of and below its
-// second: such a box holds nothing.
-TEST_F(TxtRename, AnUpsideDownTextMatchesNothing) {
-  const host::Id text = addText(u"A", 400, 300, 120);
-  const host::Id drawn = traced(text, 0, u"S");
-  setNum(lyrTfm(text, "ADBE Rotate Z"), 180);
-  setNum(lyrTfm(drawn, "ADBE Rotate Z"), 180);
-  select({text, drawn});
+// A character's box is that of all four corners of its rectangle: turned,
+// mirrored or under a turned parent, the corners (left, top) and (right,
+// bottom) no longer bound it, yet the layers drawn over the text match.
+TEST_F(TxtRename, TurnedOrMirroredLayersMatchTheirCharacters) {
+  struct Case {
+    const char* what;
+    std::function<void(host::Id)> move;  // applied to the text and each drawn layer alike
+  };
+  host::Id parent = host::kNoId;
+  const Case cases[] = {
+      {"turned 25 degrees", [&](host::Id l) { setNum(lyrTfm(l, "ADBE Rotate Z"), 25); }},
+      {"turned 90 degrees", [&](host::Id l) { setNum(lyrTfm(l, "ADBE Rotate Z"), 90); }},
+      {"turned half round", [&](host::Id l) { setNum(lyrTfm(l, "ADBE Rotate Z"), 180); }},
+      {"mirrored", [&](host::Id l) { setNum(lyrTfm(l, "ADBE Scale"), -100, 100, 100); }},
+      {"under a turned parent", [&](host::Id l) { ASSERT_TRUE(host::setLayerParent(project(), l, parent)); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    nextCase();
+    parent = host::addNullLayer(project(), comp, u"Parent");
+    setNum(lyrTfm(parent, "ADBE Position"), 500, 200, 0);
+    setNum(lyrTfm(parent, "ADBE Rotate Z"), 30);
+    // Tall, narrow characters: turned a little, their corners already swap sides.
+    const host::Id text = addText(u"lI", 400, 300, 120);
+    const host::Id b = traced(text, 1, u"S1");
+    const host::Id a = traced(text, 0, u"S0");
+    for (host::Id l : {text, a, b}) c.move(l);
+    select({text, b, a});
+    const std::string before = dump();
+    const std::vector<std::string> history = host::theHost().undo.names();
+    run("Te_Rename");
+    EXPECT_TRUE(dialogs().empty());
+    EXPECT_EQ(nameOf(a), u"l");
+    EXPECT_EQ(nameOf(b), u"I");
+    expectOneUndoEntry(before, history, "SV_Text_Rename");
+  }
+}
+
+// Named and stacked already (a second run, the same layers chosen), the
+// layers change in nothing: the temporary split leaves no entry either.
+TEST_F(TxtRename, NamedAndStackedLayersLeaveNoEntry) {
+  const host::Id text = addText(u"ABA", 100, 300, 120);
+  const host::Id a2 = traced(text, 2, u"S2");
+  const host::Id b = traced(text, 1, u"S1");
+  const host::Id a = traced(text, 0, u"S0");
+  select({text, a2, b, a});
   run("Te_Rename");
-  EXPECT_TRUE(dialogs().empty());
-  EXPECT_EQ(nameOf(drawn), u"S");
+  ASSERT_TRUE(dialogs().empty());
+  ASSERT_EQ(nameOf(a2), u"A (2)");
+  ASSERT_EQ(host::theHost().undo.names().back(), "SV_Text_Rename");
+  select({text, a2, b, a});
+  expectNothingDone("Te_Rename");
+  // One name changed by hand is named again, and nothing else moves.
+  host::findLayer(project(), b)->name = u"mine";
+  const std::vector<host::Id> order = layers();
+  select({text, a2, b, a});
+  run("Te_Rename");
+  EXPECT_EQ(nameOf(b), u"B");
+  EXPECT_EQ(layers(), order);
+  EXPECT_EQ(host::theHost().undo.names().back(), "SV_Text_Rename");
 }
 
 TEST_F(TxtRename, OnlyTheFirstTextLayerCounts) {
@@ -177,9 +226,10 @@ TEST_F(TxtRename, AFailureAtAnyChangeLeavesNoTrace) {
 TEST_F(TxtRename, AFailingReadLeavesNoTrace) {
   expectNoTraceAtCalls(
       [&] {
+        // "b" drawn last stands above "a": the layers are restacked.
         const host::Id text = addText(u"AB", 100, 300, 120);
-        const host::Id b = traced(text, 1, u"b");
         const host::Id a = traced(text, 0, u"a");
+        const host::Id b = traced(text, 1, u"b");
         select({text, b, a});
       },
       "Te_Rename",

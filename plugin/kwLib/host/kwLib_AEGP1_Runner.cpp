@@ -55,6 +55,9 @@ A_Err fTryCatch(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const char* u
   A_Err err = A_Err_NONE;
   try {
     err = action(suites, pluginId);
+  } catch (const tNoChange&) {
+    fThrowIf(fRollBack(rb, *group));
+    return A_Err_NONE;
   } catch (...) {
     fThrowIf(fRollBack(rb, *group));
     throw;

@@ -19,6 +19,11 @@ class tUndoGrp;
 // Fetch the project and command suites before opening the group.
 [[nodiscard]] A_Err fTakeBack(AEGP_SuiteHandler& suites, tUndoGrp& group);
 
+// Thrown by an action that finds, after steps it took only to look (a
+// temporary layer made and deleted again), that it has nothing to change:
+// the runner takes its group back and returns 0, so the run leaves no entry.
+struct tNoChange {};
+
 // An action that reports a result of its own (a per-layer batch: 0, or the
 // code of a layer that failed while the others were made).
 using tAc = std::function<A_Err(AEGP_SuiteHandler&, AEGP_PluginID)>;
