@@ -407,9 +407,6 @@ const std::map<std::string, std::string> kSecondRunWorks = {
     {"An_Reverse", "turns the write-on round again"},
     {"Pa_Merge", "the same vertex numbers name the next vertices of the merged outline"},
     {"Ex_MakeTrail", "makes a second trail beside the first"},
-    // Pending: the write-on still takes its own written layers apart again.
-    // Leave this row when that is mended.
-    {"Gl_Writeon", "pending: a second write-on on written layers"},
 };
 
 // Commands a user runs again on the layers they chose the first time: the
