@@ -586,22 +586,7 @@ namespace {
 struct PathCutAutoPlaced : PathCutAuto {
   // A glyph layer as addGlyph makes it, of the given font and size.
   host::Id addFontGlyph(const std::u16string& ch, const std::string& font, double size) {
-    const host::Id layer = host::addShapeLayer(project(), comp, ch);
-    for (const host::GlyphChar& c : host::glyphOutlines(ch, font, size)) {
-      if (c.outlines.empty()) continue;
-      const host::Id g = addGroup(contentsOf(layer), c.ch);
-      for (const host::GlyphOutline& o : c.outlines) {
-        host::PathShape s;
-        for (const host::GlyphVertex& gv : o.vertices) {
-          host::Vertex v;
-          v.x = gv.x, v.y = gv.y, v.inX = gv.inX, v.inY = gv.inY, v.outX = gv.outX, v.outY = gv.outY;
-          s.vertices.push_back(v);
-        }
-        addPath(groupContents(g), s);
-      }
-      host::addProperty(project(), groupContents(g), "ADBE Vector Graphic - Fill");
-    }
-    return layer;
+    return addGlyphLayerOf(ch, ch, font, size, true);
   }
   // The vertex count of each piece after "Pa_Cut", in path order.
   std::vector<std::size_t> cutSizes(host::Id layer) {

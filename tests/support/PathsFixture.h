@@ -127,8 +127,14 @@ struct PathsFixture : ::testing::Test {
   // A shape layer holding one group per character of `text`, each with the
   // character's outlines, as Create Shapes from Text lays them out.
   host::Id addGlyphLayer(const std::u16string& text, const std::u16string& name = u"Glyphs") {
+    return addGlyphLayerOf(text, name, "", 100, false);
+  }
+  // The same in another DejaVu face (a file name, "" the default) and size,
+  // each character's group ending with a fill when `fill` is set.
+  host::Id addGlyphLayerOf(const std::u16string& text, const std::u16string& name, const std::string& font,
+                           double sizePx, bool fill) {
     const host::Id layer = host::addShapeLayer(project(), comp, name);
-    for (const host::GlyphChar& ch : host::glyphOutlines(text)) {
+    for (const host::GlyphChar& ch : host::glyphOutlines(text, font, sizePx)) {
       if (ch.outlines.empty()) continue;
       const host::Id g = addGroup(contentsOf(layer), ch.ch);
       for (const host::GlyphOutline& o : ch.outlines) {
@@ -140,6 +146,7 @@ struct PathsFixture : ::testing::Test {
         }
         addPath(groupContents(g), s);
       }
+      if (fill) host::addProperty(project(), groupContents(g), "ADBE Vector Graphic - Fill");
     }
     return layer;
   }
