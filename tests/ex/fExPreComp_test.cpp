@@ -189,6 +189,18 @@ std::vector<host::Vertex> shownAt(host::Id l, host::Id outer, double seconds) {
   return out;
 }
 
+// Layer `l` shows at `seconds` (in the outer composition) the vertices it
+// showed before.
+void expectShownAsBefore(host::Id l, double seconds, const std::vector<host::Vertex>& was) {
+  SCOPED_TRACE(testing::Message() << "at " << seconds << " s");
+  const std::vector<host::Vertex> now = shownAt(l, host::kNoId, seconds);
+  ASSERT_EQ(now.size(), was.size());
+  for (std::size_t v = 0; v < now.size(); ++v) {
+    EXPECT_NEAR(now.at(v).x, was.at(v).x, 1e-6);
+    EXPECT_NEAR(now.at(v).y, was.at(v).y, 1e-6);
+  }
+}
+
 void keyNum(host::Id prop, double seconds, double a, double b) {
   const int k = host::insertKey(host::theHost().project, prop, host::Time{std::llround(seconds * 30), 30});
   host::Value v;
@@ -247,16 +259,8 @@ TEST_F(ExPreComp, DecomposeKeepsEveryPlaceAtEveryTime) {
     }
     ASSERT_EQ(back.size(), inner.size());
     for (std::size_t i = 0; i < back.size(); ++i) {
-      for (std::size_t k = 0; k < std::size(times); ++k) {
-        SCOPED_TRACE(testing::Message() << "layer " << i << " at " << times[k] << " s");
-        const std::vector<host::Vertex> now = shownAt(back.at(i), host::kNoId, times[k]);
-        const std::vector<host::Vertex>& was = shown.at(i).at(k);
-        ASSERT_EQ(now.size(), was.size());
-        for (std::size_t v = 0; v < now.size(); ++v) {
-          EXPECT_NEAR(now.at(v).x, was.at(v).x, 1e-6);
-          EXPECT_NEAR(now.at(v).y, was.at(v).y, 1e-6);
-        }
-      }
+      SCOPED_TRACE(testing::Message() << "layer " << i);
+      for (std::size_t k = 0; k < std::size(times); ++k) expectShownAsBefore(back.at(i), times[k], shown.at(i).at(k));
     }
   }
 }
@@ -346,16 +350,8 @@ TEST_F(ExPreComp, DecomposeKeepsInnerLayersThatStartLater) {
   EXPECT_NEAR(host::seconds(lyr(back.at(0)).offset), 3, 1e-9);
   EXPECT_NEAR(host::seconds(lyr(back.at(1)).offset), 3.5, 1e-9);
   for (std::size_t i = 0; i < back.size(); ++i) {
-    for (std::size_t k = 0; k < std::size(times); ++k) {
-      SCOPED_TRACE(testing::Message() << "layer " << i << " at " << times[k] << " s");
-      const std::vector<host::Vertex> now = shownAt(back.at(i), host::kNoId, times[k]);
-      const std::vector<host::Vertex>& was = shown.at(i).at(k);
-      ASSERT_EQ(now.size(), was.size());
-      for (std::size_t v = 0; v < now.size(); ++v) {
-        EXPECT_NEAR(now.at(v).x, was.at(v).x, 1e-6);
-        EXPECT_NEAR(now.at(v).y, was.at(v).y, 1e-6);
-      }
-    }
+    SCOPED_TRACE(testing::Message() << "layer " << i);
+    for (std::size_t k = 0; k < std::size(times); ++k) expectShownAsBefore(back.at(i), times[k], shown.at(i).at(k));
   }
 }
 
@@ -387,14 +383,8 @@ TEST_F(ExPreComp, DecomposeKeepsLayersParentedToThePreComposition) {
     ASSERT_NE(lyr(child).parent, host::kNoId);
     EXPECT_EQ(shownName(lyr(child).parent), "SV_Decomp");
     for (std::size_t k = 0; k < std::size(times); ++k) {
-      SCOPED_TRACE(testing::Message() << "at " << times[k] << " s");
-      const std::vector<host::Vertex> now = shownAt(child, host::kNoId, times[k]);
-      ASSERT_EQ(now.size(), was.at(k).size());
-      ASSERT_FALSE(now.empty());
-      for (std::size_t v = 0; v < now.size(); ++v) {
-        EXPECT_NEAR(now.at(v).x, was.at(k).at(v).x, 1e-6);
-        EXPECT_NEAR(now.at(v).y, was.at(k).at(v).y, 1e-6);
-      }
+      ASSERT_FALSE(was.at(k).empty());
+      expectShownAsBefore(child, times[k], was.at(k));
     }
   }
 }
