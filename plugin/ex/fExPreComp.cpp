@@ -25,6 +25,7 @@
 #include "suites/Layer.h"
 #include "suites/Stream.h"
 #include "suites/Utility.h"
+#include "util/fUtilAnimated.h"
 #include "util/fUtilGetLyrsCtrPt.h"
 #include "util/fUtilGetSelSVLyrDts.h"
 
@@ -60,36 +61,6 @@ AEGP_ThreeDVal fGetLyrStrm3(AEGP_SuiteHandler& suites, AEGP_LayerH layer, AEGP_L
   tStVal v(suites);
   v.fGetLyrVal(layer, which, time, 0);
   return v.value.val.three_d;
-}
-
-// Keys or an expression: the stream may show another value at another time.
-bool fGetIsAnimated(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer, AEGP_LayerStream which) {
-  tSt stream(suites);
-  const AEGP_StreamSuite11* ss = suites.Get<AEGP_StreamSuite11>();
-  fThrowIf(ss->AEGP_GetNewLayerStream(pluginId, layer, which, &stream.stream));
-  A_long n = 0;
-  fThrowIf(suites.Get<AEGP_KeyframeSuite5>()->AEGP_GetStreamNumKFs(stream.stream, &n));
-  A_Boolean expression = 0;
-  fThrowIf(ss->AEGP_GetExpressionState(pluginId, stream.stream, &expression));
-  return n > 0 || expression;
-}
-
-// The streams that place a layer.
-constexpr AEGP_LayerStream SV_PLACE_STREAMS[] = {
-    AEGP_LayerStream_ANCHORPOINT, AEGP_LayerStream_POSITION, AEGP_LayerStream_SCALE,      AEGP_LayerStream_ROTATION,
-    AEGP_LayerStream_ROTATE_X,    AEGP_LayerStream_ROTATE_Y, AEGP_LayerStream_ORIENTATION};
-
-// The layer, and with `parents` every layer above it, is placed alike at
-// every time.
-bool fGetIsPlacedStatic(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer, bool parents) {
-  for (int guard = 0; layer && guard < 1000; ++guard) {
-    for (AEGP_LayerStream s : SV_PLACE_STREAMS) {
-      if (fGetIsAnimated(suites, pluginId, layer, s)) return false;
-    }
-    if (!parents) return true;
-    fThrowIf(fLs(suites)->AEGP_GetLayerParent(layer, &layer));
-  }
-  return true;
 }
 
 tSt fGetTfmGp(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer) {

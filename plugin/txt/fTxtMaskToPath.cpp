@@ -14,7 +14,7 @@
 #include "suites/DynamicStream.h"
 #include "suites/Layer.h"
 #include "suites/Stream.h"
-#include "suites/Keyframe.h"
+#include "util/fUtilAnimated.h"
 #include "util/fUtilCenterAps.h"
 #include "util/fUtilNames.h"
 #include "util/fUtilOrderOfPriority.h"
@@ -24,29 +24,6 @@ namespace {
 constexpr const char* SV_MSG_SOURCE_MOVES =
     "Not converted, nothing was changed: the layer's transform (its own or a parent's) is keyed or driven by an "
     "expression, and shapes made from its masks would stand still: ";
-
-// Whether the layer, or a parent up its chain, has a transform that may vary
-// over time: any keyed transform stream, or one with an expression switched on.
-bool fGetTfmVaries(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer) {
-  const AEGP_LayerStream streams[] = {
-      AEGP_LayerStream_ANCHORPOINT, AEGP_LayerStream_POSITION, AEGP_LayerStream_SCALE,      AEGP_LayerStream_ROTATION,
-      AEGP_LayerStream_ROTATE_X,    AEGP_LayerStream_ROTATE_Y, AEGP_LayerStream_ORIENTATION};
-  for (AEGP_LayerH l = layer; l;) {
-    for (AEGP_LayerStream which : streams) {
-      tSt stream(suites);
-      fThrowIf(suites.Get<AEGP_StreamSuite11>()->AEGP_GetNewLayerStream(pluginId, l, which, &stream.stream));
-      A_long keys = 0;
-      fThrowIf(suites.Get<AEGP_KeyframeSuite5>()->AEGP_GetStreamNumKFs(stream.stream, &keys));
-      A_Boolean expression = 0;
-      fThrowIf(suites.Get<AEGP_StreamSuite11>()->AEGP_GetExpressionState(pluginId, stream.stream, &expression));
-      if (keys > 0 || expression) return true;
-    }
-    AEGP_LayerH parent = nullptr;
-    fThrowIf(suites.Get<AEGP_LayerSuite15>()->AEGP_GetLayerParent(l, &parent));
-    l = parent;
-  }
-  return false;
-}
 
 bool fGetIsCcwPts(const std::vector<tPt>& pts) {
   double area = 0.0;
@@ -163,7 +140,7 @@ void fTxtMaskToPathAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
   if (count <= 0) return;
   // Shapes are made at the current time in composition space; on a source
   // that moves they would stand still while its masks move on.
-  if (fGetTfmVaries(suites, pluginId, source)) {
+  if (!fGetIsPlacedStatic(suites, pluginId, source, true)) {
     std::vector<AEGP_LayerH> moving{source};
     fReportLyrs(suites, pluginId, SV_MSG_SOURCE_MOVES, moving);
     return;

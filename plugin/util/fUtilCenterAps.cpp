@@ -14,6 +14,7 @@
 #include "suites/Keyframe.h"
 #include "suites/Layer.h"
 #include "suites/Stream.h"
+#include "util/fUtilAnimated.h"
 
 namespace {
 
@@ -53,13 +54,6 @@ bool fGetHasExpr(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& stream)
   A_Boolean on = 0;
   fThrowIf(suites.Get<AEGP_StreamSuite11>()->AEGP_GetExpressionState(pluginId, stream.stream, &on));
   return on != 0;
-}
-
-// Keys or an expression: the stream may show another value at another time.
-bool fGetIsAnimated(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& stream) {
-  A_long keys = 0;
-  fThrowIf(suites.Get<AEGP_KeyframeSuite5>()->AEGP_GetStreamNumKFs(stream.stream, &keys));
-  return keys > 0 || fGetHasExpr(suites, pluginId, stream);
 }
 
 // Position, then, with its dimensions separated, one follower per
@@ -216,11 +210,8 @@ void fCenterAp(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH la
 }  // namespace
 
 bool fGetIsApMovable(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer) {
-  const AEGP_StreamSuite11* ss = suites.Get<AEGP_StreamSuite11>();
   for (AEGP_LayerStream which : SV_AP_FIXED) {
-    tSt stream(suites);
-    fThrowIf(ss->AEGP_GetNewLayerStream(pluginId, layer, which, &stream.stream));
-    if (fGetIsAnimated(suites, pluginId, stream)) return false;
+    if (fGetIsAnimated(suites, pluginId, layer, which)) return false;
   }
   for (tSt& position : fGetPosStrms(suites, pluginId, layer)) {
     if (fGetHasExpr(suites, pluginId, position)) return false;
