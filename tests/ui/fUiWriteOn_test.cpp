@@ -252,35 +252,39 @@ TEST_F(UiWriteOn, WrittenLayersStayWhileTheOthersAreWritten) {
   expectOneUndoEntry(before, history, "SV_WriteOn");
 }
 
+// Nothing to write on: a text whose only character has no outline, or a
+// shape layer with no path. Said in plain words naming the layer (no library
+// text, no type name under them), and nothing changed.
+TEST_F(UiWriteOn, NothingToWriteOnIsRefusedByName) {
+  struct Case {
+    const char* what;
+    bool text;  // else a shape layer
+    std::string message;
+  };
+  const Case cases[] = {
+      {"a text without outlines", true, "The text layer \"Text\" has no character to write on; nothing was changed."},
+      {"a shape layer without paths", false,
+       "Not made, left as they were:\n\"Nothing drawn\": The layer has no path to write on."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    nextCase();
+    if (c.text) {
+      addText(u"\u00A0");
+    } else {
+      select({host::addShapeLayer(project(), comp, u"Nothing drawn")});
+    }
+    const std::string before = dump();
+    const std::vector<std::string> history = host::theHost().undo.names();
+    run("Gl_Writeon");
+    EXPECT_TRUE(sameDump(dump(), before));
+    EXPECT_EQ(host::theHost().undo.names(), history);
+    EXPECT_EQ(dialogs(), std::vector<std::string>{c.message});
+  }
+}
+
 // A host failure anywhere in the chain takes the whole command back,
 // the split and the cut included.
-// A text whose only character has no outline: nothing to write on, said so,
-// and nothing changed.
-TEST_F(UiWriteOn, ATextWithoutOutlinesIsRefused) {
-  addText(u"\u00A0");
-  const std::string before = dump();
-  const std::vector<std::string> history = host::theHost().undo.names();
-  run("Gl_Writeon");
-  EXPECT_TRUE(sameDump(dump(), before));
-  EXPECT_EQ(host::theHost().undo.names(), history);
-  // Plain words naming the layer, no type name under them.
-  EXPECT_EQ(dialogs(), std::vector<std::string>{
-                           "The text layer \"Text\" has no character to write on; nothing was changed."});
-}
-
-// A shape layer with no path: nothing to write on, said in plain words
-// naming the layer (no library text, no type name), and nothing changed.
-TEST_F(UiWriteOn, AShapeLayerWithoutPathsIsRefusedByName) {
-  select({host::addShapeLayer(project(), comp, u"Nothing drawn")});
-  const std::string before = dump();
-  const std::vector<std::string> history = host::theHost().undo.names();
-  run("Gl_Writeon");
-  EXPECT_TRUE(sameDump(dump(), before));
-  EXPECT_EQ(host::theHost().undo.names(), history);
-  EXPECT_EQ(dialogs(), std::vector<std::string>{
-                           "Not made, left as they were:\n\"Nothing drawn\": The layer has no path to write on."});
-}
-
 TEST_F(UiWriteOn, AFailureHalfWayLeavesNoTrace) {
   struct Case {
     const char* what;
