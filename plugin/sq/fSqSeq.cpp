@@ -27,6 +27,60 @@ A_Time fGetSqOffset(double offset, double key, double begin, double strokeShift,
   return fToTm(fToSec(placed) + strokeShift, frame);
 }
 
+// The sequence: for each animated layer, character group after group and
+// stroke after stroke, `place(layer, begin, strokeShift)` with the seconds
+// where its group begins and its own delay within the group.
+template <class Place>
+void fSqSeqEach(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSqTarget& target, Place place) {
+  const A_long charDelay = fGetWholeFramesOption(suites, pluginId, "Se_EtCharacterDelay", 0);
+  const A_long strokeDelay = fGetWholeFramesOption(suites, pluginId, "Se_EtStrokeDelay", 0);
+  if (!fGetSqTarget(suites, pluginId, target)) return;
+  std::vector<tSVLyrDt>& dts = target.layers;
+  const double f = target.frameS;
+
+  // Groups hold indices into dts; equal keys apart in layer order stay apart.
+  std::vector<std::vector<std::size_t>> groups;
+  for (std::size_t i = 0; i < dts.size(); ++i) {
+    if (i == 0 || dts.at(i).nameKey != dts.at(i - 1).nameKey) groups.emplace_back();
+    groups.back().push_back(i);
+  }
+
+  const double t0 = fGetKeyTmS(suites, dts.at(groups.at(0).at(0)).slider, 0);
+  for (std::size_t g = 0; g < groups.size(); ++g) {
+    const double begin = t0 + static_cast<double>(g) * charDelay * f;
+    for (std::size_t j = 0; j < groups.at(g).size(); ++j) {
+      place(dts.at(groups.at(g).at(j)), begin, static_cast<double>(j) * strokeDelay * f);
+    }
+  }
+}
+
+// Each layer is moved once, and only when it is not in place already: a
+// layer set to its own start time is an undo entry that changes nothing.
+void fSqMoveLayer(AEGP_SuiteHandler& suites, const tSqTarget& target, tSVLyrDt& dt, double begin,
+                  double strokeShift) {
+  const double offset = fGetOffsetS(suites, dt.layer);
+  const double key = fGetKeyTmS(suites, dt.slider, 0);
+  fThrowIf(fSetLyrOffset(suites, dt.layer, fGetSqOffset(offset, key, begin, strokeShift, target.frame)));
+}
+
+// Moves the layer's write-on alone, so that its first key lies at `begin` +
+// `strokeShift`. False, with nothing moved, when the write-on would then
+// begin before the layer starts or after it ends: only the whole layer can
+// show it there.
+bool fSqMoveDrawing(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const tSqTarget& target, tSVLyrDt& dt,
+                    double begin, double strokeShift) {
+  const A_Time to = fToTm(begin + strokeShift, target.frame);
+  if (fGetIsKeyAt(suites, dt.slider, 0, to)) return true;
+  double in = 0.0, out = 0.0;
+  fThrowIf(fGetInPointS(suites, dt.layer, 1, in));
+  fThrowIf(fGetOutPointS(suites, dt.layer, 1, out));
+  // Half a frame: a key on a frame next to an in-point between frames.
+  const double start = fToSec(to);
+  if (start < in - target.frameS / 2 || start >= out) return false;
+  fMoveKeysBy(suites, pluginId, dt.slider, start - fGetKeyTmS(suites, dt.slider, 0), target.frame);
+  return true;
+}
+
 }  // namespace
 
 A_Err fSqSeq(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
@@ -42,33 +96,17 @@ void fCheckSqSeqOptions(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
 }
 
 void fSqSeqAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
-  const A_long charDelay = fGetWholeFramesOption(suites, pluginId, "Se_EtCharacterDelay", 0);
-  const A_long strokeDelay = fGetWholeFramesOption(suites, pluginId, "Se_EtStrokeDelay", 0);
-
   tSqTarget target;
-  if (!fGetSqTarget(suites, pluginId, target)) return;
-  std::vector<tSVLyrDt>& dts = target.layers;
-  const A_Time& frame = target.frame;
-  const double f = target.frameS;
+  fSqSeqEach(suites, pluginId, target, [&](tSVLyrDt& dt, double begin, double strokeShift) {
+    fSqMoveLayer(suites, target, dt, begin, strokeShift);
+  });
+}
 
-  // Groups hold indices into dts; equal keys apart in layer order stay apart.
-  std::vector<std::vector<std::size_t>> groups;
-  for (std::size_t i = 0; i < dts.size(); ++i) {
-    if (i == 0 || dts.at(i).nameKey != dts.at(i - 1).nameKey) groups.emplace_back();
-    groups.back().push_back(i);
-  }
-
-  const double t0 = fGetKeyTmS(suites, dts.at(groups.at(0).at(0)).slider, 0);
-  // Each layer is moved once, and only when it is not in place already: a
-  // layer set to its own start time is an undo entry that changes nothing.
-  for (std::size_t g = 0; g < groups.size(); ++g) {
-    const double begin = t0 + static_cast<double>(g) * charDelay * f;
-    for (std::size_t j = 0; j < groups.at(g).size(); ++j) {
-      tSVLyrDt& dt = dts.at(groups.at(g).at(j));
-      const double offset = fGetOffsetS(suites, dt.layer);
-      const double key = fGetKeyTmS(suites, dt.slider, 0);
-      const A_Time to = fGetSqOffset(offset, key, begin, static_cast<double>(j) * strokeDelay * f, frame);
-      fThrowIf(fSetLyrOffset(suites, dt.layer, to));
+void fSqSeqDrawingAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
+  tSqTarget target;
+  fSqSeqEach(suites, pluginId, target, [&](tSVLyrDt& dt, double begin, double strokeShift) {
+    if (!fSqMoveDrawing(suites, pluginId, target, dt, begin, strokeShift)) {
+      fSqMoveLayer(suites, target, dt, begin, strokeShift);
     }
-  }
+  });
 }

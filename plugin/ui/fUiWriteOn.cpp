@@ -84,7 +84,9 @@ void fUiWriteOnAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
   if (!fUiSelectUnwritten(suites, pluginId, comp)) return;
   fShpDivideAc(suites, pluginId);
   fThrowIf(fLnMakeAc(suites, pluginId));
-  fSqSeqAc(suites, pluginId);
+  // Staggered by their write-ons, not by start time: a stroke moved in time
+  // would take its motion along and lag behind the text it was cut from.
+  fSqSeqDrawingAc(suites, pluginId);
 }
 
 A_Err fUiWriteOn(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {

@@ -1,4 +1,4 @@
-// Keyframe times as sequencing, key adjustment and animate-out read them.
+// Keyframe times as sequencing, key adjustment and animate-out read and move them.
 #pragma once
 #include "AEGP_SuiteHandler.h"
 #include "AE_Types.h"
@@ -8,3 +8,7 @@
 double fGetKeyTmS(AEGP_SuiteHandler& suites, tSt& stream, int index);
 // Whether keyframe `index` of the stream lies exactly at `time` (composition time).
 bool fGetIsKeyAt(AEGP_SuiteHandler& suites, tSt& stream, int index, const A_Time& time);
+// Moves every key of a one-dimensional stream (a write-on slider) by `shift`
+// seconds, onto the scale of `frame`, with its value, ease and
+// interpolation. Host errors are thrown.
+void fMoveKeysBy(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& stream, double shift, const A_Time& frame);

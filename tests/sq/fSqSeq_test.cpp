@@ -1,6 +1,7 @@
 // Sequencing through the stand-in: first SV_Value keys land character after
 // character and stroke after stroke; nothing else moves.
 #include "sq/SqFixture.h"
+#include "support/SeenAtTimes.h"
 
 namespace sqtest {
 namespace {
@@ -50,6 +51,30 @@ TEST_F(SqSeq, DelaysByCharacterAndStroke) {
     EXPECT_EQ(Untouched(), before);
     EXPECT_EQ(h().undo.names(), std::vector<std::string>{"SV_Sequence_Layers"});
     EXPECT_TRUE(h().dialogs.empty());
+  }
+}
+
+// Sequencing by itself moves each layer whole: a layer's motion goes with
+// its start time, its keys keeping their place in it.
+TEST_F(SqSeq, ALayersMotionMovesWithIt) {
+  LoadWord();
+  const host::Id moving = LayerAt(1);
+  svtest::keyMoving(h().project, moving, {0, 0}, {100, 50});
+  const host::Id tg = host::childByMatchName(h().project, host::findLayer(h().project, moving)->root,
+                                             "ADBE Transform Group");
+  const host::Id position = host::childByMatchName(h().project, tg, "ADBE Position");
+  const std::vector<host::Keyframe> keys = h().project.props.at(position).keys;
+  const double offset = Offset(1);
+  Set("Se_EtCharacterDelay", "10");
+  Set("Se_EtStrokeDelay", "2");
+  ASSERT_EQ(Run("Se_Sequence"), A_Err_NONE);
+  ASSERT_DOUBLE_EQ(FirstKey(1), 7);
+  EXPECT_DOUBLE_EQ(Offset(1) - offset, 7 - 30) << "moved whole, as its first key";
+  const std::vector<host::Keyframe>& now = h().project.props.at(position).keys;
+  ASSERT_EQ(now.size(), keys.size());
+  for (std::size_t k = 0; k < keys.size(); ++k) {
+    EXPECT_EQ(host::seconds(now.at(k).time), host::seconds(keys.at(k).time)) << "in layer time";
+    EXPECT_EQ(now.at(k).value.num, keys.at(k).value.num);
   }
 }
 

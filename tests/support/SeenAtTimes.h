@@ -19,19 +19,25 @@ namespace svtest {
 // `keyMoving`'s Position: 0 s, 1.3 s and 4.2 s.
 inline std::vector<host::Time> seenTimes() { return {host::Time{0, 10}, host::Time{13, 10}, host::Time{42, 10}}; }
 
-// The layer's Position keyed from `from` at 0 s to `to` at 4 s.
-inline void keyMoving(host::Project& p, host::Id layer, std::vector<double> from, std::vector<double> to) {
+// The layer's transform stream `matchName` keyed from `from` at 0 s to `to` at 4 s.
+inline void keyTransform(host::Project& p, host::Id layer, const char* matchName, std::vector<double> from,
+                         std::vector<double> to) {
   const host::Id tg = host::childByMatchName(p, host::findLayer(p, layer)->root, "ADBE Transform Group");
-  const host::Id position = host::childByMatchName(p, tg, "ADBE Position");
+  const host::Id stream = host::childByMatchName(p, tg, matchName);
   from.resize(3, 0.0);
   to.resize(3, 0.0);
   for (const auto& [t, v] : {std::make_pair(host::Time{0, 1}, from), std::make_pair(host::Time{4, 1}, to)}) {
-    const int k = host::insertKey(p, position, t);
+    const int k = host::insertKey(p, stream, t);
     host::Value value;
     value.num = {{v[0], v[1], v[2]}};
     ASSERT_GE(k, 0);
-    ASSERT_TRUE(host::setKeyValue(p, position, k, value));
+    ASSERT_TRUE(host::setKeyValue(p, stream, k, value));
   }
+}
+
+// The layer's Position keyed from `from` at 0 s to `to` at 4 s.
+inline void keyMoving(host::Project& p, host::Id layer, std::vector<double> from, std::vector<double> to) {
+  keyTransform(p, layer, "ADBE Position", std::move(from), std::move(to));
 }
 
 // One outline as its vertices and handle ends in composition space, sorted,

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 #include "host/model/Values.h"
 #include "kwLib/geo/kwLib_Encode1.h"
@@ -53,6 +54,11 @@ class UiWriteOn : public txtest::TxtFixture {
     return ::testing::AssertionSuccess();
   }
   std::string key(host::Id layer) { return fGetNameKey(f16To8(nameOf(layer))); }
+  // The slider of the layer's SV_Value effect.
+  host::Id sliderOf(host::Id layer) {
+    const host::Id fx = child(effectsOf(layer), u"SV_Value");
+    return host::childByMatchName(project(), fx, "ADBE Slider Control-0001");
+  }
 };
 
 TEST_F(UiWriteOn, AWordAndASentenceBecomeSequencedStrokeLayers) {
@@ -145,6 +151,148 @@ TEST_F(UiWriteOn, StrokesOfAMovingTextMoveWithIt) {
   }
   for (host::Id l : selectedLayers()) {
     EXPECT_EQ(host::keyCount(project(), lyrTfm(l, "ADBE Position")), 2) << "no key added";
+  }
+}
+
+// Layer space of `layer` to layer space of `other` at a composition time:
+// constant over time when the two move as one.
+host::Affine layerToLayer(host::Id layer, host::Id other, const host::Time& t) {
+  const host::Affine m = host::layerToComp(txtest::TxtFixture::project(), other, t);
+  const double det = m.a * m.d - m.b * m.c;
+  host::Affine inv;
+  inv.a = m.d / det, inv.b = -m.b / det, inv.c = -m.c / det, inv.d = m.a / det;
+  inv.e = -(inv.a * m.e + inv.c * m.f), inv.f = -(inv.b * m.e + inv.d * m.f);
+  return host::then(host::layerToComp(txtest::TxtFixture::project(), layer, t), inv);
+}
+
+// A moving text written on with delays: only the drawing is staggered. Each
+// stroke stands at every time where the text's own motion (and its parent's)
+// puts it, and shows from the text's in-point to its out-point.
+TEST_F(UiWriteOn, StaggeredStrokesOfAMovingTextMoveWithIt) {
+  struct Case {
+    const char* what;
+    std::function<void(host::Id text)> animate;
+  };
+  const Case cases[] = {
+      {"keyed Position", [&](host::Id text) { svtest::keyMoving(project(), text, {100, 100}, {300, 200}); }},
+      {"keyed rotation and scale",
+       [&](host::Id text) {
+         svtest::keyTransform(project(), text, "ADBE Rotate Z", {0}, {90});
+         svtest::keyTransform(project(), text, "ADBE Scale", {100, 100, 100}, {150, 60, 100});
+         svtest::keyTransform(project(), text, "ADBE Anchor Point", {0, 0}, {40, -30});
+       }},
+      {"parented to a moving, turning null",
+       [&](host::Id text) {
+         const host::Id parent = host::addNullLayer(project(), comp, u"P");
+         svtest::keyMoving(project(), parent, {50, 80}, {400, 120});
+         svtest::keyTransform(project(), parent, "ADBE Rotate Z", {0}, {-45});
+         ASSERT_TRUE(host::setLayerParent(project(), text, parent));
+         svtest::keyMoving(project(), text, {100, 100}, {160, 300});
+         select({text});
+       }},
+  };
+  const std::pair<const char*, const char*> delays[] = {{"5", "2"}, {"10", "10"}};
+  for (const Case& c : cases) {
+    for (const auto& [charDelay, strokeDelay] : delays) {
+      SCOPED_TRACE(std::string(c.what) + ", delays " + charDelay + "/" + strokeDelay);
+      nextCase();
+      setOption("Se_EtCharacterDelay", charDelay);
+      setOption("Se_EtStrokeDelay", strokeDelay);
+      setOption("An_Easeout", "true");
+      const host::Id text = addText(u"Hi", 0, 0, 100);
+      c.animate(text);
+      const host::Layer before = *host::findLayer(project(), text);
+      const host::Time now{15, 30};
+      host::findComp(project(), comp)->currentTime = now;
+      run("Gl_Writeon");
+      ASSERT_TRUE(dialogs().empty()) << dialogs().front();
+      const std::vector<host::Id> strokes = selectedLayers();
+      ASSERT_GT(strokes.size(), 3u);
+      EXPECT_GT(keys(strokes.back()).at(0).first, keys(strokes.front()).at(0).first) << "staggered";
+      const host::Keyframe* const eased = host::keyAt(project(), sliderOf(strokes.front()), 0);
+      ASSERT_NE(eased, nullptr);
+      for (host::Id l : strokes) {
+        SCOPED_TRACE(ascii(nameOf(l)));
+        const host::Layer& layer = *host::findLayer(project(), l);
+        EXPECT_EQ(layer.parent, before.parent);
+        EXPECT_EQ(host::seconds(layer.offset + layer.inPoint), host::seconds(before.offset + before.inPoint));
+        EXPECT_EQ(host::seconds(layer.offset + layer.inPoint + layer.duration),
+                  host::seconds(before.offset + before.inPoint + before.duration));
+        const host::Affine rest = layerToLayer(l, text, now);
+        for (const host::Time& t : {host::Time{0, 10}, host::Time{13, 10}, host::Time{3, 1}, host::Time{42, 10}}) {
+          SCOPED_TRACE(host::seconds(t));
+          const host::Affine m = host::layerToComp(project(), l, t);
+          const host::Affine want = host::then(rest, host::layerToComp(project(), text, t));
+          double off = 0;
+          for (const host::LayerPath& lp : host::visiblePaths(project(), l, host::toLayerTime(project(), l, t))) {
+            for (const host::Vertex& v : lp.shape.vertices) {
+              const host::Vertex got = host::apply(m, v), at = host::apply(want, v);
+              off = std::max(off, std::hypot(got.x - at.x, got.y - at.y));
+            }
+          }
+          EXPECT_LT(off, 1e-3) << "px off where the text puts it";
+        }
+        // The write-on keeps its ease where it now starts.
+        for (int k = 0; k < 2; ++k) {
+          const host::Keyframe* key = host::keyAt(project(), sliderOf(l), k);
+          const host::Keyframe* first = host::keyAt(project(), sliderOf(strokes.front()), k);
+          ASSERT_TRUE(key && first);
+          EXPECT_EQ(key->inInterp, first->inInterp);
+          EXPECT_EQ(key->outInterp, first->outInterp);
+          ASSERT_EQ(key->outEase.size(), first->outEase.size());
+          EXPECT_EQ(key->outEase.at(0).influence, first->outEase.at(0).influence);
+          EXPECT_EQ(key->inEase.at(0).influence, first->inEase.at(0).influence);
+        }
+      }
+      EXPECT_EQ(eased->outInterp, host::Interp::Bezier);
+    }
+  }
+}
+
+// Where only a stroke's write-on moved, it would begin before its layer
+// starts or after it ends, and never be seen: such a layer moves in time
+// whole instead, its write-on with it.
+TEST_F(UiWriteOn, EveryWriteOnBeginsWhileItsLayerIsShown) {
+  struct Case {
+    const char* what;
+    std::function<void()> load;
+  };
+  const Case cases[] = {
+      {"a shape layer starting later than the one above it",
+       [&] {
+         const host::Id i = addGlyph(u"i");
+         const host::Id colon = addGlyph(u":");
+         setNum(lyrTfm(colon, "ADBE Position"), 300, 200, 0);
+         host::findLayer(project(), i)->offset = host::Time{2, 1};
+         select({colon, i});
+       }},
+      {"a text shown for 9 frames",
+       [&] {
+         const host::Id text = addText(u"Hi", 40, 250, 100);
+         host::findLayer(project(), text)->duration = host::Time{9, 30};
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    nextCase();
+    c.load();
+    run("Gl_Writeon");
+    ASSERT_TRUE(dialogs().empty()) << dialogs().front();
+    const std::vector<host::Id> strokes = selectedLayers();
+    ASSERT_GE(strokes.size(), 4u);
+    double last = -1;
+    for (host::Id l : strokes) {
+      SCOPED_TRACE(ascii(nameOf(l)));
+      EXPECT_TRUE(made(l));
+      const host::Layer& layer = *host::findLayer(project(), l);
+      const double in = host::seconds(layer.offset + layer.inPoint) * kFps;
+      const double out = in + host::seconds(layer.duration) * kFps;
+      const double start = keys(l).at(0).first;
+      EXPECT_GE(start, in);
+      EXPECT_LT(start, out);
+      EXPECT_GT(start, last) << "staggered";
+      last = start;
+    }
   }
 }
 
@@ -298,7 +446,7 @@ TEST_F(UiWriteOn, AFailureHalfWayLeavesNoTrace) {
       {"the divide", [] { host::failCall("AEGP_DuplicateLayer", 4, 77); }, {"AEGP Error No77"}},
       {"a key of the make", [] { host::failCall("AEGP_InsertKeyframe", 3, 77); },
        {"AEGP Error No77\n", "AEGP Error No77"}},
-      {"the sequencing", [] { host::failCall("AEGP_SetLayerOffset", 2, 77); }, {"AEGP Error No77"}},
+      {"the sequencing", [] { host::failCall("AEGP_DeleteKeyframe", 2, 77); }, {"AEGP Error No77"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
