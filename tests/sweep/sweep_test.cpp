@@ -356,9 +356,12 @@ const std::vector<tSweepRow>& fSweepRows() {
       {"Gl_Replace", "SV_Replace", fSceneOccurrences, tLeaves::nothing},
       {"Gl_Replace", "SV_Replace", fSceneMovingOccurrences, tLeaves::nothing, "Moving"},
       {"An_SeparateOverlappingPoints", "SV_Animation_Separate", fSceneSlit, tLeaves::probe},
+      // With delays, so that the sequencing moves the write-ons' keys.
       {"Gl_Writeon", "SV_WriteOn", [](tSweepBuild& b) {
          fSceneText(b, "li");
          b.option("An_EtDuration", "30");
+         b.option("Se_EtCharacterDelay", "5");
+         b.option("Se_EtStrokeDelay", "2");
        }, tLeaves::rolledBackBatch},
       // Selected shape layers skip the split and the cut: "i" is divided, made and sequenced.
       {"Gl_Writeon", "SV_WriteOn", [](tSweepBuild& b) { b.load(sweep::fGlyphScene(u"i")); }, tLeaves::rolledBackBatch,
