@@ -162,6 +162,19 @@ A_Err SetLayerOffset(AEGP_LayerH layerH, const A_Time* offsetP) {
   });
 }
 
+A_Err SetLayerInPointAndDuration(AEGP_LayerH layerH, AEGP_LTimeMode mode, const A_Time* inP, const A_Time* durP) {
+  return hostCall("AEGP_SetLayerInPointAndDuration", idText(layerH), [&]() -> A_Err {
+    need(inP != nullptr && durP != nullptr && inP->scale != 0 && durP->scale != 0, kBadArg);
+    const Time duration = fromATime(*durP);
+    need(Time{0, 1} < duration, kBadArg);
+    Layer& l = editLayer(layerH);
+    if (A_Err err = markChange("AEGP_SetLayerInPointAndDuration")) return err;
+    l.inPoint = mode == AEGP_LTimeMode_CompTime ? fromATime(*inP) - l.offset : fromATime(*inP);
+    l.duration = duration;
+    return A_Err_NONE;
+  });
+}
+
 A_Err GetLayerParent(AEGP_LayerH layerH, AEGP_LayerH* parentPH) {
   return hostCall("AEGP_GetLayerParent", idText(layerH), [&]() -> A_Err {
     const Layer& l = layer(layerH);
@@ -248,6 +261,7 @@ S makeSuite() {
   s.AEGP_GetLayerDuration = GetLayerDuration;
   s.AEGP_GetLayerOffset = GetLayerOffset;
   s.AEGP_SetLayerOffset = SetLayerOffset;
+  s.AEGP_SetLayerInPointAndDuration = SetLayerInPointAndDuration;
   s.AEGP_GetLayerParent = GetLayerParent;
   s.AEGP_DeleteLayer = DeleteLayer;
   s.AEGP_DuplicateLayer = DuplicateLayer;

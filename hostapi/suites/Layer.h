@@ -66,6 +66,10 @@ struct AEGP_LayerSuiteT {
   A_Err (*AEGP_GetLayerOffset)(AEGP_LayerH layerH, A_Time* offsetP);
   // Moves the whole layer in time, its keyframes with it (they are kept in layer time).
   A_Err (*AEGP_SetLayerOffset)(AEGP_LayerH layerH, const A_Time* offsetP);
+  // Trims the layer to begin at inP (in the given time) and last durP (above 0); its start
+  // time and keyframes stay where they are.
+  A_Err (*AEGP_SetLayerInPointAndDuration)(AEGP_LayerH layerH, AEGP_LTimeMode timeMode, const A_Time* inP,
+                                           const A_Time* durP);
   // The parent layer, or null.
   A_Err (*AEGP_GetLayerParent)(AEGP_LayerH layerH, AEGP_LayerH* parentPH);
   // Deletes the layer; its handle then names nothing. Layers it parented lose their parent.

@@ -64,20 +64,26 @@ void fSqMoveLayer(AEGP_SuiteHandler& suites, const tSqTarget& target, tSVLyrDt& 
 }
 
 // Moves the layer's write-on alone, so that its first key lies at `begin` +
-// `strokeShift`. False, with nothing moved, when the write-on would then
-// begin before the layer starts or after it ends: only the whole layer can
-// show it there.
+// `strokeShift`, and its in-point by as much, where the whole layer would
+// have taken both: what measures the stroke's time from its in-point (a
+// write-on made again, the animate-out) finds it where sequencing puts it.
+// The layer keeps its start time, so its motion, its content's keys and its
+// out-point stay. False, with nothing moved, when the layer would end
+// before its write-on begins.
 bool fSqMoveDrawing(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const tSqTarget& target, tSVLyrDt& dt,
                     double begin, double strokeShift) {
   const A_Time to = fToTm(begin + strokeShift, target.frame);
   if (fGetIsKeyAt(suites, dt.slider, 0, to)) return true;
+  const double shift = fToSec(to) - fGetKeyTmS(suites, dt.slider, 0);
   double in = 0.0, out = 0.0;
   fThrowIf(fGetInPointS(suites, dt.layer, 1, in));
   fThrowIf(fGetOutPointS(suites, dt.layer, 1, out));
-  // Half a frame: a key on a frame next to an in-point between frames.
-  const double start = fToSec(to);
-  if (start < in - target.frameS / 2 || start >= out) return false;
-  fMoveKeysBy(suites, pluginId, dt.slider, start - fGetKeyTmS(suites, dt.slider, 0), target.frame);
+  const A_Time from = fToTm(in + shift, target.frame);
+  const A_Time duration = fToTm(out - fToSec(from), target.frame);
+  if (duration.value <= 0) return false;
+  fMoveKeysBy(suites, pluginId, dt.slider, shift, target.frame);
+  fThrowIf(suites.Get<AEGP_LayerSuite15>()->AEGP_SetLayerInPointAndDuration(dt.layer, AEGP_LTimeMode_CompTime,
+                                                                             &from, &duration));
   return true;
 }
 

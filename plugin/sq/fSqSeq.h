@@ -14,8 +14,8 @@ void fCheckSqSeqOptions(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
 // layers by their start time only.
 void fSqSeqAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
 // The one-click write-on's sequencing: the same times, but each layer's
-// write-on (its SV_Value keys) moves instead of the whole layer, so that its
-// motion, its content's keys, its parent's and its in and out points stay
-// where they were. A layer whose write-on would then begin outside the time
-// it is shown is moved whole, as fSqSeqAc moves it.
+// write-on (its SV_Value keys) and in-point move instead of the whole layer,
+// so that its motion, its content's keys, its parent's and its out-point
+// stay where they were. A layer that would end before its write-on begins
+// is moved whole, as fSqSeqAc moves it.
 void fSqSeqDrawingAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);

@@ -216,6 +216,35 @@ TEST_F(HostSuites, KeyframeInterpolation) {
   EXPECT_EQ(str()->AEGP_DisposeStream(op), 0);
 }
 
+// Trimming a layer: the in-point given in composition time goes through the
+// start time, which stays, as the keys do; a duration not above 0 is refused
+// with no change.
+TEST_F(HostSuites, SetLayerInPointAndDurationTrimsTheLayer) {
+  host::Project& p = h().project;
+  host::findLayer(p, layer)->offset = host::Time{1, 1};
+  const AEGP_LayerH layerH = toHandle<AEGP_LayerH>(layer);
+  const AEGP_LayerSuite15* ls = suites().Get<AEGP_LayerSuite15>();
+  const A_Time in{45, 30}, dur{60, 30}, none{0, 30};
+  const std::string before = host::dumpProject(p);
+  EXPECT_EQ(ls->AEGP_SetLayerInPointAndDuration(layerH, AEGP_LTimeMode_CompTime, &in, &none), A_Err_PARAMETER);
+  EXPECT_EQ(ls->AEGP_SetLayerInPointAndDuration(layerH, AEGP_LTimeMode_CompTime, &in, nullptr), A_Err_PARAMETER);
+  EXPECT_EQ(host::dumpProject(p), before);
+  ASSERT_EQ(ls->AEGP_SetLayerInPointAndDuration(layerH, AEGP_LTimeMode_CompTime, &in, &dur), A_Err_NONE);
+  const host::Layer& l = *host::findLayer(p, layer);
+  EXPECT_DOUBLE_EQ(host::seconds(l.inPoint), 0.5);
+  EXPECT_DOUBLE_EQ(host::seconds(l.duration), 2.0);
+  EXPECT_DOUBLE_EQ(host::seconds(l.offset), 1.0);
+  A_Time got{0, 1};
+  ASSERT_EQ(ls->AEGP_GetLayerInPoint(layerH, AEGP_LTimeMode_CompTime, &got), A_Err_NONE);
+  EXPECT_DOUBLE_EQ(static_cast<double>(got.value) / got.scale, 1.5);
+  ASSERT_EQ(ls->AEGP_SetLayerInPointAndDuration(layerH, AEGP_LTimeMode_LayerTime, &in, &dur), A_Err_NONE);
+  EXPECT_DOUBLE_EQ(host::seconds(host::findLayer(p, layer)->inPoint), 1.5);
+  EXPECT_EQ(h().undo.names().back(), "AEGP_SetLayerInPointAndDuration");
+  ASSERT_EQ(suites().Get<AEGP_CommandSuite1>()->AEGP_DoCommand(16), A_Err_NONE);
+  ASSERT_EQ(suites().Get<AEGP_CommandSuite1>()->AEGP_DoCommand(16), A_Err_NONE);
+  EXPECT_EQ(host::dumpProject(p), before);
+}
+
 TEST_F(HostSuites, TransformDimensionsFollowTheLayersThreeDFlag) {
   AEGP_StreamRefH pos = nullptr;
   ASSERT_EQ(str()->AEGP_GetNewLayerStream(kId, toHandle<AEGP_LayerH>(layer), AEGP_LayerStream_POSITION, &pos), 0);
@@ -294,6 +323,12 @@ TEST_F(HostSuites, ATimeOfScaleZeroIsRefused) {
       {"InsertKeyframe",
        [&] { return suites().Get<AEGP_KeyframeSuite4>()->AEGP_InsertKeyframe(op, AEGP_LTimeMode_LayerTime, &zero, &key); }},
       {"SetLayerOffset", [&] { return suites().Get<AEGP_LayerSuite14>()->AEGP_SetLayerOffset(layerH, &zero); }},
+      {"SetLayerInPointAndDuration",
+       [&] {
+         const A_Time second{1, 1};
+         return suites().Get<AEGP_LayerSuite14>()->AEGP_SetLayerInPointAndDuration(
+             layerH, AEGP_LTimeMode_CompTime, &zero, &second);
+       }},
       {"SetItemCurrentTime",
        [&] { return suites().Get<AEGP_ItemSuite14>()->AEGP_SetItemCurrentTime(toHandle<AEGP_ItemH>(comp), &zero); }},
       {"CreateNullInComp",

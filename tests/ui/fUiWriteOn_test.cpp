@@ -167,7 +167,7 @@ host::Affine layerToLayer(host::Id layer, host::Id other, const host::Time& t) {
 
 // A moving text written on with delays: only the drawing is staggered. Each
 // stroke stands at every time where the text's own motion (and its parent's)
-// puts it, and shows from the text's in-point to its out-point.
+// puts it; it shows from where its write-on begins to the text's out-point.
 TEST_F(UiWriteOn, StaggeredStrokesOfAMovingTextMoveWithIt) {
   struct Case {
     const char* what;
@@ -215,7 +215,9 @@ TEST_F(UiWriteOn, StaggeredStrokesOfAMovingTextMoveWithIt) {
         SCOPED_TRACE(ascii(nameOf(l)));
         const host::Layer& layer = *host::findLayer(project(), l);
         EXPECT_EQ(layer.parent, before.parent);
-        EXPECT_EQ(host::seconds(layer.offset + layer.inPoint), host::seconds(before.offset + before.inPoint));
+        EXPECT_EQ(host::seconds(layer.offset), host::seconds(before.offset));
+        EXPECT_DOUBLE_EQ(host::seconds(layer.offset + layer.inPoint) * kFps, keys(l).at(0).first)
+            << "shown from where its write-on begins";
         EXPECT_EQ(host::seconds(layer.offset + layer.inPoint + layer.duration),
                   host::seconds(before.offset + before.inPoint + before.duration));
         const host::Affine rest = layerToLayer(l, text, now);
@@ -249,9 +251,9 @@ TEST_F(UiWriteOn, StaggeredStrokesOfAMovingTextMoveWithIt) {
   }
 }
 
-// Where only a stroke's write-on moved, it would begin before its layer
-// starts or after it ends, and never be seen: such a layer moves in time
-// whole instead, its write-on with it.
+// A write-on is staggered where its layer shows it: a layer that started
+// later is shown from its write-on on; one that would end before its
+// write-on begins moves in time whole, its write-on with it.
 TEST_F(UiWriteOn, EveryWriteOnBeginsWhileItsLayerIsShown) {
   struct Case {
     const char* what;
