@@ -120,15 +120,18 @@ void fLnGetStroke(std::vector<tVioEx>& outline, const tRect& rect, const tPinDt&
   // and the pairs that chose each other can leave long stretches of the
   // stroke without a rung: the centre line cuts straight across them,
   // outside the outline. There the other choices, shortest first, may fill
-  // them; they stay only where their centre line leaves the outline less.
+  // them; they stay only where they bring the centre line back to the
+  // outline (less than SV_STROKE_OUTSIDE of it outside): a line they leave
+  // as far outside is no better for changing.
   if (!othersNever && out.outside >= SV_STROKE_OUTSIDE) {
     tStrokeDt others;
     others.ring = std::move(choices);
     fKeepHzLns(others.ring, true);
     if (fBuildStroke(others, rect, pins, options)) {
-      others.outside = fGetShareOutside(others.vt.bone, drawn);
-      if (others.outside < out.outside) {
+      others.outside = out.othersOutside = fGetShareOutside(others.vt.bone, drawn);
+      if (others.outside < SV_STROKE_OUTSIDE) {
         others.plainOutside = out.plainOutside;
+        others.othersOutside = others.outside;
         others.othersKept = true;
         out = std::move(others);
       }

@@ -1,6 +1,6 @@
 // One outline's stroke as the make builds it: rungs, ends and centre line,
 // with the pairs that chose each other, or, where that centre line leaves
-// the outline, with the other choices kept too when theirs leaves it less.
+// the outline, with the other choices kept too when theirs keeps to it.
 #pragma once
 #include <vector>
 
@@ -18,6 +18,7 @@ struct tStrokeDt {
   tVtLnDt vt;                // after fLnGetVtLn and fLnGetBone
   double outside = 0.0;      // share of the centre line's length outside the outline (see fGetShareOutside)
   double plainOutside = 0.0; // the same for the pairs that chose each other alone
+  double othersOutside = -1; // the same with the other choices kept, when they were tried
   bool othersKept = false;   // the other choices were kept
 };
 
@@ -32,7 +33,8 @@ constexpr double SV_STROKE_OUTSIDE = 0.05;
 // moved by `toLayer`. The pairs that chose each other make it; only when
 // SV_STROKE_OUTSIDE or more of their centre line lies outside the outline
 // is it made again with the other choices kept too, and that one stays when
-// less of it lies outside. `othersNever`: the pairs alone, whatever leaves.
+// less than SV_STROKE_OUTSIDE of it lies outside. `othersNever`: the pairs
+// alone, whatever leaves.
 void fLnGetStroke(std::vector<tVioEx>& outline, const tRect& rect, const tPinDt& pins, const tAnCond& options,
                   const A_Matrix4& toLayer, tStrokeDt& out, bool othersNever = false);
 

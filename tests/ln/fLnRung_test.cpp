@@ -401,7 +401,8 @@ TEST(LnRungSearch, GridSearchFindsWhatThePlainSearchFinds) {
 // keeps to the outline, and where the other choices leave no less of it
 // outside (E F H T k, branching glyphs drawn as one stroke). Only r and u,
 // whose plain centre lines cut across the inside of their bends, 5 % or more
-// of them outside, are made with the other choices, which leave less.
+// of them outside, are made with the other choices, which bring the line
+// back to the outline.
 TEST(LnRungSearch, GlyphsKeepThePairsThatChoseEachOther) {
   std::u16string all;
   for (char16_t c = u'A'; c <= u'Z'; ++c) all += c;
@@ -423,7 +424,7 @@ TEST(LnRungSearch, GlyphsKeepThePairsThatChoseEachOther) {
     if (fRungs(r.ring) != fRungs(plain.ring)) {
       others += static_cast<char>(ch);
       EXPECT_GE(plainOutside, SV_STROKE_OUTSIDE);
-      EXPECT_LT(fGetShareOutside(r.vt.bone, outline), plainOutside);
+      EXPECT_LT(fGetShareOutside(r.vt.bone, outline), SV_STROKE_OUTSIDE);
       continue;
     }
     EXPECT_EQ(fRungs(r.ring), fRungs(plain.ring));

@@ -88,7 +88,7 @@ TEST_F(LnStrokeSurvey, DejaVuPieces) {
   const std::u16string chars = fSurveyChars();
   ASSERT_EQ(chars.size(), 176u);
   std::ostringstream list;
-  int glyphs = 0, pieces = 0, noEnds = 0, plainOut = 0, differ = 0;
+  int glyphs = 0, pieces = 0, noEnds = 0, plainOut = 0, differ = 0, lessNotIn = 0;
   for (const char* face : kFaces) {
     for (char16_t ch : chars) {
       ++glyphs;
@@ -103,7 +103,10 @@ TEST_F(LnStrokeSurvey, DejaVuPieces) {
         }
         EXPECT_EQ(made.plainOutside, plain.outside);
         if (plain.outside >= SV_STROKE_OUTSIDE) ++plainOut;
-        if (!made.othersKept) continue;
+        if (!made.othersKept) {
+          if (made.othersOutside >= 0 && made.othersOutside < plain.outside) ++lessNotIn;
+          continue;
+        }
         ++differ;
         char code[16];
         std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(ch));
@@ -115,7 +118,8 @@ TEST_F(LnStrokeSurvey, DejaVuPieces) {
   }
   std::ostringstream sum;
   sum << glyphs << " glyphs, " << pieces << " pieces (" << noEnds << " without ends); " << plainOut
-      << " with 5 % or more of the plain centre line outside; " << differ << " made with the other choices\n";
+      << " with 5 % or more of the plain centre line outside; " << differ << " made with the other choices; "
+      << lessNotIn << " where the other choices leave less outside, but 5 % or more\n";
   std::printf("%s%s", list.str().c_str(), sum.str().c_str());
   if (const char* path = std::getenv("SV_SURVEY_OUT")) std::ofstream(path) << list.str() << sum.str();
 }
