@@ -270,6 +270,10 @@ TEST_F(UnifyTest, OnlyLayersThatMoveAlikeAreJoined) {
       EXPECT_EQ(pathNamesOf(upper), (std::vector<std::string>{"upper", "lower"}));
     } else {
       EXPECT_EQ(dialogs(), std::vector<std::string>{std::string(kApart) + "l"});
+      if (host::findLayer(project(), lower) == nullptr) {
+        ADD_FAILURE() << "joined";
+        continue;
+      }
       EXPECT_EQ(pathNamesOf(upper), std::vector<std::string>{"upper"});
       EXPECT_EQ(pathNamesOf(lower), std::vector<std::string>{"lower"});
       EXPECT_EQ(selectedLayers(), (std::vector<host::Id>{lower, upper}));
@@ -291,7 +295,7 @@ TEST_F(UnifyTest, ALayerKeptApartGathersThoseThatMoveAsItDoes) {
   const auto seen = svtest::seenAtTimes(project(), comp);
   ASSERT_EQ(run("La_Unify"), A_Err_NONE);
   EXPECT_TRUE(svtest::sameSeenAtTimes(svtest::seenAtTimes(project(), comp), seen));
-  EXPECT_EQ(layers(), (std::vector<host::Id>{a, b}));
+  ASSERT_EQ(layers(), (std::vector<host::Id>{a, b}));
   EXPECT_EQ(pathNamesOf(a), std::vector<std::string>{"a0"});
   EXPECT_EQ(pathNamesOf(b), (std::vector<std::string>{"b0", "c0"}));
   EXPECT_EQ(dialogs(), std::vector<std::string>{std::string(kApart) + "A"});
