@@ -9,6 +9,7 @@
 #include "kwLib/host/kwLib_AEGP1_Write.h"
 #include "sq/fSqUtil.h"
 #include "suites/Layer.h"
+#include "util/fUtilAnimated.h"
 #include "util/fUtilGetSelSVLyrDts.h"
 #include "util/fUtilKeyTime.h"
 
@@ -75,16 +76,7 @@ bool fSqMoveDrawing(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const tSq
   const A_Time to = fToTm(begin + strokeShift, target.frame);
   if (fGetIsKeyAt(suites, dt.slider, 0, to)) return true;
   const double shift = fToSec(to) - fGetKeyTmS(suites, dt.slider, 0);
-  double in = 0.0, out = 0.0;
-  fThrowIf(fGetInPointS(suites, dt.layer, 1, in));
-  fThrowIf(fGetOutPointS(suites, dt.layer, 1, out));
-  const A_Time from = fToTm(in + shift, target.frame);
-  const A_Time duration = fToTm(out - fToSec(from), target.frame);
-  if (duration.value <= 0) return false;
-  fMoveKeysBy(suites, pluginId, dt.slider, shift, target.frame);
-  fThrowIf(suites.Get<AEGP_LayerSuite15>()->AEGP_SetLayerInPointAndDuration(dt.layer, AEGP_LTimeMode_CompTime,
-                                                                             &from, &duration));
-  return true;
+  return fMoveWriteOnBy(suites, pluginId, dt.layer, dt.slider, shift, target.frame);
 }
 
 }  // namespace
@@ -111,7 +103,10 @@ void fSqSeqAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
 void fSqSeqDrawingAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
   tSqTarget target;
   fSqSeqEach(suites, pluginId, target, [&](tSVLyrDt& dt, double begin, double strokeShift) {
-    if (!fSqMoveDrawing(suites, pluginId, target, dt, begin, strokeShift)) {
+    // Only a layer with motion of its own would take it along in time; any
+    // other moves whole, as sequencing moves it.
+    if (!fGetIsAnimatedBesideWriteOn(suites, pluginId, dt.layer) ||
+        !fSqMoveDrawing(suites, pluginId, target, dt, begin, strokeShift)) {
       fSqMoveLayer(suites, target, dt, begin, strokeShift);
     }
   });

@@ -13,9 +13,10 @@ void fCheckSqSeqOptions(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
 // one out of range is thrown as tOptionRefused before anything moves. Moves
 // layers by their start time only.
 void fSqSeqAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
-// The one-click write-on's sequencing: the same times, but each layer's
-// write-on (its SV_Value keys) and in-point move instead of the whole layer,
-// so that its motion, its content's keys, its parent's and its out-point
-// stay where they were. A layer that would end before its write-on begins
-// is moved whole, as fSqSeqAc moves it.
+// The one-click write-on's sequencing: the same times. A layer animated
+// beside its write-on (fGetIsAnimatedBesideWriteOn) keeps its start time:
+// its write-on (its SV_Value keys) and in-point move instead, so that its
+// motion, its content's keys and its out-point stay where they were; should
+// it end before its write-on begins, it is moved whole after all. Every
+// other layer is moved whole, as fSqSeqAc moves it.
 void fSqSeqDrawingAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);

@@ -78,8 +78,9 @@ void fUiWriteOnAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
   if (!fUiSelectUnwritten(suites, pluginId, comp)) return;
   fShpDivideAc(suites, pluginId);
   fThrowIf(fLnMakeAc(suites, pluginId));
-  // Staggered by their write-ons, not by start time: a stroke moved in time
-  // would take its motion along and lag behind the text it was cut from.
+  // A stroke with motion of its own is staggered by its write-on, not its
+  // start time: moved in time it would take that motion along and lag
+  // behind the text it was cut from.
   fSqSeqDrawingAc(suites, pluginId);
 }
 

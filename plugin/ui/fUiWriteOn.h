@@ -9,9 +9,9 @@
 [[nodiscard]] A_Err fUiWriteOn(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
 // One selected text layer is split into character layers and cut into
 // strokes first; then the selection is divided into one layer per stroke,
-// made into write-ons and sequenced by their write-ons and in-points
-// (fSqSeqDrawingAc), so that the strokes keep the motion of what they were
-// made of. Layers already written are left out
+// made into write-ons and sequenced (fSqSeqDrawingAc: a stroke with motion
+// of its own by its write-on and in-point, so that it keeps the motion of
+// what it was made of). Layers already written are left out
 // and stay as they are; with no other layer nothing changes. Each step works on what the one before
 // left selected; a step's non-zero result is thrown, so the runner takes
 // the whole command back.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
 
 #include "kwLib/host/kwLib_AEGP1.h"
 #include "kwLib/geo/kwLib_Math1.h"
@@ -9,6 +10,7 @@
 #include "suites/Keyframe.h"
 #include "suites/Layer.h"
 #include "suites/Stream.h"
+#include "util/fUtilSvNames.h"
 
 namespace {
 
@@ -63,6 +65,34 @@ void fGetOffset(const tStVal& a, const tStVal& b, int dims, double* offset) {
   for (int i = 0; i < dims; ++i) offset[i] = b.value.val.four_d[i] - a.value.val.four_d[i];
 }
 
+// A write-on's own item: named "SV_" and more. Its outline SV_Original is
+// what the user made, keyed or not.
+bool fGetIsWriteOnItem(const std::u16string& name) {
+  return name.size() > 3 && name.compare(0, 3, u"SV_") == 0 && name != SV_NAME_OGL;
+}
+
+// Some stream below `group`, the write-on's own items left out, is animated.
+bool fGetIsAnyAnimated(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& group) {
+  const AEGP_DynamicStreamSuite5* ds = suites.Get<AEGP_DynamicStreamSuite5>();
+  A_long n = 0;
+  fThrowIf(ds->AEGP_GetNumStreamsInGroup(group.stream, &n));
+  for (A_long i = 0; i < n; ++i) {
+    tSt child(suites);
+    fThrowIf(ds->AEGP_GetNewStreamRefByIndex(pluginId, group.stream, i, &child.stream));
+    AEGP_StreamGroupingType type = AEGP_StreamGroupingType_NONE;
+    fThrowIf(ds->AEGP_GetStreamGroupingType(child.stream, &type));
+    if (type == AEGP_StreamGroupingType_LEAF) {
+      if (fGetIsAnimated(suites, pluginId, child)) return true;
+      continue;
+    }
+    if (type != AEGP_StreamGroupingType_NAMED_GROUP && type != AEGP_StreamGroupingType_INDEXED_GROUP) continue;
+    std::u16string name;
+    fThrowIf(fGetStrmNm(suites, pluginId, child, name));
+    if (!fGetIsWriteOnItem(name) && fGetIsAnyAnimated(suites, pluginId, child)) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 bool fGetIsAnimated(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& stream) {
@@ -92,6 +122,26 @@ bool fGetIsPlacedStatic(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_
     fThrowIf(suites.Get<AEGP_LayerSuite15>()->AEGP_GetLayerParent(layer, &layer));
   }
   return true;
+}
+
+bool fGetIsAnimatedBesideWriteOn(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer) {
+  if (!fGetIsPlacedStatic(suites, pluginId, layer, false)) return true;
+  if (fGetIsAnimated(suites, pluginId, layer, AEGP_LayerStream_OPACITY)) return true;
+  const AEGP_DynamicStreamSuite5* ds = suites.Get<AEGP_DynamicStreamSuite5>();
+  tSt root(suites);
+  fThrowIf(ds->AEGP_GetNewStreamRefForLayer(pluginId, layer, &root.stream));
+  A_long n = 0;
+  fThrowIf(ds->AEGP_GetNumStreamsInGroup(root.stream, &n));
+  for (A_long i = 0; i < n; ++i) {
+    tSt group(suites);
+    fThrowIf(ds->AEGP_GetNewStreamRefByIndex(pluginId, root.stream, i, &group.stream));
+    // Markers show nothing; the transform was asked above.
+    std::string mn;
+    fThrowIf(fGetMatchName(suites, pluginId, group, mn));
+    if (mn == "ADBE Marker" || mn == "ADBE Transform Group") continue;
+    if (fGetIsAnyAnimated(suites, pluginId, group)) return true;
+  }
+  return false;
 }
 
 std::vector<AEGP_LayerH> fGetParentLyrs(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp) {

@@ -19,6 +19,14 @@ bool fGetIsAnimated(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_Laye
 // layer above it. Host errors are thrown.
 bool fGetIsPlacedStatic(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer, bool parents);
 
+// Something the layer shows beside its write-on may change over time: one
+// of its own placing streams or its opacity is animated (a parent's keys
+// run in the parent's time and are not asked), or a stream of its contents,
+// masks or effects other than the write-on's own items (named "SV_" and
+// more; the outline SV_Original is the user's). Moved in time, such a layer
+// takes that change along. Host errors are thrown.
+bool fGetIsAnimatedBesideWriteOn(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer);
+
 // The layers of the composition that other layers are parented to: moving
 // or deleting one of them moves those too. Host errors are thrown.
 std::vector<AEGP_LayerH> fGetParentLyrs(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp);

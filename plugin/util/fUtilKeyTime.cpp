@@ -4,6 +4,7 @@
 #include "kwLib/host/kwLib_AEGP1_Err.h"
 #include "kwLib/host/kwLib_AEGP1_Val.h"
 #include "suites/Keyframe.h"
+#include "suites/Layer.h"
 
 double fGetKeyTmS(AEGP_SuiteHandler& suites, tSt& stream, int index) {
   A_Time t{0, 1};
@@ -31,4 +32,18 @@ void fMoveKeysBy(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& stream,
     fThrowIf(fMoveKeyAtTime(suites, pluginId, stream, static_cast<int>(k), to));
     fThrowIf(ks->AEGP_SetKeyframeInterpolation(stream.stream, k, in, out));
   }
+}
+
+bool fMoveWriteOnBy(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer, tSt& slider, double shift,
+                    const A_Time& frame) {
+  double in = 0.0, out = 0.0;
+  fThrowIf(fGetInPointS(suites, layer, 1, in));
+  fThrowIf(fGetOutPointS(suites, layer, 1, out));
+  const A_Time from = fToTm(in + shift, frame);
+  const A_Time duration = fToTm(out - fToSec(from), frame);
+  if (duration.value <= 0) return false;
+  fMoveKeysBy(suites, pluginId, slider, shift, frame);
+  fThrowIf(suites.Get<AEGP_LayerSuite15>()->AEGP_SetLayerInPointAndDuration(layer, AEGP_LTimeMode_CompTime, &from,
+                                                                             &duration));
+  return true;
 }

@@ -12,3 +12,10 @@ bool fGetIsKeyAt(AEGP_SuiteHandler& suites, tSt& stream, int index, const A_Time
 // seconds, onto the scale of `frame`, with its value, ease and
 // interpolation. Host errors are thrown.
 void fMoveKeysBy(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& stream, double shift, const A_Time& frame);
+// Moves the layer's write-on (every key of its `slider`) and its in-point by
+// `shift` seconds, onto the scale of `frame`. Its start time stays, and with
+// it all else the layer shows over time, and its out-point. False, with
+// nothing moved, when the layer would end before its new in-point. Host
+// errors are thrown.
+bool fMoveWriteOnBy(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer, tSt& slider, double shift,
+                    const A_Time& frame);

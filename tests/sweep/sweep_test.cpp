@@ -148,6 +148,19 @@ void fSceneText(tSweepBuild& b, const std::string& text) {
                                 {"transform", {{"ADBE Position", {50, 200, 0}}}}}}));
 }
 
+// The same, its Position keyed from 0 s to 4 s.
+void fSceneMovingText(tSweepBuild& b, const std::string& text) {
+  fSceneLayers(b, Json::array({{{"kind", "text"},
+                                {"name", text},
+                                {"text", text},
+                                {"size", 100},
+                                {"transform",
+                                 {{"ADBE Position",
+                                   {{"keys",
+                                     {{{"time", 0}, {"value", {50, 200, 0}}},
+                                      {{"time", 4}, {"value", {150, 250, 0}}}}}}}}}}}));
+}
+
 Json fGlyphLayer(const std::string& name, const std::string& text) {
   return {{"kind", "shape"},
           {"name", name},
@@ -370,13 +383,17 @@ const std::vector<tSweepRow>& fSweepRows() {
       {"Gl_Replace", "SV_Replace", fSceneOccurrences, tLeaves::nothing},
       {"Gl_Replace", "SV_Replace", fSceneMovingOccurrences, tLeaves::nothing, "Moving"},
       {"An_SeparateOverlappingPoints", "SV_Animation_Separate", fSceneSlit, tLeaves::probe},
-      // With delays, so that the sequencing moves the write-ons' keys.
       {"Gl_Writeon", "SV_WriteOn", [](tSweepBuild& b) {
          fSceneText(b, "li");
          b.option("An_EtDuration", "30");
+       }, tLeaves::rolledBackBatch},
+      // A moving text with delays: the sequencing moves the strokes' write-ons and in-points.
+      {"Gl_Writeon", "SV_WriteOn", [](tSweepBuild& b) {
+         fSceneMovingText(b, "li");
+         b.option("An_EtDuration", "30");
          b.option("Se_EtCharacterDelay", "5");
          b.option("Se_EtStrokeDelay", "2");
-       }, tLeaves::rolledBackBatch},
+       }, tLeaves::rolledBackBatch, "Moving"},
       // Selected shape layers skip the split and the cut: "i" is divided, made and sequenced.
       {"Gl_Writeon", "SV_WriteOn", [](tSweepBuild& b) { b.load(sweep::fGlyphScene(u"i")); }, tLeaves::rolledBackBatch,
        "ShapeLayers"},

@@ -128,8 +128,8 @@ TEST_F(UiWriteOn, AWordAndASentenceBecomeSequencedStrokeLayers) {
 }
 
 // A text that moves: every stroke moves with it at every time, as its
-// characters did, not only at the current time. Unstaggered: staggering
-// moves each layer in time, its keys with it.
+// characters did, not only at the current time. Unstaggered here; staggered
+// in the tests below.
 TEST_F(UiWriteOn, StrokesOfAMovingTextMoveWithIt) {
   setOption("Se_EtCharacterDelay", "0");
   setOption("Se_EtStrokeDelay", "0");
@@ -163,6 +163,22 @@ host::Affine layerToLayer(host::Id layer, host::Id other, const host::Time& t) {
   inv.a = m.d / det, inv.b = -m.b / det, inv.c = -m.c / det, inv.d = m.a / det;
   inv.e = -(inv.a * m.e + inv.c * m.f), inv.f = -(inv.b * m.e + inv.d * m.f);
   return host::then(host::layerToComp(txtest::TxtFixture::project(), layer, t), inv);
+}
+
+// How far, in pixels, the drawing of `stroke` stands at time `t` from where
+// the text's transform puts it, carried from time `at`.
+double offTheText(host::Id stroke, host::Id text, const host::Time& at, const host::Time& t) {
+  const host::Project& p = txtest::TxtFixture::project();
+  const host::Affine m = host::layerToComp(p, stroke, t);
+  const host::Affine want = host::then(layerToLayer(stroke, text, at), host::layerToComp(p, text, t));
+  double off = 0;
+  for (const host::LayerPath& lp : host::visiblePaths(p, stroke, host::toLayerTime(p, stroke, t))) {
+    for (const host::Vertex& v : lp.shape.vertices) {
+      const host::Vertex got = host::apply(m, v), there = host::apply(want, v);
+      off = std::max(off, std::hypot(got.x - there.x, got.y - there.y));
+    }
+  }
+  return off;
 }
 
 // A moving text written on with delays: only the drawing is staggered. Each
@@ -220,19 +236,9 @@ TEST_F(UiWriteOn, StaggeredStrokesOfAMovingTextMoveWithIt) {
             << "shown from where its write-on begins";
         EXPECT_EQ(host::seconds(layer.offset + layer.inPoint + layer.duration),
                   host::seconds(before.offset + before.inPoint + before.duration));
-        const host::Affine rest = layerToLayer(l, text, now);
         for (const host::Time& t : {host::Time{0, 10}, host::Time{13, 10}, host::Time{3, 1}, host::Time{42, 10}}) {
           SCOPED_TRACE(host::seconds(t));
-          const host::Affine m = host::layerToComp(project(), l, t);
-          const host::Affine want = host::then(rest, host::layerToComp(project(), text, t));
-          double off = 0;
-          for (const host::LayerPath& lp : host::visiblePaths(project(), l, host::toLayerTime(project(), l, t))) {
-            for (const host::Vertex& v : lp.shape.vertices) {
-              const host::Vertex got = host::apply(m, v), at = host::apply(want, v);
-              off = std::max(off, std::hypot(got.x - at.x, got.y - at.y));
-            }
-          }
-          EXPECT_LT(off, 1e-3) << "px off where the text puts it";
+          EXPECT_LT(offTheText(l, text, now, t), 1e-3) << "px off where the text puts it";
         }
         // The write-on keeps its ease where it now starts.
         for (int k = 0; k < 2; ++k) {
@@ -251,9 +257,140 @@ TEST_F(UiWriteOn, StaggeredStrokesOfAMovingTextMoveWithIt) {
   }
 }
 
-// A write-on is staggered where its layer shows it: a layer that started
-// later is shown from its write-on on; one that would end before its
-// write-on begins moves in time whole, its write-on with it.
+// A stroke that shows something beside its write-on change over time keeps
+// its start time, whatever changes: only its write-on and in-point move.
+TEST_F(UiWriteOn, StaggeredStrokesKeepTheTimeOfWhatChangesBesideTheirWriteOn) {
+  struct Case {
+    const char* what;
+    std::function<std::vector<host::Id>()> load;  // the layers to write on, selected
+  };
+  const Case cases[] = {
+      {"keyed opacity",
+       [&] {
+         const host::Id text = addText(u"Hi", 40, 250, 100);
+         svtest::keyTransform(project(), text, "ADBE Opacity", {100}, {20});
+         return std::vector<host::Id>{text};
+       }},
+      {"keyed Position, its dimensions separated",
+       [&] {
+         const host::Id text = addText(u"Hi", 40, 250, 100);
+         svtest::keyMoving(project(), text, {40, 250}, {300, 200});
+         EXPECT_TRUE(host::setDimensionsSeparated(project(), lyrTfm(text, "ADBE Position"), true));
+         return std::vector<host::Id>{text};
+       }},
+      {"an expression on the rotation",
+       [&] {
+         const host::Id text = addText(u"Hi", 40, 250, 100);
+         EXPECT_TRUE(host::setExpression(project(), lyrTfm(text, "ADBE Rotate Z"), u"time * 20"));
+         return std::vector<host::Id>{text};
+       }},
+      {"a glyph layer whose character group moves",
+       [&] {
+         const host::Id i = addGlyph(u"i");
+         const host::Id group = host::childAt(project(), contentsOf(i), 0);
+         const host::Id tg = host::childByMatchName(project(), group, "ADBE Vector Transform Group");
+         const host::Id position = host::childByMatchName(project(), tg, "ADBE Vector Position");
+         for (const auto& [t, x] : {std::pair{host::Time{0, 1}, 0.0}, std::pair{host::Time{4, 1}, 200.0}}) {
+           const int k = host::insertKey(project(), position, t);
+           host::Value v;
+           v.num = {{x, 0, 0}};
+           EXPECT_TRUE(k >= 0 && host::setKeyValue(project(), position, k, v));
+         }
+         select({i});
+         return std::vector<host::Id>{i};
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    nextCase();
+    setOption("Se_EtCharacterDelay", "5");
+    setOption("Se_EtStrokeDelay", "2");
+    const std::vector<host::Id> sources = c.load();
+    const host::Layer before = *host::findLayer(project(), sources.front());
+    run("Gl_Writeon");
+    ASSERT_TRUE(dialogs().empty()) << dialogs().front();
+    const std::vector<host::Id> strokes = selectedLayers();
+    ASSERT_GE(strokes.size(), 2u);
+    EXPECT_GT(keys(strokes.back()).at(0).first, keys(strokes.front()).at(0).first) << "staggered";
+    for (host::Id l : strokes) {
+      SCOPED_TRACE(ascii(nameOf(l)));
+      const host::Layer& layer = *host::findLayer(project(), l);
+      EXPECT_EQ(host::seconds(layer.offset), host::seconds(before.offset)) << "not moved in time";
+      EXPECT_DOUBLE_EQ(host::seconds(layer.offset + layer.inPoint) * kFps, keys(l).at(0).first)
+          << "shown from where its write-on begins";
+    }
+  }
+}
+
+// A stroke that shows nothing but its write-on change over time (its
+// parent's motion runs in the parent's time) is staggered as sequencing
+// staggers it: moved in time whole, its write-on's keys where the make put
+// them in its own time. Writing on with delays leaves what writing on
+// without them and sequencing after leaves.
+TEST_F(UiWriteOn, StaggeredStrokesOfAStillTextMoveInTimeAsSequencingMovesThem) {
+  struct Case {
+    const char* what;
+    std::function<void(host::Id text)> place;
+  };
+  const Case cases[] = {
+      {"standing still", [](host::Id) {}},
+      {"parented to a moving, turning null",
+       [&](host::Id text) {
+         const host::Id parent = host::addNullLayer(project(), comp, u"P");
+         svtest::keyMoving(project(), parent, {50, 80}, {400, 120});
+         svtest::keyTransform(project(), parent, "ADBE Rotate Z", {0}, {-45});
+         ASSERT_TRUE(host::setLayerParent(project(), text, parent));
+         select({text});
+       }},
+  };
+  const host::Time now{15, 30};
+  const auto load = [&](const Case& c, const char* charDelay, const char* strokeDelay) {
+    nextCase();
+    setOption("Se_EtCharacterDelay", charDelay);
+    setOption("Se_EtStrokeDelay", strokeDelay);
+    const host::Id text = addText(u"Hi", 40, 250, 100);
+    c.place(text);
+    host::findComp(project(), comp)->currentTime = now;
+    return *host::findLayer(project(), text);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const host::Layer text = load(c, "5", "2");
+    run("Gl_Writeon");
+    ASSERT_TRUE(dialogs().empty()) << dialogs().front();
+    const std::vector<host::Id> strokes = selectedLayers();
+    ASSERT_GT(strokes.size(), 3u);
+    const host::Keyframe* made = host::keyAt(project(), sliderOf(strokes.front()), 0);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(host::seconds(host::findLayer(project(), strokes.front())->offset), host::seconds(text.offset));
+    for (host::Id l : strokes) {
+      SCOPED_TRACE(ascii(nameOf(l)));
+      const host::Layer& layer = *host::findLayer(project(), l);
+      const host::Keyframe* first = host::keyAt(project(), sliderOf(l), 0);
+      ASSERT_NE(first, nullptr);
+      EXPECT_EQ(host::seconds(first->time), host::seconds(made->time)) << "in layer time, as made";
+      EXPECT_DOUBLE_EQ(host::seconds(layer.offset) * kFps, keys(l).at(0).first - keys(strokes.front()).at(0).first)
+          << "moved whole";
+      EXPECT_EQ(host::seconds(layer.inPoint), host::seconds(text.inPoint));
+      EXPECT_EQ(host::seconds(layer.duration), host::seconds(text.duration));
+    }
+    EXPECT_GT(host::seconds(host::findLayer(project(), strokes.back())->offset), 0) << "staggered";
+    const std::string once = dump();
+
+    load(c, "0", "0");
+    run("Gl_Writeon");
+    setOption("Se_EtCharacterDelay", "5");
+    setOption("Se_EtStrokeDelay", "2");
+    run("Se_Sequence");
+    ASSERT_TRUE(dialogs().empty()) << dialogs().front();
+    EXPECT_TRUE(sameDump(dump(), once));
+  }
+}
+
+// A write-on moved alone (its layer moves) is staggered where its layer
+// shows it: a layer that started later is shown from its write-on on; one
+// that would end before its write-on begins moves in time whole, its
+// write-on with it.
 TEST_F(UiWriteOn, EveryWriteOnBeginsWhileItsLayerIsShown) {
   struct Case {
     const char* what;
@@ -266,12 +403,15 @@ TEST_F(UiWriteOn, EveryWriteOnBeginsWhileItsLayerIsShown) {
          const host::Id colon = addGlyph(u":");
          setNum(lyrTfm(colon, "ADBE Position"), 300, 200, 0);
          host::findLayer(project(), i)->offset = host::Time{2, 1};
+         svtest::keyMoving(project(), i, {100, 300}, {200, 300});
+         svtest::keyMoving(project(), colon, {300, 200}, {300, 100});
          select({colon, i});
        }},
       {"a text shown for 9 frames",
        [&] {
          const host::Id text = addText(u"Hi", 40, 250, 100);
          host::findLayer(project(), text)->duration = host::Time{9, 30};
+         svtest::keyMoving(project(), text, {40, 250}, {300, 200});
        }},
   };
   for (const Case& c : cases) {
@@ -443,6 +583,7 @@ TEST_F(UiWriteOn, AFailureHalfWayLeavesNoTrace) {
     const char* what;
     std::function<void()> arm;
     std::vector<std::string> shown;
+    bool moving = false;  // a moving text: the sequencing moves its strokes' write-ons and in-points
   };
   const Case cases[] = {
       {"the split's host command", [] { host::failCall("AEGP_DoCommand", 1, 77); }, {"AEGP Error No77"}},
@@ -451,12 +592,17 @@ TEST_F(UiWriteOn, AFailureHalfWayLeavesNoTrace) {
       {"the divide", [] { host::failCall("AEGP_DuplicateLayer", 4, 77); }, {"AEGP Error No77"}},
       {"a key of the make", [] { host::failCall("AEGP_InsertKeyframe", 3, 77); },
        {"AEGP Error No77\n", "AEGP Error No77"}},
-      {"the sequencing", [] { host::failCall("AEGP_DeleteKeyframe", 2, 77); }, {"AEGP Error No77"}},
+      {"the sequencing", [] { host::failCall("AEGP_SetLayerOffset", 2, 77); }, {"AEGP Error No77"}},
+      {"a key move of the sequencing", [] { host::failCall("AEGP_DeleteKeyframe", 2, 77); }, {"AEGP Error No77"},
+       true},
+      {"an in-point of the sequencing", [] { host::failCall("AEGP_SetLayerInPointAndDuration", 2, 77); },
+       {"AEGP Error No77"}, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     nextCase();
-    addText(u"Hi", 40, 250, 100);
+    const host::Id text = addText(u"Hi", 40, 250, 100);
+    if (c.moving) svtest::keyMoving(project(), text, {40, 250}, {300, 200});
     const std::string before = dump();
     c.arm();
     run("Gl_Writeon");
