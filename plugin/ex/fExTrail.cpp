@@ -11,7 +11,9 @@
 #include "kwLib/host/kwLib_AEGP1_Settings.h"
 #include "kwLib/geo/kwLib_Encode1.h"
 #include "suites/Comp.h"
+#include "util/fUtilAnimated.h"
 #include "util/fUtilGetSelSVLyrDts.h"
+#include "util/fUtilKeyTime.h"
 
 namespace {
 
@@ -74,11 +76,22 @@ void fSetTrailExprs(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vect
 }
 
 // Every layer but the first animated one, then the new layers, begins where
-// the first animated layer begins.
-void fAlignInPoints(AEGP_SuiteHandler& suites, const tTrailTarget& t, const std::vector<AEGP_LayerH>& made) {
+// the first animated layer begins. An animated layer with motion of its own
+// keeps its start time, its in-point and write-on moving instead: moved in
+// time whole, it would take that motion along and part from what it was
+// drawn with; unless it would end before t0, when it is moved whole after all.
+void fAlignInPoints(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tTrailTarget& t,
+                    const std::vector<AEGP_LayerH>& made) {
   double t0 = 0.0;
   fThrowIf(fGetInPointS(suites, t.dts.at(0).layer, 1, t0));
-  for (std::size_t i = 1; i < t.dts.size(); ++i) fMoveInPointTo(suites, t.dts.at(i).layer, t0, t.frame);
+  for (std::size_t i = 1; i < t.dts.size(); ++i) {
+    tSVLyrDt& dt = t.dts.at(i);
+    double in = 0.0;
+    fThrowIf(fGetInPointS(suites, dt.layer, 1, in));
+    const bool moved = fToTm(t0 - in, t.frame).value != 0 && fGetIsAnimatedBesideWriteOn(suites, pluginId, dt.layer) &&
+                       fMoveWriteOnBy(suites, pluginId, dt.layer, dt.slider, t0 - in, t.frame);
+    if (!moved) fMoveInPointTo(suites, dt.layer, t0, t.frame);
+  }
   for (AEGP_LayerH layer : made) {
     if (layer) fMoveInPointTo(suites, layer, t0, t.frame);
   }
@@ -145,7 +158,7 @@ void fExTrailAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
   fThrowIf(fReOrderNewLyr(suites, pluginId, t.comp, trim, k));
 
   fSetTrailExprs(suites, pluginId, t.dts, pars);
-  fAlignInPoints(suites, t, {trail, tracker, particle, trim});
+  fAlignInPoints(suites, pluginId, t, {trail, tracker, particle, trim});
 }
 
 void fExTrailSeqMotionAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
@@ -166,5 +179,5 @@ void fExTrailSeqMotionAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
   fThrowIf(fReOrderNewLyr(suites, pluginId, t.comp, tracker, t.dts.at(0).layerIndex));
 
   fSetTrailExprs(suites, pluginId, t.dts, pars);
-  fAlignInPoints(suites, t, {tracker});
+  fAlignInPoints(suites, pluginId, t, {tracker});
 }

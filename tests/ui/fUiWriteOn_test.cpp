@@ -54,6 +54,15 @@ class UiWriteOn : public txtest::TxtFixture {
     return ::testing::AssertionSuccess();
   }
   std::string key(host::Id layer) { return fGetNameKey(f16To8(nameOf(layer))); }
+  // The layer parented to a null "P" that moves and turns from 0 s to 4 s;
+  // the layer stays the one selected.
+  void parentToAMovingNull(host::Id layer) {
+    const host::Id parent = host::addNullLayer(project(), comp, u"P");
+    svtest::keyMoving(project(), parent, {50, 80}, {400, 120});
+    svtest::keyTransform(project(), parent, "ADBE Rotate Z", {0}, {-45});
+    ASSERT_TRUE(host::setLayerParent(project(), layer, parent));
+    select({layer});
+  }
   // The slider of the layer's SV_Value effect.
   host::Id sliderOf(host::Id layer) {
     const host::Id fx = child(effectsOf(layer), u"SV_Value");
@@ -199,12 +208,8 @@ TEST_F(UiWriteOn, StaggeredStrokesOfAMovingTextMoveWithIt) {
        }},
       {"parented to a moving, turning null",
        [&](host::Id text) {
-         const host::Id parent = host::addNullLayer(project(), comp, u"P");
-         svtest::keyMoving(project(), parent, {50, 80}, {400, 120});
-         svtest::keyTransform(project(), parent, "ADBE Rotate Z", {0}, {-45});
-         ASSERT_TRUE(host::setLayerParent(project(), text, parent));
+         parentToAMovingNull(text);
          svtest::keyMoving(project(), text, {100, 100}, {160, 300});
-         select({text});
        }},
   };
   const std::pair<const char*, const char*> delays[] = {{"5", "2"}, {"10", "10"}};
@@ -334,14 +339,7 @@ TEST_F(UiWriteOn, StaggeredStrokesOfAStillTextMoveInTimeAsSequencingMovesThem) {
   };
   const Case cases[] = {
       {"standing still", [](host::Id) {}},
-      {"parented to a moving, turning null",
-       [&](host::Id text) {
-         const host::Id parent = host::addNullLayer(project(), comp, u"P");
-         svtest::keyMoving(project(), parent, {50, 80}, {400, 120});
-         svtest::keyTransform(project(), parent, "ADBE Rotate Z", {0}, {-45});
-         ASSERT_TRUE(host::setLayerParent(project(), text, parent));
-         select({text});
-       }},
+      {"parented to a moving, turning null", [&](host::Id text) { parentToAMovingNull(text); }},
   };
   const host::Time now{15, 30};
   const auto load = [&](const Case& c, const char* charDelay, const char* strokeDelay) {
@@ -384,6 +382,42 @@ TEST_F(UiWriteOn, StaggeredStrokesOfAStillTextMoveInTimeAsSequencingMovesThem) {
     run("Se_Sequence");
     ASSERT_TRUE(dialogs().empty()) << dialogs().front();
     EXPECT_TRUE(sameDump(dump(), once));
+  }
+}
+
+// A trail over the staggered strokes of a moving text lines up where they
+// begin, not what they show: each stroke keeps the text's motion at every
+// time, and begins where the first one does.
+TEST_F(UiWriteOn, ATrailOverTheStaggeredStrokesOfAMovingTextKeepsThemOnIt) {
+  for (const char* motionOnly : {"false", "true"}) {
+    SCOPED_TRACE(std::string("motion only: ") + motionOnly);
+    nextCase();
+    setOption("Se_EtCharacterDelay", "5");
+    setOption("Se_EtStrokeDelay", "2");
+    setOption("Ex_MotionOnly", motionOnly);
+    const host::Id text = addText(u"Hi", 0, 0, 100);
+    svtest::keyMoving(project(), text, {100, 100}, {300, 200});
+    svtest::keyTransform(project(), text, "ADBE Rotate Z", {0}, {60});
+    const host::Time now{15, 30};
+    host::findComp(project(), comp)->currentTime = now;
+    run("Gl_Writeon");
+    const std::vector<host::Id> strokes = selectedLayers();
+    ASSERT_GT(strokes.size(), 3u);
+    run("Ex_MakeTrail");
+    ASSERT_TRUE(dialogs().empty()) << dialogs().front();
+    ASSERT_EQ(layers().size(), strokes.size() + (std::string(motionOnly) == "true" ? 2u : 5u))
+        << "the strokes, the text and the trail's layers";
+    const host::Layer& first = *host::findLayer(project(), strokes.front());
+    for (host::Id l : strokes) {
+      SCOPED_TRACE(ascii(nameOf(l)));
+      const host::Layer& layer = *host::findLayer(project(), l);
+      EXPECT_EQ(host::seconds(layer.offset + layer.inPoint), host::seconds(first.offset + first.inPoint))
+          << "begins where the first stroke begins";
+      for (const host::Time& t : {host::Time{0, 10}, host::Time{13, 10}, host::Time{3, 1}, host::Time{42, 10}}) {
+        SCOPED_TRACE(host::seconds(t));
+        EXPECT_LT(offTheText(l, text, now, t), 1e-3) << "px off where the text puts it";
+      }
+    }
   }
 }
 
