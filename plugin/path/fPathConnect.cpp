@@ -164,8 +164,8 @@ void fPathConnectAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vect
   }
   // A piece without an area shows nothing: what the outlines held there
   // would be lost (coincident or collinear vertices between the edges).
-  const bool hadArea = std::any_of(outlines.begin(), outlines.end(),
-                                   [](const std::vector<tVio>& o) { return !fGetIsFlatOutline(o); });
+  const bool hadArea =
+      std::any_of(outlines.begin(), outlines.end(), [](const std::vector<tVio>& o) { return !fGetIsFlatOutline(o); });
   if (hadArea && std::any_of(made.begin(), made.end(), fGetIsFlatOutline)) {
     std::string labels;
     for (tSt& path : paths) fAddPathLabel(suites, pluginId, layer, path, labels);

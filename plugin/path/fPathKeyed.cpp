@@ -22,7 +22,8 @@ void fAddPathLabel(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_Layer
 }
 
 std::string fGetKeyedLeftMsg(const std::string& done, const std::string& labels) {
-  return "Not " + done + ", left as they were (a path with keys or an expression would change at the current time only): " + labels;
+  return "Not " + done +
+         ", left as they were (a path with keys or an expression would change at the current time only): " + labels;
 }
 
 std::string fGetKeyedPathLabels(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer,

@@ -17,7 +17,8 @@ const std::vector<std::pair<double, double>> kOctagon = {{0, 0},   {10, 0},  {20
 const std::vector<std::pair<double, double>> kNotched = {{0, 0},    {-10, -10}, {-10, -30}, {30, -30}, {30, -10},
                                                          {20, 0},   {30, 10},   {30, 30},   {-10, 30}, {-10, 10}};
 
-const std::string kWhy = ", left as they were (a path with keys or an expression would change at the current time only): ";
+const std::string kWhy =
+    ", left as they were (a path with keys or an expression would change at the current time only): ";
 
 // Two 10 x 10 squares sharing the edge x = 10.
 const std::vector<std::pair<double, double>> kLeftSquare = {{0, 0}, {10, 0}, {10, 10}, {0, 10}};
@@ -98,7 +99,8 @@ TEST_F(PathKeyedTest, ToolsLeaveAnAnimatedPathAsItWasAndNameIt) {
     std::string message;
   };
   const std::vector<Case> cases = {
-      {"Pa_Cut", [](PathKeyedTest& t) { return t.keyedOutline(kOctagon, {1, 5}); }, "Not cut" + kWhy + "Shape / Outline"},
+      {"Pa_Cut", [](PathKeyedTest& t) { return t.keyedOutline(kOctagon, {1, 5}); },
+       "Not cut" + kWhy + "Shape / Outline"},
       {"Pa_T", [](PathKeyedTest& t) { return t.keyedOutline(kOctagon, {5}); }, "Not sliced" + kWhy + "Shape / Outline"},
       {"Pa_Reap", [](PathKeyedTest& t) { return t.keyedOutline(kNotched, {0, 5}); },
        "Not reaped" + kWhy + "Shape / Outline"},

@@ -136,7 +136,8 @@ TEST_F(PathMergeTest, ByDistanceLeavesOutlinesThatWouldFallBelowThreeVertices) {
   };
   const Case cases[] = {
       {"a dot beside a square", "5", 4,
-       "Not merged, left as they were (a closed path keeps at least three vertices and an area, an open one two): Shape / Dot"},
+       "Not merged, left as they were (a closed path keeps at least three vertices and an area, an open one two): "
+       "Shape / Dot"},
       {"a distance larger than everything", "1e9", 5,
        "Not merged, left as they were (a closed path keeps at least three vertices and an area, an open one two): "
        "Shape / Square, Shape / Dot"},
