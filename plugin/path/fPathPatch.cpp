@@ -332,10 +332,6 @@ void fReportKeyedLeft(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const s
   fThrowIf(suites.Get<AEGP_UtilitySuite7>()->AEGP_ReportInfo(pluginId, fGetKeyedLeftMsg("patched", keyed).c_str()));
 }
 
-}  // namespace
-
-namespace {
-
 // The closed user paths among `paths` (of `layer`), moved into `closed` with
 // their vertices.
 void fGetClosedUserOutlines(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer, const A_Time& time,
