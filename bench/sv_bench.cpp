@@ -343,6 +343,26 @@ void BM_WriteOn(benchmark::State& state) {
 }
 BENCHMARK(BM_WriteOn)->Arg(10)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// Text to characters on a text layer of n characters (n / 12 of them blanks).
+void BM_TextToChars(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  fBench(state, "Te_TexttoCharacters", n, [&] {
+    const host::Id comp = fNewComp(8000, 4000, 9000);
+    host::Project& p = host::theHost().project;
+    std::u16string text;
+    const std::u16string pool = u"Hello world ";
+    for (int i = 0; i < n; ++i) text += pool.at(static_cast<std::size_t>(i) % pool.size());
+    host::CharStyle style;
+    style.size = 20;
+    const host::Id layer = host::addTextLayer(p, comp, host::makeText(text, style), u"Text");
+    host::SelectionEntry e;
+    e.layer = layer;
+    host::setSelection(p, comp, {e});
+    host::startPlugin(EntryPointFunc);
+  });
+}
+BENCHMARK(BM_TextToChars)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 }  // namespace
 
 BENCHMARK_MAIN();
