@@ -205,7 +205,8 @@ TEST_F(ExAnmOut, AdjustMovesTheOutKeys) {
 // second adjustment would move both again: every command reading it refuses
 // it, naming the option, before any change.
 TEST_F(ExAnmOut, ANegativeOutLengthIsRefused) {
-  const char* const msg = "The option Ex_EtAdjustDuration must be a whole number from 0 to 108000; nothing was changed.";
+  const char* const msg =
+      "The option Ex_EtAdjustDuration must be a whole number from 0 to 108000; nothing was changed.";
   for (const char* command : {"Ex_AnimateOut", "Ex_AdjustDuration", "Ex_AdjustDelay"}) {
     SCOPED_TRACE(command);
     nextCase();
