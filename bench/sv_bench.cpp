@@ -356,6 +356,27 @@ void BM_TextToChars(benchmark::State& state) {
 }
 BENCHMARK(BM_TextToChars)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// Animate-out on n made glyph layers, all selected.
+void BM_AnimateOut(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  fBench(state, "Ex_AnimateOut", n, [&] {
+    fLoadGlyphs(n);
+    host::runPanelCommand("An_Make");
+    host::Project& p = host::theHost().project;
+    const host::Id comp = p.viewerItem;
+    std::vector<host::SelectionEntry> selection;
+    for (host::Id layer : host::findComp(p, comp)->layers) {
+      host::SelectionEntry e;
+      e.layer = layer;
+      selection.push_back(e);
+    }
+    host::setSelection(p, comp, selection);
+    fSetOption("Ex_EtAdjustDelay", "10");
+    fSetOption("Ex_EtAdjustDuration", "20");
+  });
+}
+BENCHMARK(BM_AnimateOut)->Arg(10)->Arg(25)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 }  // namespace
 
 BENCHMARK_MAIN();
