@@ -322,26 +322,60 @@ void BM_AutoCut(benchmark::State& state) {
 }
 BENCHMARK(BM_AutoCut)->Arg(15)->Arg(60)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// A fresh stand-in with the plug-in loaded and one text layer of n
+// characters ("Hello world " repeated) in the given size, selected.
+void fLoadText(int n, double size) {
+  const host::Id comp = fNewComp(8000, 4000, 9000);
+  host::Project& p = host::theHost().project;
+  std::u16string text;
+  const std::u16string pool = u"Hello world ";
+  for (int i = 0; i < n; ++i) text += pool.at(static_cast<std::size_t>(i) % pool.size());
+  host::CharStyle style;
+  style.size = size;
+  const host::Id layer = host::addTextLayer(p, comp, host::makeText(text, style), u"Text");
+  host::SelectionEntry e;
+  e.layer = layer;
+  host::setSelection(p, comp, {e});
+  host::startPlugin(EntryPointFunc);
+}
+
 // The one-click write-on of a text layer of n characters.
 void BM_WriteOn(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   fBench(state, "Gl_Writeon", n, [&] {
-    const host::Id comp = fNewComp(8000, 4000, 9000);
-    host::Project& p = host::theHost().project;
-    std::u16string text;
-    const std::u16string pool = u"Hello world ";
-    for (int i = 0; i < n; ++i) text += pool.at(static_cast<std::size_t>(i) % pool.size());
-    host::CharStyle style;
-    style.size = 100;
-    const host::Id layer = host::addTextLayer(p, comp, host::makeText(text, style), u"Text");
-    host::SelectionEntry e;
-    e.layer = layer;
-    host::setSelection(p, comp, {e});
-    host::startPlugin(EntryPointFunc);
+    fLoadText(n, 100);
     fSetOption("An_EtDuration", "20");
   });
 }
 BENCHMARK(BM_WriteOn)->Arg(10)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Text to characters on a text layer of n characters (n / 12 of them blanks).
+void BM_TextToChars(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  fBench(state, "Te_TexttoCharacters", n, [&] { fLoadText(n, 20); });
+}
+BENCHMARK(BM_TextToChars)->Arg(250)->Arg(500)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Animate-out on n made glyph layers, all selected.
+void BM_AnimateOut(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  fBench(state, "Ex_AnimateOut", n, [&] {
+    fLoadGlyphs(n);
+    host::runPanelCommand("An_Make");
+    host::Project& p = host::theHost().project;
+    const host::Id comp = p.viewerItem;
+    std::vector<host::SelectionEntry> selection;
+    for (host::Id layer : host::findComp(p, comp)->layers) {
+      host::SelectionEntry e;
+      e.layer = layer;
+      selection.push_back(e);
+    }
+    host::setSelection(p, comp, selection);
+    fSetOption("Ex_EtAdjustDelay", "10");
+    fSetOption("Ex_EtAdjustDuration", "20");
+  });
+}
+BENCHMARK(BM_AnimateOut)->Arg(10)->Arg(25)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

@@ -1,4 +1,5 @@
 #include <map>
+#include <utility>
 
 #include "host/commands/EditCommands.h"
 #include "host/model/Edit.h"
@@ -85,6 +86,14 @@ bool pasteLayers(Project& p, Id compId, const Clipboard& clip) {
   return !pasted.empty();
 }
 
+// A property and everything below it, under the same ids.
+void keepSubtree(const Project& p, Id id, Project& into) {
+  const Property* pr = findProp(p, id);
+  if (!pr || into.props.count(id) > 0) return;
+  into.props[id] = *pr;
+  for (Id child : pr->children) keepSubtree(p, child, into);
+}
+
 }  // namespace
 
 bool copySelection(const Project& p, Clipboard& clipboard) {
@@ -99,7 +108,19 @@ bool copySelection(const Project& p, Clipboard& clipboard) {
     }
   }
   if (properties.empty() && layers.empty()) return false;
-  clipboard.source = p;
+  // Only what Paste reads: a copy of the whole project would make each Copy
+  // cost as much as the project holds.
+  Project source;
+  if (!properties.empty()) {
+    for (Id id : properties) keepSubtree(p, id, source);
+  } else {
+    for (Id id : layers) {
+      const Layer& l = p.layers.at(id);
+      source.layers[id] = l;
+      keepSubtree(p, l.root, source);
+    }
+  }
+  clipboard.source = std::move(source);
   clipboard.properties = properties;
   clipboard.layers = properties.empty() ? layers : std::vector<Id>{};
   return true;

@@ -11,8 +11,9 @@
 
 namespace host {
 
-// What Copy took: a snapshot of the project and the copied properties or
-// layers in selection order (one list is empty). Paste copies out of the
+// What Copy took: a snapshot of the copied properties' subtrees (or of the
+// copied layers with theirs) under their own ids, and the copied properties
+// or layers in selection order (one list is empty). Paste copies out of the
 // snapshot, so later edits of the originals do not change what is pasted.
 struct Clipboard {
   Project source;

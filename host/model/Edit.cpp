@@ -27,10 +27,14 @@ void eraseSubtree(Project& p, Id prop) {
   p.props.erase(prop);
 }
 
-// Drops selection entries that name objects which no longer exist.
-void pruneSelections(Project& p) {
+// Drops selection entries that name objects which no longer exist. Given the
+// layer just deleted, a layer entry is gone only when it names that layer
+// (every deletion prunes, so the others name layers that exist): deleting
+// each of n selected layers then costs n compares, not n lookups.
+void pruneSelections(Project& p, Id deletedLayer = kNoId) {
   auto gone = [&](const SelectionEntry& e) {
-    return e.property != kNoId ? !findProp(std::as_const(p), e.property) : !findLayer(std::as_const(p), e.layer);
+    if (e.property != kNoId) return !findProp(std::as_const(p), e.property);
+    return deletedLayer != kNoId ? e.layer == deletedLayer : !findLayer(std::as_const(p), e.layer);
   };
   std::vector<Id> comps;
   for (const auto& [id, item] : p.items) {
@@ -70,8 +74,8 @@ Id cloneSubtree(Project& p, const Project& from, Id source, Id layer, Id parent)
       ++kinds[std::as_const(p).props.at(c).matchName];
     }
     Property& made = p.props.at(id);
-    made.children = newChildren;
-    made.childKinds = kinds;
+    made.children = std::move(newChildren);
+    made.childKinds = std::move(kinds);
     return id;
   };
   const Id root = clone(source, parent);
@@ -323,7 +327,7 @@ bool deleteLayer(Project& p, Id layer) {
   p.layers.erase(layer);
   const Item* src = findItem(p, source);
   if (src && src->kind == ItemKind::NullSource && !itemInUse(p, source)) deleteItem(p, source);
-  pruneSelections(p);
+  pruneSelections(p, layer);
   return true;
 }
 

@@ -1,7 +1,9 @@
 #include "host/model/Journal.h"
 
 #include <chrono>
+#include <memory>
 #include <set>
+#include <type_traits>
 #include <utility>
 
 namespace host {
@@ -96,7 +98,7 @@ void Journal::keep(Table<T>& t, Id id) {
   if (log_.empty() || !kept_.insert(key).second) return;
   const auto start = std::chrono::steady_clock::now();
   auto it = t.map_.find(id);
-  log_.emplace_back(Kept<T>{id, it == t.map_.end() ? std::nullopt : std::optional<T>(it->second)});
+  log_.emplace_back(Kept<T>{id, it == t.map_.end() ? nullptr : std::make_shared<const T>(it->second)});
   copySeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
@@ -151,10 +153,10 @@ Journal::Redo Journal::takeBack(Project& p, std::size_t at) {
         [&](const auto& r) {
           using R = std::decay_t<decltype(r)>;
           if constexpr (!std::is_same_v<R, Header>) {
-            using T = typename decltype(r.state)::value_type;
+            using T = std::remove_const_t<typename decltype(r.state)::element_type>;
             if (!seen.insert(keyOf<T>(r.id)).second) return;
             const T* now = std::as_const(tableOf(p, r)).get(r.id);
-            redo.objects.emplace_back(Kept<T>{r.id, now ? std::optional<T>(*now) : std::nullopt});
+            redo.objects.emplace_back(Kept<T>{r.id, now ? std::make_shared<T>(*now) : nullptr});
           }
         },
         log_.at(i));

@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
-#include <optional>
+#include <memory>
 #include <unordered_set>
 #include <variant>
 #include <vector>
@@ -23,7 +23,10 @@ class Journal {
   template <class T>
   struct Kept {
     Id id = kNoId;
-    std::optional<T> state;  // none: the object did not exist
+    // Null: the object did not exist. Held apart, so that a record of an
+    // object made after the mark (most of what a big command touches) costs
+    // a few bytes rather than a whole object's room.
+    std::shared_ptr<const T> state;
   };
   using Record = std::variant<Header, Kept<Item>, Kept<Layer>, Kept<Property>>;
   // The state of everything touched since a mark, to be made again.

@@ -146,11 +146,12 @@ struct tOutOpts {
   A_long delay = 0, duration = 0;
 };
 
-// The out-animation's frames; a negative delay or duration is used as it is.
+// The out-animation's frames. A negative delay is used as it is (the
+// out-animation may start before the write-on); a negative length is refused:
+// it would put the 0 key before the 100 key.
 void fGetOutFrames(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tOutOpts& opts) {
-  const A_long lo = -static_cast<A_long>(SV_MAX_OPTION_FRAMES);
-  opts.delay = fGetWholeFramesOption(suites, pluginId, "Ex_EtAdjustDelay", lo);
-  opts.duration = fGetWholeFramesOption(suites, pluginId, "Ex_EtAdjustDuration", lo);
+  opts.delay = fGetWholeFramesOption(suites, pluginId, "Ex_EtAdjustDelay", -static_cast<A_long>(SV_MAX_OPTION_FRAMES));
+  opts.duration = fGetWholeFramesOption(suites, pluginId, "Ex_EtAdjustDuration", 0);
 }
 
 // Every option animate-out uses, the nested make's duration included.
@@ -364,7 +365,7 @@ void fExAnmOutAdjustAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, bool d
     fThrowIf(suites.Get<AEGP_KeyframeSuite5>()->AEGP_GetStreamNumKFs(out.stream, &n));
     if (!delayMode) {
       if (n < 2) continue;
-      const A_Time to = fToTm(fGetKeyTmS(suites, out, 0) + duration * frameS, frame);
+      const A_Time to = fGetOutEndTm(fGetKeyTmS(suites, out, 0), duration, frame);
       // Already that long: a move would be an entry that changes nothing.
       if (!fGetIsKeyAt(suites, out, 1, to)) fThrowIf(fMoveKeyAtTime(suites, pluginId, out, 1, to));
       continue;

@@ -13,10 +13,10 @@ constexpr const char16_t* SV_NAME_FILLOUT = u"SV_Fill_Out";
 
 // "Ex_AnimateOut": runs fExAnmOutAc in the undo group "SV_Extra_AnimateOut".
 [[nodiscard]] A_Err fExAnmOut(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
-// Options "An_Easeout", "Ex_EtAdjustDelay" and "Ex_EtAdjustDuration" (whole
-// frames after the layer's in-point, from -108000 to 108000) and the nested
-// make's "An_EtDuration", all read before the first change (one refused is
-// thrown as tOptionRefused). Every selected animated layer gets the
+// Options "An_Easeout", "Ex_EtAdjustDelay" (whole frames after the layer's
+// in-point, from -108000 to 108000), "Ex_EtAdjustDuration" (whole frames,
+// from 0 to 108000) and the nested make's "An_EtDuration", all read before
+// the first change (one refused is thrown as tOptionRefused). Every selected animated layer gets the
 // out-animation, or, when its write-on content does not allow one, nothing at
 // all: such layers are named in a message. A layer that has its
 // out-animation already is left as it is. A run that gave no layer one

@@ -1,6 +1,7 @@
 #include "path/fPathAutoShp.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <limits>
 #include <stdexcept>
@@ -99,25 +100,53 @@ void fDropUsed(tVioss& outlines, const std::vector<int>& used) {
   outlines.swap(left);
 }
 
-// The outline as the user sees it, in the composition where the slice's ray
-// runs; each vertex's idx is its position.
-std::vector<tVio> fGetSeen(const A_Matrix4& toComp, const std::vector<tVio>& outline) {
-  std::vector<tVio> seen = fGetViosFromMtx(toComp, outline);
-  for (std::size_t k = 0; k < seen.size(); ++k) seen[k].idx = static_cast<int32_t>(k);
-  return seen;
+// Where the O and 8 steps choose a slice's start and reading direction: the
+// outlines as the user sees them, turned back by the right angle nearest to
+// the layer's own turn, without the layer's position. A layer turned by a
+// right angle is cut as it is upright, and where it stands changes nothing;
+// a ray chosen here still leaves its outline as it does upright. A mirrored
+// layer is read as seen.
+struct tReadFrame {
+  tLin2 lin;
+  double turn = 0.0;  // degrees, clockwise on screen: what the frame took back
+};
+
+tReadFrame fGetReadFrame(const A_Matrix4& toComp) {
+  tReadFrame f;
+  const tLin2 seen = fGetLin2(toComp);
+  if (seen.xx * seen.yy - seen.xy * seen.yx > 0.0) {
+    const double turn = 90.0 * std::round(std::atan2(seen.xy, seen.xx) / fToRad(90.0));
+    f.turn = turn < 0.0 ? turn + 360.0 : turn;
+  }
+  f.lin = fGetTurnedLin2(seen, -f.turn);
+  return f;
 }
 
-// The start vertex and the angle of a slice of `outline`, chosen in reading
-// order as the outline is seen: on a turned layer the outline's own extreme
-// vertex lies elsewhere on screen, and a ray from it would cross its own
-// outline instead of leaving it. The vertex is handed back as the outline
-// holds it, its idx its position.
-void fGetSeenSliceStdVio(const A_Matrix4& toComp, const std::vector<tVio>& outline, const tDirCond& dir,
-                         tVio& start, double& angle) {
-  tVio seen;
-  fGetSliceStdVio(fGetSeen(toComp, outline), dir, seen, angle);
-  start = outline.at(fAt(seen.idx));
-  start.idx = seen.idx;
+// The outline in the read frame; each vertex's idx is its position.
+std::vector<tVio> fGetRead(const tReadFrame& f, const std::vector<tVio>& outline) {
+  std::vector<tVio> read = outline;
+  for (std::size_t k = 0; k < read.size(); ++k) {
+    read[k].pt = f.lin.fMul(outline[k].pt);
+    read[k].tanIn = f.lin.fMul(outline[k].tanIn);
+    read[k].tanOut = f.lin.fMul(outline[k].tanOut);
+    read[k].idx = static_cast<int32_t>(k);
+  }
+  return read;
+}
+
+// The slice's angle in the composition, where its ray runs.
+double fGetCompAngle(const tReadFrame& f, double angle) { return std::fmod(angle + f.turn, 360.0); }
+
+// The start vertex and the angle (in the composition) of a slice of
+// `outline`, chosen in reading order in the read frame. The vertex is handed
+// back as the outline holds it, its idx its position.
+void fGetReadSliceStdVio(const tReadFrame& f, const std::vector<tVio>& outline, const tDirCond& dir, tVio& start,
+                         double& angle) {
+  tVio read;
+  fGetSliceStdVio(fGetRead(f, outline), dir, read, angle);
+  start = outline.at(fAt(read.idx));
+  start.idx = read.idx;
+  angle = fGetCompAngle(f, angle);
 }
 
 }  // namespace
@@ -283,11 +312,12 @@ void fGetNewOShps(const A_Matrix4& toComp, bool ccwMain, bool smooth, tDirCond d
     if (!taken[i]) rest.push_back(work[i]);
   }
   work.swap(rest);
+  const tReadFrame frame = fGetReadFrame(toComp);
   for (tVioss& g : kept) {
-    fRefreshOdrCond(dir, fGetSeen(toComp, g.at(0)));
+    fRefreshOdrCond(dir, fGetRead(frame, g.at(0)));
     tVio start;
     double angle = 0.0;
-    fGetSeenSliceStdVio(toComp, g.at(1), dir, start, angle);
+    fGetReadSliceStdVio(frame, g.at(1), dir, start, angle);
     tSliceDt slice = fGetSlice(toComp, g, 1, start, smooth, angle);
     if (!slice.pieces.empty()) {
       fDropUsed(g, slice.usedIdxs);
@@ -314,14 +344,16 @@ bool fGetHas8Shps(const tVioss& work) {
 
 void fGetNew8Shps(const A_Matrix4& toComp, bool smooth, tDirCond dir, tVioss& work) {
   if (!fGetHas8Shps(work)) return;
-  fRefreshOdrCond(dir, fGetSeen(toComp, work.at(0)));
+  const tReadFrame frame = fGetReadFrame(toComp);
+  fRefreshOdrCond(dir, fGetRead(frame, work.at(0)));
   tVio s0, s1, t;
   double angle = 0.0;
-  fGetSeenSliceStdVio(toComp, work.at(0), dir, s0, angle);
-  fGetSeenSliceStdVio(toComp, work.at(1), dir, s1, angle);
+  fGetReadSliceStdVio(frame, work.at(0), dir, s0, angle);
+  fGetReadSliceStdVio(frame, work.at(1), dir, s1, angle);
   // The outline whose start does not come first in reading order is sliced;
   // the first outline when both starts have the same index.
-  fGetSliceStdVio(fGetSeen(toComp, {s0, s1}), dir, t, angle);
+  fGetSliceStdVio(fGetRead(frame, {s0, s1}), dir, t, angle);
+  angle = fGetCompAngle(frame, angle);
   t.idx = t.idx == 0 ? s0.idx : s1.idx;
   const int k = t.idx == s1.idx ? 0 : 1;
   tSliceDt slice = fGetSlice(toComp, work, k, k == 0 ? s0 : s1, smooth, angle);

@@ -76,12 +76,8 @@ bool fCutAutoGroup(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH
   // Nothing cut: the path groups keep their keys, expressions and flags.
   if (fIsSameOutlines(work, own)) return false;
   std::vector<tSt*> replaced;
-  std::string keyedHere;
-  for (const tPdv& p : group) {
-    tSt& path = paths.at(static_cast<std::size_t>(p.st));
-    replaced.push_back(&path);
-    if (fGetIsKeyedPath(suites, pluginId, path)) fAddPathLabel(suites, pluginId, layer, path, keyedHere);
-  }
+  for (const tPdv& p : group) replaced.push_back(&paths.at(static_cast<std::size_t>(p.st)));
+  const std::string keyedHere = fGetKeyedPathLabels(suites, pluginId, layer, replaced);
   if (!keyedHere.empty()) {
     keyed += (keyed.empty() ? "" : ", ") + keyedHere;
     return false;

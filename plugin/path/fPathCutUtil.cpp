@@ -107,6 +107,14 @@ void fGetViosAreaAndIsCcw(const std::vector<tVio>& v, double& area, bool& isCcw)
   fGetAreaAndIsCcw(fGetVtxs(v), area, isCcw);
 }
 
+bool fGetIsFlatOutline(const std::vector<tVio>& v) {
+  if (v.size() < 3) return true;
+  double area = 0.0;
+  bool ccw = true;
+  fGetAreaAndIsCcw(fGetVioPts(v), area, ccw);
+  return fGetIsAlmostZero(area);
+}
+
 void fRefreshViosIdxs(std::vector<std::vector<tVio>>& vioss) {
   for (std::vector<tVio>& vios : vioss) {
     for (std::size_t k = 0; k < vios.size(); ++k) vios[k].idx = static_cast<int32_t>(k);

@@ -46,5 +46,9 @@ void fGetViosAreaAndIsCcw(const std::vector<tVio>& v, double& area, bool& isCcw)
 // edge: a cut there would cut off nothing but a flat two-vertex outline.
 // An index outside v is std::out_of_range.
 bool fGetIsFlatCut(const std::vector<tVio>& v, int i, int j);
+// True when a closed outline has fewer than 3 vertices, or no area (within
+// the tolerance) on its points and handle ends: no path tool leaves such an
+// outline where there was an area.
+bool fGetIsFlatOutline(const std::vector<tVio>& v);
 // idx := position in its own list.
 void fRefreshViosIdxs(std::vector<std::vector<tVio>>& vioss);

@@ -5,11 +5,12 @@
 #include "kwLib/host/kwLib_Path1_Host.h"
 #include "kwLib/host/kwLib_Path1_Props.h"
 #include "suites/Utility.h"
+#include "util/fUtilAnimated.h"
 
 bool fGetIsKeyedPath(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& pathGroup) {
-  int keys = 0;
-  fThrowIf(fGetPathKeyNum(suites, pluginId, pathGroup, keys));
-  return keys > 0;
+  tSt path(suites);
+  fThrowIf(fGetPathPrm(suites, pluginId, pathGroup, path));
+  return fGetIsAnimated(suites, pluginId, path);
 }
 
 void fAddPathLabel(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer, tSt& pathGroup,
@@ -21,16 +22,24 @@ void fAddPathLabel(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_Layer
 }
 
 std::string fGetKeyedLeftMsg(const std::string& done, const std::string& labels) {
-  return "Not " + done + ", left as they were (a keyed path would change at the current time only): " + labels;
+  return "Not " + done +
+         ", left as they were (a path with keys or an expression would change at the current time only): " + labels;
+}
+
+std::string fGetKeyedPathLabels(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer,
+                                const std::vector<tSt*>& paths) {
+  std::string labels;
+  for (tSt* path : paths) {
+    if (fGetIsKeyedPath(suites, pluginId, *path)) fAddPathLabel(suites, pluginId, layer, *path, labels);
+  }
+  return labels;
 }
 
 std::string fGetKeyedPathLabels(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer,
                                 std::vector<tSt>& paths) {
-  std::string labels;
-  for (tSt& path : paths) {
-    if (fGetIsKeyedPath(suites, pluginId, path)) fAddPathLabel(suites, pluginId, layer, path, labels);
-  }
-  return labels;
+  std::vector<tSt*> ptrs;
+  for (tSt& path : paths) ptrs.push_back(&path);
+  return fGetKeyedPathLabels(suites, pluginId, layer, ptrs);
 }
 
 bool fRefuseKeyedPaths(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer,

@@ -1,7 +1,9 @@
 // Keyed paths and the path tools. The tools change a path at one time: on a
 // keyed path a merge would tear the shape between its keys, and a cut (which
-// writes new path groups) would drop its keys. Such a path is left as it was
-// and named; a path a command does not change keeps its keys.
+// writes new path groups) would drop its keys. A path driven by an expression
+// moves as a keyed one does, and a new path group would come back without it.
+// Such a path ("keyed" here: keys or an expression) is left as it was and
+// named; a path a command does not change keeps its keys and expression.
 #pragma once
 #include <string>
 #include <vector>
@@ -11,7 +13,8 @@
 
 struct tSt;
 
-// True when the path of the path group has keyframes. Host errors are thrown.
+// True when the path of the path group has keyframes or an expression
+// switched on (fGetIsAnimated). Host errors are thrown.
 bool fGetIsKeyedPath(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& pathGroup);
 
 // Appends "layer / path" to a list of such names, after ", " when the list
@@ -26,6 +29,8 @@ std::string fGetKeyedLeftMsg(const std::string& done, const std::string& labels)
 // Host errors are thrown.
 std::string fGetKeyedPathLabels(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer,
                                 std::vector<tSt>& paths);
+std::string fGetKeyedPathLabels(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer,
+                                const std::vector<tSt*>& paths);
 
 // When any of `paths` (of `layer`) is keyed, shows the message that names
 // them (with `done`, as "cut") and returns true: the caller changes nothing.

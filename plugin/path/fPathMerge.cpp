@@ -10,6 +10,7 @@
 #include "kwLib/host/kwLib_Matrix1_Host.h"
 #include "kwLib/host/kwLib_Path1_Host.h"
 #include "kwLib/host/kwLib_Path1_Props.h"
+#include "path/fPathCutUtil.h"
 #include "path/fPathKeyed.h"
 #include "path/fPathSel.h"
 #include "path/fPathUser.h"
@@ -21,7 +22,7 @@ namespace {
 
 constexpr const char* SV_NAME_MERGE_DISTANCE = "Pa_EtMergebyDistance";
 constexpr const char* SV_MSG_TOO_FEW_LEFT =
-    "Not merged, left as they were (a closed path keeps at least three vertices, an open one two): ";
+    "Not merged, left as they were (a closed path keeps at least three vertices and an area, an open one two): ";
 
 // The distance, refused before the command starts when it is no finite
 // number: "inf" reads as a number and would fuse every path into one vertex.
@@ -53,6 +54,13 @@ std::vector<tPt> fGetCmpPts(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, A
   return out;
 }
 
+// A stroked open line keeps its two ends, as an outline keeps three vertices
+// and the area it had.
+bool fGetIsMergedTooFar(const std::vector<tVio>& before, const std::vector<tVio>& after, bool open) {
+  if (open) return after.size() < 2;
+  return after.size() < 3 || (fGetIsFlatOutline(after) && !fGetIsFlatOutline(before));
+}
+
 }  // namespace
 
 void fPathMergeDistance(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<std::vector<int>>&,
@@ -74,11 +82,10 @@ void fPathMergeDistance(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::
       if (vios.empty()) continue;
       bool open = false;
       fThrowIf(fGetIsOpenPath(suites, pluginId, path, time, open));
-      const std::size_t n = vios.size();
+      const std::vector<tVio> was = vios;
       fUtilMergeByDist(vios, fGetCmpPts(suites, pluginId, comp, layer, path, vios), distance, open);
-      if (vios.size() == n) continue;
-      // A stroked open line keeps its two ends, as an outline keeps an area.
-      if (vios.size() < (open ? 2u : 3u)) {
+      if (vios.size() == was.size()) continue;
+      if (fGetIsMergedTooFar(was, vios, open)) {
         fAddPathLabel(suites, pluginId, layer, path, left);
         continue;
       }
@@ -114,9 +121,15 @@ void fPathMergeSel(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vecto
   if (vios.empty() || sel.size() >= vios.size()) return;
   bool open = false;
   fThrowIf(fGetIsOpenPath(suites, pluginId, path, time, open));
-  const std::size_t n = vios.size();
+  const std::vector<tVio> was = vios;
   fUtilMergeBySel(vios, sel, open);
-  if (vios.size() == n) return;
+  if (vios.size() == was.size()) return;
+  if (fGetIsMergedTooFar(was, vios, open)) {
+    std::string label;
+    fAddPathLabel(suites, pluginId, layer, path, label);
+    fThrowIf(suites.Get<AEGP_UtilitySuite7>()->AEGP_ReportInfo(pluginId, (SV_MSG_TOO_FEW_LEFT + label).c_str()));
+    return;
+  }
   if (fRefuseKeyedPaths(suites, pluginId, layer, paths, "merged")) return;
   fThrowIf(fSetPathVal(suites, pluginId, path, comp, time, vios, nullptr, nullptr, nullptr));
 }

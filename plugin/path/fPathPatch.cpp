@@ -12,8 +12,10 @@
 #include "kwLib/host/kwLib_Path1_SelIdxs.h"
 #include "kwLib/geo/kwLib_Sort1.h"
 #include "path/fPathCutUtil.h"
+#include "path/fPathKeyed.h"
 #include "path/fPathSel.h"
 #include "path/fPathUser.h"
+#include "suites/Utility.h"
 #include "util/fUtilMerge.h"
 
 namespace {
@@ -305,19 +307,30 @@ void fGetPatchedOutlines(const std::vector<tPt>& patchPts, const std::vector<std
   }
 }
 
-void fPathPatchAcAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, const A_Time& time,
-                    const std::vector<tPt>& patchPts, std::vector<tSt>& paths,
-                    const std::vector<std::vector<tVio>>& outlines, const std::vector<std::vector<int>>& shared) {
+void fPathPatchAcAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, AEGP_LayerH layer,
+                    const A_Time& time, const std::vector<tPt>& patchPts, std::vector<tSt>& paths,
+                    const std::vector<std::vector<tVio>>& outlines, const std::vector<std::vector<int>>& shared,
+                    std::string& keyed) {
   std::vector<int> touched;
   std::vector<std::vector<tVio>> made;
   fGetPatchedOutlines(patchPts, outlines, shared, touched, made);
   if (made.empty()) return;
   std::vector<tSt*> replaced;
   for (int k : touched) replaced.push_back(&paths.at(static_cast<std::size_t>(k)));
+  const std::string keyedHere = fGetKeyedPathLabels(suites, pluginId, layer, replaced);
+  if (!keyedHere.empty()) {
+    keyed += (keyed.empty() ? "" : ", ") + keyedHere;
+    return;
+  }
   fThrowIf(fMakeDeleteMoveSelectPathProps(suites, pluginId, replaced, made, comp, time));
 }
 
 namespace {
+
+void fReportKeyedLeft(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const std::string& keyed) {
+  if (keyed.empty()) return;
+  fThrowIf(suites.Get<AEGP_UtilitySuite7>()->AEGP_ReportInfo(pluginId, fGetKeyedLeftMsg("patched", keyed).c_str()));
+}
 
 // The closed user paths among `paths` (of `layer`), moved into `closed` with
 // their vertices.
@@ -369,7 +382,10 @@ void fPathPatchManual(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::ve
     if (i + 1 < pts.size() && fGetIsAlmostEqualPt(pts[i], pts[i + 1])) continue;
     patchPts.push_back(pts[i]);
   }
-  fPathPatchAcAc(suites, pluginId, comp, time, patchPts, considered, outlines, fGetSelEqIdxss(outlines, patchPts));
+  std::string keyed;
+  fPathPatchAcAc(suites, pluginId, comp, layer, time, patchPts, considered, outlines,
+                 fGetSelEqIdxss(outlines, patchPts), keyed);
+  fReportKeyedLeft(suites, pluginId, keyed);
 }
 
 void fPathPatchAuto(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
@@ -381,6 +397,7 @@ void fPathPatchAuto(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
   if (layers.empty()) return;
   A_Time time{0, 1};
   fThrowIf(fGetTime(suites, comp, time));
+  std::string keyed;
   for (AEGP_LayerH layer : layers) {
     bool isShape = false;
     fThrowIf(fGetIsShpLyr(suites, pluginId, layer, isShape));
@@ -408,10 +425,11 @@ void fPathPatchAuto(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
       std::vector<tPt> patchPts;
       fGetAllEqIdxss(outlines, shared, patchPts);
       if (patchPts.empty()) continue;
-      fPathPatchAcAc(suites, pluginId, comp, time, patchPts, paths, outlines, shared);
+      fPathPatchAcAc(suites, pluginId, comp, layer, time, patchPts, paths, outlines, shared, keyed);
     }
   }
   fThrowIf(fSelectLyrs(suites, pluginId, comp, layers));
+  fReportKeyedLeft(suites, pluginId, keyed);
 }
 
 A_Err fPathPatch(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {

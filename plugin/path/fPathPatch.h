@@ -8,8 +8,12 @@
 // Outlines are closed user paths of one contents group, in that group's
 // space: open paths and the write-on's own paths never take part. An outline
 // whose pieces cannot all be chained into closed outlines stays as it was.
+// Stitched at the current time, a keyed path (keys or an expression) would
+// lose what moves it: where one would be replaced, the outlines of that group
+// stay as they were and it is named.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "AEGP_SuiteHandler.h"
@@ -89,9 +93,11 @@ void fGetPatchedOutlines(const std::vector<tPt>& patchPts, const std::vector<std
                          const std::vector<std::vector<int>>& shared, std::vector<int>& touched,
                          std::vector<std::vector<tVio>>& made);
 
-// The stitching core of both forms: paths and outlines run in parallel. The
-// made outlines take the place of the first touched path, named like it, and
-// are selected. Host errors are thrown.
-void fPathPatchAcAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, const A_Time& time,
-                    const std::vector<tPt>& patchPts, std::vector<tSt>& paths,
-                    const std::vector<std::vector<tVio>>& outlines, const std::vector<std::vector<int>>& shared);
+// The stitching core of both forms: paths (of `layer`) and outlines run in
+// parallel. The made outlines take the place of the first touched path, named
+// like it, and are selected. When a touched path is keyed nothing changes and
+// the keyed ones are added to `keyed` by name. Host errors are thrown.
+void fPathPatchAcAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, AEGP_LayerH layer,
+                    const A_Time& time, const std::vector<tPt>& patchPts, std::vector<tSt>& paths,
+                    const std::vector<std::vector<tVio>>& outlines, const std::vector<std::vector<int>>& shared,
+                    std::string& keyed);

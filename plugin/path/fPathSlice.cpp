@@ -26,43 +26,49 @@ bool fGetIsStraddling(const tRect& box) { return box.t <= 0.0 && box.r >= 0.0 &&
 
 double fGetEndDist(const tBzr& b) { return std::min(fGetLen(b.start), fGetLen(b.end)); }
 
-tVio fMoveVio(const A_Matrix4& m, const tVio& v) {
-  tVio out = fGetVioFromMtx(m, PF_PathVertex{v.pt.x, v.pt.y, v.tanIn.x, v.tanIn.y, v.tanOut.x, v.tanOut.y});
-  out.idx = v.idx;
-  return out;
-}
-
-// The ray frame: a composition point less the slice vertex's, turned so that
-// the ray runs along +x. The slice vertex's own point is subtracted, not
-// folded into one matrix with the layer's: a vertex lying on the slice vertex
-// lands exactly on the origin wherever the layer stands, and a right angle
-// turns exactly, so such a vertex is met or not by the outline alone.
+// The ray frame: a point less the slice vertex's, both in the outlines' own
+// coordinates, taken through the matrix's turn, scale and skew alone and
+// turned so that the ray runs along +x. The layer's position never enters:
+// the pieces are the same wherever the layer stands, and a vertex lying on
+// the slice vertex lands exactly on the origin. A right angle turns exactly.
 struct tRayFrame {
   tPt from;
-  double c = 1.0, s = 0.0;
+  tLin2 lin;
 
-  tRayFrame(const tPt& from, double angle) : from(from) {
+  tRayFrame(const A_Matrix4& toComp, const tPt& from, double angle) : from(from) {
     double a = std::fmod(angle - 90.0, 360.0);
     if (a < 0.0) a += 360.0;
-    const double r = fToRad(-a);
-    c = std::cos(r);
-    s = std::sin(r);
-    if (std::fmod(a, 90.0) == 0.0) {
-      c = std::round(c);
-      s = std::round(s);
-    }
+    lin = fGetTurnedLin2(fGetLin2(toComp), -a);
   }
-  tPt fTurn(const tPt& p) const { return tPt{p.x * c - p.y * s, p.x * s + p.y * c}; }
-  tVio fMove(const tVio& inComp) const {
-    tVio out = inComp;
-    out.pt = fTurn(inComp.pt - from);
-    out.tanIn = fTurn(inComp.tanIn);
-    out.tanOut = fTurn(inComp.tanOut);
+  tVio fMove(const tVio& v) const {
+    tVio out = v;
+    out.pt = lin.fMul(v.pt - from);
+    out.tanIn = lin.fMul(v.tanIn);
+    out.tanOut = lin.fMul(v.tanOut);
     return out;
   }
 };
 
 }  // namespace
+
+tLin2 fGetLin2(const A_Matrix4& m) { return tLin2{m.mat[0][0], m.mat[0][1], m.mat[1][0], m.mat[1][1]}; }
+
+tLin2 fGetTurnedLin2(const tLin2& l, double degrees) {
+  double c = std::cos(fToRad(degrees)), s = std::sin(fToRad(degrees));
+  if (std::fmod(degrees, 90.0) == 0.0) {
+    c = std::round(c);
+    s = std::round(s);
+  }
+  tLin2 t{l.xx * c - l.xy * s, l.xx * s + l.xy * c, l.yx * c - l.yy * s, l.yx * s + l.yy * c};
+  // What is left of a right angle's cosine (6e-17 for 90 degrees) is
+  // rounding, not a turn: a layer turned by right angles reads exactly as
+  // an upright one.
+  const double big = std::max({std::fabs(t.xx), std::fabs(t.xy), std::fabs(t.yx), std::fabs(t.yy)});
+  for (double* e : {&t.xx, &t.xy, &t.yx, &t.yy}) {
+    if (std::fabs(*e) < 1e-12 * big) *e = 0.0;
+  }
+  return t;
+}
 
 tBzr::tBzr(const tPt& start, const tPt& ctrl1, const tPt& ctrl2, const tPt& end, double t0, double t1, int pathIdx,
            int segIdx)
@@ -107,12 +113,12 @@ A_Matrix4 fGetSliceMtx(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_C
 tSliceDt fGetSlice(const A_Matrix4& toComp, const tVioss& outlines, int pathIdx, const tVio& startVio, bool smooth,
                    double angle) {
   tSliceDt out;
-  const tRayFrame frame(fMoveVio(toComp, startVio).pt, angle);
+  const tRayFrame frame(toComp, startVio.pt, angle);
 
   tVioss ray;
   for (const std::vector<tVio>& outline : outlines) {
     std::vector<tVio> moved;
-    for (const tVio& v : outline) moved.push_back(frame.fMove(fMoveVio(toComp, v)));
+    for (const tVio& v : outline) moved.push_back(frame.fMove(v));
     ray.push_back(std::move(moved));
   }
 

@@ -36,6 +36,17 @@ struct tBzr {
 // origin); pathIdx -1 and all else 0 when there is none.
 tBzr fGetHzCrsBzr(tBzr piece);
 
+// The turn, scale and skew of a matrix of row vectors, its translation left
+// out: (x, y) goes to (x·xx + y·yx, x·xy + y·yy).
+struct tLin2 {
+  double xx = 1.0, xy = 0.0, yx = 0.0, yy = 1.0;
+  tPt fMul(const tPt& p) const { return tPt{p.x * xx + p.y * yx, p.x * xy + p.y * yy}; }
+};
+tLin2 fGetLin2(const A_Matrix4& m);
+// l, then a turn by `degrees` (clockwise on screen, y down). Right angles
+// turn exactly, and an entry below 1e-12 of the largest is taken as 0.
+tLin2 fGetTurnedLin2(const tLin2& l, double degrees);
+
 // What a slice makes: the new outlines (two, or one joined) and, ascending,
 // the indices of the outlines they replace; both empty when the ray meets
 // nothing.
@@ -47,7 +58,8 @@ struct tSliceDt {
 // The slice of outlines[pathIdx] from startVio at angle (degrees: 0 up, 90
 // right, 180 down, 270 left). outlines: every path of one contents group, in
 // its own coordinates; toComp takes them to the composition, where the ray
-// runs. Results of the cut are thrown as integer codes.
+// runs (its translation plays no part: the ray starts at the slice vertex).
+// Results of the cut are thrown as integer codes.
 tSliceDt fGetSlice(const A_Matrix4& toComp, const tVioss& outlines, int pathIdx, const tVio& startVio, bool smooth,
                    double angle);
 // The matrix from the coordinates of the paths in `contents` to the

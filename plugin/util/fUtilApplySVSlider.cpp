@@ -32,6 +32,12 @@ void fEaseKey(AEGP_SuiteHandler& suites, tSt& prop, const A_Time& at, const AEGP
 
 }  // namespace
 
+A_Time fGetOutEndTm(double startS, double durationFrames, const A_Time& frame) {
+  const A_Time end = fToTm(startS + durationFrames * fToSec(frame), frame);
+  if (end.value != fToTm(startS, frame).value) return end;
+  return fToTm(startS + fToSec(frame), frame);
+}
+
 void fApplySVSlider(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer, AEGP_CompH comp,
                     const A_Time& time, uint8_t keyAtIndicator, double startFrames, double durationFrames,
                     uint8_t easeOut, int effectIndex, uint8_t outMode) {
@@ -52,10 +58,9 @@ void fApplySVSlider(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_Laye
   double start = fToSec(time);
   if (!keyAtIndicator) fThrowIf(fGetInPointS(suites, layer, 1, start));
   const double t1 = start + startFrames * fd;
-  const double t2 = t1 + durationFrames * fd;
   // Stored in the frame duration's own scale, so keys sit on frames exactly.
   const A_Time at1 = fToTm(t1, frame);
-  const A_Time at2 = fToTm(t2, frame);
+  const A_Time at2 = outMode ? fGetOutEndTm(t1, durationFrames, frame) : fToTm(t1 + durationFrames * fd, frame);
 
   AEGP_StreamValue2 v{};
   v.val.one_d = first;

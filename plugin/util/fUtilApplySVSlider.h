@@ -15,3 +15,10 @@
 void fApplySVSlider(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer, AEGP_CompH comp,
                     const A_Time& time, uint8_t keyAtIndicator, double startFrames, double durationFrames,
                     uint8_t easeOut, int effectIndex, uint8_t outMode);
+
+// The time of the out slider's second key, durationFrames after its first at
+// startS seconds (composition time), in the frame duration's scale. A length
+// that lands on the first key's frame would replace that key (the 100 key
+// lost, the stroke gone at every time): the second key then lies a frame
+// later, the shortest an out-animation can be.
+A_Time fGetOutEndTm(double startS, double durationFrames, const A_Time& frame);

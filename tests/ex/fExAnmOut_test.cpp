@@ -201,6 +201,69 @@ TEST_F(ExAnmOut, AdjustMovesTheOutKeys) {
   }
 }
 
+// A length below 0 would put the out slider's 0 key before its 100 key, and a
+// second adjustment would move both again: every command reading it refuses
+// it, naming the option, before any change.
+TEST_F(ExAnmOut, ANegativeOutLengthIsRefused) {
+  const char* const msg =
+      "The option Ex_EtAdjustDuration must be a whole number from 0 to 108000; nothing was changed.";
+  for (const char* command : {"Ex_AnimateOut", "Ex_AdjustDuration", "Ex_AdjustDelay"}) {
+    SCOPED_TRACE(command);
+    nextCase();
+    MakeLS();
+    setOption("Ex_EtAdjustDuration", "20");
+    if (std::string(command) != "Ex_AnimateOut") {
+      run("Ex_AnimateOut");
+      ASSERT_TRUE(dialogs().empty());
+      select(glyphs);
+    }
+    setOption("Ex_EtAdjustDuration", "-1");
+    const std::string before = dump();
+    const std::vector<std::string> entries = host::theHost().undo.names();
+    run(command);
+    EXPECT_EQ(dialogs(), std::vector<std::string>{msg});
+    EXPECT_TRUE(sameDump(dump(), before));
+    EXPECT_EQ(host::theHost().undo.names(), entries);
+  }
+}
+
+// An out-animation of no length (0, or the option left empty) would put both
+// out keys on one time, where the second replaces the first: the 100 key lost
+// and the stroke gone at every time. It lasts a frame instead, and a second
+// run has nothing left to do.
+TEST_F(ExAnmOut, AnOutAnimationOfNoLengthLastsAFrame) {
+  struct Case {
+    const char* command;
+    const char* duration;
+  };
+  const Case cases[] = {{"Ex_AnimateOut", "0"}, {"Ex_AnimateOut", ""}, {"Ex_AdjustDuration", "0"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.command) + " \"" + c.duration + "\"");
+    nextCase();
+    MakeLS();
+    setOption("Ex_EtAdjustDelay", "10");
+    if (std::string(c.command) == "Ex_AdjustDuration") {
+      setOption("Ex_EtAdjustDuration", "20");
+      run("Ex_AnimateOut");
+      ASSERT_TRUE(dialogs().empty());
+      select(glyphs);
+    }
+    setOption("Ex_EtAdjustDuration", c.duration);
+    run(c.command);
+    ASSERT_TRUE(dialogs().empty()) << dialogs().at(0);
+    for (host::Id g : glyphs) {
+      EXPECT_EQ(keysOf(outSlider(g)), (std::vector<std::pair<double, double>>{{40, 100}, {41, 0}}));
+    }
+    select(glyphs);
+    const std::string done = dump();
+    const std::vector<std::string> entries = host::theHost().undo.names();
+    run(c.command);
+    EXPECT_TRUE(dialogs().empty());
+    EXPECT_TRUE(sameDump(dump(), done));
+    EXPECT_EQ(host::theHost().undo.names(), entries);
+  }
+}
+
 // At 29.97 fps (a frame of 1001/30000 s) the seconds of a delay that already
 // holds never cancel exactly: the delay is compared in frames, and a second
 // adjustment with the same delay leaves no entry.

@@ -190,6 +190,15 @@ TEST_F(HostCommands, PasteGroupIntoContentsCopiesTheSubtree) {
   select({property(o)});
   ASSERT_EQ(run(SV_HOST_CMD_COPY), A_Err_NONE);
   EXPECT_TRUE(history().empty()) << "Copy changes nothing";
+  // It keeps the group and what lies below it, not the whole project.
+  std::size_t below = 0;
+  for (std::vector<Id> todo{o}; !todo.empty(); ++below) {
+    const Id at = todo.back();
+    todo.pop_back();
+    for (Id c : p().props.at(at).children) todo.push_back(c);
+  }
+  EXPECT_EQ(h().clipboard.source.props.size(), below);
+  EXPECT_TRUE(h().clipboard.source.layers.empty());
 
   // Edits after the copy do not reach the clipboard.
   const Property original = p().props.at(path);
@@ -294,6 +303,7 @@ TEST_F(HostCommands, CopyOfNothingKeepsTheClipboardAndPasteOfNothingDoesNothing)
   select({});
   ASSERT_EQ(run(SV_HOST_CMD_COPY), A_Err_NONE);
   ASSERT_EQ(h().clipboard.layers.size(), 1u);
+  EXPECT_EQ(h().clipboard.source.layers.size(), 1u) << "the copied layer alone";
   ASSERT_EQ(run(SV_HOST_CMD_PASTE), A_Err_NONE);
   EXPECT_EQ(compRef().layers.size(), 3u) << "pasted at the top without a selected layer";
   EXPECT_EQ(layerName(p(), layer(0)), u"Plain");

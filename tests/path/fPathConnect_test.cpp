@@ -222,6 +222,33 @@ TEST_F(PathConnectTest, ATwoVertexOutlineAloneIsOneEdgeAndSaysSo) {
   EXPECT_EQ(after, names);
 }
 
+// A square whose corners are each two coincident vertices, opened at the
+// second vertex of its first two corners: one piece would run along the
+// bottom edge and back with no area. The square stays and is named; the same
+// selection on an outline without coincident vertices connects.
+TEST_F(PathConnectTest, LeavesAnOutlineWhosePieceWouldHaveNoArea) {
+  scene({poly({{0, 0}, {0, 0}, {10, 0}, {10, 0}, {10, 10}, {10, 10}, {0, 10}, {0, 10}})});
+  host::renameProperty(project(), paths.at(0), u"Doubled");
+  selectVertices({{paths.at(0), {1, 3}}});
+  const std::string before = dumpWithPathsSelected();
+  const std::vector<std::string> names = history();
+  run("Pa_Connect");
+  EXPECT_EQ(dialogs(), std::vector<std::string>{"Not connected, left as they were (a closed path keeps at least "
+                                                "three vertices and an area): Shape / Doubled"});
+  EXPECT_TRUE(sameDump(dump(), before));
+  std::vector<std::string> after = history();
+  if (!after.empty() && after.back() == "GetSelectedIndexes") after.pop_back();
+  EXPECT_EQ(after, names);
+
+  nextCase();
+  scene({poly(kOctagon)});
+  selectVertices({{paths.at(0), {1, 3}}});
+  run("Pa_Connect");
+  EXPECT_TRUE(dialogs().empty());
+  for (const std::vector<tVio>& o : outlines()) EXPECT_GT(area(o), 0.0);
+  EXPECT_EQ(outlines().size(), 2u);
+}
+
 TEST_F(PathConnectTest, RunsAndOpenedSides) {
   const std::vector<tVio> o = toVios(poly(kOctagon));
   const auto sel = [&](std::vector<int> idxs) {

@@ -599,47 +599,78 @@ struct PathCutAutoPlaced : PathCutAuto {
   }
 };
 
-// The reading direction of the ring step is the one the user sees: a layer
-// turned by a right angle cuts each glyph into as many pieces as unturned
-// (a turned O keeps one stroke instead of its ring and two halves of its hole).
+// The ring and figure-eight steps read a layer turned by a right angle as
+// upright: each glyph is cut into the same pieces at every right angle (a
+// turned O keeps one stroke instead of its ring and two halves of its hole,
+// a turned Omega one stroke instead of an outline taking in its empty inside
+// and a piece running as holes run).
 TEST_F(PathCutAutoPlaced, SamePiecesAtEveryRightAngle) {
-  for (const char16_t ch : std::u16string(u"Oo0DebpqdgAR8B%")) {
-    std::size_t upright = 0;
-    for (const double angle : {0.0, 90.0, 180.0, 270.0}) {
-      SCOPED_TRACE(std::string(1, static_cast<char>(ch)) + " at " + std::to_string(angle));
-      nextCase();
-      const host::Id layer = addGlyph(std::u16string(1, ch));
-      setNum(lyrTfm(layer, "ADBE Rotate Z"), angle);
-      setNum(lyrTfm(layer, "ADBE Position"), 500, 500, 0);
-      const std::size_t pieces = cutSizes(layer).size();
-      if (angle == 0.0) upright = pieces;
-      EXPECT_EQ(pieces, upright);
-      EXPECT_EQ(holes(layer), 0);
+  struct Case {
+    const char16_t* chars;
+    const char* font;  // "": DejaVu Sans
+  };
+  const Case cases[] = {{u"Oo0DebpqdgAR8B%", ""},
+                        {u"\u03A9", "DejaVuSansMono"},
+                        {u"\u03A9", "DejaVuSansMono-Oblique"},
+                        {u"\u03A9", "DejaVuSansCondensed"},
+                        {u"\u03A9", "DejaVuSansCondensed-Oblique"}};
+  for (const Case& c : cases) {
+    for (const char16_t ch : std::u16string(c.chars)) {
+      std::vector<std::size_t> upright;
+      for (const double angle : {0.0, 90.0, 180.0, 270.0}) {
+        SCOPED_TRACE(std::string(c.font) + " U+" + std::to_string(static_cast<int>(ch)) + " at " +
+                     std::to_string(angle));
+        nextCase();
+        const host::Id layer = addFontGlyph(std::u16string(1, ch), c.font, 100);
+        setNum(lyrTfm(layer, "ADBE Rotate Z"), angle);
+        setNum(lyrTfm(layer, "ADBE Position"), 500, 500, 0);
+        const std::vector<std::size_t> sizes = cutSizes(layer);
+        if (angle == 0.0) upright = sizes;
+        EXPECT_EQ(sizes, upright);
+        EXPECT_EQ(holes(layer), 0);
+      }
     }
   }
 }
 
-// Where the layer stands does not change the pieces: the ray's frame is
-// taken from the composition's points themselves, so a vertex lying on the
-// slice vertex sits on the ray exactly, wherever the layer is.
+// Where the layer stands does not change the pieces, in layer space: the
+// slice's start is chosen, and its ray runs, without the layer's position, so
+// rounding at a far place cannot pick another vertex (the ring of an "a with
+// ring" was slit elsewhere) nor move a vertex off the ray.
 TEST_F(PathCutAutoPlaced, SamePiecesWhereverTheLayerStands) {
   struct Case {
     const char16_t* ch;
     const char* font;
+    double size, angle;
   };
-  const Case cases[] = {{u"\u0424", "DejaVuSans-Bold"}, {u"\u00F8", "DejaVuSansMono-BoldOblique"}};
-  const std::vector<std::pair<double, double>> places{{0, 100}, {100, 100}, {200, 100}, {300, 100},
-                                                      {400, 0},  {500, 500}, {437.25, 61.5}};
+  const Case cases[] = {{u"\u0424", "DejaVuSans-Bold", 300, 0},
+                        {u"\u00F8", "DejaVuSansMono-BoldOblique", 300, 0},
+                        {u"\u00E5", "DejaVuSans-Bold", 100, 90},
+                        {u"\u00E5", "DejaVuMathTeXGyre", 100, 0}};
+  const std::vector<std::pair<double, double>> places{{0, 0},     {0, 100},       {100, 100},   {200, 100},
+                                                      {300, 100}, {400, 0},       {500, 500},   {437.25, 61.5},
+                                                      {123.4, 567.8}, {3000, 3000}, {-20000, 45000}};
   for (const Case& c : cases) {
-    std::vector<std::size_t> first;
+    std::vector<std::vector<host::Vertex>> first;
     for (const auto& [x, y] : places) {
-      SCOPED_TRACE(std::string(c.font) + " at " + std::to_string(x) + ", " + std::to_string(y));
+      SCOPED_TRACE(std::string(c.font) + " U+" + std::to_string(static_cast<int>(c.ch[0])) + " turned " +
+                   std::to_string(c.angle) + " at " + std::to_string(x) + ", " + std::to_string(y));
       nextCase();
-      const host::Id layer = addFontGlyph(c.ch, c.font, 300);
+      const host::Id layer = addFontGlyph(c.ch, c.font, c.size);
+      setNum(lyrTfm(layer, "ADBE Rotate Z"), c.angle);
       setNum(lyrTfm(layer, "ADBE Position"), x, y, 0);
-      const std::vector<std::size_t> sizes = cutSizes(layer);
-      if (first.empty()) first = sizes;
-      EXPECT_EQ(sizes, first);
+      cutSizes(layer);
+      std::vector<std::vector<host::Vertex>> pieces;
+      for (host::Id p : glyphPaths(layer)) pieces.push_back(vertices(p));
+      if (first.empty()) first = pieces;
+      ASSERT_EQ(pieces.size(), first.size());
+      for (std::size_t k = 0; k < pieces.size(); ++k) {
+        ASSERT_EQ(pieces[k].size(), first[k].size()) << "piece " << k;
+        for (std::size_t v = 0; v < pieces[k].size(); ++v) {
+          EXPECT_NEAR(pieces[k][v].x, first[k][v].x, 1e-6) << "piece " << k << " vertex " << v;
+          EXPECT_NEAR(pieces[k][v].y, first[k][v].y, 1e-6) << "piece " << k << " vertex " << v;
+        }
+      }
     }
   }
 }

@@ -136,9 +136,10 @@ TEST_F(PathMergeTest, ByDistanceLeavesOutlinesThatWouldFallBelowThreeVertices) {
   };
   const Case cases[] = {
       {"a dot beside a square", "5", 4,
-       "Not merged, left as they were (a closed path keeps at least three vertices, an open one two): Shape / Dot"},
+       "Not merged, left as they were (a closed path keeps at least three vertices and an area, an open one two): "
+       "Shape / Dot"},
       {"a distance larger than everything", "1e9", 5,
-       "Not merged, left as they were (a closed path keeps at least three vertices, an open one two): "
+       "Not merged, left as they were (a closed path keeps at least three vertices and an area, an open one two): "
        "Shape / Square, Shape / Dot"},
   };
   for (const Case& c : cases) {
@@ -178,7 +179,7 @@ TEST_F(PathMergeTest, ByDistanceLeavesOpenLinesTheirTwoEnds) {
   };
   const std::vector<Case> cases = {
       {"three vertices within the distance", poly({{0, 0}, {30, 0}, {60, 0}}, true), 3,
-       {"Not merged, left as they were (a closed path keeps at least three vertices, an open one two): "
+       {"Not merged, left as they were (a closed path keeps at least three vertices and an area, an open one two): "
         "Shape / Line"}},
       {"two pairs within the distance", poly({{0, 0}, {30, 0}, {200, 0}, {230, 0}}, true), 2, {}},
   };
@@ -231,6 +232,46 @@ TEST_F(PathMergeTest, BySelectionFusesRunsOfAdjacentSelectedVertices) {
       EXPECT_EQ(v.at(i).x, c.want.at(i).first) << i;
       EXPECT_EQ(v.at(i).y, c.want.at(i).second) << i;
     }
+  }
+}
+
+// A merge that would leave a closed path under three vertices, or flat, in
+// either mode: the path stays as it was and is named.
+TEST_F(PathMergeTest, LeavesAClosedPathThatWouldBeFlat) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<double, double>> outline;
+    std::set<int> selected;  // empty: by distance
+  };
+  const std::vector<std::pair<double, double>> triangle = {{0, 0}, {10, 0}, {0, 10}};
+  // The last two merge at (40, 0), on the line of the first two.
+  const std::vector<std::pair<double, double>> kite = {{0, 0}, {30, 0}, {40, 5}, {40, -5}};
+  const std::vector<Case> cases = {
+      {"two of a triangle's three vertices", triangle, {0, 1}},
+      {"a pair that meets the line of the others", kite, {2, 3}},
+      {"a pair within the distance that meets the line of the others", kite, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    nextCase();
+    const host::Id path = addShapes(layer, {poly(c.outline)}).at(0);
+    host::renameProperty(project(), path, u"Outline");
+    if (c.selected.empty()) {
+      byDistance("10.5");
+      select({layer});
+    } else {
+      selectVertices({{path, c.selected}});
+    }
+    const std::string before = dumpWithPathsSelected();
+    const std::string plain = dump();
+    const std::vector<std::string> names = history();
+    run("Pa_Merge");
+    EXPECT_EQ(dialogs(), std::vector<std::string>{"Not merged, left as they were (a closed path keeps at least three "
+                                                  "vertices and an area, an open one two): Shape / Outline"});
+    EXPECT_TRUE(dump() == plain || sameDump(dump(), before));
+    std::vector<std::string> after = history();
+    if (!after.empty() && after.back() == "GetSelectedIndexes") after.pop_back();
+    EXPECT_EQ(after, names);
   }
 }
 

@@ -159,9 +159,12 @@ bool fIsDocumented(const std::string& text) {
 // What a command tells about the part it left alone beside what it did: not
 // a failure.
 bool fIsNotice(const std::string& text) {
-  return text.rfind("Not merged, left as they were (a closed path keeps at least three vertices, an open one two): ",
+  return text.rfind("Not merged, left as they were (a closed path keeps at least three vertices and an area, an open "
+                    "one two): ",
                     0) == 0 ||
-         text.rfind("Not connected, left as it was (both vertices of a two-vertex path make one edge", 0) == 0;
+         text.rfind("Not connected, left as it was (both vertices of a two-vertex path make one edge", 0) == 0 ||
+         text.rfind("Not connected, left as they were (a closed path keeps at least three vertices and an area): ",
+                    0) == 0;
 }
 
 bool fIsFinite(const host::Value& v) {

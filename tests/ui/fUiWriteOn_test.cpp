@@ -472,19 +472,29 @@ TEST_F(UiWriteOn, EveryWriteOnBeginsWhileItsLayerIsShown) {
   }
 }
 
-// A text turned upside down is written in as many strokes as upright: each
-// ring is one stroke, opened from its hole towards the outside as it is seen.
+// A turned text is written in as many strokes as upright: each ring is one
+// stroke, opened from its hole towards the outside as on the upright text
+// (an Omega turned a quarter is one stroke too, not two with a filled blob).
 TEST_F(UiWriteOn, ATurnedTextIsWrittenInTheSameStrokes) {
-  for (const double angle : {0.0, 180.0}) {
-    SCOPED_TRACE(angle);
-    nextCase();
-    const host::Id text = addText(u"Oo", 300, 300);
-    setNum(lyrTfm(text, "ADBE Rotate Z"), angle);
-    run("Gl_Writeon");
-    ASSERT_TRUE(dialogs().empty()) << dialogs().front();
-    const std::vector<host::Id> all = layers();
-    ASSERT_EQ(all.size(), 3u) << "one stroke layer per ring, and the text";
-    for (std::size_t k = 0; k + 1 < all.size(); ++k) EXPECT_TRUE(made(all.at(k)));
+  struct Case {
+    const char16_t* text;
+    const char* font;
+    double angle;
+    std::size_t layers;  // the stroke layers and the text
+  };
+  const Case cases[] = {{u"Oo", "", 180, 3}, {u"\u03A9", "DejaVuSansMono", 90, 2}};
+  for (const Case& c : cases) {
+    for (const double angle : {0.0, c.angle}) {
+      SCOPED_TRACE(std::string(c.font) + " at " + std::to_string(angle));
+      nextCase();
+      const host::Id text = addText(c.text, 300, 300, 100, u"Text", c.font);
+      setNum(lyrTfm(text, "ADBE Rotate Z"), angle);
+      run("Gl_Writeon");
+      ASSERT_TRUE(dialogs().empty()) << dialogs().front();
+      const std::vector<host::Id> all = layers();
+      ASSERT_EQ(all.size(), c.layers) << "one stroke layer per ring, and the text";
+      for (std::size_t k = 0; k + 1 < all.size(); ++k) EXPECT_TRUE(made(all.at(k)));
+    }
   }
 }
 
