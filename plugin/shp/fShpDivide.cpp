@@ -1,6 +1,7 @@
 #include "shp/fShpDivide.h"
 
 #include <algorithm>
+#include <map>
 #include <string>
 
 #include "kwLib/host/kwLib_AEGP1.h"
@@ -18,6 +19,7 @@
 #include "suites/Layer.h"
 #include "util/fUtilCenterAps.h"
 #include "util/fUtilGetSelShpLyrs.h"
+#include "util/fUtilHalveLyr.h"
 #include "util/fUtilNames.h"
 #include "util/fUtilSvNames.h"
 #include "util/fUtilWriteOn.h"
@@ -114,44 +116,65 @@ void fSetAlphaAdd(AEGP_SuiteHandler& suites, AEGP_LayerH layer) {
   fThrowIf(ls->AEGP_SetLayerTransferMode(layer, &mode));
 }
 
-// The source and its duplicates, piece i keeping path i only.
-std::vector<AEGP_LayerH> fDivideLyr(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp,
-                                    AEGP_LayerH source) {
-  fSetAlphaAdd(suites, source);
+}  // namespace
+
+void fShpDividePaths(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, AEGP_LayerH source,
+                     std::vector<AEGP_LayerH>& pieces) {
   std::vector<tSt> paths;
   fThrowIf(fGetPathProps(suites, pluginId, source, paths));
   std::vector<std::vector<int>> ids;
   fThrowIf(fGetPropIDs(suites, pluginId, paths, source, ids));
   std::u16string name;
   fThrowIf(fGetLyrNm(suites, pluginId, source, name));
+  // Only paths are deleted, never the groups: in a piece, a path or a group
+  // stands where it stood in the source, less one for every path deleted
+  // before it among its siblings. `all` lists, per group (an index path
+  // without the layer's index), the child indices of the source's paths in it.
+  using tGroupPaths = std::map<std::vector<int>, std::vector<int>>;
+  const auto byGroup = [&](const std::vector<int>& ks) {
+    tGroupPaths out;
+    for (int k : ks) {
+      const std::vector<int>& id = ids.at(static_cast<std::size_t>(k));
+      out[std::vector<int>(id.begin() + 1, id.end() - 1)].push_back(id.back());
+    }
+    return out;
+  };
+  std::vector<int> every;
+  for (std::size_t k = 0; k < ids.size(); ++k) every.push_back(static_cast<int>(k));
+  const tGroupPaths all = byGroup(every);
   const AEGP_LayerSuite15* ls = suites.Get<AEGP_LayerSuite15>();
-  std::vector<AEGP_LayerH> dups;
-  for (std::size_t i = 1; i < paths.size(); ++i) {
-    AEGP_LayerH dup = nullptr;
-    fThrowIf(ls->AEGP_DuplicateLayer(source, &dup));
-    fThrowIf(ls->AEGP_SetLayerName(dup, fToHost16(name).data()));
-    dups.push_back(dup);
-  }
-  // Each duplicate lands right below the source: the last made stands first.
-  std::vector<AEGP_LayerH> pieces{source};
-  pieces.insert(pieces.end(), dups.rbegin(), dups.rend());
   const AEGP_DynamicStreamSuite5* ds = suites.Get<AEGP_DynamicStreamSuite5>();
-  for (std::size_t i = 0; i < pieces.size() && pieces.size() > 1; ++i) {
+  const auto drop = [&](AEGP_LayerH layer, const std::vector<int>& held, const std::vector<int>& positions) {
     A_long index = 0;
-    fThrowIf(ls->AEGP_GetLayerIndex(pieces.at(i), &index));
-    for (std::size_t j = ids.size(); j-- > 0;) {
-      if (j == i) continue;
-      std::vector<int> id = ids.at(j);
-      id.at(0) = index;
+    fThrowIf(ls->AEGP_GetLayerIndex(layer, &index));
+    const tGroupPaths kept = byGroup(held);
+    const auto before = [](const tGroupPaths& in, const std::vector<int>& group, int child) {
+      const auto it = in.find(group);
+      if (it == in.end()) return 0;
+      return static_cast<int>(std::lower_bound(it->second.begin(), it->second.end(), child) - it->second.begin());
+    };
+    std::vector<std::vector<int>> now;
+    for (int k : held) {
+      const std::vector<int>& id = ids.at(static_cast<std::size_t>(k));
+      now.push_back(id);
+      now.back().at(0) = index;
+      for (std::size_t t = 1; t < id.size(); ++t) {
+        const std::vector<int> group(id.begin() + 1, id.begin() + static_cast<std::ptrdiff_t>(t));
+        now.back().at(t) -= before(all, group, id.at(t)) - before(kept, group, id.at(t));
+      }
+    }
+    // From the highest down: the index paths of the paths before stay valid.
+    for (auto j = positions.rbegin(); j != positions.rend(); ++j) {
       tSt path(suites);
-      fThrowIf(fGetPropFromID(suites, pluginId, id, comp, path));
+      fThrowIf(fGetPropFromID(suites, pluginId, now.at(static_cast<std::size_t>(*j)), comp, path));
       fThrowIf(ds->AEGP_DeleteStream(path.stream));
     }
+  };
+  fHalveLyr(suites, source, static_cast<int>(paths.size()), tHalveOdr::madeFromLast, drop, pieces);
+  for (std::size_t i = 1; i < pieces.size(); ++i) {
+    fThrowIf(ls->AEGP_SetLayerName(pieces.at(i), fToHost16(name).data()));
   }
-  return pieces;
 }
-
-}  // namespace
 
 std::vector<int> fGetDivideOdr(std::vector<tLyrDt>& pieces, std::vector<tPtDt> pts, tDirCond& cond) {
   std::vector<tRect> rects;
@@ -193,6 +216,10 @@ void fReOdrLyrs(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH co
 }
 
 void fShpDivideAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
+  fShpDivideBy(suites, pluginId, fShpDividePaths);
+}
+
+void fShpDivideBy(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tDividePathsFn dividePaths) {
   tDirCond cond;
   fGetDirCond(suites, pluginId, SV_NAME_SETTINGS, "Gl_AutoHorizontalVerticalEx", "Gl_LeftRightEx", "Gl_TopBottomEx",
               cond);
@@ -224,7 +251,9 @@ void fShpDivideAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
       pieceLists.push_back({source});
       continue;
     }
-    pieceLists.push_back(fDivideLyr(suites, pluginId, comp, source));
+    fSetAlphaAdd(suites, source);
+    pieceLists.emplace_back();
+    dividePaths(suites, pluginId, comp, source, pieceLists.back());
     fCenterAps(suites, pluginId, pieceLists.back(), comp, time);
   }
   std::vector<AEGP_LayerH> all;

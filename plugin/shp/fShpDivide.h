@@ -37,10 +37,24 @@ std::vector<int> fGetDivideOdr(std::vector<tLyrDt>& pieces, std::vector<tPtDt> p
 void fReOdrLyrs(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, const A_Time& time,
                 tDirCond& cond, std::vector<AEGP_LayerH>& pieces);
 
+// The source made into one layer per path: `pieces` gets the source, keeping
+// path 0 (in tree order), then the layers keeping paths 1, 2, ..., each named
+// after the source; the groups stay, empty where they lost their path. Host
+// failures are thrown.
+using tDividePathsFn = void (*)(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp,
+                                AEGP_LayerH source, std::vector<AEGP_LayerH>& pieces);
+// Halves the source between itself and one copy, again and again, so the
+// host copies and deletes each path about log2(paths) times; the copies are
+// made from path n-1's to path 1's, as copying the source once per path would.
+void fShpDividePaths(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, AEGP_LayerH source,
+                     std::vector<AEGP_LayerH>& pieces);
+
 // Divides every selected shape layer of the active composition and selects
 // all pieces. A layer holding a write-on stays whole and as it is; one with
 // more than one outline of the user's is named in one message. Host errors
 // are thrown.
 void fShpDivideAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
+// The action, making the pieces with `dividePaths`.
+void fShpDivideBy(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tDividePathsFn dividePaths);
 // Command wrapper of "La_Divide" (undo group "SV_Layer_Divide").
 [[nodiscard]] A_Err fShpDivide(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
