@@ -188,7 +188,7 @@ void fGetSepPt(tPt from, tPt to, double dist, tPt& pt, tPt& dir, double& rest) {
   rest = len - dist;
 }
 
-void fLnGetBone(const std::vector<tVioEx>& ring, const tRect& groupRect, const A_Matrix4& toLayer, tVtLnDt& data) {
+void fLnShapeBone(const std::vector<tVioEx>& ring, const tRect& groupRect, tVtLnDt& data) {
   std::vector<tVioEx>& bone = data.bone;
   for (tVioEx& v : bone) v.isCornerSplit = 0;
 
@@ -247,14 +247,21 @@ void fLnGetBone(const std::vector<tVioEx>& ring, const tRect& groupRect, const A
     }
     bone.swap(kept);
   }
+}
 
-  for (tVioEx& v : bone) {
+void fLnMoveBone(const A_Matrix4& toLayer, tVtLnDt& data) {
+  for (tVioEx& v : data.bone) {
     const tVio moved =
         fGetVioFromMtx(toLayer, PF_PathVertex{v.pt.x, v.pt.y, v.tanIn.x, v.tanIn.y, v.tanOut.x, v.tanOut.y});
     v.pt = moved.pt;
     v.tanIn = moved.tanIn;
     v.tanOut = moved.tanOut;
   }
+}
+
+void fLnGetBone(const std::vector<tVioEx>& ring, const tRect& groupRect, const A_Matrix4& toLayer, tVtLnDt& data) {
+  fLnShapeBone(ring, groupRect, data);
+  fLnMoveBone(toLayer, data);
 }
 
 void fRenewHndls(std::vector<tVioEx>& side, const tSelDt& nearEnd, const tSelDt& farEnd) {

@@ -52,6 +52,9 @@ void fGetSepPt(tPt from, tPt to, double dist, tPt& pt, tPt& dir, double& rest);
 // diagonal merged, then every point moved by `toLayer` (the outline group's
 // space to the layer's root space).
 void fLnGetBone(const std::vector<tVioEx>& ring, const tRect& groupRect, const A_Matrix4& toLayer, tVtLnDt& data);
+// Its two steps: the bone path still in the outline group's space, then the move.
+void fLnShapeBone(const std::vector<tVioEx>& ring, const tRect& groupRect, tVtLnDt& data);
+void fLnMoveBone(const A_Matrix4& toLayer, tVtLnDt& data);
 
 // Builds the stroke loop and the side lengths from copies of the ring.
 void fLnGetGeoLn(const std::vector<tVioEx>& ring, const std::vector<tSelDt>& ends, tGeoDt& out);

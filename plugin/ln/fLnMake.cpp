@@ -23,7 +23,7 @@
 #include "ln/fLnContent.h"
 #include "ln/fLnEnd.h"
 #include "ln/fLnExpr.h"
-#include "ln/fLnRung.h"
+#include "ln/fLnStroke.h"
 #include "ln/fLnxPin.h"
 #include "suites/AdvApp.h"
 #include "suites/Command.h"
@@ -186,22 +186,14 @@ tLyrMade fLnMakeLyr(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_Comp
   std::vector<tVioEx> outline;
   fGetVioExsFromMvs(fViosToMvs(vios), outline);
 
-  std::vector<tVioEx> ring;
-  fGetHzLns(outline, layer, rectDt.rect, 1, pins, ring);
-  tFLsDt ends;
-  if (pins.valid) {
-    fGetFLManual(ring, pins, ends);
-  } else {
-    fGetFLAuto(ring, options, ends);
-  }
-  if (!ends.found) return tLyrMade::skipped;
-  std::vector<tSelDt> sels;
-  fGetSelDts(ends, ring, sels);
-  fLnAdjustHzLns(sels, pins, ring);
-  tVtLnDt vtLn;
-  fLnGetVtLn(sels, ring, vtLn);
   // The group's transforms were read with the rectangle; nothing since moved them.
-  fLnGetBone(ring, rectDt.rect, rectDt.fromGp, vtLn);
+  tStrokeDt stroke;
+  fLnGetStroke(outline, rectDt.rect, pins, options, rectDt.fromGp, stroke);
+  if (!stroke.ends.found) return tLyrMade::skipped;
+  const std::vector<tVioEx>& ring = stroke.ring;
+  const tFLsDt& ends = stroke.ends;
+  const std::vector<tSelDt>& sels = stroke.sels;
+  tVtLnDt& vtLn = stroke.vt;
   tGeoDt geo;
   fLnGetGeoLn(ring, sels, geo);
   tExprDt texts;

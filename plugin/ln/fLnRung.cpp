@@ -594,27 +594,8 @@ void fKeepMutualHz(std::vector<tVioEx>& ring, bool keepOthers) {
   for (std::size_t i = 0; i < size; ++i) ring[i].buddy = partner[i];
 }
 
-bool fGetIsCapBlind(const std::vector<tVioEx>& ring) {
-  const int n = static_cast<int>(ring.size());
-  std::vector<tRect> boxes;
-  boxes.reserve(ring.size());
-  for (const tVioEx& e : ring) boxes.push_back(fGetBdBox(e.pt, fLnAt(ring, e.next).pt));
-  for (int i = 0; i < n; ++i) {
-    const int j = ring[static_cast<std::size_t>(i)].buddy;
-    if (j < 0 || fGetNexHzP(ring, i) != j) continue;
-    const int len = fGetRoopNum(j - i, ring.size());
-    if (len < 2) continue;
-    const tPt from = (ring[static_cast<std::size_t>(i)].pt + fLnAt(ring, j).pt) * 0.5;
-    const tPt to = fLnAt(ring, fGetRoopNum(i + len / 2, ring.size())).pt;
-    if (fGetIsCrsLnSegShp(ring, boxes, fGetBdBox(from, to), from, to)) return true;
-  }
-  return false;
-}
-
-namespace {
-
 // The rungs left once the crossing ones are gone, as mutual links.
-void fSetHzLns(std::vector<tVioEx>& ring, bool keepOthers) {
+void fKeepHzLns(std::vector<tVioEx>& ring, bool keepOthers) {
   fKeepMutualHz(ring, keepOthers);
   fDisCnctBothBuddy(ring);
   fDelCrsHz(ring);
@@ -622,30 +603,8 @@ void fSetHzLns(std::vector<tVioEx>& ring, bool keepOthers) {
   fCnctBothBuddyEx(ring);
 }
 
-}  // namespace
-
 void fGetHzLns(std::vector<tVioEx>& outline, AEGP_LayerH /*layer*/, const tRect& rect, uint8_t isCcw,
                const tPinDt& pins, std::vector<tVioEx>& out, bool plainSearch) {
   fGetHzChoices(outline, rect, isCcw, pins, out, plainSearch);
-  std::size_t choosers = 0, chosenBack = 0;
-  for (std::size_t i = 0; i < out.size(); ++i) {
-    const int q = out[i].buddy;
-    if (q < 0) continue;
-    ++choosers;
-    if (fLnAt(out, q).buddy == static_cast<int>(i)) ++chosenBack;
-  }
-  std::vector<tVioEx> choices = out;
-  fSetHzLns(out, false);
-  // Where the sides of a finely drawn stroke are not parallel, the nearest
-  // square partner of an entry's partner is mostly another entry near it,
-  // and the pairs that chose each other leave long stretches of the stroke
-  // without a rung: the centre line would cut straight across them, outside
-  // the outline. So it goes where few entries were chosen back at all, and
-  // where a stroke end lies out of straight sight of its last rung. There the
-  // other choices are kept as well, shortest first, while both of their ends
-  // are free.
-  if (chosenBack * SV_RUNG_FEW_MUTUAL < choosers || fGetIsCapBlind(out)) {
-    out = std::move(choices);
-    fSetHzLns(out, true);
-  }
+  fKeepHzLns(out, false);
 }

@@ -10,7 +10,8 @@
 
 // Builds the working ring of the outline (vertex k at 2k, the mid point of
 // segment k at 2k + 1) into `out` and gives every entry it can a partner
-// across the stroke. `outline` gets its touch marks and halved handles.
+// across the stroke: the rungs are the pairs that chose each other, less the
+// crossing ones. `outline` gets its touch marks and halved handles.
 // `rect` (the glyph group's rectangle) sets the search radius; `isCcw` is the
 // outline's orientation (1: shoelace sum not positive). Only the pins' mute
 // list is read; a mute index outside the ring is a std::out_of_range error.
@@ -21,8 +22,8 @@
 void fGetHzLns(std::vector<tVioEx>& outline, AEGP_LayerH layer, const tRect& rect, uint8_t isCcw,
                const tPinDt& pins, std::vector<tVioEx>& out, bool plainSearch = false);
 
-// The steps of fGetHzLns, for the tests that run a plain rule beside them.
-// The working ring with every entry's own choice of partner in `buddy`
+// The steps of fGetHzLns, for the make's stroke (fLnGetStroke), which may
+// also keep the other choices, and for the tests. The working ring with every entry's own choice of partner in `buddy`
 // (`rungLen`, `rungBox` set with it), not yet mutual.
 void fGetHzChoices(std::vector<tVioEx>& outline, const tRect& rect, uint8_t isCcw, const tPinDt& pins,
                    std::vector<tVioEx>& out, bool plainSearch = false);
@@ -31,12 +32,9 @@ void fGetHzChoices(std::vector<tVioEx>& outline, const tRect& rect, uint8_t isCc
 // both of its ends are still free (a pair that chose each other always
 // stays).
 void fKeepMutualHz(std::vector<tVioEx>& ring, bool keepOthers);
-// True when a stroke end of the mutual rungs is blind: the stretch of
-// outline round from one end of a rung to the other with no rung between
-// has its middle entry out of straight sight of the rung's mid point (the
-// segment between them crosses the outline). The centre line, which runs
-// from the last rung to the end in that stretch, would leave the outline.
-bool fGetIsCapBlind(const std::vector<tVioEx>& ring);
+// The rungs of a ring of choices (as fGetHzChoices leaves it): fKeepMutualHz,
+// then the crossing rungs go; rungs mutual, cut ones in cutBuddy.
+void fKeepHzLns(std::vector<tVioEx>& ring, bool keepOthers);
 
 // True when the segment a-b (with box `box`) strictly crosses the chord of any
 // ring entry; `boxes` holds one chord box per ring entry.
@@ -47,9 +45,6 @@ bool fGetIsCrsLnSegShp(const std::vector<tVioEx>& ring, const std::vector<tRect>
 constexpr double SV_RUNG_RADIUS = 0.6666;    // x the larger side of the glyph rectangle
 constexpr double SV_RUNG_OPPOSITE = -0.9238; // cosine of the two directions must be below
 constexpr double SV_RUNG_SQUARE = 0.3826;    // |cosine| of rung and direction must be below
-// Fewer than one in this many of the entries that chose a partner were chosen
-// back: the other choices are kept too (fGetHzLns).
-constexpr std::size_t SV_RUNG_FEW_MUTUAL = 4;
 
 // The two directions of a partner candidate point almost opposite ways (a
 // direction of length 0 always passes).

@@ -25,8 +25,11 @@ void fGetShpDt(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH la
 
 // Merges the runs, centres and selects the remaining layers. A layer
 // holding a write-on joins no run and stays as it is; when it would have
-// joined one it is named in one message. Returns 0; host errors are thrown
-// as integer codes.
+// joined one it is named in one message. A layer whose paths, joined, would
+// move at some time (it moves otherwise than the run's first layer, or a
+// path or group of it is animated), or that other layers are parented to,
+// opens a run of its own and is named in another. Returns 0; host errors
+// are thrown as integer codes.
 [[nodiscard]] A_Err fShpUniteAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
 // Command wrapper of "La_Unify" (undo group "SV_Layer_Unify").
 [[nodiscard]] A_Err fShpUnite(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);

@@ -124,12 +124,13 @@ void fTxtSplitGroups(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_Lay
 }
 
 void fTxtSplitAcAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::uint8_t mergePoints,
-                   std::uint8_t splitIntoParts, tDirCond* direction) {
-  fTxtSplitBy(suites, pluginId, mergePoints, splitIntoParts, direction, fTxtSplitGroups);
+                   std::uint8_t splitIntoParts, tDirCond* direction, const char* task) {
+  fTxtSplitBy(suites, pluginId, mergePoints, splitIntoParts, direction, fTxtSplitGroups, task);
 }
 
 void fTxtSplitBy(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::uint8_t mergePoints,
-                 std::uint8_t splitIntoParts, tDirCond* direction, tTxtSplitGroupsFn splitGroups) {
+                 std::uint8_t splitIntoParts, tDirCond* direction, tTxtSplitGroupsFn splitGroups,
+                 const char* task) {
   AEGP_LayerH text = nullptr;
   AEGP_CompH comp = nullptr;
   A_Time time{0, 1};
@@ -154,10 +155,13 @@ void fTxtSplitBy(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::uint8_t
     tSt top(suites);
     fThrowIf(fGetRootProp(suites, pluginId, outlines, top));
     fThrowIf(ds->AEGP_GetNumStreamsInGroup(top.stream, &n));
-    // Only characters the host draws as blanks: no layer can be named.
-    if (n < 1) {
-      throw tRefused("The text layer \"" + fGetLyrNm8(suites, pluginId, text) +
-                     "\" has no character to split; nothing was changed.");
+    // Only characters the host draws without outlines: as blanks, with no
+    // group (nothing to name), or with an empty one (nothing to draw).
+    std::vector<tSt> paths;
+    fThrowIf(fGetPathProps(suites, pluginId, outlines, paths));
+    if (paths.empty()) {
+      throw tRefused("The text layer \"" + fGetLyrNm8(suites, pluginId, text) + "\" has no character to " + task +
+                     "; nothing was changed.");
     }
     fTxtFixWinding(suites, pluginId, comp, outlines, time, top);
   }
@@ -186,14 +190,16 @@ void fTxtSplitBy(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::uint8_t
   fThrowIf(fSelectLyrs(suites, pluginId, comp, layers));
 }
 
-void fTxtSplitAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
+void fTxtSplitAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) { fTxtSplitAcFor(suites, pluginId, "split"); }
+
+void fTxtSplitAcFor(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const char* task) {
   A_Boolean mergePoints = 0, splitIntoParts = 0;
   fThrowIf(fGetUiCheckBool(suites, pluginId, SV_NAME_SETTINGS, "Te_MergePoints", mergePoints));
   fThrowIf(fGetUiCheckBool(suites, pluginId, SV_NAME_SETTINGS, "Te_SplitIntoParts", splitIntoParts));
   tDirCond direction;
   fGetDirCond(suites, pluginId, SV_NAME_SETTINGS, "Gl_AutoHorizontalVerticalEx", "Gl_LeftRightEx", "Gl_TopBottomEx",
               direction);
-  fTxtSplitAcAc(suites, pluginId, mergePoints, splitIntoParts, &direction);
+  fTxtSplitAcAc(suites, pluginId, mergePoints, splitIntoParts, &direction, task);
 }
 
 void fTxtSplitNotDiv(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {

@@ -16,13 +16,19 @@ struct tDirCond;
 // Reads the options "Te_MergePoints", "Te_SplitIntoParts" and the reading
 // order of the parts, then splits. Host failures are thrown.
 void fTxtSplitAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
+// The same as the first step of a command that does `task` ("write on"):
+// a text with no character the host draws an outline for is refused as
+// having no character to do that to.
+void fTxtSplitAcFor(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const char* task);
 // Splits the active layer when it is a text layer with a visible character
 // and leaves the character layers (with splitIntoParts, all part layers)
 // selected. direction is read only with splitIntoParts; its automatic flag
-// is resolved per character. Host failures are thrown, a host result the
-// split cannot use as a standard exception.
+// is resolved per character. A text whose characters all come without an
+// outline is refused (a tRefused naming the layer and `task`). Host
+// failures are thrown, a host result the split cannot use as a standard
+// exception.
 void fTxtSplitAcAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::uint8_t mergePoints,
-                   std::uint8_t splitIntoParts, tDirCond* direction);
+                   std::uint8_t splitIntoParts, tDirCond* direction, const char* task = "split");
 // The outlines layer holding `count` character groups made into one layer per
 // group: `layers` is the layer itself, holding group 0, then the layers of
 // groups 1, 2, ... as they stand below it. Host failures are thrown.
@@ -34,6 +40,7 @@ void fTxtSplitGroups(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_Lay
                      std::vector<AEGP_LayerH>& layers);
 // The split, making the character layers with `splitGroups`.
 void fTxtSplitBy(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::uint8_t mergePoints,
-                 std::uint8_t splitIntoParts, tDirCond* direction, tTxtSplitGroupsFn splitGroups);
+                 std::uint8_t splitIntoParts, tDirCond* direction, tTxtSplitGroupsFn splitGroups,
+                 const char* task = "split");
 // The split with both options off.
 void fTxtSplitNotDiv(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);

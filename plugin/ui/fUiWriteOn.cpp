@@ -6,7 +6,6 @@
 #include "kwLib/host/kwLib_AEGP1_Runner.h"
 #include "kwLib/host/kwLib_AEGP1_Settings.h"
 #include "kwLib/host/kwLib_Path1_Props.h"
-#include "kwLib/geo/kwLib_Refused1.h"
 #include "ln/fLnMake.h"
 #include "path/fPathCutAuto.h"
 #include "shp/fShpDivide.h"
@@ -14,15 +13,14 @@
 #include "suites/Layer.h"
 #include "txt/fTxtSplit.h"
 #include "util/fUtilGetSelShpLyrs.h"
-#include "util/fUtilNames.h"
 #include "util/fUtilWriteOn.h"
 
 namespace {
 
 // A character the host draws without outlines (a no-break space, a joiner)
-// has nothing to write on: its layer goes, as a blank gets none. `text` is
-// the layer the characters came from, named when none is left.
-void fUiDropOutlineless(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, AEGP_LayerH text) {
+// has nothing to write on: its layer goes, as a blank gets none. A text of
+// such characters only the split has refused.
+void fUiDropOutlineless(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp) {
   std::vector<AEGP_LayerH> layers, kept;
   fThrowIf(fGetSelLyrs(suites, pluginId, comp, layers));
   for (AEGP_LayerH layer : layers) {
@@ -35,10 +33,6 @@ void fUiDropOutlineless(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_
     }
   }
   if (kept.size() == layers.size()) return;
-  if (kept.empty()) {
-    throw tRefused("The text layer \"" + fGetLyrNm8(suites, pluginId, text) +
-                   "\" has no character to write on; nothing was changed.");
-  }
   fThrowIf(fSelectLyrs(suites, pluginId, comp, kept));
 }
 
@@ -76,9 +70,9 @@ void fUiWriteOnAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
     return shapes.empty();
   };
   if (isText && selected.size() == 1) {
-    fTxtSplitAc(suites, pluginId);
+    fTxtSplitAcFor(suites, pluginId, "write on");
     if (noShapes()) return;
-    fUiDropOutlineless(suites, pluginId, comp, selected.at(0));
+    fUiDropOutlineless(suites, pluginId, comp);
     fThrowIf(fPathCutAuto(suites, pluginId));
   }
   if (!fUiSelectUnwritten(suites, pluginId, comp)) return;

@@ -1,6 +1,11 @@
 #include "util/fUtilAnimated.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "kwLib/host/kwLib_AEGP1.h"
+#include "kwLib/geo/kwLib_Math1.h"
+#include "suites/DynamicStream.h"
 #include "suites/Keyframe.h"
 #include "suites/Layer.h"
 #include "suites/Stream.h"
@@ -12,6 +17,51 @@ constexpr AEGP_LayerStream SV_PLACE_STREAMS[] = {
     AEGP_LayerStream_ROTATE_X,    AEGP_LayerStream_ROTATE_Y, AEGP_LayerStream_ORIENTATION};
 
 constexpr int SV_MAX_PARENT_CHAIN = 1000;  // the host refuses parent cycles; this only bounds the walk
+
+// What of a layer's transform is not Position, Anchor Point first.
+constexpr AEGP_LayerStream SV_NOT_POSITION[] = {AEGP_LayerStream_ANCHORPOINT, AEGP_LayerStream_SCALE,
+                                                AEGP_LayerStream_ROTATION,    AEGP_LayerStream_ROTATE_X,
+                                                AEGP_LayerStream_ROTATE_Y,    AEGP_LayerStream_ORIENTATION};
+
+tSt fGetLyrStrm(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer, AEGP_LayerStream which) {
+  tSt stream(suites);
+  fThrowIf(suites.Get<AEGP_StreamSuite11>()->AEGP_GetNewLayerStream(pluginId, layer, which, &stream.stream));
+  return stream;
+}
+
+bool fGetIsSameTime(const A_Time& a, const A_Time& b) {
+  return static_cast<std::int64_t>(a.value) * static_cast<std::int64_t>(b.scale) ==
+         static_cast<std::int64_t>(b.value) * static_cast<std::int64_t>(a.scale);
+}
+
+bool fGetIsSameEase(const AEGP_KeyframeEase& a, const AEGP_KeyframeEase& b) {
+  return a.speedF == b.speedF && a.influenceF == b.influenceF;
+}
+
+// Key k of both streams: the same time, interpolation and eases.
+bool fGetIsKeyAlike(const AEGP_KeyframeSuite5* ks, tSt& a, tSt& b, A_long k, int easeDims) {
+  A_Time ta{0, 1}, tb{0, 1};
+  fThrowIf(ks->AEGP_GetKeyframeTime(a.stream, k, AEGP_LTimeMode_CompTime, &ta));
+  fThrowIf(ks->AEGP_GetKeyframeTime(b.stream, k, AEGP_LTimeMode_CompTime, &tb));
+  if (!fGetIsSameTime(ta, tb)) return false;
+  AEGP_KeyframeInterpolationType ia = AEGP_KeyInterp_LINEAR, oa = AEGP_KeyInterp_LINEAR;
+  AEGP_KeyframeInterpolationType ib = AEGP_KeyInterp_LINEAR, ob = AEGP_KeyInterp_LINEAR;
+  fThrowIf(ks->AEGP_GetKeyframeInterpolation(a.stream, k, &ia, &oa));
+  fThrowIf(ks->AEGP_GetKeyframeInterpolation(b.stream, k, &ib, &ob));
+  if (ia != ib || oa != ob) return false;
+  for (int d = 0; d < easeDims; ++d) {
+    AEGP_KeyframeEase ina{}, outa{}, inb{}, outb{};
+    fThrowIf(ks->AEGP_GetKeyframeTemporalEase(a.stream, k, d, &ina, &outa));
+    fThrowIf(ks->AEGP_GetKeyframeTemporalEase(b.stream, k, d, &inb, &outb));
+    if (!fGetIsSameEase(ina, inb) || !fGetIsSameEase(outa, outb)) return false;
+  }
+  return true;
+}
+
+// The offset b - a of two values, dimension by dimension.
+void fGetOffset(const tStVal& a, const tStVal& b, int dims, double* offset) {
+  for (int i = 0; i < dims; ++i) offset[i] = b.value.val.four_d[i] - a.value.val.four_d[i];
+}
 
 }  // namespace
 
@@ -32,10 +82,131 @@ bool fGetIsAnimated(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_Laye
 bool fGetIsPlacedStatic(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer, bool parents) {
   for (int guard = 0; layer && guard < SV_MAX_PARENT_CHAIN; ++guard) {
     for (AEGP_LayerStream s : SV_PLACE_STREAMS) {
-      if (fGetIsAnimated(suites, pluginId, layer, s)) return false;
+      if (s != AEGP_LayerStream_POSITION && fGetIsAnimated(suites, pluginId, layer, s)) return false;
+    }
+    // Separated, Position keeps its keys in its dimensions' streams.
+    for (tSt& position : fGetPosStrms(suites, pluginId, layer)) {
+      if (fGetIsAnimated(suites, pluginId, position)) return false;
     }
     if (!parents) return true;
     fThrowIf(suites.Get<AEGP_LayerSuite15>()->AEGP_GetLayerParent(layer, &layer));
   }
   return true;
+}
+
+std::vector<AEGP_LayerH> fGetParentLyrs(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp) {
+  std::vector<AEGP_LayerH> all, parents;
+  fThrowIf(fGetAllLyrs(suites, pluginId, comp, all));
+  for (AEGP_LayerH layer : all) {
+    AEGP_LayerH parent = nullptr;
+    fThrowIf(suites.Get<AEGP_LayerSuite15>()->AEGP_GetLayerParent(layer, &parent));
+    if (parent && std::find(parents.begin(), parents.end(), parent) == parents.end()) parents.push_back(parent);
+  }
+  return parents;
+}
+
+std::vector<tSt> fGetPosStrms(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer) {
+  std::vector<tSt> out;
+  out.push_back(fGetLyrStrm(suites, pluginId, layer, AEGP_LayerStream_POSITION));
+  const AEGP_DynamicStreamSuite5* ds = suites.Get<AEGP_DynamicStreamSuite5>();
+  A_Boolean leader = 0, separated = 0;
+  fThrowIf(ds->AEGP_IsSeparationLeader(out.front().stream, &leader));
+  if (leader) fThrowIf(ds->AEGP_AreDimensionsSeparated(out.front().stream, &separated));
+  if (!separated) return out;
+  A_short dims = 0;
+  fThrowIf(suites.Get<AEGP_KeyframeSuite5>()->AEGP_GetStreamValueDimensionality(out.front().stream, &dims));
+  const A_short n = dims == 3 ? 3 : 2;
+  std::vector<tSt> followers;
+  for (A_short d = 0; d < n; ++d) {
+    followers.emplace_back(suites);
+    fThrowIf(ds->AEGP_GetSeparationFollower(out.front().stream, d, &followers.back().stream));
+  }
+  for (tSt& f : followers) out.push_back(std::move(f));
+  return out;
+}
+
+tAlike fGetAlike(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& a, tSt& b, bool spatial,
+                 const A_Time& time) {
+  const AEGP_StreamSuite11* ss = suites.Get<AEGP_StreamSuite11>();
+  for (tSt* s : {&a, &b}) {
+    A_Boolean expression = 0;
+    fThrowIf(ss->AEGP_GetExpressionState(pluginId, s->stream, &expression));
+    if (expression) return tAlike::Not;
+  }
+  const AEGP_KeyframeSuite5* ks = suites.Get<AEGP_KeyframeSuite5>();
+  A_long ka = 0, kb = 0;
+  fThrowIf(ks->AEGP_GetStreamNumKFs(a.stream, &ka));
+  fThrowIf(ks->AEGP_GetStreamNumKFs(b.stream, &kb));
+  if (ka != kb) return tAlike::Not;
+  A_short dimsA = 0, dimsB = 0;
+  fThrowIf(ks->AEGP_GetStreamValueDimensionality(a.stream, &dimsA));
+  fThrowIf(ks->AEGP_GetStreamValueDimensionality(b.stream, &dimsB));
+  if (dimsA != dimsB || dimsA < 1 || dimsA > 3) return tAlike::Not;
+  const int dims = dimsA;
+  double first[3] = {0.0, 0.0, 0.0};
+  bool same = true;
+  for (A_long k = 0; k < std::max<A_long>(ka, 1); ++k) {
+    tStVal va(suites), vb(suites);
+    if (ka > 0) {
+      if (!fGetIsKeyAlike(ks, a, b, k, spatial ? 1 : dims)) return tAlike::Not;
+      va.fGetKeyVal(pluginId, &a, static_cast<int>(k));
+      vb.fGetKeyVal(pluginId, &b, static_cast<int>(k));
+    } else {
+      va.fGetVal(pluginId, &a, time, 1);
+      vb.fGetVal(pluginId, &b, time, 1);
+    }
+    double offset[3] = {0.0, 0.0, 0.0};
+    fGetOffset(va, vb, dims, offset);
+    for (int i = 0; i < dims; ++i) {
+      if (k == 0) first[i] = offset[i];
+      if (!fGetIsAlmostEqual(offset[i], first[i])) return tAlike::Not;
+      if (!fGetIsAlmostZero(offset[i])) same = false;
+    }
+  }
+  return same ? tAlike::Same : tAlike::Shifted;
+}
+
+tAlike fGetMovesAlike(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH from, AEGP_LayerH to,
+                      const A_Time& time) {
+  const AEGP_LayerSuite15* ls = suites.Get<AEGP_LayerSuite15>();
+  AEGP_LayerH parentFrom = nullptr, parentTo = nullptr;
+  fThrowIf(ls->AEGP_GetLayerParent(from, &parentFrom));
+  fThrowIf(ls->AEGP_GetLayerParent(to, &parentTo));
+  if (parentFrom != parentTo) {
+    const bool still = fGetIsPlacedStatic(suites, pluginId, from, true) && fGetIsPlacedStatic(suites, pluginId, to, true);
+    return still ? tAlike::Shifted : tAlike::Not;
+  }
+  // One parent moves both alike, however it moves: only their own
+  // transforms are compared.
+  bool same = true, onlyPositionMoves = true;
+  for (AEGP_LayerStream which : SV_NOT_POSITION) {
+    tSt a = fGetLyrStrm(suites, pluginId, from, which);
+    tSt b = fGetLyrStrm(suites, pluginId, to, which);
+    const tAlike alike = fGetAlike(suites, pluginId, a, b, which == AEGP_LayerStream_ANCHORPOINT, time);
+    if (alike == tAlike::Not) return tAlike::Not;
+    same = same && alike == tAlike::Same;
+    if (fGetIsAnimated(suites, pluginId, a)) onlyPositionMoves = false;
+  }
+  std::vector<tSt> pa = fGetPosStrms(suites, pluginId, from);
+  std::vector<tSt> pb = fGetPosStrms(suites, pluginId, to);
+  tAlike position = tAlike::Same;
+  if (pa.size() == pb.size()) {
+    for (std::size_t i = 0; i < pa.size(); ++i) {
+      position = std::min(position, fGetAlike(suites, pluginId, pa.at(i), pb.at(i), i == 0, time));
+    }
+  } else {
+    // One Position separated, the other not: alike only standing still.
+    for (std::vector<tSt>* ps : {&pa, &pb}) {
+      for (tSt& p : *ps) {
+        if (fGetIsAnimated(suites, pluginId, p)) return tAlike::Not;
+      }
+    }
+    position = tAlike::Shifted;
+  }
+  if (position == tAlike::Not) return tAlike::Not;
+  if (same && position == tAlike::Same) return tAlike::Same;
+  // Turning or scaling moves two layers apart unless they stand at one
+  // place; with only Position moving, by one offset, they keep their
+  // distance.
+  return onlyPositionMoves ? tAlike::Shifted : tAlike::Not;
 }

@@ -1,5 +1,6 @@
 #include "util/fUtilCenterAps.h"
 
+#include <algorithm>
 #include <string>
 
 #include "kwLib/host/kwLib_AEGP1.h"
@@ -54,30 +55,6 @@ bool fGetHasExpr(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& stream)
   A_Boolean on = 0;
   fThrowIf(suites.Get<AEGP_StreamSuite11>()->AEGP_GetExpressionState(pluginId, stream.stream, &on));
   return on != 0;
-}
-
-// Position, then, with its dimensions separated, one follower per
-// dimension: those then hold its values and keys.
-std::vector<tSt> fGetPosStrms(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer) {
-  std::vector<tSt> out;
-  out.emplace_back(suites);
-  fThrowIf(suites.Get<AEGP_StreamSuite11>()->AEGP_GetNewLayerStream(pluginId, layer, AEGP_LayerStream_POSITION,
-                                                                    &out.front().stream));
-  const AEGP_DynamicStreamSuite5* ds = suites.Get<AEGP_DynamicStreamSuite5>();
-  A_Boolean leader = 0, separated = 0;
-  fThrowIf(ds->AEGP_IsSeparationLeader(out.front().stream, &leader));
-  if (leader) fThrowIf(ds->AEGP_AreDimensionsSeparated(out.front().stream, &separated));
-  if (!separated) return out;
-  A_short dims = 0;
-  fThrowIf(suites.Get<AEGP_KeyframeSuite5>()->AEGP_GetStreamValueDimensionality(out.front().stream, &dims));
-  const A_short n = dims == 3 ? 3 : 2;
-  std::vector<tSt> followers;
-  for (A_short d = 0; d < n; ++d) {
-    followers.emplace_back(suites);
-    fThrowIf(ds->AEGP_GetSeparationFollower(out.front().stream, d, &followers.back().stream));
-  }
-  for (tSt& f : followers) out.push_back(std::move(f));
-  return out;
 }
 
 // Adds offset[i] to dimension i of every key of the stream, or of its
@@ -252,7 +229,14 @@ void fShiftAp(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH lay
 
 void fCenterAps(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const std::vector<AEGP_LayerH>& layers,
                 AEGP_CompH& comp, const A_Time& time) {
-  for (AEGP_LayerH layer : layers) fCenterAp(suites, pluginId, layer, comp, time);
+  if (layers.empty()) return;
+  // A parent's new anchor and position would carry its children along.
+  const std::vector<AEGP_LayerH> parents = fGetParentLyrs(suites, pluginId, comp);
+  for (AEGP_LayerH layer : layers) {
+    if (std::find(parents.begin(), parents.end(), layer) == parents.end()) {
+      fCenterAp(suites, pluginId, layer, comp, time);
+    }
+  }
 }
 
 void fCenterApsAndSelect(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<AEGP_LayerH>& layers,

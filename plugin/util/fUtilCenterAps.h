@@ -37,7 +37,8 @@ void fShiftAp(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH lay
 // several groups stay in place too. Layers without shape paths stay as they
 // are, and so do layers whose content would move at another time: the
 // anchor not movable (fGetIsApMovable), or a path keyed or driven by an
-// expression, or held in a group whose scale, skew or rotation is. Host
+// expression, or held in a group whose scale, skew or rotation is; and
+// layers other layers are parented to, which would carry them along. Host
 // failures are thrown, leaving the layers before the failing one changed
 // (the caller's undo group takes them back).
 void fCenterAps(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const std::vector<AEGP_LayerH>& layers,

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@
 #include "ln/fLnEnd.h"
 #include "ln/fLnExpr.h"
 #include "ln/fLnRung.h"
+#include "ln/fLnStroke.h"
 #include "ln/fLnUtil.h"
 
 namespace lnfix {
@@ -156,19 +158,35 @@ inline void fFindEnds(tRun& r, const tRect& rect, tAnCond cond, const tPinDt& pi
   }
 }
 
-// The whole geometry pipeline; the ends must be found.
+// The whole geometry pipeline as the make runs it (fLnGetStroke); the ends
+// must be found. plainRungs: the rungs by the plain rule alone, through the
+// plain search.
 inline tRun fRun(const std::vector<tVioEx>& outline, const tRect& rect, const tAnCond& cond,
                  const tPinDt& pins = tPinDt{}, bool plainRungs = false) {
   tRun r;
   r.outline = outline;
-  fFindEnds(r, rect, cond, pins, plainRungs);
-  if (!r.ends.found) return r;
-  fGetSelDts(r.ends, r.ring, r.sels);
-  fLnAdjustHzLns(r.sels, pins, r.ring);
-  fLnGetVtLn(r.sels, r.ring, r.vt);
+  if (plainRungs) {
+    fFindEnds(r, rect, cond, pins, true);
+    if (!r.ends.found) return r;
+    fGetSelDts(r.ends, r.ring, r.sels);
+    fLnAdjustHzLns(r.sels, pins, r.ring);
+    fLnGetVtLn(r.sels, r.ring, r.vt);
+    fLnGetBone(r.ring, rect, fIdentity(), r.vt);
+  } else {
+    tAnCond resolved = cond;
+    if (resolved.direction.automatic) resolved.direction.horizontal = (rect.r - rect.l) > (rect.b - rect.t);
+    std::vector<tVioEx> work = outline;
+    tStrokeDt s;
+    fLnGetStroke(work, rect, pins, resolved, fIdentity(), s);
+    r.outline = work;
+    r.ring = std::move(s.ring);
+    r.ends = s.ends;
+    if (!r.ends.found) return r;
+    r.sels = s.sels;
+    r.vt = s.vt;
+  }
   r.rawParsA = r.vt.parsA;
   r.rawParsB = r.vt.parsB;
-  fLnGetBone(r.ring, rect, fIdentity(), r.vt);
   fLnGetGeoLn(r.ring, r.sels, r.geo);
   fLnGetExpr(r.sels, r.vt, r.geo, r.expr);
   return r;

@@ -421,7 +421,8 @@ TEST(LnBone, DenseOutlinesKeepTheCourseOfTheCentreLine) {
 // A wedge of 1,000 vertices: so finely drawn, with sides that are not
 // parallel, almost no entry is chosen back by the entry it chose, and the
 // pairs that chose each other alone would leave a straight centre line from
-// end to end and a trim table of three entries. Its other choices are kept:
+// end to end, across the wedge's empty middle, and a trim table of three
+// entries. Its other choices are kept:
 // the centre line runs round the wedge, inside it, and the stroke draws on to
 // the whole outline. The band, as finely drawn but with parallel sides, has
 // enough pairs that chose each other and keeps exactly them.
@@ -501,9 +502,9 @@ double fShareOutside(const std::vector<tVioEx>& bone, const std::vector<tPt>& ou
 // Tapered arcs drawn with 100 and 150 points a side: many entries are still
 // chosen back by the entry they chose, but none in long stretches of the
 // arc, and the pairs that chose each other alone leave a centre line that
-// cuts straight across the empty middle of the arc. Such a stroke end, out
-// of straight sight of its last rung, is what keeps the other choices: the
-// centre line runs round the arc, inside it.
+// cuts straight across the empty middle of the arc, a fifth of it or more
+// outside. There the other choices are kept: the centre line runs round the
+// arc, inside it.
 TEST(LnBone, TaperedArcsGetACentreLineInsideThem) {
   for (int perSide : {100, 150}) {
     SCOPED_TRACE(perSide);

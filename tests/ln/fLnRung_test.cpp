@@ -9,6 +9,7 @@
 
 #include "LnFixtures.h"
 #include "ln/fLnRung.h"
+#include "ln/fLnStroke.h"
 #include "ln/fLnUtil.h"
 
 using lnfix::fPolygon;
@@ -396,13 +397,19 @@ TEST(LnRungSearch, GridSearchFindsWhatThePlainSearchFinds) {
 
 // Every letter and digit of DejaVu Sans drawn as one outline, at 150 px: the
 // rungs are exactly the pairs that chose each other, and the centre line and
-// trim tables are those of that plain rule alone.
+// trim tables are those of that plain rule alone, wherever its centre line
+// keeps to the outline, and where the other choices leave no less of it
+// outside (E F H T k, branching glyphs drawn as one stroke). Only r and u,
+// whose plain centre lines cut across the inside of their bends, 5 % or more
+// of them outside, are made with the other choices, which bring the line
+// back to the outline.
 TEST(LnRungSearch, GlyphsKeepThePairsThatChoseEachOther) {
   std::u16string all;
   for (char16_t c = u'A'; c <= u'Z'; ++c) all += c;
   for (char16_t c = u'a'; c <= u'z'; ++c) all += c;
   for (char16_t c = u'0'; c <= u'9'; ++c) all += c;
   int glyphs = 0;
+  std::string others;
   for (char16_t ch : all) {
     const std::vector<host::GlyphChar> chars = host::glyphOutlines(std::u16string(1, ch), "", 150);
     if (chars.at(0).outlines.size() != 1) continue;
@@ -412,8 +419,15 @@ TEST(LnRungSearch, GlyphsKeepThePairsThatChoseEachOther) {
     const tRect rect = lnfix::fBox(outline);
     const lnfix::tRun r = lnfix::fRun(outline, rect, lnfix::fCond(false));
     const lnfix::tRun plain = lnfix::fRun(outline, rect, lnfix::fCond(false), tPinDt{}, true);
-    EXPECT_EQ(fRungs(r.ring), fRungs(plain.ring));
     EXPECT_TRUE(r.ends.found);
+    const double plainOutside = fGetShareOutside(plain.vt.bone, outline);
+    if (fRungs(r.ring) != fRungs(plain.ring)) {
+      others += static_cast<char>(ch);
+      EXPECT_GE(plainOutside, SV_STROKE_OUTSIDE);
+      EXPECT_LT(fGetShareOutside(r.vt.bone, outline), SV_STROKE_OUTSIDE);
+      continue;
+    }
+    EXPECT_EQ(fRungs(r.ring), fRungs(plain.ring));
     EXPECT_EQ(r.vt.bone.size(), plain.vt.bone.size());
     for (std::size_t i = 0; i < r.vt.bone.size() && i < plain.vt.bone.size(); ++i) {
       EXPECT_EQ(r.vt.bone[i].pt.x, plain.vt.bone[i].pt.x) << i;
@@ -423,6 +437,7 @@ TEST(LnRungSearch, GlyphsKeepThePairsThatChoseEachOther) {
     EXPECT_EQ(r.expr.trimEnd, plain.expr.trimEnd);
   }
   EXPECT_EQ(glyphs, 40);
+  EXPECT_EQ(others, "ru");
 }
 
 // The removal of crossing rungs as written first: every rung against every

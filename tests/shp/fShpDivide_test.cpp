@@ -302,6 +302,23 @@ TEST_F(DivideTest, PiecesOfAMovingLayerStayInPlaceAtEveryTime) {
   }
 }
 
+// A layer others are parented to keeps its anchor: a new anchor and
+// position would carry them along. Its pieces, which nothing hangs on, are
+// centred as any.
+TEST_F(DivideTest, ALayerOthersHangOnKeepsItsAnchor) {
+  const host::Id src = addPiecesLayer(u"S", fJoin(fHPieces(), fIPieces(100)));
+  setLyrTfm(src, {40, -30}, {200, 150}, {100, 100}, 30);
+  const host::Id child = addPiecesLayer(u"C", fIPieces(300));
+  ASSERT_TRUE(host::setLayerParent(project(), child, src));
+  selectLayers({src});
+  const auto seen = svtest::seenAtTimes(project(), comp);
+  ASSERT_EQ(run("La_Divide"), A_Err_NONE);
+  ASSERT_EQ(layers().size(), 6u);
+  EXPECT_TRUE(svtest::sameSeenAtTimes(svtest::seenAtTimes(project(), comp), seen));
+  EXPECT_EQ(layerRec(child).parent, src);
+  EXPECT_EQ(lyrVal(src, "ADBE Anchor Point"), (std::vector<double>{40, -30, 0}));
+}
+
 TEST_F(DivideTest, OnePathOrNoPathMakesNoDuplicate) {
   const host::Id one = addPiecesLayer(u"one", {{u"p", shapeOf({{0, 0}, {40, 0}, {40, 20}})}});
   const host::Id none = host::addShapeLayer(project(), comp, u"none");

@@ -2,6 +2,8 @@
 // their first layer; nothing moves on screen and no path is lost.
 #include "shp/fShpUnite.h"
 
+#include <functional>
+
 #include "host/text/Glyphs.h"
 #include "shp/ShpFixture.h"
 #include "support/SeenAtTimes.h"
@@ -24,6 +26,11 @@ struct UnifyTest : ShpFixture {
     }
     host::addProperty(project(), groupContents(g), "ADBE Vector Graphic - Fill");
     return l;
+  }
+  static std::vector<std::string> dialogs() {
+    std::vector<std::string> out;
+    for (const host::Dialog& d : host::theHost().dialogs) out.push_back(d.text);
+    return out;
   }
   std::vector<std::u16string> names() {
     std::vector<std::u16string> out;
@@ -129,6 +136,226 @@ TEST_F(UnifyTest, LayersThatMoveAlikeStayInPlaceAtEveryTime) {
   EXPECT_TRUE(svtest::sameSeenAtTimes(svtest::seenAtTimes(project(), comp), seen));
   EXPECT_EQ(lyrVal(a, "ADBE Anchor Point"), (std::vector<double>{0, 0, 0}));
   EXPECT_EQ(host::keyCount(project(), lyrTfm(a, "ADBE Position")), 2) << "no key added";
+}
+
+constexpr const char* kApart =
+    "Not unified with the layers above them, kept apart (joined, they or the layers parented to them would move): ";
+
+// Keys on a stream: (seconds, value) pairs, each value one number per
+// dimension; `eased` makes both sides Bezier with a slow start and end.
+void keyStream(host::Id prop, const std::vector<std::pair<double, std::vector<double>>>& keys, bool eased = false) {
+  host::Project& project = host::theHost().project;
+  for (const auto& [seconds, v] : keys) {
+    const int k = host::insertKey(project, prop, host::Time{static_cast<long long>(seconds * 10), 10});
+    ASSERT_GE(k, 0);
+    host::Value value = *host::valueAt(project, prop, host::Time{0, 1});
+    for (std::size_t i = 0; i < v.size(); ++i) value.num[i] = v[i];
+    ASSERT_TRUE(host::setKeyValue(project, prop, k, value));
+    if (!eased) continue;
+    ASSERT_TRUE(host::setKeyInterp(project, prop, k, host::Interp::Bezier, host::Interp::Bezier));
+    ASSERT_TRUE(host::setKeyEase(project, prop, k, 0, host::Ease{0, 80}, host::Ease{0, 80}));
+  }
+}
+
+// Two "l" layers of one name: gathered into one layer, the lower one's
+// outline moves with the upper one's transform. Where that would move it at
+// some time the two stay apart, both named once, and nothing moves at any
+// time; where the transform between them never changes they are joined.
+TEST_F(UnifyTest, OnlyLayersThatMoveAlikeAreJoined) {
+  struct Case {
+    const char* what;
+    std::function<void(host::Id upper, host::Id lower)> animate;
+    bool joined;
+  };
+  auto rotation = [&](host::Id l) { return lyrTfm(l, "ADBE Rotate Z"); };
+  auto turning = [&](host::Id upper, host::Id lower, bool alike) {
+    const host::Id parent = host::addNullLayer(project(), comp, u"P");
+    setLyrTfm(parent, {0, 0}, {300, 300});
+    keyStream(lyrTfm(parent, "ADBE Rotate Z"), {{0, {0}}, {4, {120}}});
+    for (host::Id l : {upper, lower}) ASSERT_TRUE(host::setLayerParent(project(), l, parent));
+    svtest::keyMoving(project(), lower, {100, 0}, {50, 150});
+    if (alike) svtest::keyMoving(project(), upper, {0, 0}, {-50, 150});
+  };
+  const Case cases[] = {
+      {"the same Rotation keys at different places",
+       [&](host::Id u, host::Id l) { for (host::Id x : {u, l}) keyStream(rotation(x), {{0, {10}}, {4, {100}}}); },
+       false},
+      {"the same Scale keys at different places",
+       [&](host::Id u, host::Id l) {
+         for (host::Id x : {u, l}) keyStream(lyrTfm(x, "ADBE Scale"), {{0, {100, 100, 100}}, {4, {250, 180, 100}}});
+       },
+       false},
+      {"one still, one moving with eased keys",
+       [&](host::Id, host::Id l) {
+         svtest::keyMoving(project(), l, {400, 300}, {100, 500});
+         keyStream(rotation(l), {{0, {0}}, {4, {90}}}, true);
+       },
+       false},
+      {"the same Rotation keys, one eased", [&](host::Id u, host::Id l) {
+         keyStream(rotation(u), {{0, {0}}, {4, {90}}});
+         setLyrTfm(l, {0, 0}, {200, 300});
+         keyStream(rotation(l), {{0, {0}}, {4, {90}}}, true);
+       },
+       false},
+      {"a turning parent, one still and one moving", [&](host::Id u, host::Id l) { turning(u, l, false); }, false},
+      {"a keyed outline", [&](host::Id, host::Id l) {
+         const host::Id path = host::childByMatchName(project(), pathGroupsOf(l).at(0), "ADBE Vector Shape");
+         host::PathShape wider = host::findProp(project(), path)->value.path;
+         for (host::Vertex& v : wider.vertices) v.x *= 1.5;
+         keyStream(path, {{0, {}}, {4, {}}});
+         host::Value value = host::findProp(project(), path)->keys.at(1).value;
+         value.path = wider;
+         ASSERT_TRUE(host::setKeyValue(project(), path, 1, value));
+       },
+       false},
+      {"a group turning in one of them", [&](host::Id, host::Id l) {
+         const host::Id g = host::childAt(project(), contentsOf(l), 0);
+         keyStream(host::childByMatchName(project(), groupTransform(g), "ADBE Vector Rotation"), {{0, {0}}, {4, {45}}});
+       },
+       false},
+      {"a separated Position keyed, the other under a still parent", [&](host::Id u, host::Id l) {
+         const host::Id parent = host::addNullLayer(project(), comp, u"P");
+         ASSERT_TRUE(host::setLayerParent(project(), u, parent));
+         ASSERT_TRUE(host::setDimensionsSeparated(project(), lyrTfm(l, "ADBE Position"), true));
+         keyStream(lyrTfm(l, "ADBE Position_0"), {{0, {400}}, {4, {100}}});
+       },
+       false},
+      {"an expression on Rotation", [&](host::Id u, host::Id l) {
+         for (host::Id x : {u, l}) ASSERT_TRUE(host::setExpression(project(), rotation(x), u"time * 10"));
+       },
+       false},
+      // Moving alike: one place and the same keys; or only Position keyed,
+      // by one offset; or one turning parent carrying both.
+      {"the same Rotation keys at one place", [&](host::Id u, host::Id l) {
+         for (host::Id x : {u, l}) {
+           setLyrTfm(x, {20, 10}, {300, 300});
+           keyStream(rotation(x), {{0, {10}}, {4, {100}}}, true);
+         }
+       },
+       true},
+      {"the same Position keys, shifted", [&](host::Id u, host::Id l) {
+         svtest::keyMoving(project(), u, {100, 100}, {300, 200});
+         svtest::keyMoving(project(), l, {160, 90}, {360, 190});
+       },
+       true},
+      {"a turning parent, both moving alike", [&](host::Id u, host::Id l) { turning(u, l, true); }, true},
+      {"a group turning alike in both, at one place", [&](host::Id u, host::Id l) {
+         for (host::Id x : {u, l}) {
+           setLyrTfm(x, {0, 0}, {300, 300});
+           const host::Id g = host::childAt(project(), contentsOf(x), 0);
+           keyStream(host::childByMatchName(project(), groupTransform(g), "ADBE Vector Rotation"), {{0, {0}}, {4, {45}}});
+         }
+       },
+       true},
+  };
+  const host::GlyphOutline l = host::glyphOutlines(u"l").at(0).outlines.at(0);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    nextCase();
+    const host::Id upper = addPiecesLayer(u"l", {{u"upper", glyphShape(l)}});
+    const host::Id lower = addPiecesLayer(u"l", {{u"lower", glyphShape(l)}});
+    host::reorderLayer(project(), upper, 0);
+    host::reorderLayer(project(), lower, 1);
+    setLyrTfm(upper, {0, 0}, {200, 300});
+    setLyrTfm(lower, {0, 0}, {400, 300});
+    c.animate(upper, lower);
+    compRec().currentTime = host::Time{15, 30};
+    selectLayers({upper, lower});
+    const auto seen = svtest::seenAtTimes(project(), comp);
+    ASSERT_EQ(run("La_Unify"), A_Err_NONE);
+    EXPECT_TRUE(svtest::sameSeenAtTimes(svtest::seenAtTimes(project(), comp), seen));
+    if (c.joined) {
+      EXPECT_TRUE(dialogs().empty()) << dialogs().front();
+      EXPECT_EQ(host::findLayer(project(), lower), nullptr);
+      EXPECT_EQ(pathNamesOf(upper), (std::vector<std::string>{"upper", "lower"}));
+    } else {
+      EXPECT_EQ(dialogs(), std::vector<std::string>{std::string(kApart) + "l"});
+      if (host::findLayer(project(), lower) == nullptr) {
+        ADD_FAILURE() << "joined";
+        continue;
+      }
+      EXPECT_EQ(pathNamesOf(upper), std::vector<std::string>{"upper"});
+      EXPECT_EQ(pathNamesOf(lower), std::vector<std::string>{"lower"});
+      EXPECT_EQ(selectedLayers(), (std::vector<host::Id>{lower, upper}));
+    }
+  }
+}
+
+// A layer kept apart opens a run of its own: the layers below it that move
+// as it does join it, and the stacking stays as it was.
+TEST_F(UnifyTest, ALayerKeptApartGathersThoseThatMoveAsItDoes) {
+  const host::Id a = addLayer(u"A", {u"a0"});
+  const host::Id b = addLayer(u"A", {u"b0"}, 50);
+  const host::Id c = addLayer(u"A", {u"c0"}, 100);
+  for (host::Id l : {b, c}) {
+    setLyrTfm(l, {0, 0}, {300, 200});
+    keyStream(lyrTfm(l, "ADBE Rotate Z"), {{0, {0}}, {4, {60}}});
+  }
+  selectLayers({a, b, c});
+  const auto seen = svtest::seenAtTimes(project(), comp);
+  ASSERT_EQ(run("La_Unify"), A_Err_NONE);
+  EXPECT_TRUE(svtest::sameSeenAtTimes(svtest::seenAtTimes(project(), comp), seen));
+  ASSERT_EQ(layers(), (std::vector<host::Id>{a, b}));
+  EXPECT_EQ(pathNamesOf(a), std::vector<std::string>{"a0"});
+  EXPECT_EQ(pathNamesOf(b), (std::vector<std::string>{"b0", "c0"}));
+  EXPECT_EQ(dialogs(), std::vector<std::string>{std::string(kApart) + "A"});
+}
+
+// A layer that others are parented to stays: deleted, it would take their
+// parent away and they would jump.
+TEST_F(UnifyTest, ALayerOthersHangOnIsKeptApart) {
+  const host::Id a = addLayer(u"A", {u"a0"});
+  const host::Id b = addLayer(u"A", {u"b0"}, 50);
+  const host::Id child = addLayer(u"C", {u"c0"}, 100);
+  setLyrTfm(b, {0, 0}, {200, 100}, {100, 100}, 30);
+  ASSERT_TRUE(host::setLayerParent(project(), child, b));
+  selectLayers({a, b});
+  const auto seen = svtest::seenAtTimes(project(), comp);
+  ASSERT_EQ(run("La_Unify"), A_Err_NONE);
+  EXPECT_TRUE(svtest::sameSeenAtTimes(svtest::seenAtTimes(project(), comp), seen));
+  EXPECT_EQ(layers(), (std::vector<host::Id>{a, b, child}));
+  EXPECT_EQ(host::findLayer(project(), child)->parent, b);
+  EXPECT_EQ(dialogs(), std::vector<std::string>{std::string(kApart) + "A"});
+}
+
+// The pieces divide makes of one moving glyph layer move alike, however it
+// moves: unify gives the one layer back, in place at every time.
+TEST_F(UnifyTest, ThePiecesOfOneMovingLayerAreJoinedAgain) {
+  const std::vector<host::GlyphChar> h = host::glyphOutlines(u"H");
+  const host::GlyphOutline& o = h.at(0).outlines.at(0);
+  struct Case {
+    const char* what;
+    std::function<void(host::Id)> animate;
+  };
+  const Case cases[] = {
+      {"keyed Position", [&](host::Id x) { svtest::keyMoving(project(), x, {100, 300}, {400, 200}); }},
+      {"keyed Rotation and Scale",
+       [&](host::Id x) {
+         keyStream(lyrTfm(x, "ADBE Rotate Z"), {{0, {0}}, {4, {90}}}, true);
+         keyStream(lyrTfm(x, "ADBE Scale"), {{0, {100, 100, 100}}, {4, {60, 140, 100}}});
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    nextCase();
+    const host::Id x = addPiecesLayer(u"H (1)", {{u"left", glyphPiece(o, {0, 1, 2, 9, 10, 11})},
+                                                 {u"bar", glyphPiece(o, {2, 3, 8, 9})},
+                                                 {u"right", glyphPiece(o, {3, 4, 5, 6, 7, 8})}});
+    setLyrTfm(x, {30, -40}, {200, 300});
+    c.animate(x);
+    compRec().currentTime = host::Time{15, 30};
+    selectLayers({x});
+    const auto seen = svtest::seenAtTimes(project(), comp);
+    ASSERT_EQ(run("La_Divide"), A_Err_NONE);
+    ASSERT_EQ(layers().size(), 3u);
+    ASSERT_EQ(run("La_Unify"), A_Err_NONE);
+    EXPECT_TRUE(dialogs().empty()) << dialogs().front();
+    ASSERT_EQ(layers().size(), 1u);
+    std::vector<std::string> paths = pathNamesOf(layers().at(0));
+    std::sort(paths.begin(), paths.end());
+    EXPECT_EQ(paths, (std::vector<std::string>{"bar", "left", "right"}));
+    EXPECT_TRUE(svtest::sameSeenAtTimes(svtest::seenAtTimes(project(), comp), seen));
+  }
 }
 
 TEST_F(UnifyTest, ASourceWithPathsInOtherGroupsKeepsThem) {

@@ -262,6 +262,19 @@ void fSceneMadePieces(tSweepBuild& b) {
   b.run("An_Make");
 }
 
+// Three layers of one name: the upper still, the two below turning alike
+// elsewhere: unify keeps the upper apart, names the middle one and joins
+// the lowest into it.
+void fSceneUnifyApart(tSweepBuild& b) {
+  Json still = fGlyphLayer("l", "l"), middle = fGlyphLayer("l", "l"), lower = fGlyphLayer("l", "l");
+  for (Json* turning : {&middle, &lower}) {
+    (*turning)["transform"]["ADBE Position"] = {250, 200, 0};
+    (*turning)["transform"]["ADBE Rotate Z"] = {
+        {"keys", {{{"time", 0}, {"value", 0}}, {{"time", 4}, {"value", 90}}}}};
+  }
+  fSceneLayers(b, Json::array({still, middle, lower}));
+}
+
 // Two stroke layers of two occurrences of one character, both selected.
 void fSceneOccurrences(tSweepBuild& b) {
   fSceneLayers(b, Json::array({fGlyphLayer("a (1)", "l"), fGlyphLayer("a (2)", "l")}));
@@ -317,6 +330,7 @@ const std::vector<tSweepRow>& fSweepRows() {
        tLeaves::nothing},
       {"La_Unify", "SV_Layer_Unify",
        [](tSweepBuild& b) { fSceneLayers(b, Json::array({fGlyphLayer("l", "l"), fGlyphLayer("l", "l")})); }, tLeaves::nothing},
+      {"La_Unify", "SV_Layer_Unify", fSceneUnifyApart, tLeaves::nothing, "Apart"},
       {"Te_Rename", "SV_Text_Rename",
        [](tSweepBuild& b) {
          fSceneLayers(b, Json::array({{{"kind", "text"},

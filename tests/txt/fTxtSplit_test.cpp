@@ -211,18 +211,31 @@ TEST_F(TxtSplit, NothingToSplit) {
   }
 }
 
-// Characters the host draws as blanks make no outline group: nothing can be
-// named, and the split says so, naming the layer, in plain words (no type
-// name under them) instead of failing on a missing group.
+// Characters the host draws without outlines make no outline group (em
+// spaces) or an empty one (no-break spaces): nothing can be named or drawn,
+// and the split says so, naming the layer, in plain words (no type name
+// under them) instead of failing on a missing group or making empty layers.
 TEST_F(TxtSplit, OnlyHostBlanksIsRefusedWithAMessage) {
-  addText(u"\u2003\u2003", 100, 300, 100, u"Em spaces");
-  const std::string before = dump();
-  const std::vector<std::string> history = host::theHost().undo.names();
-  run("Te_Split");
-  EXPECT_TRUE(sameDump(dump(), before));
-  EXPECT_EQ(host::theHost().undo.names(), history);
-  EXPECT_EQ(dialogs(), std::vector<std::string>{
-                           "The text layer \"Em spaces\" has no character to split; nothing was changed."});
+  struct Case {
+    std::u16string text, name;
+    std::string message;
+  };
+  const Case cases[] = {
+      {u"\u2003\u2003", u"Em spaces", "The text layer \"Em spaces\" has no character to split; nothing was changed."},
+      {u"\u00A0\u00A0\u00A0", u"No-break",
+       "The text layer \"No-break\" has no character to split; nothing was changed."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    nextCase();
+    addText(c.text, 100, 300, 100, c.name);
+    const std::string before = dump();
+    const std::vector<std::string> history = host::theHost().undo.names();
+    run("Te_Split");
+    EXPECT_TRUE(sameDump(dump(), before));
+    EXPECT_EQ(host::theHost().undo.names(), history);
+    EXPECT_EQ(dialogs(), std::vector<std::string>{c.message});
+  }
 }
 
 // A no-break space is a character without outlines: its layer holds an

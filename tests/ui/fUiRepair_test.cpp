@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "support/SeenAtTimes.h"
 #include "txt/TxtFixture.h"
 
 namespace {
@@ -121,6 +122,33 @@ TEST_F(UiRepair, StrokesPartedByTheCutAreJoinedAgain) {
       EXPECT_EQ(pathCount(*glyph), outlines[k]);
     }
   }
+}
+
+// Two "l" layers of one name turning alike at different places: joined,
+// the lower one would turn about the upper one's anchor. The repair keeps
+// them apart, names the lower one, and nothing moves at any time.
+TEST_F(UiRepair, LayersThatMoveOtherwiseStayApart) {
+  std::vector<host::Id> ls;
+  for (double x : {200.0, 400.0}) {
+    ls.push_back(addGlyph(u"l"));
+    setNum(lyrTfm(ls.back(), "ADBE Position"), x, 300, 0);
+    const host::Id turn = lyrTfm(ls.back(), "ADBE Rotate Z");
+    for (const auto& [s, deg] : {std::make_pair(0, 0.0), std::make_pair(4, 90.0)}) {
+      const int k = host::insertKey(project(), turn, host::Time{s, 1});
+      ASSERT_GE(k, 0);
+      host::Value v;
+      v.num = {{deg, 0, 0}};
+      ASSERT_TRUE(host::setKeyValue(project(), turn, k, v));
+    }
+  }
+  host::reorderLayer(project(), ls.at(0), 0);
+  select(ls);
+  const auto seen = svtest::seenAtTimes(project(), comp);
+  run("Gl_Repair");
+  EXPECT_EQ(dialogs(), std::vector<std::string>{"Not unified with the layers above them, kept apart (joined, they "
+                                                "or the layers parented to them would move): l"});
+  EXPECT_EQ(layers(), ls);
+  EXPECT_TRUE(svtest::sameSeenAtTimes(svtest::seenAtTimes(project(), comp), seen));
 }
 
 TEST_F(UiRepair, NothingSelectedDoesNothing) {

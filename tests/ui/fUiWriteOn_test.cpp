@@ -252,25 +252,28 @@ TEST_F(UiWriteOn, WrittenLayersStayWhileTheOthersAreWritten) {
   expectOneUndoEntry(before, history, "SV_WriteOn");
 }
 
-// Nothing to write on: a text whose only character has no outline, or a
+// Nothing to write on: a text whose characters have no outline (the host
+// makes an empty group for a no-break space, none for an em space), or a
 // shape layer with no path. Said in plain words naming the layer (no library
 // text, no type name under them), and nothing changed.
 TEST_F(UiWriteOn, NothingToWriteOnIsRefusedByName) {
   struct Case {
     const char* what;
-    bool text;  // else a shape layer
+    std::u16string text;  // empty: a shape layer
     std::string message;
   };
+  const std::string noCharacter = "The text layer \"Text\" has no character to write on; nothing was changed.";
   const Case cases[] = {
-      {"a text without outlines", true, "The text layer \"Text\" has no character to write on; nothing was changed."},
-      {"a shape layer without paths", false,
+      {"a text without outlines", u"\u00A0", noCharacter},
+      {"a text of em spaces", u"\u2003\u2003", noCharacter},
+      {"a shape layer without paths", u"",
        "Not made, left as they were:\n\"Nothing drawn\": The layer has no path to write on."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     nextCase();
-    if (c.text) {
-      addText(u"\u00A0");
+    if (!c.text.empty()) {
+      addText(c.text);
     } else {
       select({host::addShapeLayer(project(), comp, u"Nothing drawn")});
     }
