@@ -6,6 +6,7 @@
 #include "AEGP_SuiteHandler.h"
 #include "AE_Types.h"
 #include "kwLib/geo/kwLib_Pt1.h"
+#include "kwLib/host/kwLib_AEGP1_St.h"
 #include "util/fUtilOrderOfPriority.h"
 
 // One piece of a divided layer: its world box and whether it joined a cluster.
@@ -33,9 +34,10 @@ struct tRadiDt {
 std::vector<int> fGetDivideOdr(std::vector<tLyrDt>& pieces, std::vector<tPtDt> pts, tDirCond& cond);
 
 // Re-stacks one source's pieces (the source first) from its index down in
-// drawing order and rewrites the list in that order. Host errors are thrown.
+// drawing order and rewrites the list in that order; `paths` lists each
+// piece's paths (the first places it). Host errors are thrown.
 void fReOdrLyrs(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, const A_Time& time,
-                tDirCond& cond, std::vector<AEGP_LayerH>& pieces);
+                tDirCond& cond, std::vector<AEGP_LayerH>& pieces, std::vector<std::vector<tSt>>& paths);
 
 // The source made into one layer per path: `pieces` gets the source, keeping
 // path 0 (in tree order), then the layers keeping paths 1, 2, ..., each named

@@ -215,7 +215,7 @@ TEST_F(DivideTest, HalvingMakesWhatCopyingPerPathMakes) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    long deletions = 0;
+    long deletions = 0, walks = 0;
     std::vector<std::size_t> made;  // per layer in stacking order: its place in the order of making
     const auto divide = [&](tDividePathsFn how) {
       nextCase();
@@ -225,8 +225,11 @@ TEST_F(DivideTest, HalvingMakesWhatCopyingPerPathMakes) {
       ASSERT_TRUE(host::reorderLayer(project(), above, 0));
       selectLayers({src});
       fShpDivideBy(suites(), pluginId(), how);
-      deletions = 0;
-      for (const host::CallRecord& r : host::theHost().calls) deletions += r.name == "AEGP_DeleteStream";
+      deletions = walks = 0;
+      for (const host::CallRecord& r : host::theHost().calls) {
+        deletions += r.name == "AEGP_DeleteStream";
+        walks += r.name == "AEGP_GetNumStreamsInGroup";
+      }
       std::vector<host::Id> ids = layers();
       std::sort(ids.begin(), ids.end());
       made.clear();
@@ -242,6 +245,9 @@ TEST_F(DivideTest, HalvingMakesWhatCopyingPerPathMakes) {
     if (c.many) {
       EXPECT_GT(layers().size(), 40u);
       EXPECT_LT(deletions * 4, plainDeletions);
+      // Centring and re-stacking find each piece's path where the source
+      // showed it: no piece's groups, all but one emptied, are walked.
+      EXPECT_LT(walks, static_cast<long>(16 * layers().size()));
     }
   }
 }
