@@ -14,8 +14,10 @@
 #include "Sv.h"
 #include "host/Driver.h"
 #include "host/Host.h"
+#include "host/commands/EditCommands.h"
 #include "host/model/Edit.h"
 #include "host/model/Values.h"
+#include "host/scene/ProjectLoader.h"
 #include "host/text/Glyphs.h"
 #include "kwLib/geo/kwLib_Math1.h"
 #include "kwLib/geo/kwLib_Matrix1.h"
@@ -376,6 +378,67 @@ void BM_AnimateOut(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_AnimateOut)->Arg(10)->Arg(25)->Arg(50)->Arg(100)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// Layer divide of one shape layer holding a line of n one-outline glyphs: n
+// layers of one path. As Create Shapes from Text makes it, a group per glyph
+// (every piece keeps all n groups, emptied but for its own: the result holds
+// n² groups); BM_DivideOneGroup has the n paths in one group.
+void fBenchDivide(benchmark::State& state, bool groupPerGlyph) {
+  const int n = static_cast<int>(state.range(0));
+  fBench(state, "La_Divide", n, [&] {
+    const host::Id comp = fNewComp(12000, 4000, 3000);
+    host::Project& p = host::theHost().project;
+    std::u16string text;
+    for (int i = 0; i < n; ++i) text += kGlyphs.at(static_cast<std::size_t>(i) % kGlyphs.size());
+    const host::Id layer = host::addShapeLayer(p, comp, u"Line");
+    const host::Id contents = host::childByMatchName(p, host::findLayer(p, layer)->root, "ADBE Root Vectors Group");
+    const std::vector<host::GlyphChar> chars = host::layoutGlyphs(text, "", 100).chars;
+    if (groupPerGlyph) {
+      host::addCharacterGroups(p, contents, chars);
+    } else {
+      const host::Id group = host::childByMatchName(p, host::addProperty(p, contents, "ADBE Vector Group"),
+                                                    "ADBE Vectors Group");
+      for (const host::GlyphChar& ch : chars) {
+        for (const host::GlyphOutline& o : ch.outlines) {
+          host::Value v;
+          v.path = fDenseOutline(o, 1);
+          const host::Id pathGroup = host::addProperty(p, group, "ADBE Vector Shape - Group");
+          host::setValue(p, host::childByMatchName(p, pathGroup, "ADBE Vector Shape"), v);
+        }
+      }
+    }
+    host::SelectionEntry e;
+    e.layer = layer;
+    host::setSelection(p, comp, {e});
+    host::startPlugin(EntryPointFunc);
+  });
+}
+void BM_Divide(benchmark::State& state) { fBenchDivide(state, true); }
+void BM_DivideOneGroup(benchmark::State& state) { fBenchDivide(state, false); }
+BENCHMARK(BM_Divide)->Arg(10)->Arg(20)->Arg(40)->Arg(80)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DivideOneGroup)->Arg(10)->Arg(20)->Arg(40)->Arg(80)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The stand-in's loader reading back the dump of n one-outline glyph layers
+// (ids kept): ms per layer, no host call.
+void BM_LoadDump(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  fLoadGlyphs(n);
+  const host::Json dump = host::Json::parse(host::dumpProject(host::theHost().project));
+  double seconds = 0;
+  for (auto _ : state) {
+    const auto start = std::chrono::steady_clock::now();
+    const host::Project loaded = host::projectFromJson(dump);
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    benchmark::DoNotOptimize(loaded.nextId);
+  }
+  const double runs = static_cast<double>(state.iterations()) * n;
+  state.counters["ms/glyph"] = seconds / runs * 1e3;
+  state.counters["plugin ms/glyph"] = 0;
+  state.counters["host ms/glyph"] = seconds / runs * 1e3;
+  state.counters["undo-copy ms/glyph"] = 0;
+  state.counters["calls/glyph"] = 0;
+}
+BENCHMARK(BM_LoadDump)->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <unordered_map>
 #include <utility>
 
 #include "host/model/Catalog.h"
@@ -51,35 +52,35 @@ void pruneSelections(Project& p, Id deletedLayer = kNoId) {
 // `parent` in `layer`, with fresh ids; links between leaders and followers
 // inside the subtree follow the copy.
 Id cloneSubtree(Project& p, const Project& from, Id source, Id layer, Id parent) {
-  std::map<Id, Id> ids;
+  // Each node is copied once and written once; its children's kinds are the
+  // source's unless a child is missing.
+  std::unordered_map<Id, Id> ids;
+  std::vector<Id> linked;  // copies that lead or follow
   std::function<Id(Id, Id)> clone = [&](Id src, Id newParent) -> Id {
     const Property* s = findProp(from, src);
     if (!s) return kNoId;
+    const Id id = p.nextId++;
+    ids[src] = id;
     Property copy = *s;
-    copy.id = p.nextId++;
+    copy.id = id;
     copy.layer = layer;
     copy.parent = newParent;
-    copy.children.clear();
-    copy.childKinds.clear();
-    ids[src] = copy.id;
-    const Id id = copy.id;
-    const std::vector<Id> children = s->children;
-    p.props[id] = std::move(copy);
-    std::vector<Id> newChildren;
-    std::map<std::string, int> kinds;
-    for (Id child : children) {
-      const Id c = clone(child, id);
-      if (c == kNoId) continue;
-      newChildren.push_back(c);
-      ++kinds[std::as_const(p).props.at(c).matchName];
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < copy.children.size(); ++i) {
+      const Id c = clone(copy.children[i], id);
+      if (c != kNoId) copy.children[kept++] = c;
     }
-    Property& made = p.props.at(id);
-    made.children = std::move(newChildren);
-    made.childKinds = std::move(kinds);
+    if (kept < copy.children.size()) {
+      copy.children.resize(kept);
+      copy.childKinds.clear();
+      for (Id c : copy.children) ++copy.childKinds[std::as_const(p).props.at(c).matchName];
+    }
+    if (!copy.followers.empty() || copy.leader != kNoId) linked.push_back(id);
+    p.props[id] = std::move(copy);
     return id;
   };
   const Id root = clone(source, parent);
-  for (const auto& [oldId, newId] : ids) {
+  for (Id newId : linked) {
     Property& pr = p.props.at(newId);
     for (Id& f : pr.followers) {
       auto it = ids.find(f);

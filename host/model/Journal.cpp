@@ -1,5 +1,6 @@
 #include "host/model/Journal.h"
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <set>
@@ -49,12 +50,15 @@ void journalKeep(Journal& j, Table<Layer>& t, Id id) { j.keep(t, id); }
 void journalKeep(Journal& j, Table<Property>& t, Id id) { j.keep(t, id); }
 void journalForget(Journal& j, const void* table) { j.forget(table); }
 
-Journal::Journal(const Journal& o) : copySeconds(o.copySeconds), log_(o.log_), kept_(o.kept_) {}
+Journal::Journal(const Journal& o)
+    : copySeconds(o.copySeconds), log_(o.log_), kept_(o.kept_), newFrom_(o.newFrom_), keptNew_(o.keptNew_) {}
 
 Journal& Journal::operator=(const Journal& o) {
   if (this != &o) {
     log_ = o.log_;
     kept_ = o.kept_;
+    newFrom_ = o.newFrom_;
+    keptNew_ = o.keptNew_;
     copySeconds = o.copySeconds;
   }
   return *this;
@@ -82,7 +86,30 @@ void Journal::attach(Project& p) {
   props_ = &p.props;
   items_->journal_ = layers_->journal_ = props_->journal_ = this;
   touched_.clear();
-  touchedSet_.clear();
+}
+
+// Drops repeated keys, keeping the first of each in order.
+void dedupe(std::vector<std::uint64_t>& keys) {
+  std::unordered_set<std::uint64_t> seen;
+  keys.erase(std::remove_if(keys.begin(), keys.end(), [&](std::uint64_t k) { return !seen.insert(k).second; }),
+             keys.end());
+}
+
+bool Journal::firstSinceMark(std::uint64_t key) {
+  const Id id = static_cast<Id>(key & 0xffffffffu);
+  constexpr Id kDenseSpan = 1u << 24;  // an id far beyond the next one is hashed
+  if (id < newFrom_ || id - newFrom_ >= kDenseSpan) return kept_.insert(key).second;
+  const std::size_t at = id - newFrom_;
+  if (at >= keptNew_.size()) keptNew_.resize(at + 1, 0);
+  const auto bit = static_cast<std::uint8_t>(1u << (key >> 32));
+  if (keptNew_[at] & bit) return false;
+  keptNew_[at] = static_cast<std::uint8_t>(keptNew_[at] | bit);
+  return true;
+}
+
+void Journal::forgetKept() {
+  empty(kept_);
+  keptNew_.clear();
 }
 
 void Journal::forget(const void* table) {
@@ -94,8 +121,12 @@ void Journal::forget(const void* table) {
 template <class T>
 void Journal::keep(Table<T>& t, Id id) {
   const std::uint64_t key = keyOf<T>(id);
-  if (touchedSet_.insert(key).second) touched_.push_back(key);
-  if (log_.empty() || !kept_.insert(key).second) return;
+  touched_.push_back(key);
+  if (touched_.size() >= touchedCap_) {
+    dedupe(touched_);
+    touchedCap_ = std::max<std::size_t>(1024, 2 * touched_.size());
+  }
+  if (log_.empty() || !firstSinceMark(key)) return;
   const auto start = std::chrono::steady_clock::now();
   auto it = t.map_.find(id);
   log_.emplace_back(Kept<T>{id, it == t.map_.end() ? nullptr : std::make_shared<const T>(it->second)});
@@ -116,8 +147,11 @@ std::size_t Journal::mark(Project& p) {
   attach(p);
   const std::size_t at = log_.size();
   log_.emplace_back(headerOf(p));
-  empty(kept_);
-  const std::vector<std::uint64_t> touched = touched_;
+  forgetKept();
+  newFrom_ = p.nextId;
+  std::vector<std::uint64_t> touched;
+  touched.swap(touched_);
+  dedupe(touched);
   for (std::uint64_t key : touched) keepAgain(key);
   return at;
 }
@@ -141,7 +175,7 @@ void Journal::revert(Project& p, std::size_t at) {
         log_.at(i - 1));
   }
   if (at < log_.size()) log_.erase(log_.begin() + static_cast<std::ptrdiff_t>(at), log_.end());
-  empty(kept_);
+  forgetKept();
 }
 
 Journal::Redo Journal::takeBack(Project& p, std::size_t at) {
@@ -156,7 +190,7 @@ Journal::Redo Journal::takeBack(Project& p, std::size_t at) {
             using T = std::remove_const_t<typename decltype(r.state)::element_type>;
             if (!seen.insert(keyOf<T>(r.id)).second) return;
             const T* now = std::as_const(tableOf(p, r)).get(r.id);
-            redo.objects.emplace_back(Kept<T>{r.id, now ? std::make_shared<T>(*now) : nullptr});
+            redo.objects.emplace_back(Kept<T>{r.id, now ? std::make_shared<const T>(*now) : nullptr});
           }
         },
         log_.at(i));
@@ -186,12 +220,12 @@ void Journal::replay(Project& p, const Redo& redo) {
 
 void Journal::clear() {
   log_.clear();
-  empty(kept_);
+  forgetKept();
 }
 
 void Journal::beginCall() {
   touched_.clear();
-  empty(touchedSet_);
+  touchedCap_ = 1024;
 }
 
 }  // namespace host

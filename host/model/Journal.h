@@ -23,9 +23,8 @@ class Journal {
   template <class T>
   struct Kept {
     Id id = kNoId;
-    // Null: the object did not exist. Held apart, so that a record of an
-    // object made after the mark (most of what a big command touches) costs
-    // a few bytes rather than a whole object's room.
+    // Null: the object did not exist. Shared and never written, so a record
+    // of a new object costs no copy and copies of the journal share states.
     std::shared_ptr<const T> state;
   };
   using Record = std::variant<Header, Kept<Item>, Kept<Layer>, Kept<Property>>;
@@ -72,11 +71,21 @@ class Journal {
  private:
   void detach();
   void keepAgain(std::uint64_t key);
+  // Whether the key is kept for the first time since the last mark.
+  bool firstSinceMark(std::uint64_t key);
+  void forgetKept();
 
   std::deque<Record> log_;  // a deque: kept objects never move
   std::unordered_set<std::uint64_t> kept_;  // kind and id kept since the last mark
-  std::vector<std::uint64_t> touched_;      // reached for writing in the current call
-  std::unordered_set<std::uint64_t> touchedSet_;
+  // The same for the ids from the project's next id at the last mark on (the
+  // objects a command makes), one bit per kind: a copied layer's thousands of
+  // new properties cost no hashing.
+  Id newFrom_ = 0;
+  std::vector<std::uint8_t> keptNew_;
+  // Reached for writing in the current call; duplicates are dropped when the
+  // list doubles and at a mark.
+  std::vector<std::uint64_t> touched_;
+  std::size_t touchedCap_ = 1024;
   Table<Item>* items_ = nullptr;
   Table<Layer>* layers_ = nullptr;
   Table<Property>* props_ = nullptr;

@@ -225,6 +225,14 @@ class Loader {
 
   // ---- ids kept from the file
 
+  // An id stands once among a group's children. A child being loaded was
+  // just added, so the search starts from the end: a group of thousands of
+  // children loads in linear time.
+  static void replaceOnce(std::vector<Id>& ids, Id from, Id to) {
+    const auto it = std::find(ids.rbegin(), ids.rend(), from);
+    if (it != ids.rend()) *it = to;
+  }
+
   // Moves the object keyed `from` in `map` to the key `to` and returns it;
   // the callers then mend the references to it. One id names one object of
   // any kind.
@@ -253,12 +261,20 @@ class Loader {
       return;
     }
     const Layer& l = rekey(p_.layers, from, to);
-    if (Composition* c = findComp(p_, l.comp)) std::replace(c->layers.begin(), c->layers.end(), from, to);
-    std::vector<Id> props;
-    for (const auto& [id, pr] : p_.props) {
-      if (pr.layer == from) props.push_back(id);
+    if (Composition* c = findComp(p_, l.comp)) {
+      // A new layer stands first.
+      const auto it = std::find(c->layers.begin(), c->layers.end(), from);
+      if (it != c->layers.end()) *it = to;
     }
-    for (Id id : props) p_.props.at(id).layer = to;
+    // Only the layer's own tree names it: walking it, not every property of
+    // the project, keeps a file of many layers from loading in quadratic time.
+    std::vector<Id> todo = {l.root};
+    while (!todo.empty()) {
+      Property& pr = p_.props.at(todo.back());
+      todo.pop_back();
+      pr.layer = to;
+      todo.insert(todo.end(), pr.children.begin(), pr.children.end());
+    }
   }
 
   Id rekeyProp(Id from, Id to) {
@@ -268,7 +284,7 @@ class Loader {
     }
     const Property& pr = rekey(p_.props, from, to);
     if (Property* parent = findProp(p_, pr.parent)) {
-      std::replace(parent->children.begin(), parent->children.end(), from, to);
+      replaceOnce(parent->children, from, to);
     } else if (Layer* l = findLayer(p_, pr.layer); l && l->root == from) {
       l->root = to;
     }

@@ -1,6 +1,7 @@
 #include "shp/fShpDivide.h"
 
 #include <algorithm>
+#include <map>
 #include <string>
 
 #include "kwLib/host/kwLib_AEGP1.h"
@@ -18,6 +19,7 @@
 #include "suites/Layer.h"
 #include "util/fUtilCenterAps.h"
 #include "util/fUtilGetSelShpLyrs.h"
+#include "util/fUtilHalveLyr.h"
 #include "util/fUtilNames.h"
 #include "util/fUtilSvNames.h"
 #include "util/fUtilWriteOn.h"
@@ -86,9 +88,7 @@ std::vector<tRadiDt> fGetClusters(std::vector<tLyrDt>& pieces, std::vector<tPtDt
 // The piece's world box and vertices: the first path's vertex points through
 // its groups and the layer's chain. A piece without a path has the empty box.
 void fGetPieceDt(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, const A_Time& time, int index,
-                 tLyrDt& piece, std::vector<tPtDt>& pts) {
-  std::vector<tSt> paths;
-  fThrowIf(fGetPathProps(suites, pluginId, piece.layer, paths));
+                 std::vector<tSt>& paths, tLyrDt& piece, std::vector<tPtDt>& pts) {
   if (paths.empty()) return;
   std::vector<tVio> vios;
   fThrowIf(fGetVios(suites, pluginId, paths.at(0), time, vios));
@@ -114,44 +114,96 @@ void fSetAlphaAdd(AEGP_SuiteHandler& suites, AEGP_LayerH layer) {
   fThrowIf(ls->AEGP_SetLayerTransferMode(layer, &mode));
 }
 
-// The source and its duplicates, piece i keeping path i only.
-std::vector<AEGP_LayerH> fDivideLyr(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp,
-                                    AEGP_LayerH source) {
-  fSetAlphaAdd(suites, source);
+}  // namespace
+
+namespace {
+
+// Where the source's paths stand in a layer made from it by deleting paths
+// only, never groups: a path or a group stands where it stood in the source,
+// less one for every path deleted before it among its siblings.
+class tPathPlaces {
+ public:
+  // `ids`: the source's paths' index paths, in tree order.
+  explicit tPathPlaces(std::vector<std::vector<int>> ids) : ids_(std::move(ids)) {
+    std::vector<int> every;
+    for (std::size_t k = 0; k < ids_.size(); ++k) every.push_back(static_cast<int>(k));
+    all_ = fByGroup(every);
+  }
+  // The index paths of the paths `held` (ascending) in the layer at `index`
+  // that holds them alone.
+  std::vector<std::vector<int>> fGetIn(A_long index, const std::vector<int>& held) const {
+    const tGroupPaths kept = fByGroup(held);
+    std::vector<std::vector<int>> out;
+    for (int k : held) {
+      const std::vector<int>& id = ids_.at(static_cast<std::size_t>(k));
+      out.push_back(id);
+      out.back().at(0) = index;
+      for (std::size_t t = 1; t < id.size(); ++t) {
+        const std::vector<int> group(id.begin() + 1, id.begin() + static_cast<std::ptrdiff_t>(t));
+        out.back().at(t) -= fBefore(all_, group, id.at(t)) - fBefore(kept, group, id.at(t));
+      }
+    }
+    return out;
+  }
+
+ private:
+  // Per group (an index path without the layer's index), the child indices
+  // of the listed paths in it.
+  using tGroupPaths = std::map<std::vector<int>, std::vector<int>>;
+  tGroupPaths fByGroup(const std::vector<int>& ks) const {
+    tGroupPaths out;
+    for (int k : ks) {
+      const std::vector<int>& id = ids_.at(static_cast<std::size_t>(k));
+      out[std::vector<int>(id.begin() + 1, id.end() - 1)].push_back(id.back());
+    }
+    return out;
+  }
+  static int fBefore(const tGroupPaths& in, const std::vector<int>& group, int child) {
+    const auto it = in.find(group);
+    if (it == in.end()) return 0;
+    return static_cast<int>(std::lower_bound(it->second.begin(), it->second.end(), child) - it->second.begin());
+  }
+
+  std::vector<std::vector<int>> ids_;
+  tGroupPaths all_;
+};
+
+tPathPlaces fGetPathPlaces(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH source,
+                           std::size_t& count) {
   std::vector<tSt> paths;
   fThrowIf(fGetPathProps(suites, pluginId, source, paths));
   std::vector<std::vector<int>> ids;
   fThrowIf(fGetPropIDs(suites, pluginId, paths, source, ids));
-  std::u16string name;
-  fThrowIf(fGetLyrNm(suites, pluginId, source, name));
-  const AEGP_LayerSuite15* ls = suites.Get<AEGP_LayerSuite15>();
-  std::vector<AEGP_LayerH> dups;
-  for (std::size_t i = 1; i < paths.size(); ++i) {
-    AEGP_LayerH dup = nullptr;
-    fThrowIf(ls->AEGP_DuplicateLayer(source, &dup));
-    fThrowIf(ls->AEGP_SetLayerName(dup, fToHost16(name).data()));
-    dups.push_back(dup);
-  }
-  // Each duplicate lands right below the source: the last made stands first.
-  std::vector<AEGP_LayerH> pieces{source};
-  pieces.insert(pieces.end(), dups.rbegin(), dups.rend());
-  const AEGP_DynamicStreamSuite5* ds = suites.Get<AEGP_DynamicStreamSuite5>();
-  for (std::size_t i = 0; i < pieces.size() && pieces.size() > 1; ++i) {
-    A_long index = 0;
-    fThrowIf(ls->AEGP_GetLayerIndex(pieces.at(i), &index));
-    for (std::size_t j = ids.size(); j-- > 0;) {
-      if (j == i) continue;
-      std::vector<int> id = ids.at(j);
-      id.at(0) = index;
-      tSt path(suites);
-      fThrowIf(fGetPropFromID(suites, pluginId, id, comp, path));
-      fThrowIf(ds->AEGP_DeleteStream(path.stream));
-    }
-  }
-  return pieces;
+  count = ids.size();
+  return tPathPlaces(std::move(ids));
 }
 
 }  // namespace
+
+void fShpDividePaths(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, AEGP_LayerH source,
+                     std::vector<AEGP_LayerH>& pieces) {
+  std::size_t count = 0;
+  const tPathPlaces places = fGetPathPlaces(suites, pluginId, source, count);
+  std::u16string name;
+  fThrowIf(fGetLyrNm(suites, pluginId, source, name));
+  const AEGP_LayerSuite15* ls = suites.Get<AEGP_LayerSuite15>();
+  const AEGP_DynamicStreamSuite5* ds = suites.Get<AEGP_DynamicStreamSuite5>();
+  const auto drop = [&](AEGP_LayerH layer, const std::vector<int>& held, const std::vector<int>& positions) {
+    A_long index = 0;
+    fThrowIf(ls->AEGP_GetLayerIndex(layer, &index));
+    const std::vector<std::vector<int>> now = places.fGetIn(index, held);
+    // From the highest down: the index paths of the paths before stay valid.
+    for (auto j = positions.rbegin(); j != positions.rend(); ++j) {
+      tSt path(suites);
+      fThrowIf(fGetPropFromID(suites, pluginId, now.at(static_cast<std::size_t>(*j)), comp, path));
+      fThrowIf(ds->AEGP_DeleteStream(path.stream));
+    }
+  };
+  fHalveLyr(suites, source, static_cast<int>(count), tHalveOdr::madeFromLast, drop, pieces);
+  for (std::size_t i = 1; i < pieces.size(); ++i) {
+    fThrowIf(ls->AEGP_SetLayerName(pieces.at(i), fToHost16(name).data()));
+  }
+}
 
 std::vector<int> fGetDivideOdr(std::vector<tLyrDt>& pieces, std::vector<tPtDt> pts, tDirCond& cond) {
   std::vector<tRect> rects;
@@ -169,7 +221,7 @@ std::vector<int> fGetDivideOdr(std::vector<tLyrDt>& pieces, std::vector<tPtDt> p
 }
 
 void fReOdrLyrs(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, const A_Time& time,
-                tDirCond& cond, std::vector<AEGP_LayerH>& pieces) {
+                tDirCond& cond, std::vector<AEGP_LayerH>& pieces, std::vector<std::vector<tSt>>& paths) {
   const AEGP_LayerSuite15* ls = suites.Get<AEGP_LayerSuite15>();
   A_long base = 0;
   fThrowIf(ls->AEGP_GetLayerIndex(pieces.at(0), &base));
@@ -177,7 +229,7 @@ void fReOdrLyrs(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH co
   std::vector<tPtDt> pts;
   for (std::size_t i = 0; i < pieces.size(); ++i) {
     dts.push_back(tLyrDt{pieces.at(i), tRect{}, false});
-    fGetPieceDt(suites, pluginId, comp, time, static_cast<int>(i), dts.back(), pts);
+    fGetPieceDt(suites, pluginId, comp, time, static_cast<int>(i), paths.at(i), dts.back(), pts);
   }
   const std::vector<int> order = fGetDivideOdr(dts, pts, cond);
   std::vector<AEGP_LayerH> stacked;
@@ -193,6 +245,10 @@ void fReOdrLyrs(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH co
 }
 
 void fShpDivideAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
+  fShpDivideBy(suites, pluginId, fShpDividePaths);
+}
+
+void fShpDivideBy(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tDividePathsFn dividePaths) {
   tDirCond cond;
   fGetDirCond(suites, pluginId, SV_NAME_SETTINGS, "Gl_AutoHorizontalVerticalEx", "Gl_LeftRightEx", "Gl_TopBottomEx",
               cond);
@@ -202,7 +258,11 @@ void fShpDivideAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
   if (!comp) return;
   A_Time time{0, 1};
   fThrowIf(fGetTime(suites, comp, time));
+  const AEGP_LayerSuite15* ls = suites.Get<AEGP_LayerSuite15>();
   std::vector<std::vector<AEGP_LayerH>> pieceLists;
+  // Each piece's paths: a divided piece's own path is found where the source
+  // showed it, without reading the groups it left empty.
+  std::vector<std::vector<std::vector<tSt>>> pathLists;
   std::vector<AEGP_LayerH> passed;
   for (AEGP_LayerH source : sources) {
     // A written layer is one outline, its SV_Original, with the write-on's
@@ -222,14 +282,31 @@ void fShpDivideAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
       }
       if (outlines > 1) passed.push_back(source);
       pieceLists.push_back({source});
+      pathLists.emplace_back();
+      pathLists.back().push_back(std::move(paths));
       continue;
     }
-    pieceLists.push_back(fDivideLyr(suites, pluginId, comp, source));
-    fCenterAps(suites, pluginId, pieceLists.back(), comp, time);
+    fSetAlphaAdd(suites, source);
+    std::size_t count = 0;
+    const tPathPlaces places = fGetPathPlaces(suites, pluginId, source, count);
+    pieceLists.emplace_back();
+    std::vector<AEGP_LayerH>& pieces = pieceLists.back();
+    dividePaths(suites, pluginId, comp, source, pieces);
+    pathLists.emplace_back(pieces.size());
+    std::vector<std::vector<tSt>>& paths = pathLists.back();
+    for (std::size_t i = 0; i < pieces.size() && i < count; ++i) {
+      A_long index = 0;
+      fThrowIf(ls->AEGP_GetLayerIndex(pieces.at(i), &index));
+      paths.at(i).emplace_back(suites);
+      fThrowIf(fGetPropFromID(suites, pluginId, places.fGetIn(index, {static_cast<int>(i)}).at(0), comp,
+                              paths.at(i).back()));
+    }
+    fCenterApsOf(suites, pluginId, pieces, &paths, comp, time);
   }
   std::vector<AEGP_LayerH> all;
-  for (std::vector<AEGP_LayerH>& pieces : pieceLists) {
-    fReOdrLyrs(suites, pluginId, comp, time, cond, pieces);
+  for (std::size_t k = 0; k < pieceLists.size(); ++k) {
+    std::vector<AEGP_LayerH>& pieces = pieceLists.at(k);
+    fReOdrLyrs(suites, pluginId, comp, time, cond, pieces, pathLists.at(k));
     all.insert(all.end(), pieces.begin(), pieces.end());
   }
   fThrowIf(fSelectLyrs(suites, pluginId, comp, all));

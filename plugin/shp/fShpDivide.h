@@ -6,6 +6,7 @@
 #include "AEGP_SuiteHandler.h"
 #include "AE_Types.h"
 #include "kwLib/geo/kwLib_Pt1.h"
+#include "kwLib/host/kwLib_AEGP1_St.h"
 #include "util/fUtilOrderOfPriority.h"
 
 // One piece of a divided layer: its world box and whether it joined a cluster.
@@ -33,14 +34,29 @@ struct tRadiDt {
 std::vector<int> fGetDivideOdr(std::vector<tLyrDt>& pieces, std::vector<tPtDt> pts, tDirCond& cond);
 
 // Re-stacks one source's pieces (the source first) from its index down in
-// drawing order and rewrites the list in that order. Host errors are thrown.
+// drawing order and rewrites the list in that order; `paths` lists each
+// piece's paths (the first places it). Host errors are thrown.
 void fReOdrLyrs(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, const A_Time& time,
-                tDirCond& cond, std::vector<AEGP_LayerH>& pieces);
+                tDirCond& cond, std::vector<AEGP_LayerH>& pieces, std::vector<std::vector<tSt>>& paths);
+
+// The source made into one layer per path: `pieces` gets the source, keeping
+// path 0 (in tree order), then the layers keeping paths 1, 2, ..., each named
+// after the source; the groups stay, empty where they lost their path. Host
+// failures are thrown.
+using tDividePathsFn = void (*)(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp,
+                                AEGP_LayerH source, std::vector<AEGP_LayerH>& pieces);
+// Halves the source between itself and one copy, again and again, so the
+// host copies and deletes each path about log2(paths) times; the copies are
+// made from path n-1's to path 1's, as copying the source once per path would.
+void fShpDividePaths(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, AEGP_LayerH source,
+                     std::vector<AEGP_LayerH>& pieces);
 
 // Divides every selected shape layer of the active composition and selects
 // all pieces. A layer holding a write-on stays whole and as it is; one with
 // more than one outline of the user's is named in one message. Host errors
 // are thrown.
 void fShpDivideAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
+// The action, making the pieces with `dividePaths`.
+void fShpDivideBy(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tDividePathsFn dividePaths);
 // Command wrapper of "La_Divide" (undo group "SV_Layer_Divide").
 [[nodiscard]] A_Err fShpDivide(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);

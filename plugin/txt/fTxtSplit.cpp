@@ -18,6 +18,7 @@
 #include "txt/fTxtNames.h"
 #include "txt/fTxtUtil.h"
 #include "util/fUtilCenterAps.h"
+#include "util/fUtilHalveLyr.h"
 #include "util/fUtilMerge.h"
 #include "util/fUtilNames.h"
 #include "util/fUtilOrderOfPriority.h"
@@ -96,45 +97,30 @@ void fTxtMergeFirstPath(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_
   fThrowIf(fSetPathVal(suites, pluginId, path, comp, time, vios, nullptr, nullptr, nullptr));
 }
 
-// Deletes the top-level children [from, to) of the layer, highest first so
+// Deletes the top-level children at the positions `drop`, highest first so
 // that the lower indices stay valid.
-void fTxtDropTopChildren(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer, int from, int to) {
+void fTxtDropTopChildren(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer,
+                         const std::vector<int>& drop) {
   const AEGP_DynamicStreamSuite5* ds = suites.Get<AEGP_DynamicStreamSuite5>();
   tSt top(suites);
   fThrowIf(fGetRootProp(suites, pluginId, layer, top));
-  for (int j = to - 1; j >= from; --j) {
+  for (auto j = drop.rbegin(); j != drop.rend(); ++j) {
     tSt child(suites);
-    fThrowIf(ds->AEGP_GetNewStreamRefByIndex(pluginId, top.stream, j, &child.stream));
+    fThrowIf(ds->AEGP_GetNewStreamRefByIndex(pluginId, top.stream, *j, &child.stream));
     fThrowIf(ds->AEGP_DeleteStream(child.stream));
   }
-}
-
-// The layer holds the character groups [lo, hi); halves it into itself and
-// one copy until each layer holds one group. A copy lands directly below its
-// source, so splitting the upper half first keeps the layers stacked in group
-// order, and every group is copied and deleted once per halving instead of
-// once per character.
-void fTxtHalveGroups(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer, int lo, int hi,
-                     std::vector<AEGP_LayerH>& layers) {
-  if (hi - lo < 2) {
-    layers.push_back(layer);
-    return;
-  }
-  const int mid = lo + (hi - lo) / 2;
-  AEGP_LayerH lower = nullptr;
-  fThrowIf(suites.Get<AEGP_LayerSuite15>()->AEGP_DuplicateLayer(layer, &lower));
-  fTxtDropTopChildren(suites, pluginId, layer, mid - lo, hi - lo);
-  fTxtDropTopChildren(suites, pluginId, lower, 0, mid - lo);
-  fTxtHalveGroups(suites, pluginId, layer, lo, mid, layers);
-  fTxtHalveGroups(suites, pluginId, lower, mid, hi, layers);
 }
 
 }  // namespace
 
 void fTxtSplitGroups(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH outlines, int count,
                      std::vector<AEGP_LayerH>& layers) {
-  layers.clear();
-  fTxtHalveGroups(suites, pluginId, outlines, 0, count, layers);
+  // A layer's top-level children are the groups it holds, in order.
+  fHalveLyr(suites, outlines, count, tHalveOdr::stacked,
+            [&](AEGP_LayerH layer, const std::vector<int>&, const std::vector<int>& drop) {
+              fTxtDropTopChildren(suites, pluginId, layer, drop);
+            },
+            layers);
 }
 
 void fTxtSplitAcAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::uint8_t mergePoints,

@@ -113,10 +113,8 @@ bool fGetIsPathFixed(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& pat
   return true;
 }
 
-void fCenterAp(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer, AEGP_CompH& comp,
-               const A_Time& time) {
-  std::vector<tSt> paths;
-  fThrowIf(fGetPathProps(suites, pluginId, layer, paths));
+void fCenterAp(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer, std::vector<tSt>& paths,
+               AEGP_CompH& comp, const A_Time& time) {
   if (paths.empty()) return;
   tRect rect{};
   fThrowIf(fGetSourceRect(suites, pluginId, layer, time, false, rect));
@@ -229,13 +227,24 @@ void fShiftAp(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH lay
 
 void fCenterAps(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const std::vector<AEGP_LayerH>& layers,
                 AEGP_CompH& comp, const A_Time& time) {
+  fCenterApsOf(suites, pluginId, layers, nullptr, comp, time);
+}
+
+void fCenterApsOf(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const std::vector<AEGP_LayerH>& layers,
+                  std::vector<std::vector<tSt>>* paths, AEGP_CompH& comp, const A_Time& time) {
   if (layers.empty()) return;
   // A parent's new anchor and position would carry its children along.
   const std::vector<AEGP_LayerH> parents = fGetParentLyrs(suites, pluginId, comp);
-  for (AEGP_LayerH layer : layers) {
-    if (std::find(parents.begin(), parents.end(), layer) == parents.end()) {
-      fCenterAp(suites, pluginId, layer, comp, time);
+  for (std::size_t i = 0; i < layers.size(); ++i) {
+    AEGP_LayerH layer = layers.at(i);
+    if (std::find(parents.begin(), parents.end(), layer) != parents.end()) continue;
+    if (paths) {
+      fCenterAp(suites, pluginId, layer, paths->at(i), comp, time);
+      continue;
     }
+    std::vector<tSt> read;
+    fThrowIf(fGetPathProps(suites, pluginId, layer, read));
+    fCenterAp(suites, pluginId, layer, read, comp, time);
   }
 }
 

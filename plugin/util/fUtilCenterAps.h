@@ -7,6 +7,7 @@
 #include "AEGP_SuiteHandler.h"
 #include "AE_Types.h"
 #include "kwLib/geo/kwLib_Pt1.h"
+#include "kwLib/host/kwLib_AEGP1_St.h"
 
 // Whether a new anchor can be carried to every time by one offset of the
 // layer's Position: Anchor Point, Scale, Rotation, X and Y Rotation and
@@ -43,6 +44,11 @@ void fShiftAp(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH lay
 // (the caller's undo group takes them back).
 void fCenterAps(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const std::vector<AEGP_LayerH>& layers,
                 AEGP_CompH& comp, const A_Time& time);
+
+// fCenterAps with each layer's paths already known: `paths` (null: read
+// them) lists all shape paths of each layer of the list, in tree order.
+void fCenterApsOf(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const std::vector<AEGP_LayerH>& layers,
+                  std::vector<std::vector<tSt>>* paths, AEGP_CompH& comp, const A_Time& time);
 
 // How each command that makes or changes shape layers ends: the layers'
 // anchors centred, then the layers made the composition's whole selection.

@@ -3,6 +3,9 @@
 #include "shp/fShpDivide.h"
 
 #include "host/text/Glyphs.h"
+#include "kwLib/host/kwLib_AEGP1_Prop.h"
+#include "kwLib/host/kwLib_Path1_Props.h"
+#include "suites/DynamicStream.h"
 #include "shp/ShpFixture.h"
 #include "support/SeenAtTimes.h"
 
@@ -134,6 +137,119 @@ TEST_F(DivideTest, PieceIKeepsPathIBeforeRestacking) {
   EXPECT_EQ(stackedPaths(0, 3), (std::vector<std::string>{"p2", "p1", "p0"}));
   // The groups stay where they lost their path.
   for (host::Id l : layers()) EXPECT_EQ(host::findProp(project(), contentsOf(l))->children.size(), 1u);
+}
+
+// The plain way to make the pieces: the source copied once per further path,
+// every other path deleted from each piece through the source's index paths.
+void fDividePathsPlain(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, AEGP_LayerH source,
+                       std::vector<AEGP_LayerH>& pieces) {
+  std::vector<tSt> paths;
+  fThrowIf(fGetPathProps(suites, pluginId, source, paths));
+  std::vector<std::vector<int>> ids;
+  fThrowIf(fGetPropIDs(suites, pluginId, paths, source, ids));
+  std::u16string name;
+  fThrowIf(fGetLyrNm(suites, pluginId, source, name));
+  const AEGP_LayerSuite15* ls = suites.Get<AEGP_LayerSuite15>();
+  std::vector<AEGP_LayerH> dups;
+  for (std::size_t i = 1; i < paths.size(); ++i) {
+    AEGP_LayerH dup = nullptr;
+    fThrowIf(ls->AEGP_DuplicateLayer(source, &dup));
+    fThrowIf(ls->AEGP_SetLayerName(dup, fToHost16(name).data()));
+    dups.push_back(dup);
+  }
+  pieces = {source};
+  pieces.insert(pieces.end(), dups.rbegin(), dups.rend());
+  for (std::size_t i = 0; i < pieces.size() && pieces.size() > 1; ++i) {
+    A_long index = 0;
+    fThrowIf(ls->AEGP_GetLayerIndex(pieces.at(i), &index));
+    for (std::size_t j = ids.size(); j-- > 0;) {
+      if (j == i) continue;
+      std::vector<int> id = ids.at(j);
+      id.at(0) = index;
+      tSt path(suites);
+      fThrowIf(fGetPropFromID(suites, pluginId, id, comp, path));
+      fThrowIf(suites.Get<AEGP_DynamicStreamSuite5>()->AEGP_DeleteStream(path.stream));
+    }
+  }
+}
+
+// Halving the source leaves exactly the project the plain way leaves (ids
+// aside: a copy made from a piece holds less), with the pieces made in the
+// same order and far fewer deletions.
+TEST_F(DivideTest, HalvingMakesWhatCopyingPerPathMakes) {
+  const std::u16string line = u"Hello world, ABA 8 ioj! Mississippi 1984 Bog";
+  struct Case {
+    const char* what;
+    std::function<host::Id()> build;
+    bool many;
+  };
+  const Case cases[] = {
+      {"a line of glyphs, a group each with a fill", [&] { return addGlyphLayerOf(line, u"Line", "", 100, true); },
+       true},
+      {"paths beside fills and in nested groups",
+       [&] {
+         const host::Id l = host::addShapeLayer(project(), comp, u"Nested");
+         const std::vector<std::vector<double>> tri = {{0, 0}, {30, 0}, {30, 20}};
+         auto moved = [&](double dx) {
+           std::vector<std::vector<double>> pts = tri;
+           for (std::vector<double>& pt : pts) pt.at(0) += dx;
+           return shapeOf(pts);
+         };
+         addPath(contentsOf(l), moved(0), u"p0");
+         const host::Id a = addGroup(contentsOf(l), u"A");
+         addPath(groupContents(a), moved(40), u"p1");
+         host::addProperty(project(), groupContents(a), "ADBE Vector Graphic - Fill");
+         const host::Id b = addGroup(groupContents(a), u"B");
+         addPath(groupContents(b), moved(80), u"p2");
+         addPath(groupContents(b), moved(120), u"p3");
+         addPath(groupContents(a), moved(160), u"p4");
+         host::addProperty(project(), contentsOf(l), "ADBE Vector Graphic - Fill");
+         addPath(contentsOf(l), moved(200), u"p5");
+         addGroup(contentsOf(l), u"empty");
+         addPath(contentsOf(l), moved(240), u"p6");
+         return l;
+       },
+       false},
+      {"one path", [&] { return addGlyphLayerOf(u"l", u"l", "", 100, true); }, false},
+      {"no path", [&] { return addGlyphLayerOf(u"\u00A0", u"nbsp", "", 100, true); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    long deletions = 0, walks = 0;
+    std::vector<std::size_t> made;  // per layer in stacking order: its place in the order of making
+    const auto divide = [&](tDividePathsFn how) {
+      nextCase();
+      const host::Id above = host::addShapeLayer(project(), comp, u"above");
+      const host::Id src = c.build();
+      setLyrTfm(src, {10, -30}, {300, 200}, {150, 150}, 0);
+      ASSERT_TRUE(host::reorderLayer(project(), above, 0));
+      selectLayers({src});
+      fShpDivideBy(suites(), pluginId(), how);
+      deletions = walks = 0;
+      for (const host::CallRecord& r : host::theHost().calls) {
+        deletions += r.name == "AEGP_DeleteStream";
+        walks += r.name == "AEGP_GetNumStreamsInGroup";
+      }
+      std::vector<host::Id> ids = layers();
+      std::sort(ids.begin(), ids.end());
+      made.clear();
+      for (host::Id l : layers()) made.push_back(static_cast<std::size_t>(std::find(ids.begin(), ids.end(), l) - ids.begin()));
+    };
+    divide(fDividePathsPlain);
+    const std::string plain = host::dumpProject(project(), host::DumpOptions{false});
+    const long plainDeletions = deletions;
+    const std::vector<std::size_t> plainMade = made;
+    divide(fShpDividePaths);
+    EXPECT_TRUE(sameDump(host::dumpProject(project(), host::DumpOptions{false}), plain));
+    EXPECT_EQ(made, plainMade);
+    if (c.many) {
+      EXPECT_GT(layers().size(), 40u);
+      EXPECT_LT(deletions * 4, plainDeletions);
+      // Centring and re-stacking find each piece's path where the source
+      // showed it: no piece's groups, all but one emptied, are walked.
+      EXPECT_LT(walks, static_cast<long>(16 * layers().size()));
+    }
+  }
 }
 
 TEST_F(DivideTest, TransformedParentedLayersAndGroupsDoNotMove) {
