@@ -17,41 +17,14 @@
 
 #include "LnPieceFixture.h"
 #include "ln/fLnStroke.h"
+#include "support/DejaVuSurvey.h"
 
 namespace {
 
 using LnStrokeSurvey = lnpiece::LnPieceFixture;
 
-const char* const kFaces[] = {
-    "DejaVuMathTeXGyre",          "DejaVuSans",
-    "DejaVuSans-Bold",            "DejaVuSans-BoldOblique",
-    "DejaVuSans-ExtraLight",      "DejaVuSans-Oblique",
-    "DejaVuSansCondensed",        "DejaVuSansCondensed-Bold",
-    "DejaVuSansCondensed-BoldOblique", "DejaVuSansCondensed-Oblique",
-    "DejaVuSansMono",             "DejaVuSansMono-Bold",
-    "DejaVuSansMono-BoldOblique", "DejaVuSansMono-Oblique",
-    "DejaVuSerif",                "DejaVuSerif-Bold",
-    "DejaVuSerif-BoldItalic",     "DejaVuSerif-Italic",
-    "DejaVuSerifCondensed",       "DejaVuSerifCondensed-Bold",
-    "DejaVuSerifCondensed-BoldItalic", "DejaVuSerifCondensed-Italic",
-};
-
-// A-Z, a-z, 0-9, the Latin-1 letters and the Greek ones: 176 characters.
-std::u16string fSurveyChars() {
-  std::u16string out;
-  for (char16_t c = u'A'; c <= u'Z'; ++c) out += c;
-  for (char16_t c = u'a'; c <= u'z'; ++c) out += c;
-  for (char16_t c = u'0'; c <= u'9'; ++c) out += c;
-  out += u"\u00AA\u00B5\u00BA";
-  for (char16_t c = 0x00C0; c <= 0x00FF; ++c) {
-    if (c != 0x00D7 && c != 0x00F7) out += c;
-  }
-  for (char16_t c = 0x0391; c <= 0x03A9; ++c) {
-    if (c != 0x03A2) out += c;
-  }
-  for (char16_t c = 0x03B1; c <= 0x03C9; ++c) out += c;
-  return out;
-}
+using svtest::fSurveyChars;
+using svtest::kDejaVuFaces;
 
 std::string fUtf8(char16_t c) {
   std::string s;
@@ -89,7 +62,7 @@ TEST_F(LnStrokeSurvey, DejaVuPieces) {
   ASSERT_EQ(chars.size(), 176u);
   std::ostringstream list;
   int glyphs = 0, pieces = 0, noEnds = 0, plainOut = 0, differ = 0, lessNotIn = 0;
-  for (const char* face : kFaces) {
+  for (const char* face : kDejaVuFaces) {
     for (char16_t ch : chars) {
       ++glyphs;
       const std::vector<lnpiece::tPiece> ps = cutPieces(std::u16string(1, ch), face);

@@ -33,41 +33,12 @@
 #include "host/text/Glyphs.h"
 #include "path/PathCmdFixture.h"
 #include "path/PathGeoFixture.h"
+#include "support/DejaVuSurvey.h"
 
 namespace {
 
-const char* const kFaces[] = {
-    "DejaVuMathTeXGyre",           "DejaVuSans",
-    "DejaVuSans-Bold",             "DejaVuSans-BoldOblique",
-    "DejaVuSans-ExtraLight",       "DejaVuSans-Oblique",
-    "DejaVuSansCondensed",         "DejaVuSansCondensed-Bold",
-    "DejaVuSansCondensed-BoldOblique", "DejaVuSansCondensed-Oblique",
-    "DejaVuSansMono",              "DejaVuSansMono-Bold",
-    "DejaVuSansMono-BoldOblique",  "DejaVuSansMono-Oblique",
-    "DejaVuSerif",                 "DejaVuSerif-Bold",
-    "DejaVuSerif-BoldItalic",      "DejaVuSerif-Italic",
-    "DejaVuSerifCondensed",        "DejaVuSerifCondensed-Bold",
-    "DejaVuSerifCondensed-BoldItalic", "DejaVuSerifCondensed-Italic"};
 const double kAngles[] = {0.0, 90.0, 180.0, 270.0};
 const double kPlaces[][2] = {{0, 0}, {123.4, 567.8}, {3000, 3000}, {-20000, 45000}, {437.25, 61.5}};
-
-// The 176 characters: A-Z, a-z, 0-9, the letters of Latin-1 (with ª µ º),
-// the Greek capitals and small letters.
-std::u16string fChars() {
-  std::u16string s;
-  for (char16_t c = u'A'; c <= u'Z'; ++c) s += c;
-  for (char16_t c = u'a'; c <= u'z'; ++c) s += c;
-  for (char16_t c = u'0'; c <= u'9'; ++c) s += c;
-  s += u"\u00AA\u00B5\u00BA";
-  for (char16_t c = 0x00C0; c <= 0x00FF; ++c) {
-    if (c != 0x00D7 && c != 0x00F7) s += c;
-  }
-  for (char16_t c = 0x0391; c <= 0x03A9; ++c) {
-    if (c != 0x03A2) s += c;
-  }
-  for (char16_t c = 0x03B1; c <= 0x03C9; ++c) s += c;
-  return s;
-}
 
 std::string fHex(char16_t c) {
   char b[16];
@@ -196,10 +167,10 @@ TEST_F(GlyphSurvey, Record) {
   }
   std::ofstream out(file);
   ASSERT_TRUE(out.good());
-  const std::u16string chars = fChars();
+  const std::u16string chars = svtest::fSurveyChars();
   ASSERT_EQ(chars.size(), 176u);
   int face = -1;
-  for (const char* font : kFaces) {
+  for (const char* font : svtest::kDejaVuFaces) {
     if (++face % shards != shard) continue;
     for (const char16_t ch : chars) {
       // One project per glyph: its twenty layers, cut in one run.
