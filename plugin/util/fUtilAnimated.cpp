@@ -1,10 +1,10 @@
 #include "util/fUtilAnimated.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <string>
 
 #include "kwLib/host/kwLib_AEGP1.h"
+#include "kwLib/host/kwLib_AEGP1_Write.h"
 #include "kwLib/geo/kwLib_Math1.h"
 #include "suites/DynamicStream.h"
 #include "suites/Keyframe.h"
@@ -29,11 +29,6 @@ tSt fGetLyrStrm(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH l
   tSt stream(suites);
   fThrowIf(suites.Get<AEGP_StreamSuite11>()->AEGP_GetNewLayerStream(pluginId, layer, which, &stream.stream));
   return stream;
-}
-
-bool fGetIsSameTime(const A_Time& a, const A_Time& b) {
-  return static_cast<std::int64_t>(a.value) * static_cast<std::int64_t>(b.scale) ==
-         static_cast<std::int64_t>(b.value) * static_cast<std::int64_t>(a.scale);
 }
 
 bool fGetIsSameEase(const AEGP_KeyframeEase& a, const AEGP_KeyframeEase& b) {
@@ -104,8 +99,7 @@ bool fGetIsAnimated(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& stre
 }
 
 bool fGetIsAnimated(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer, AEGP_LayerStream which) {
-  tSt stream(suites);
-  fThrowIf(suites.Get<AEGP_StreamSuite11>()->AEGP_GetNewLayerStream(pluginId, layer, which, &stream.stream));
+  tSt stream = fGetLyrStrm(suites, pluginId, layer, which);
   return fGetIsAnimated(suites, pluginId, stream);
 }
 
