@@ -170,6 +170,15 @@ A_Err GetKeyframeInterpolation(AEGP_StreamRefH streamH, AEGP_KeyframeIndex index
   });
 }
 
+// As many as a key of the stream carries eases; a group carries none.
+A_Err GetStreamTemporalDimensionality(AEGP_StreamRefH streamH, A_short* dimP) {
+  return hostCall("AEGP_GetStreamTemporalDimensionality", idText(streamH), [&]() -> A_Err {
+    const Property& pr = prop(streamH);
+    *out(dimP) = static_cast<A_short>(hasValue(readProj(), pr.id) ? temporalDimensions(pr.type) : 0);
+    return A_Err_NONE;
+  });
+}
+
 template <class S>
 S makeSuite() {
   S s{};
@@ -184,6 +193,7 @@ S makeSuite() {
   s.AEGP_SetKeyframeTemporalEase = SetKeyframeTemporalEase;
   s.AEGP_SetKeyframeInterpolation = SetKeyframeInterpolation;
   s.AEGP_GetKeyframeInterpolation = GetKeyframeInterpolation;
+  s.AEGP_GetStreamTemporalDimensionality = GetStreamTemporalDimensionality;
   return s;
 }
 

@@ -56,6 +56,10 @@ struct AEGP_KeyframeSuiteT {
   A_Err (*AEGP_GetKeyframeInterpolation)(AEGP_StreamRefH streamH, AEGP_KeyframeIndex index,
                                          AEGP_KeyframeInterpolationType* inInterpP,
                                          AEGP_KeyframeInterpolationType* outInterpP);
+  // Number of temporal eases each keyframe of the stream carries (the
+  // dimensions of the temporal ease calls): one per dimension of a value
+  // that is not spatial, 1 for a spatial or one-dimensional value, 0 for a group.
+  A_Err (*AEGP_GetStreamTemporalDimensionality)(AEGP_StreamRefH streamH, A_short* temporal_dimP);
 };
 
 using AEGP_KeyframeSuite4 = AEGP_KeyframeSuiteT<4>;

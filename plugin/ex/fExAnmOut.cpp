@@ -365,7 +365,7 @@ void fExAnmOutAdjustAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, bool d
     fThrowIf(suites.Get<AEGP_KeyframeSuite5>()->AEGP_GetStreamNumKFs(out.stream, &n));
     if (!delayMode) {
       if (n < 2) continue;
-      const A_Time to = fGetOutEndTm(fGetKeyTmS(suites, out, 0), duration, frame);
+      const A_Time to = fGetWriteOnEndTm(fGetKeyTmS(suites, out, 0), duration, frame);
       // Already that long: a move would be an entry that changes nothing.
       if (!fGetIsKeyAt(suites, out, 1, to)) fThrowIf(fMoveKeyAtTime(suites, pluginId, out, 1, to));
       continue;

@@ -32,7 +32,7 @@ void fEaseKey(AEGP_SuiteHandler& suites, tSt& prop, const A_Time& at, const AEGP
 
 }  // namespace
 
-A_Time fGetOutEndTm(double startS, double durationFrames, const A_Time& frame) {
+A_Time fGetWriteOnEndTm(double startS, double durationFrames, const A_Time& frame) {
   const A_Time end = fToTm(startS + durationFrames * fToSec(frame), frame);
   if (end.value != fToTm(startS, frame).value) return end;
   return fToTm(startS + fToSec(frame), frame);
@@ -60,7 +60,7 @@ void fApplySVSlider(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_Laye
   const double t1 = start + startFrames * fd;
   // Stored in the frame duration's own scale, so keys sit on frames exactly.
   const A_Time at1 = fToTm(t1, frame);
-  const A_Time at2 = outMode ? fGetOutEndTm(t1, durationFrames, frame) : fToTm(t1 + durationFrames * fd, frame);
+  const A_Time at2 = fGetWriteOnEndTm(t1, durationFrames, frame);
 
   AEGP_StreamValue2 v{};
   v.val.one_d = first;

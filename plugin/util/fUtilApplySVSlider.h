@@ -7,18 +7,19 @@
 #include "AE_Types.h"
 
 // Adds the slider to the layer's effects with a key at the start and one
-// durationFrames later. The start is `time` (composition time) with
-// keyAtIndicator, else the layer's in point, each moved by startFrames. With
-// easeOut both keys get Bezier interpolation and a soft ease. The effect is
-// moved to effectIndex unless it is -1 (a failed move is ignored). Host
-// failures are thrown.
+// durationFrames later (fGetWriteOnEndTm: at least a frame later). The start
+// is `time` (composition time) with keyAtIndicator, else the layer's in
+// point, each moved by startFrames. With easeOut both keys get Bezier
+// interpolation and a soft ease. The effect is moved to effectIndex unless it
+// is -1 (a failed move is ignored). Host failures are thrown.
 void fApplySVSlider(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer, AEGP_CompH comp,
                     const A_Time& time, uint8_t keyAtIndicator, double startFrames, double durationFrames,
                     uint8_t easeOut, int effectIndex, uint8_t outMode);
 
-// The time of the out slider's second key, durationFrames after its first at
-// startS seconds (composition time), in the frame duration's scale. A length
-// that lands on the first key's frame would replace that key (the 100 key
-// lost, the stroke gone at every time): the second key then lies a frame
-// later, the shortest an out-animation can be.
-A_Time fGetOutEndTm(double startS, double durationFrames, const A_Time& frame);
+// The time of a write-on slider's second key, durationFrames after its first
+// at startS seconds (composition time), in the frame duration's scale. A
+// length that lands on the first key's frame would replace that key (SV_Value
+// left one key of 100, the stroke drawn whole at every time; SV_Value_Out one
+// of 0, the stroke gone): the second key then lies a frame later, the
+// shortest a write-on or an out-animation can be.
+A_Time fGetWriteOnEndTm(double startS, double durationFrames, const A_Time& frame);

@@ -27,10 +27,7 @@ void fMoveKeysBy(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& stream,
   for (A_long j = 0; j < n; ++j) {
     const AEGP_KeyframeIndex k = shift < 0 ? j : n - 1 - j;
     const A_Time to = fToTm(fGetKeyTmS(suites, stream, static_cast<int>(k)) + shift, frame);
-    AEGP_KeyframeInterpolationType in = AEGP_KeyInterp_LINEAR, out = AEGP_KeyInterp_LINEAR;
-    fThrowIf(ks->AEGP_GetKeyframeInterpolation(stream.stream, k, &in, &out));
     fThrowIf(fMoveKeyAtTime(suites, pluginId, stream, static_cast<int>(k), to));
-    fThrowIf(ks->AEGP_SetKeyframeInterpolation(stream.stream, k, in, out));
   }
 }
 

@@ -201,6 +201,57 @@ TEST_F(ExAnmOut, AdjustMovesTheOutKeys) {
   }
 }
 
+// Re-timing the out-animation keeps how it moves: a Bezier key with 75 %
+// influence stays so when the length changes, held keys stay held when the
+// delay changes (the stroke still vanishes at once).
+TEST_F(ExAnmOut, AdjustKeepsHowTheOutKeysMove) {
+  struct Case {
+    const char* command;
+    const char* delay;
+    const char* duration;
+    host::Interp in, out;
+    host::Ease inEase, outEase;
+    std::vector<double> keysAfter;  // frames
+  };
+  const Case cases[] = {
+      {"Ex_AdjustDuration", "0", "15", host::Interp::Bezier, host::Interp::Bezier, {0, 75}, {2, 75}, {40, 55}},
+      {"Ex_AdjustDelay", "12", "4", host::Interp::Hold, host::Interp::Hold, {}, {}, {42, 46}},
+      {"Ex_AdjustDelay", "3", "4", host::Interp::Bezier, host::Interp::Hold, {0, 75}, {}, {33, 37}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.command) + " " + c.delay + "/" + c.duration);
+    nextCase();
+    MakeLS();
+    setOption("Ex_EtAdjustDelay", "10");
+    setOption("Ex_EtAdjustDuration", "4");
+    run("Ex_AnimateOut");
+    ASSERT_TRUE(dialogs().empty());
+    const host::Id g = glyphs.at(0);
+    const host::Id out = outSlider(g);
+    ASSERT_EQ(prop(out).keys.size(), 2u);
+    for (int k = 0; k < 2; ++k) {
+      ASSERT_TRUE(host::setKeyInterp(project(), out, k, c.in, c.out));
+      ASSERT_TRUE(host::setKeyEase(project(), out, k, 0, c.inEase, c.outEase));
+    }
+    select({g});
+    setOption("Ex_EtAdjustDelay", c.delay);
+    setOption("Ex_EtAdjustDuration", c.duration);
+    run(c.command);
+    EXPECT_TRUE(dialogs().empty());
+    const std::vector<std::pair<double, double>> keys = keysOf(out);
+    ASSERT_EQ(keys.size(), 2u);
+    EXPECT_NEAR(keys.at(0).first, c.keysAfter.at(0), 1e-6);
+    EXPECT_NEAR(keys.at(1).first, c.keysAfter.at(1), 1e-6);
+    for (const host::Keyframe& k : prop(out).keys) {
+      EXPECT_EQ(k.inInterp, c.in);
+      EXPECT_EQ(k.outInterp, c.out);
+      EXPECT_EQ(k.inEase.at(0).influence, c.inEase.influence);
+      EXPECT_EQ(k.outEase.at(0).speed, c.outEase.speed);
+      EXPECT_EQ(k.outEase.at(0).influence, c.outEase.influence);
+    }
+  }
+}
+
 // A length below 0 would put the out slider's 0 key before its 100 key, and a
 // second adjustment would move both again: every command reading it refuses
 // it, naming the option, before any change.

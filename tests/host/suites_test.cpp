@@ -259,6 +259,55 @@ TEST_F(HostSuites, TransformDimensionsFollowTheLayersThreeDFlag) {
   EXPECT_EQ(str()->AEGP_DisposeStream(pos), 0);
 }
 
+// The eases a key carries: one per dimension of a value that is not spatial
+// (Scale), one for a spatial or one-dimensional value and for a path; none
+// for a group. Each reads back what was set; a dimension beyond them is
+// refused without a change.
+TEST_F(HostSuites, KeysCarryAnEasePerTemporalDimension) {
+  const AEGP_KeyframeSuite5* ks = suites().Get<AEGP_KeyframeSuite5>();
+  struct Case {
+    const char* what;
+    AEGP_StreamRefH stream;
+    A_short dims;
+  };
+  AEGP_StreamRefH scale = nullptr, pos = nullptr, opacity = nullptr;
+  const AEGP_LayerH l = toHandle<AEGP_LayerH>(layer);
+  ASSERT_EQ(str()->AEGP_GetNewLayerStream(kId, l, AEGP_LayerStream_SCALE, &scale), 0);
+  ASSERT_EQ(str()->AEGP_GetNewLayerStream(kId, l, AEGP_LayerStream_POSITION, &pos), 0);
+  ASSERT_EQ(str()->AEGP_GetNewLayerStream(kId, l, AEGP_LayerStream_OPACITY, &opacity), 0);
+  const Id shape = host::childByMatchName(h().project, path, "ADBE Vector Shape");
+  AEGP_StreamRefH pathRef = refTo(shape), groupRef = refTo(group);
+  const Case cases[] = {{"scale", scale, 3}, {"position", pos, 1}, {"opacity", opacity, 1},
+                        {"path", pathRef, 1},  {"group", groupRef, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    A_short dims = -1;
+    ASSERT_EQ(ks->AEGP_GetStreamTemporalDimensionality(c.stream, &dims), 0);
+    EXPECT_EQ(dims, c.dims);
+    if (dims == 0) continue;
+    const A_Time at{3, 30};
+    AEGP_KeyframeIndex idx = -1;
+    ASSERT_EQ(ks->AEGP_InsertKeyframe(c.stream, AEGP_LTimeMode_CompTime, &at, &idx), 0);
+    for (A_short d = 0; d < dims; ++d) {
+      const AEGP_KeyframeEase in{1.0 + d, 10.0 + d}, out{2.0 + d, 60.0 + d};
+      ASSERT_EQ(ks->AEGP_SetKeyframeTemporalEase(c.stream, idx, d, &in, &out), 0);
+    }
+    for (A_short d = 0; d < dims; ++d) {
+      AEGP_KeyframeEase in{}, out{};
+      ASSERT_EQ(ks->AEGP_GetKeyframeTemporalEase(c.stream, idx, d, &in, &out), 0);
+      EXPECT_EQ(in.speedF, 1.0 + d);
+      EXPECT_EQ(out.influenceF, 60.0 + d);
+    }
+    const std::string before = host::dumpProject(h().project);
+    const AEGP_KeyframeEase any{0, 50};
+    AEGP_KeyframeEase in{}, out{};
+    EXPECT_NE(ks->AEGP_SetKeyframeTemporalEase(c.stream, idx, dims, &any, &any), 0);
+    EXPECT_NE(ks->AEGP_GetKeyframeTemporalEase(c.stream, idx, dims, &in, &out), 0);
+    EXPECT_EQ(host::dumpProject(h().project), before);
+  }
+  for (AEGP_StreamRefH s : {scale, pos, opacity, pathRef, groupRef}) EXPECT_EQ(str()->AEGP_DisposeStream(s), 0);
+}
+
 TEST_F(HostSuites, ReadsOfExpressionDrivenValuesAreMarkedInTheLog) {
   AEGP_StreamRefH op = nullptr;
   ASSERT_EQ(str()->AEGP_GetNewLayerStream(kId, toHandle<AEGP_LayerH>(layer), AEGP_LayerStream_OPACITY, &op), 0);

@@ -1,6 +1,8 @@
 // The make options as the panel leaves them in the preferences.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <functional>
 #include <stdexcept>
 #include <typeinfo>
@@ -96,11 +98,29 @@ TEST_F(LnMakeOptions, AFailedReadIsThrown) {
 // ---- the command, run from the panel on glyph layers of DejaVu Sans
 
 class LnMakeRun : public lnmake::LnMakeFixture {
- protected:
+ public:
   void SetUp() override {
     lnmake::LnMakeFixture::SetUp();
     for (const char16_t* ch : {u"l", u"S", u"C"}) layers.push_back(addGlyph(ch));
     select(layers);
+  }
+  // The layers of this case (SetUp adds three to the list at each case).
+  void freshCase() {
+    nextCase();
+    layers.erase(layers.begin(), layers.end() - 3);
+  }
+  // SV_Value's keys of a made layer: composition frames and values.
+  std::vector<std::pair<double, double>> svKeys(host::Id layer) const {
+    const host::Id fx = child(effectsOf(layer), u"SV_Value");
+    const host::Property& slider = prop(host::childByMatchName(project(), fx, "ADBE Slider Control-0001"));
+    const host::Layer& l = *host::findLayer(project(), layer);
+    const double frame = host::seconds(host::findComp(project(), comp)->frameDuration);
+    std::vector<std::pair<double, double>> out;
+    for (const host::Keyframe& k : slider.keys) {
+      out.emplace_back(std::round((host::seconds(l.offset) + host::seconds(k.time)) / frame * 1000) / 1000,
+                       k.value.num.at(0));
+    }
+    return out;
   }
   std::vector<host::Id> layers;
 };
@@ -384,6 +404,83 @@ TEST_F(LnMakeRun, NothingToWorkOn) {
     EXPECT_EQ(host::theHost().undo.names().size(), entries) << c.what;
     EXPECT_TRUE(dialogs().empty()) << c.what;
     EXPECT_TRUE(infoTexts().empty()) << c.what;
+  }
+}
+
+// A length that rounds to no frame would put the 100 key on the 0 key's
+// time, where it replaces it: the glyph drawn whole at every time, and no
+// later command taking the layer for a write-on. It lasts a frame instead.
+TEST_F(LnMakeRun, AWriteOnOfNoLengthLastsAFrame) {
+  struct Case {
+    const char* duration;  // null: the option missing
+    std::int64_t fps;
+    std::vector<std::pair<double, double>> keys;  // frames, values
+  };
+  const std::vector<std::pair<double, double>> aFrame = {{0, 0}, {1, 100}};
+  const Case cases[] = {
+      {"0", 30, aFrame},    {"", 30, aFrame},   {nullptr, 30, aFrame}, {"0.4", 30, aFrame},
+      {"0.49", 30, aFrame}, {"0.49", 25, aFrame}, {"0.4", 25, aFrame}, {"0", 25, aFrame},
+      {"0.5", 30, aFrame},  {"0.5", 25, aFrame},  {"2", 25, {{0, 0}, {2, 100}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.duration ? c.duration : "(missing)") + " at " + std::to_string(c.fps) + " fps");
+    freshCase();
+    host::findComp(project(), comp)->frameDuration = host::Time{1, c.fps};
+    if (c.duration) {
+      setOption("An_EtDuration", c.duration);
+    } else {
+      host::theHost().preferences["Settings_Scriveline"].erase("An_EtDuration");
+    }
+    run();
+    ASSERT_TRUE(dialogs().empty()) << dialogs().at(0);
+    for (host::Id l : layers) EXPECT_EQ(svKeys(l), c.keys);
+  }
+}
+
+// Layers made so are write-ons to every command that works on write-ons:
+// each does its work (one entry, nothing shown), and Undo gives the made
+// layers back.
+TEST_F(LnMakeRun, LayersOfNoLengthAreWriteOnsToLaterCommands) {
+  struct Case {
+    const char* command;
+    std::vector<std::pair<std::string, std::string>> options;
+    std::function<void(LnMakeRun&)> check;
+  };
+  const Case cases[] = {
+      {"Se_Sequence", {{"Se_EtCharacterDelay", "10"}},
+       [](LnMakeRun& t) {
+         std::vector<double> starts;
+         for (host::Id l : t.layers) starts.push_back(t.svKeys(l).at(0).first);
+         std::sort(starts.begin(), starts.end());
+         EXPECT_EQ(starts, (std::vector<double>{0, 10, 20}));
+       }},
+      {"Se_AdjustKeys", {{"Se_EtKeyDuration", "5"}},
+       [](LnMakeRun& t) {
+         for (host::Id l : t.layers) EXPECT_EQ(t.svKeys(l), (std::vector<std::pair<double, double>>{{0, 0}, {5, 100}}));
+       }},
+      {"Ex_AnimateOut", {{"Ex_EtAdjustDelay", "10"}, {"Ex_EtAdjustDuration", "20"}},
+       [](LnMakeRun& t) {
+         for (host::Id l : t.layers) EXPECT_NE(child(t.effectsOf(l), u"SV_Value_Out"), host::kNoId);
+       }},
+      {"Ex_MakeTrail", {},
+       [](LnMakeRun& t) { EXPECT_EQ(host::findComp(project(), t.comp)->layers.size(), t.layers.size() + 4); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    freshCase();
+    setOption("An_EtDuration", "0");
+    run();
+    ASSERT_TRUE(dialogs().empty()) << dialogs().at(0);
+    select(layers);
+    const std::string made = dump();
+    const std::vector<std::string> entries = host::theHost().undo.names();
+    for (const auto& [key, value] : c.options) setOption(key, value);
+    run(c.command);
+    EXPECT_TRUE(dialogs().empty()) << dialogs().at(0);
+    c.check(*this);
+    ASSERT_EQ(host::theHost().undo.names().size(), entries.size() + 1);
+    ASSERT_EQ(host::invokeCommand(16), A_Err_NONE);
+    EXPECT_TRUE(sameDump(dump(), made));
   }
 }
 

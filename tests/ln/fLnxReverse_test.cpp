@@ -101,6 +101,30 @@ TEST_F(LnxReverse, TwiceGivesTheFirstPinsBack) {
   EXPECT_EQ(fillOf(layers.at(0), u"End"), col(COL_END));
 }
 
+// Reverse makes the write-on again with the options as they are now: with the
+// length emptied, the reversed stroke lasts a frame, both keys kept (not the
+// 100 key alone, drawn whole at every time).
+TEST_F(LnxReverse, ALengthEmptiedSinceTheMakeGivesAFrame) {
+  for (const char* duration : {"", "0"}) {
+    SCOPED_TRACE(std::string("\"") + duration + "\"");
+    const std::string made = dump();
+    setOption("An_EtDuration", duration);
+    run("An_Reverse");
+    ASSERT_TRUE(dialogs().empty()) << dialogs().at(0);
+    for (host::Id l : layers) {
+      const host::Id fx = child(effectsOf(l), u"SV_Value");
+      const host::Property& slider = prop(host::childByMatchName(project(), fx, "ADBE Slider Control-0001"));
+      ASSERT_EQ(slider.keys.size(), 2u);
+      EXPECT_EQ(slider.keys.at(0).value.num.at(0), 0);
+      EXPECT_EQ(slider.keys.at(1).value.num.at(0), 100);
+      EXPECT_EQ(slider.keys.at(1).time - slider.keys.at(0).time, (host::Time{1, 30}));
+    }
+    ASSERT_EQ(host::invokeCommand(16), A_Err_NONE);
+    ASSERT_TRUE(sameDump(dump(), made));
+    select(layers);
+  }
+}
+
 // The ways a made layer can lack the pins reverse rebuilds it from: each is
 // left exactly as it was, named once, while the other layer is reversed.
 struct tNoPins {

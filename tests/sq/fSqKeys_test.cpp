@@ -1,5 +1,6 @@
 // Key adjustment through the stand-in: the second SV_Value key of every
 // selected animated layer moves to the chosen length after the first.
+#include "host/model/Values.h"
 #include "sq/SqFixture.h"
 
 namespace sqtest {
@@ -36,6 +37,41 @@ TEST_F(SqKeys, SecondKeyFollowsTheFirstByTheDuration) {
   EXPECT_TRUE(h().dialogs.empty());
 }
 
+// Re-timing keeps how the write-on moves: a held key stays held (the stroke
+// still appears at once), an eased one keeps its ease.
+TEST_F(SqKeys, AMovedKeyKeepsHowItMoves) {
+  struct Case {
+    const char* what;
+    host::Interp in, out;
+    host::Ease inEase, outEase;
+  };
+  const Case cases[] = {
+      {"hold", host::Interp::Hold, host::Interp::Hold, {}, {}},
+      {"Bezier, 75 % influence in", host::Interp::Bezier, host::Interp::Bezier, {0, 75}, {0.5, 20}},
+      {"linear in, hold out", host::Interp::Linear, host::Interp::Hold, {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    LoadKeys();
+    host::Project& p = h().project;
+    const host::Layer& l = *host::findLayer(p, LayerAt(0));
+    const host::Id effect = p.props.at(host::childByMatchName(p, l.root, "ADBE Effect Parade")).children.at(0);
+    const host::Id slider = host::childByMatchName(p, effect, "ADBE Slider Control-0001");
+    ASSERT_TRUE(host::setKeyInterp(p, slider, 1, c.in, c.out));
+    ASSERT_TRUE(host::setKeyEase(p, slider, 1, 0, c.inEase, c.outEase));
+    Set("Se_EtKeyDuration", "20");
+    ASSERT_EQ(Run("Se_AdjustKeys"), A_Err_NONE);
+    EXPECT_EQ(KeyFrames(0), (std::vector<double>{5, 25}));
+    const host::Keyframe& moved = p.props.at(slider).keys.at(1);
+    EXPECT_EQ(moved.value.num.at(0), 100);
+    EXPECT_EQ(moved.inInterp, c.in);
+    EXPECT_EQ(moved.outInterp, c.out);
+    EXPECT_EQ(moved.inEase.at(0).influence, c.inEase.influence);
+    EXPECT_EQ(moved.outEase.at(0).speed, c.outEase.speed);
+    EXPECT_EQ(moved.outEase.at(0).influence, c.outEase.influence);
+  }
+}
+
 TEST_F(SqKeys, DurationBelowOneFrameChangesNothing) {
   for (const char* duration : {"0", "-3", "abc", ""}) {
     LoadKeys();
@@ -53,9 +89,10 @@ TEST_F(SqKeys, OneUndoEntryRestoresTheProject) {
   ExpectOneUndoEntry({{"Se_EtKeyDuration", "30"}}, "Se_AdjustKeys", "SV_Adjust_Keys");
 }
 
-// A key moves as delete, insert, set value, set ease: four changes per layer.
+// A key moves as delete, insert, set value, set interpolation, set ease:
+// five changes per layer.
 TEST_F(SqKeys, AFailureAtAnyChangeLeavesNoTrace) {
-  ExpectNoTraceAtEveryChange([&] { LoadKeys(); }, {{"Se_EtKeyDuration", "12"}}, "Se_AdjustKeys", 8);
+  ExpectNoTraceAtEveryChange([&] { LoadKeys(); }, {{"Se_EtKeyDuration", "12"}}, "Se_AdjustKeys", 10);
 }
 
 // Layer 1's third key lies 50 frames after its first: moving the second key

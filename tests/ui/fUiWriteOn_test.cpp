@@ -510,6 +510,22 @@ TEST_F(UiWriteOn, ShapeLayersAreDividedMadeAndSequencedWithoutSplit) {
   EXPECT_EQ(host::theHost().undo.names().back(), "SV_WriteOn");
 }
 
+// With no option set (no length, no delays) every stroke still draws itself
+// on: over one frame from its in point, both keys kept, instead of one key of
+// 100 that shows the text whole at every time.
+TEST_F(UiWriteOn, WithNoOptionsEveryStrokeIsDrawnOverAFrame) {
+  host::theHost().preferences["Settings_Scriveline"].clear();
+  addText(u"Hi", 40, 250, 100);
+  run("Gl_Writeon");
+  ASSERT_TRUE(dialogs().empty()) << dialogs().front();
+  const std::vector<host::Id> strokes = selectedLayers();
+  ASSERT_EQ(strokes.size(), 5u);
+  for (host::Id l : strokes) {
+    SCOPED_TRACE(ascii(nameOf(l)));
+    EXPECT_EQ(keys(l), (std::vector<std::pair<double, double>>{{0, 0}, {1, 100}}));
+  }
+}
+
 TEST_F(UiWriteOn, NothingToDo) {
   struct Case {
     const char* what;

@@ -23,6 +23,11 @@ TEST_F(LnSlider, KeysStartAndRunAsAsked) {
       {"indicator", true, false, 0, 30, 40, 70, u"SV_Value", 0, 100},
       {"later start", false, false, 5, 12, 15, 27, u"SV_Value", 0, 100},
       {"out mode", true, true, 2, 20, 42, 62, u"SV_Value_Out", 100, 0},
+      // No length, or under half a frame: the second key a frame on, not on the first.
+      {"no length", false, false, 0, 0, 10, 11, u"SV_Value", 0, 100},
+      {"under half a frame", true, false, 3, 0.49, 43, 44, u"SV_Value", 0, 100},
+      {"half a frame", false, false, 0, 0.5, 10, 11, u"SV_Value", 0, 100},
+      {"out mode, no length", true, true, 2, 0, 42, 43, u"SV_Value_Out", 100, 0},
   };
   for (const Case& c : cases) {
     const host::Id layer = addGlyph(u"l");

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <limits>
 #include <regex>
+#include <vector>
 
 #include "kwLib/geo/kwLib_Encode1.h"
 #include "kwLib/host/kwLib_AEGP1_Comp.h"
@@ -125,9 +126,22 @@ A_Err fMoveKeyAtTime(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& pro
   A_Err err = fCodeOf([&] { val.fGetKeyVal(pluginId, &prop, keyIndex); });
   if (err) return err;
   const AEGP_KeyframeSuite5* ks = suites.Get<AEGP_KeyframeSuite5>();
-  AEGP_KeyframeEase in{}, out{};
-  err = ks->AEGP_GetKeyframeTemporalEase(prop.stream, keyIndex, 0, &in, &out);
+  // How the value travels in and out goes along: a command that only
+  // re-times keys must not turn a held or eased key linear.
+  AEGP_KeyframeInterpolationType inInterp = AEGP_KeyInterp_LINEAR, outInterp = AEGP_KeyInterp_LINEAR;
+  err = ks->AEGP_GetKeyframeInterpolation(prop.stream, keyIndex, &inInterp, &outInterp);
   if (err) return err;
+  A_short dims = 0;
+  err = ks->AEGP_GetStreamTemporalDimensionality(prop.stream, &dims);
+  if (err) return err;
+  std::vector<AEGP_KeyframeEase> ins, outs;
+  for (A_short d = 0; d < dims; ++d) {
+    AEGP_KeyframeEase in{}, out{};
+    err = ks->AEGP_GetKeyframeTemporalEase(prop.stream, keyIndex, d, &in, &out);
+    if (err) return err;
+    ins.push_back(in);
+    outs.push_back(out);
+  }
   err = ks->AEGP_DeleteKeyframe(prop.stream, keyIndex);
   if (err) return err;
   AEGP_KeyframeIndex idx = 0;
@@ -135,7 +149,13 @@ A_Err fMoveKeyAtTime(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& pro
   if (err) return err;
   err = ks->AEGP_SetKeyframeValue(prop.stream, idx, &val.value);
   if (err) return err;
-  return ks->AEGP_SetKeyframeTemporalEase(prop.stream, idx, 0, &in, &out);
+  err = ks->AEGP_SetKeyframeInterpolation(prop.stream, idx, inInterp, outInterp);
+  if (err) return err;
+  for (std::size_t d = 0; d < ins.size(); ++d) {
+    err = ks->AEGP_SetKeyframeTemporalEase(prop.stream, idx, static_cast<A_long>(d), &ins.at(d), &outs.at(d));
+    if (err) return err;
+  }
+  return A_Err_NONE;
 }
 
 A_Err fSetValue(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& prop, AEGP_CompH& comp,

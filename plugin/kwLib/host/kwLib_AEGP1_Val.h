@@ -14,7 +14,8 @@
 // within: nearer than half a frame.
 [[nodiscard]] A_Err fGetNearestKeyIdx(AEGP_SuiteHandler& suites, tSt& prop, AEGP_CompH& comp, int& index,
                         bool& withinHalfFrame);
-// Moves a keyframe with its value and dimension-0 ease.
+// Moves a keyframe with its value, its in and out interpolation and the
+// temporal ease of every dimension.
 [[nodiscard]] A_Err fMoveKeyAtTime(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& prop, int keyIndex,
                      const A_Time& newTime);
 // As a user would: a key at the current time when animated, else the static

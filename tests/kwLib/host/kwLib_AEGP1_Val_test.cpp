@@ -169,6 +169,59 @@ TEST_F(AegpVal, MovedKeyKeepsItsValueAndFirstEase) {
   EXPECT_DOUBLE_EQ(keys[1].outEase.at(0).influence, 50);
 }
 
+// A moved key keeps how the value travels into and out of it: its
+// interpolation on both sides and the ease of every dimension (one for a
+// spatial Position, one per dimension of Scale), on 2D and 3D layers.
+TEST_F(AegpVal, MovedKeyKeepsHowItMoves) {
+  struct Case {
+    const char* what;
+    const char* matchName;
+    bool threeD;
+    host::Interp in, out;
+    std::size_t eases;
+  };
+  const Case cases[] = {
+      {"scale, hold out", "ADBE Scale", false, host::Interp::Bezier, host::Interp::Hold, 3},
+      {"scale on a 3D layer", "ADBE Scale", true, host::Interp::Hold, host::Interp::Bezier, 3},
+      {"position", "ADBE Position", false, host::Interp::Bezier, host::Interp::Bezier, 1},
+      {"opacity, hold both", "ADBE Opacity", false, host::Interp::Hold, host::Interp::Hold, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    nextCase();
+    if (c.threeD) host::findLayer(p(), layer)->flags |= host::LayerFlag::ThreeD;
+    const Id prop = transform(c.matchName);
+    key(prop, 0.5, {10, 20, 30});
+    key(prop, 1.5, {40, 50, 60});
+    ASSERT_TRUE(host::setKeyInterp(p(), prop, 0, c.in, c.out));
+    ASSERT_EQ(host::findProp(p(), prop)->keys.at(0).inEase.size(), c.eases);
+    for (std::size_t d = 0; d < c.eases; ++d) {
+      const double n = static_cast<double>(d);
+      ASSERT_TRUE(host::setKeyEase(p(), prop, 0, static_cast<int>(d), host::Ease{1 + n, 20 + n},
+                                   host::Ease{5 + n, 75 - n}));
+    }
+    const host::Keyframe was = host::findProp(p(), prop)->keys.at(0);
+    hook([&](AEGP_SuiteHandler& s) {
+      tSt st = ref(s, prop);
+      EXPECT_EQ(fMoveKeyAtTime(s, kId, st, 0, A_Time{120, 30}), 0);  // comp 4 s = layer 3.5 s
+    });
+    const auto& keys = host::findProp(p(), prop)->keys;
+    ASSERT_EQ(keys.size(), 2u);
+    const host::Keyframe& moved = keys.at(1);
+    EXPECT_EQ(moved.time, (host::Time{105, 30}));
+    EXPECT_EQ(moved.value.num, was.value.num);
+    EXPECT_EQ(moved.inInterp, c.in);
+    EXPECT_EQ(moved.outInterp, c.out);
+    ASSERT_EQ(moved.inEase.size(), c.eases);
+    for (std::size_t d = 0; d < c.eases; ++d) {
+      EXPECT_EQ(moved.inEase.at(d).speed, was.inEase.at(d).speed) << d;
+      EXPECT_EQ(moved.inEase.at(d).influence, was.inEase.at(d).influence) << d;
+      EXPECT_EQ(moved.outEase.at(d).speed, was.outEase.at(d).speed) << d;
+      EXPECT_EQ(moved.outEase.at(d).influence, was.outEase.at(d).influence) << d;
+    }
+  }
+}
+
 TEST_F(AegpVal, EffectLookupByPatternAndMatchName) {
   const Id fxGroup = child(host::findLayer(p(), layer)->root, "ADBE Effect Parade");
   const Id a = host::addProperty(p(), fxGroup, "ADBE Slider Control");
