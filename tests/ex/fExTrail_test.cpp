@@ -239,6 +239,31 @@ TEST_F(ExTrail, MotionOnlySharesTheRunByBoneLength) {
   EXPECT_TRUE(sameDump(dump(), before));
 }
 
+// A trail under 50 pixels gives its tracker a run of no frames; its 100 key
+// would replace its 0 key and stand the tracker at the trail's end at every
+// time. It runs over a frame instead, both for the trail and motion only.
+TEST_F(ExTrail, AShortTrailsTrackerRunsOverAFrame) {
+  for (const char* motionOnly : {"false", "true"}) {
+    SCOPED_TRACE(motionOnly);
+    nextCase();
+    MakeGlyphs({u"l", u"I"}, {{100, 100}, {102, 100}});
+    for (host::Id g : glyphs) setNum(transformOf(g, "ADBE Scale"), 4, 4, 100);
+    setOption("Ex_MotionOnly", motionOnly);
+    run("Ex_MakeTrail");
+    ASSERT_TRUE(dialogs().empty()) << dialogs().at(0);
+    host::Id tracker = host::kNoId;
+    for (host::Id l : host::findComp(project(), comp)->layers) {
+      if (lyr(l).kind == host::LayerKind::Null) tracker = l;
+    }
+    ASSERT_NE(tracker, host::kNoId);
+    const host::Id run = svSlider(tracker);
+    ASSERT_EQ(prop(run).keys.size(), 2u);
+    EXPECT_EQ(prop(run).keys.at(0).value.num.at(0), 0);
+    EXPECT_EQ(prop(run).keys.at(1).value.num.at(0), 100);
+    EXPECT_EQ(keyFrame(run, 1) - keyFrame(run, 0), 1);
+  }
+}
+
 TEST_F(ExTrail, OneEntryAndExactUndo) {
   for (const char* motionOnly : {"false", "true"}) {
     nextCase();
