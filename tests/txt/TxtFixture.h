@@ -45,6 +45,40 @@ struct TxtFixture : lnmake::LnMakeFixture {
     return layer;
   }
 
+  // One character of every kind the text commands treat as a space.
+  struct tBlank {
+    const char* what;
+    char16_t unit;
+  };
+  static const std::vector<tBlank>& blanks() {
+    static const std::vector<tBlank> all = {
+        {"space", 0x20},
+        {"tab", 0x09},
+        {"line feed", 0x0A},
+        {"carriage return", 0x0D},
+        {"next line", 0x85},
+        {"no-break space", 0xA0},
+        {"Ogham space mark", 0x1680},
+        {"Mongolian vowel separator", 0x180E},
+        {"en space", 0x2002},
+        {"em space", 0x2003},
+        {"figure space", 0x2007},
+        {"thin space", 0x2009},
+        {"hair space", 0x200A},
+        {"zero-width space", 0x200B},
+        {"zero-width non-joiner", 0x200C},
+        {"zero-width joiner", 0x200D},
+        {"line separator", 0x2028},
+        {"paragraph separator", 0x2029},
+        {"narrow no-break space", 0x202F},
+        {"medium mathematical space", 0x205F},
+        {"word joiner", 0x2060},
+        {"ideographic space", 0x3000},
+        {"zero-width no-break space", 0xFEFF},
+    };
+    return all;
+  }
+
   std::vector<host::Id> layers() const {
     return host::findComp(project(), comp)->layers;
   }
