@@ -79,6 +79,18 @@ struct TxtFixture : lnmake::LnMakeFixture {
     return all;
   }
 
+  // Texts of blanks alone: two of each kind, then one of every kind.
+  static std::vector<std::u16string> blankTexts() {
+    std::vector<std::u16string> texts;
+    std::u16string all;
+    for (const tBlank& b : blanks()) {
+      texts.emplace_back(2, b.unit);
+      all.push_back(b.unit);
+    }
+    texts.push_back(all);
+    return texts;
+  }
+
   std::vector<host::Id> layers() const {
     return host::findComp(project(), comp)->layers;
   }
@@ -190,6 +202,16 @@ struct TxtFixture : lnmake::LnMakeFixture {
     EXPECT_TRUE(sameDump(dump(), before));
     EXPECT_EQ(host::theHost().undo.names(), history);
     EXPECT_TRUE(dialogs().empty());
+  }
+
+  // A command that is refused: no change, no entry, the one message.
+  void expectRefused(const std::string& command, const std::string& message) {
+    const std::string before = dump();
+    const std::vector<std::string> history = host::theHost().undo.names();
+    run(command);
+    EXPECT_TRUE(sameDump(dump(), before));
+    EXPECT_EQ(host::theHost().undo.names(), history);
+    EXPECT_EQ(dialogs(), std::vector<std::string>{message});
   }
 
   // A failure at each of the changes a run makes leaves the exact project,

@@ -218,25 +218,14 @@ TEST_F(TxtRename, NothingToDo) {
 // A text of blanks alone, whichever blanks, has no character to name a
 // layer after: said once, naming the text layer, and nothing changed.
 TEST_F(TxtRename, ATextOfBlanksAloneIsRefusedByName) {
-  std::vector<std::u16string> texts = {u" "};
-  std::u16string all;
-  for (const tBlank& b : blanks()) {
-    texts.emplace_back(2, b.unit);
-    all.push_back(b.unit);
-  }
-  texts.push_back(all);
+  std::vector<std::u16string> texts = blankTexts();
+  texts.emplace_back(u" ");
   for (const std::u16string& text : texts) {
     SCOPED_TRACE(std::to_string(text.at(0)));
     nextCase();
     const host::Id t = addText(text, 100, 300, 100, u"Blanks");
     select({t, addGlyph(u"a")});
-    const std::string before = dump();
-    const std::vector<std::string> history = host::theHost().undo.names();
-    run("Te_Rename");
-    EXPECT_TRUE(sameDump(dump(), before));
-    EXPECT_EQ(host::theHost().undo.names(), history);
-    EXPECT_EQ(dialogs(),
-              std::vector<std::string>{"The text layer \"Blanks\" has no character to split; nothing was changed."});
+    expectRefused("Te_Rename", "The text layer \"Blanks\" has no character to split; nothing was changed.");
   }
 }
 

@@ -225,23 +225,15 @@ TEST_F(TxtSplit, ATextOfBlanksAloneIsRefusedByName) {
       {u"\u00A0\u00A0\u00A0", u"No-break",
        "The text layer \"No-break\" has no character to split; nothing was changed."},
   };
-  const std::string message = "The text layer \"Blanks\" has no character to split; nothing was changed.";
-  std::u16string all;
-  for (const tBlank& b : blanks()) {
-    cases.push_back(Case{std::u16string(3, b.unit), u"Blanks", message});
-    all.push_back(b.unit);
+  for (const std::u16string& text : blankTexts()) {
+    cases.push_back(Case{text, u"Blanks", "The text layer \"Blanks\" has no character to split; nothing was changed."});
   }
-  cases.push_back(Case{all, u"Blanks", message});
+  cases.push_back(Case{u" \t\r", u"Plain", "The text layer \"Plain\" has no character to split; nothing was changed."});
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.text.at(0)) + " " + c.message);
     nextCase();
     addText(c.text, 100, 300, 100, c.name);
-    const std::string before = dump();
-    const std::vector<std::string> history = host::theHost().undo.names();
-    run("Te_Split");
-    EXPECT_TRUE(sameDump(dump(), before));
-    EXPECT_EQ(host::theHost().undo.names(), history);
-    EXPECT_EQ(dialogs(), std::vector<std::string>{c.message});
+    expectRefused("Te_Split", c.message);
   }
 }
 

@@ -346,24 +346,13 @@ TEST_F(TxtToChars, NothingToDo) {
 // A text of blanks alone, whichever blanks, has no character to make a
 // layer of: said once, naming the layer, and nothing changed.
 TEST_F(TxtToChars, ATextOfBlanksAloneIsRefusedByName) {
-  std::vector<std::u16string> texts = {u" \r\n"};
-  std::u16string all;
-  for (const tBlank& b : blanks()) {
-    texts.emplace_back(2, b.unit);
-    all.push_back(b.unit);
-  }
-  texts.push_back(all);
+  std::vector<std::u16string> texts = blankTexts();
+  texts.emplace_back(u" \r\n");
   for (const std::u16string& text : texts) {
     SCOPED_TRACE(std::to_string(text.at(0)));
     nextCase();
     addText(text, 100, 300, 100, u"Blanks");
-    const std::string before = dump();
-    const std::vector<std::string> history = host::theHost().undo.names();
-    run("Te_TexttoCharacters");
-    EXPECT_TRUE(sameDump(dump(), before));
-    EXPECT_EQ(host::theHost().undo.names(), history);
-    EXPECT_EQ(dialogs(),
-              std::vector<std::string>{"The text layer \"Blanks\" has no character to split; nothing was changed."});
+    expectRefused("Te_TexttoCharacters", "The text layer \"Blanks\" has no character to split; nothing was changed.");
   }
 }
 

@@ -624,13 +624,7 @@ TEST_F(UiWriteOn, NothingToWriteOnIsRefusedByName) {
       {"a shape layer without paths", u"",
        "Not made, left as they were:\n\"Nothing drawn\": The layer has no path to write on."},
   };
-  // A text of blanks alone, whichever blanks.
-  std::u16string all;
-  for (const tBlank& b : blanks()) {
-    cases.push_back(Case{b.what, std::u16string(2, b.unit), noCharacter});
-    all.push_back(b.unit);
-  }
-  cases.push_back(Case{"every blank", all, noCharacter});
+  for (const std::u16string& text : blankTexts()) cases.push_back(Case{"a text of blanks alone", text, noCharacter});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     nextCase();
