@@ -14,7 +14,6 @@
 #include "suites/DynamicStream.h"
 #include "suites/Layer.h"
 #include "txt/fTxtSplit.h"
-#include "txt/fTxtUtil.h"
 
 namespace {
 
@@ -139,11 +138,11 @@ A_Err fTxtRenameAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
     if (isShape) shapes.push_back(layer);
   }
   if (!text || shapes.empty()) return A_Err_NONE;
-  // Without a visible character the split makes nothing, and the selection
-  // it leaves would be the text layer itself.
+  // An empty text has nothing to split; one of blanks alone the split
+  // refuses, naming the layer.
   std::u16string str;
   fThrowIf(fGetTxt(suites, pluginId, text, time, str));
-  if (!fTxtHasVisibleUnit(str)) return A_Err_NONE;
+  if (str.empty()) return A_Err_NONE;
 
   const AEGP_LayerSuite15* ls = suites.Get<AEGP_LayerSuite15>();
   A_long minIdx = INT_MAX;

@@ -141,7 +141,12 @@ void fTxtSplitBy(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::uint8_t
   if (!isText) return;
   std::u16string str;
   fThrowIf(fGetTxt(suites, pluginId, text, time, str));
-  if (!fTxtHasVisibleUnit(str)) return;
+  if (str.empty()) return;
+  const auto refuse = [&] {
+    throw tRefused("The text layer \"" + fGetLyrNm8(suites, pluginId, text) + "\" has no character to " + task +
+                   "; nothing was changed.");
+  };
+  if (!fTxtHasVisibleUnit(str)) refuse();
 
   fThrowIf(fSelectLyr(suites, pluginId, comp, text));
   fThrowIf(suites.Get<AEGP_CommandSuite1>()->AEGP_DoCommand(SV_HOST_CMD_SHAPES_FROM_TEXT));
@@ -154,15 +159,19 @@ void fTxtSplitBy(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::uint8_t
   {
     tSt top(suites);
     fThrowIf(fGetRootProp(suites, pluginId, outlines, top));
+    // The host gives some blanks a group of their own (an empty one for a
+    // no-break space); they make no layer, as a space makes none.
+    fTxtDeleteChildren(suites, pluginId, top, [&](int, tSt& group) {
+      std::u16string name;
+      fThrowIf(fGetStrmNm(suites, pluginId, group, name));
+      return name.size() == 1 && fTxtIsBlankUnit(name.front());
+    });
     fThrowIf(ds->AEGP_GetNumStreamsInGroup(top.stream, &n));
-    // Only characters the host draws without outlines: as blanks, with no
-    // group (nothing to name), or with an empty one (nothing to draw).
+    // Only characters the host draws without outlines: nothing to name or
+    // draw.
     std::vector<tSt> paths;
     fThrowIf(fGetPathProps(suites, pluginId, outlines, paths));
-    if (paths.empty()) {
-      throw tRefused("The text layer \"" + fGetLyrNm8(suites, pluginId, text) + "\" has no character to " + task +
-                     "; nothing was changed.");
-    }
+    if (paths.empty()) refuse();
     fTxtFixWinding(suites, pluginId, comp, outlines, time, top);
   }
 

@@ -20,13 +20,14 @@ void fTxtSplitAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
 // a text with no character the host draws an outline for is refused as
 // having no character to do that to.
 void fTxtSplitAcFor(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const char* task);
-// Splits the active layer when it is a text layer with a visible character
-// and leaves the character layers (with splitIntoParts, all part layers)
-// selected. direction is read only with splitIntoParts; its automatic flag
-// is resolved per character. A text whose characters all come without an
-// outline is refused (a tRefused naming the layer and `task`). Host
-// failures are thrown, a host result the split cannot use as a standard
-// exception.
+// Splits the active layer when it is a text layer with a character and
+// leaves the character layers (with splitIntoParts, all part layers)
+// selected; a blank (fTxtIsBlankUnit) makes no layer, whether the host gives
+// it a group or not. direction is read only with splitIntoParts; its
+// automatic flag is resolved per character. A text of blanks alone, or whose
+// characters all come without an outline, is refused (a tRefused naming the
+// layer and `task`); an empty text is nothing to do. Host failures are
+// thrown, a host result the split cannot use as a standard exception.
 void fTxtSplitAcAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::uint8_t mergePoints,
                    std::uint8_t splitIntoParts, tDirCond* direction, const char* task = "split");
 // The outlines layer holding `count` character groups made into one layer per

@@ -160,13 +160,6 @@ bool fTxtKeepOneChar(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_Com
   return true;
 }
 
-// Units the host draws as it draws blanks, with no outline group: besides
-// the blank units, controls and the line and paragraph separators.
-bool fTxtIsBlankChar(char16_t unit) {
-  return fTxtIsBlankUnit(unit) || unit < 0x20 || (unit >= 0x7F && unit < 0xA0) || unit == 0x2028 ||
-         unit == 0x2029;
-}
-
 }  // namespace
 
 void fTxtTxtToCharsAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
@@ -187,14 +180,13 @@ void fTxtTxtToCharsAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
   std::vector<std::size_t> places;
   std::size_t place = 0;
   for (std::size_t i = 0; i < str.size(); i += fCharSize(str, i), ++place) {
-    if (!fTxtIsBlankChar(str.at(i))) {
+    if (!fTxtIsBlankUnit(str.at(i))) {
       chars.push_back(str.substr(i, fCharSize(str, i)));
       places.push_back(place);
     }
   }
-  // Without a visible character the split makes nothing, and its selection
-  // would still be the text layer itself.
-  if (chars.empty()) return;
+  // A text of blanks alone the split refuses, naming the layer.
+  if (str.empty()) return;
 
   fTxtSplitAcAc(suites, pluginId, 0, 0, nullptr);
   std::vector<AEGP_LayerH> temps;

@@ -1,11 +1,6 @@
 #include "txt/fTxtUtil.h"
 
-#include <regex>
-
 #include "kwLib/host/kwLib_AEGP1.h"
-#include "kwLib/geo/kwLib_Encode1.h"
-#include "kwLib/geo/kwLib_Regex1.h"
-#include "kwLib/geo/kwLib_String1.h"
 #include "suites/DynamicStream.h"
 #include "suites/Layer.h"
 
@@ -33,9 +28,15 @@ void fTxtDeleteChildren(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& 
 }
 
 bool fTxtIsBlankUnit(char16_t unit) {
-  // Each unit on its own, as UTF-8: a lone surrogate is no blank.
-  static const std::regex blank = fRegex("\\s|\xE3\x80\x80");
-  return std::regex_match(f16To8(std::u16string(1, unit)), blank);
+  if (unit < 0x20 || (unit >= 0x7F && unit < 0xA0)) return true;
+  if (unit >= 0x2000 && unit <= 0x200D) return true;
+  switch (unit) {
+    case 0x20: case 0xA0: case 0x1680: case 0x180E: case 0x2028: case 0x2029: case 0x202F: case 0x205F:
+    case 0x2060: case 0x3000: case 0xFEFF:
+      return true;
+    default:
+      return false;
+  }
 }
 
 bool fTxtHasVisibleUnit(const std::u16string& text) {

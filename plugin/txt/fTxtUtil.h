@@ -22,8 +22,13 @@ void fTxtDupLyrs(AEGP_SuiteHandler& suites, AEGP_LayerH layer, int count, std::v
 void fTxtDeleteChildren(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& group,
                         const std::function<bool(int, tSt&)>& drop);
 
-// A UTF-16 unit the text commands treat as blank: the six ASCII white-space
-// characters and the ideographic space.
+// A UTF-16 unit the text commands treat as a blank, as they treat a space
+// (no layer of its own, wherever it stands): the controls (U+0000-U+001F,
+// U+007F-U+009F: tab, line feed, carriage return, ...), every space
+// separator (U+0020, U+00A0, U+1680, U+2000-U+200A, U+202F, U+205F,
+// U+3000), the line and paragraph separators (U+2028, U+2029) and the
+// characters that draw nothing but join or part others (U+180E, U+200B,
+// U+200C, U+200D, U+2060, U+FEFF).
 bool fTxtIsBlankUnit(char16_t unit);
 
 // The text has a unit that is not blank.

@@ -17,7 +17,8 @@
 
 namespace {
 
-// A character the host draws without outlines (a no-break space, a joiner)
+// A character the host draws without outlines that is no blank (an
+// invisible operator, a variation selector; the split leaves blanks out)
 // has nothing to write on: its layer goes, as a blank gets none. A text of
 // such characters only the split has refused.
 void fUiDropOutlineless(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp) {

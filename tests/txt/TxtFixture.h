@@ -45,6 +45,52 @@ struct TxtFixture : lnmake::LnMakeFixture {
     return layer;
   }
 
+  // One character of every kind the text commands treat as a space.
+  struct tBlank {
+    const char* what;
+    char16_t unit;
+  };
+  static const std::vector<tBlank>& blanks() {
+    static const std::vector<tBlank> all = {
+        {"space", 0x20},
+        {"tab", 0x09},
+        {"line feed", 0x0A},
+        {"carriage return", 0x0D},
+        {"next line", 0x85},
+        {"no-break space", 0xA0},
+        {"Ogham space mark", 0x1680},
+        {"Mongolian vowel separator", 0x180E},
+        {"en space", 0x2002},
+        {"em space", 0x2003},
+        {"figure space", 0x2007},
+        {"thin space", 0x2009},
+        {"hair space", 0x200A},
+        {"zero-width space", 0x200B},
+        {"zero-width non-joiner", 0x200C},
+        {"zero-width joiner", 0x200D},
+        {"line separator", 0x2028},
+        {"paragraph separator", 0x2029},
+        {"narrow no-break space", 0x202F},
+        {"medium mathematical space", 0x205F},
+        {"word joiner", 0x2060},
+        {"ideographic space", 0x3000},
+        {"zero-width no-break space", 0xFEFF},
+    };
+    return all;
+  }
+
+  // Texts of blanks alone: two of each kind, then one of every kind.
+  static std::vector<std::u16string> blankTexts() {
+    std::vector<std::u16string> texts;
+    std::u16string all;
+    for (const tBlank& b : blanks()) {
+      texts.emplace_back(2, b.unit);
+      all.push_back(b.unit);
+    }
+    texts.push_back(all);
+    return texts;
+  }
+
   std::vector<host::Id> layers() const {
     return host::findComp(project(), comp)->layers;
   }
@@ -156,6 +202,16 @@ struct TxtFixture : lnmake::LnMakeFixture {
     EXPECT_TRUE(sameDump(dump(), before));
     EXPECT_EQ(host::theHost().undo.names(), history);
     EXPECT_TRUE(dialogs().empty());
+  }
+
+  // A command that is refused: no change, no entry, the one message.
+  void expectRefused(const std::string& command, const std::string& message) {
+    const std::string before = dump();
+    const std::vector<std::string> history = host::theHost().undo.names();
+    run(command);
+    EXPECT_TRUE(sameDump(dump(), before));
+    EXPECT_EQ(host::theHost().undo.names(), history);
+    EXPECT_EQ(dialogs(), std::vector<std::string>{message});
   }
 
   // A failure at each of the changes a run makes leaves the exact project,

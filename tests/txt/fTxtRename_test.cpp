@@ -52,7 +52,7 @@ TEST_F(TxtRename, LayersTakeTheirCharactersNamesAndOrder) {
     std::vector<std::u16string> letters;     // each matched one's path and group names
     std::vector<int> order;                  // the made layers top down from the block's start
   };
-  const Case cases[] = {
+  std::vector<Case> cases = {
       {"two letters drawn in the wrong order", u"AB", {1, 0}, {u"B", u"A"}, {u"B", u"A"}, {1, 0}},
       {"a repeated letter takes its running number", u"ABA", {2, 1}, {u"A (2)", u"B"}, {u"A", u"B"}, {1, 0}},
       {"a layer over no character keeps its name and goes last", u"AB", {-1, 1, 0},
@@ -60,6 +60,10 @@ TEST_F(TxtRename, LayersTakeTheirCharactersNamesAndOrder) {
       // Its first unit alone would be half a character: the name would be corrupt.
       {"a character of two units names paths whole", u"x\U0001F600", {1}, {u"\U0001F600"}, {u"\U0001F600"}, {0}},
   };
+  // A blank of any kind between the letters is a character of none.
+  for (const tBlank& b : blanks()) {
+    cases.push_back(Case{b.what, std::u16string{u'A', b.unit, u'B'}, {2, 0}, {u"B", u"A"}, {u"B", u"A"}, {1, 0}});
+  }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     nextCase();
@@ -200,7 +204,7 @@ TEST_F(TxtRename, NothingToDo) {
   const Case cases[] = {
       {"no text layer selected", [&] { select({addGlyph(u"a")}); }},
       {"no shape layer selected", [&] { addGlyph(u"a"); select({addText(u"a")}); }},
-      {"a blank text", [&] { const host::Id t = addText(u" "); select({t, addGlyph(u"a")}); }},
+      {"an empty text", [&] { const host::Id t = addText(u""); select({t, addGlyph(u"a")}); }},
       {"nothing selected", [&] { addText(u"a"); select({}); }},
   };
   for (const Case& c : cases) {
@@ -208,6 +212,20 @@ TEST_F(TxtRename, NothingToDo) {
     nextCase();
     c.load();
     expectNothingDone("Te_Rename");
+  }
+}
+
+// A text of blanks alone, whichever blanks, has no character to name a
+// layer after: said once, naming the text layer, and nothing changed.
+TEST_F(TxtRename, ATextOfBlanksAloneIsRefusedByName) {
+  std::vector<std::u16string> texts = blankTexts();
+  texts.emplace_back(u" ");
+  for (const std::u16string& text : texts) {
+    SCOPED_TRACE(std::to_string(text.at(0)));
+    nextCase();
+    const host::Id t = addText(text, 100, 300, 100, u"Blanks");
+    select({t, addGlyph(u"a")});
+    expectRefused("Te_Rename", "The text layer \"Blanks\" has no character to split; nothing was changed.");
   }
 }
 

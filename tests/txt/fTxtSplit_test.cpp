@@ -200,7 +200,6 @@ TEST_F(TxtSplit, NothingToSplit) {
   const Case cases[] = {
       {"no active layer", [&] { addText(u"ab"); select({}); }},
       {"a shape layer active", [&] { select({addGlyph(u"a")}); }},
-      {"only blanks", [&] { addText(u" \t\r"); }},
       {"empty text", [&] { addText(u""); }},
   };
   for (const Case& c : cases) {
@@ -211,43 +210,93 @@ TEST_F(TxtSplit, NothingToSplit) {
   }
 }
 
-// Characters the host draws without outlines make no outline group (em
-// spaces) or an empty one (no-break spaces): nothing can be named or drawn,
-// and the split says so, naming the layer, in plain words (no type name
-// under them) instead of failing on a missing group or making empty layers.
-TEST_F(TxtSplit, OnlyHostBlanksIsRefusedWithAMessage) {
+// A text of blanks alone, whichever blanks (the host makes no outline group
+// for an em space, an empty one for a no-break space): nothing can be named
+// or drawn, and the split says so, naming the layer, in plain words (no type
+// name under them) instead of failing on a missing group or making empty
+// layers.
+TEST_F(TxtSplit, ATextOfBlanksAloneIsRefusedByName) {
   struct Case {
     std::u16string text, name;
     std::string message;
   };
-  const Case cases[] = {
+  std::vector<Case> cases = {
       {u"\u2003\u2003", u"Em spaces", "The text layer \"Em spaces\" has no character to split; nothing was changed."},
       {u"\u00A0\u00A0\u00A0", u"No-break",
        "The text layer \"No-break\" has no character to split; nothing was changed."},
   };
+  for (const std::u16string& text : blankTexts()) {
+    cases.push_back(Case{text, u"Blanks", "The text layer \"Blanks\" has no character to split; nothing was changed."});
+  }
+  cases.push_back(Case{u" \t\r", u"Plain", "The text layer \"Plain\" has no character to split; nothing was changed."});
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.message);
+    SCOPED_TRACE(std::to_string(c.text.at(0)) + " " + c.message);
     nextCase();
     addText(c.text, 100, 300, 100, c.name);
-    const std::string before = dump();
-    const std::vector<std::string> history = host::theHost().undo.names();
-    run("Te_Split");
-    EXPECT_TRUE(sameDump(dump(), before));
-    EXPECT_EQ(host::theHost().undo.names(), history);
-    EXPECT_EQ(dialogs(), std::vector<std::string>{c.message});
+    expectRefused("Te_Split", c.message);
   }
 }
 
-// A no-break space is a character without outlines: its layer holds an
-// empty group and the merge leaves it alone.
-TEST_F(TxtSplit, ANoBreakSpaceMakesAnEmptyLayer) {
-  addText(u"a\u00A0b");
-  setOption("Te_MergePoints", "true");
-  run("Te_Split");
-  ASSERT_TRUE(dialogs().empty()) << dialogs().front();
-  const std::vector<host::Id> made = selectedLayers();
-  ASSERT_EQ(namesOf(made), (std::vector<std::u16string>{u"a", u"\u00A0", u"b"}));
-  EXPECT_TRUE(shapeOutlines(made.at(1)).empty());
+// Every blank, wherever it stands, is skipped as a space is: no layer of its
+// own (the host gives some of them an empty group), and the other
+// characters' layers are those of the text with spaces in its blanks' places
+// (each layer is centred on its character, so a blank's width drops out).
+TEST_F(TxtSplit, EveryBlankIsSkippedAsASpaceIs) {
+  struct tMade {
+    std::u16string name;
+    std::vector<host::PathShape> paths;  // in layer space
+  };
+  const auto split = [&](const std::u16string& text) {
+    nextCase();
+    addText(text);
+    setOption("Te_MergePoints", "true");
+    run("Te_Split");
+    EXPECT_TRUE(dialogs().empty()) << (dialogs().empty() ? "" : dialogs().front());
+    std::vector<tMade> made;
+    for (host::Id l : selectedLayers()) {
+      made.push_back(tMade{nameOf(l), {}});
+      for (const host::LayerPath& lp : host::visiblePaths(project(), l, host::Time{0, 1})) {
+        made.back().paths.push_back(lp.shape);
+      }
+    }
+    return made;
+  };
+  const auto near = [](double a, double b) { return std::abs(a - b) < 1e-6; };
+  for (const std::u16string pattern : {u"a_b", u"_ab", u"ab_", u"a__b"}) {
+    std::u16string spaced = pattern;
+    std::replace(spaced.begin(), spaced.end(), u'_', u' ');
+    const std::vector<tMade> want = split(spaced);
+    ASSERT_EQ(want.size(), 2u);
+    for (const tBlank& b : blanks()) {
+      SCOPED_TRACE(std::string(b.what) + " in \"" + ascii(spaced) + "\"");
+      std::u16string text = pattern;
+      std::replace(text.begin(), text.end(), u'_', b.unit);
+      const std::vector<tMade> got = split(text);
+      std::vector<std::u16string> names;
+      for (const tMade& m : got) names.push_back(m.name);
+      EXPECT_EQ(names, (std::vector<std::u16string>{u"a", u"b"}));
+      // Each character's layer as the spaced text's, vertex for vertex
+      // (their order too: the outlines run the same way round).
+      for (const tMade& w : want) {
+        const auto g = std::find_if(got.begin(), got.end(), [&](const tMade& m) { return m.name == w.name; });
+        if (g == got.end()) continue;
+        SCOPED_TRACE(ascii(w.name));
+        ASSERT_EQ(g->paths.size(), w.paths.size());
+        for (std::size_t i = 0; i < w.paths.size(); ++i) {
+          const host::PathShape &gp = g->paths.at(i), &wp = w.paths.at(i);
+          ASSERT_EQ(gp.vertices.size(), wp.vertices.size()) << i;
+          EXPECT_EQ(gp.open, wp.open);
+          bool same = true;
+          for (std::size_t j = 0; j < gp.vertices.size(); ++j) {
+            const host::Vertex &gv = gp.vertices.at(j), &wv = wp.vertices.at(j);
+            same = same && near(gv.x, wv.x) && near(gv.y, wv.y) && near(gv.inX, wv.inX) && near(gv.inY, wv.inY) &&
+                   near(gv.outX, wv.outX) && near(gv.outY, wv.outY);
+          }
+          EXPECT_TRUE(same) << "path " << i;
+        }
+      }
+    }
+  }
 }
 
 TEST_F(TxtSplit, AFailureAtAnyChangeLeavesNoTrace) {

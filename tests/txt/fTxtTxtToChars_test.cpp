@@ -3,7 +3,11 @@
 // split gone.
 #include <gtest/gtest.h>
 
+#include "host/Driver.h"
+#include "host/Host.h"
+#include "host/commands/EditCommands.h"
 #include "host/model/Values.h"
+#include "suites/Command.h"
 #include "support/SeenAtTimes.h"
 #include "txt/TxtFixture.h"
 
@@ -47,16 +51,20 @@ TEST_F(TxtToChars, OneTextLayerPerVisibleCharacterInItsStyleAndPlace) {
     std::vector<std::size_t> units;  // the unit each new layer holds, top down
     bool transformed;
   };
-  const Case cases[] = {
+  std::vector<Case> cases = {
       {"a blank makes none", u"Hi you", {0, 1, 3, 4, 5}, false},
       {"a line break makes none; the second line stays below", u"ab\rcd", {0, 1, 3, 4}, false},
-      {"a no-break space is a character", u"a\u00A0b", {0, 1, 2}, false},
       {"repeated letters keep bare names", u"aa", {0, 1}, false},
       {"a surrogate pair is one character", u"a\U0001F600b", {0, 1, 3}, false},
       {"a line separator and a control make none", u"a\u2028b\u0001c", {0, 2, 4}, false},
       {"a NUL is a control: none, the text after it read on", std::u16string(u"a\0b", 3), {0, 2}, false},
       {"scaled, rotated and parented", u"Tx", {0, 1}, true},
   };
+  // Every blank makes none, as a space makes none, wherever it stands.
+  for (const tBlank& b : blanks()) {
+    cases.push_back(Case{b.what, std::u16string{u'a', b.unit, u'b'}, {0, 2}, false});
+    cases.push_back(Case{b.what, std::u16string{b.unit, u'H', b.unit, b.unit, u'i', b.unit}, {1, 4}, false});
+  }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     nextCase();
@@ -173,11 +181,24 @@ TEST_F(TxtToChars, AMovingTextStaysInPlaceAtEveryTime) {
   }
 }
 
-// A character the blank test counts but the host draws as a blank (an em
-// space) cannot be paired with its place: refused in plain words naming the
-// layer (no type name under them), nothing changed.
+// A character that is no blank but that the host draws as one cannot be
+// paired with its place: refused in plain words naming the layer (no type
+// name under them), nothing changed. Here a host that makes no group for a
+// soft hyphen inside a line, as a text engine shows none there.
 TEST_F(TxtToChars, CharactersThatDoNotPairUpAreRefused) {
-  addText(u"a\u2003b", 100, 300, 100, u"Spaced");
+  host::registerHostCommand(SV_HOST_CMD_SHAPES_FROM_TEXT, [this]() -> A_Err {
+    if (const A_Err err = host::markChange("Create Shapes from Text")) return err;
+    host::Project& p = project();
+    if (!host::createShapesFromText(p)) return A_Err_NONE;
+    const host::Id outlines = host::findComp(p, comp)->selection.at(0).layer;
+    const host::Id contents = host::childAt(p, host::findLayer(p, outlines)->root, 1);
+    const std::vector<host::Id> groups = host::findProp(p, contents)->children;
+    for (const host::Id group : groups) {
+      if (host::findProp(p, group)->name == u"\u00AD") host::deleteProperty(p, group);
+    }
+    return A_Err_NONE;
+  });
+  addText(u"a\u00ADb", 100, 300, 100, u"Spaced");
   const std::string before = dump();
   const std::vector<std::string> history = host::theHost().undo.names();
   run("Te_TexttoCharacters");
@@ -311,7 +332,7 @@ TEST_F(TxtToChars, NothingToDo) {
   const Case cases[] = {
       {"no active layer", [&] { addText(u"ab"); select({}); }},
       {"a shape layer active", [&] { select({addGlyph(u"a")}); }},
-      {"only blanks", [&] { addText(u" \r\n"); }},
+      {"an empty text", [&] { addText(u""); }},
       {"two layers selected", [&] { select({addText(u"ab"), addText(u"cd")}); }},
   };
   for (const Case& c : cases) {
@@ -319,6 +340,19 @@ TEST_F(TxtToChars, NothingToDo) {
     nextCase();
     c.load();
     expectNothingDone("Te_TexttoCharacters");
+  }
+}
+
+// A text of blanks alone, whichever blanks, has no character to make a
+// layer of: said once, naming the layer, and nothing changed.
+TEST_F(TxtToChars, ATextOfBlanksAloneIsRefusedByName) {
+  std::vector<std::u16string> texts = blankTexts();
+  texts.emplace_back(u" \r\n");
+  for (const std::u16string& text : texts) {
+    SCOPED_TRACE(std::to_string(text.at(0)));
+    nextCase();
+    addText(text, 100, 300, 100, u"Blanks");
+    expectRefused("Te_TexttoCharacters", "The text layer \"Blanks\" has no character to split; nothing was changed.");
   }
 }
 

@@ -81,6 +81,7 @@ TEST_F(UiWriteOn, AWordAndASentenceBecomeSequencedStrokeLayers) {
       // Characters without outlines make no layer, as blanks make none.
       {u"Hi\u00A0go", {"H", "i", "g", "o"}},
       {u"H\u200Di", {"H", "i"}},
+      {u"H\u2061i", {"H", "i"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(ascii(c.text));
@@ -534,13 +535,33 @@ TEST_F(UiWriteOn, NothingToDo) {
   const Case cases[] = {
       {"nothing selected", [&] { addText(u"ab"); select({}); }},
       {"two text layers: neither is split", [&] { select({addText(u"ab"), addText(u"cd")}); }},
-      {"a blank text", [&] { addText(u"  "); }},
+      {"an empty text", [&] { addText(u""); }},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     nextCase();
     c.load();
     expectNothingDone("Gl_Writeon");
+  }
+}
+
+// A blank of any kind, wherever it stands, makes no stroke, as a space
+// makes none; the characters around it are written and sequenced.
+TEST_F(UiWriteOn, EveryBlankMakesNoStroke) {
+  for (const tBlank& b : blanks()) {
+    for (const std::u16string& text : {std::u16string{u'i', b.unit, u'l'}, std::u16string{b.unit, u'i', u'l', b.unit}}) {
+      SCOPED_TRACE(std::string(b.what) + (text.at(0) == u'i' ? " inside" : " around"));
+      nextCase();
+      addText(text, 40, 250, 100);
+      run("Gl_Writeon");
+      ASSERT_TRUE(dialogs().empty()) << dialogs().front();
+      std::vector<std::string> seen;
+      for (host::Id l : selectedLayers()) {
+        EXPECT_TRUE(made(l));
+        if (seen.empty() || seen.back() != key(l)) seen.push_back(key(l));
+      }
+      EXPECT_EQ(seen, (std::vector<std::string>{"i", "l"}));
+    }
   }
 }
 
@@ -613,12 +634,13 @@ TEST_F(UiWriteOn, NothingToWriteOnIsRefusedByName) {
     std::string message;
   };
   const std::string noCharacter = "The text layer \"Text\" has no character to write on; nothing was changed.";
-  const Case cases[] = {
+  std::vector<Case> cases = {
       {"a text without outlines", u"\u00A0", noCharacter},
       {"a text of em spaces", u"\u2003\u2003", noCharacter},
       {"a shape layer without paths", u"",
        "Not made, left as they were:\n\"Nothing drawn\": The layer has no path to write on."},
   };
+  for (const std::u16string& text : blankTexts()) cases.push_back(Case{"a text of blanks alone", text, noCharacter});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     nextCase();
