@@ -18,8 +18,6 @@ namespace {
 constexpr const char* SV_MSG_ONE_EDGE =
     "Not connected, left as it was (both vertices of a two-vertex path make one edge; connect needs two edges "
     "of one path, or one edge on each of two paths): ";
-constexpr const char* SV_MSG_FLAT =
-    "Not connected, left as they were (a closed path keeps at least three vertices and an area): ";
 
 double fGetPolyArea(const std::vector<tVio>& v) {
   double area = 0.0;
@@ -164,16 +162,8 @@ void fPathConnectAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vect
   }
   // A piece without an area shows nothing: what the outlines held there
   // would be lost (coincident or collinear vertices between the edges).
-  const bool hadArea =
-      std::any_of(outlines.begin(), outlines.end(), [](const std::vector<tVio>& o) { return !fGetIsFlatOutline(o); });
-  if (hadArea && std::any_of(made.begin(), made.end(), fGetIsFlatOutline)) {
-    std::string labels;
-    for (tSt& path : paths) fAddPathLabel(suites, pluginId, layer, path, labels);
-    fThrowIf(suites.Get<AEGP_UtilitySuite7>()->AEGP_ReportInfo(pluginId, (SV_MSG_FLAT + labels).c_str()));
-    return;
-  }
-  if (fRefuseKeyedPaths(suites, pluginId, layer, paths, "connected")) return;
   std::vector<tSt*> replaced = fGetPathPtrs(paths, paths.size());
+  if (fRefuseLossyChange(suites, pluginId, layer, replaced, outlines, made, "connected")) return;
   fThrowIf(fMakeDeleteMoveSelectPathProps(suites, pluginId, replaced, made, comp, time));
 }
 

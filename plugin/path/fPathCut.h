@@ -14,6 +14,7 @@
 #include "AE_Types.h"
 #include "kwLib/host/kwLib_AEGP1.h"
 #include "path/fPathCutGet.h"
+#include "path/fPathSel.h"
 
 // The command wrapper (undo group "SV_Path_Cut"). Failures are thrown.
 [[nodiscard]] A_Err fPathCut(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
@@ -24,15 +25,16 @@ void fPathCutManual(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vect
                     std::vector<tSt>& paths, std::vector<int>* counts, A_Boolean sameParent, A_Boolean found,
                     double number);
 
-// One kind of cut each, computed and written; an empty result writes
-// nothing. Missing outlines or paths: std::out_of_range.
-void fPathCutOne(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, const A_Time& time,
-                 const tVioss& outlines, const std::vector<std::vector<int>>& idxss, std::vector<tSt>& paths,
-                 std::uint8_t smooth);
-void fPathCutTwo(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, const A_Time& time,
-                 const tVioss& outlines, const std::vector<std::vector<int>>& idxss, std::vector<tSt>& paths,
-                 std::uint8_t smooth);
-void fPathCutTraverse(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, const A_Time& time,
+// One kind of cut each, computed and written in the env's layer,
+// composition and time; an empty result writes nothing, and a result that
+// would leave a closed path without area where the replaced paths had one,
+// or replace a keyed path, is shown by name and not written. Missing
+// outlines or paths: std::out_of_range.
+void fPathCutOne(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const tPathVtxEnv& env, const tVioss& outlines,
+                 const std::vector<std::vector<int>>& idxss, std::vector<tSt>& paths, std::uint8_t smooth);
+void fPathCutTwo(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const tPathVtxEnv& env, const tVioss& outlines,
+                 const std::vector<std::vector<int>>& idxss, std::vector<tSt>& paths, std::uint8_t smooth);
+void fPathCutTraverse(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const tPathVtxEnv& env,
                       const tVioss& outlines, const tVioss& selected, std::vector<tSt>& paths, std::uint8_t smooth);
-void fPathCutX(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, const A_Time& time,
-               const tVioss& outlines, const tVioss& selected, std::vector<tSt>& paths, std::uint8_t smooth);
+void fPathCutX(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const tPathVtxEnv& env, const tVioss& outlines,
+               const tVioss& selected, std::vector<tSt>& paths, std::uint8_t smooth);

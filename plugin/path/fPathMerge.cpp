@@ -61,6 +61,24 @@ bool fGetIsMergedTooFar(const std::vector<tVio>& before, const std::vector<tVio>
   return after.size() < 3 || (fGetIsFlatOutline(after) && !fGetIsFlatOutline(before));
 }
 
+// Paths chosen whole (every vertex reads as chosen): merged, each would be
+// one vertex. Named with the reason; nothing changes.
+void fReportMergedWhole(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<tSt>& whole) {
+  AEGP_LayerH layer = nullptr;
+  AEGP_CompH comp = nullptr;
+  A_Time time{0, 1};
+  fThrowIf(fGetActLyrCmpTime(suites, layer, comp, time));
+  if (!layer || !comp) return;
+  std::string labels;
+  for (tSt& path : whole) {
+    std::vector<tVio> vios;
+    fThrowIf(fGetVios(suites, pluginId, path, time, vios));
+    if (vios.size() >= 2) fAddPathLabel(suites, pluginId, layer, path, labels);
+  }
+  if (labels.empty()) return;
+  fThrowIf(suites.Get<AEGP_UtilitySuite7>()->AEGP_ReportInfo(pluginId, (SV_MSG_TOO_FEW_LEFT + labels).c_str()));
+}
+
 }  // namespace
 
 void fPathMergeDistance(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<std::vector<int>>&,
@@ -138,12 +156,21 @@ A_Err fPathMerge(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
   std::vector<std::vector<int>> idxss;
   std::vector<tSt> paths;
   bool sameParent = false, found = false;
-  fThrowIf(fGetPathVtxSel(suites, pluginId, idxss, paths, sameParent, found));
+  std::vector<tSt> whole;
+  fThrowIf(fGetPathVtxSel(suites, pluginId, idxss, paths, sameParent, found, false, &whole));
   A_Boolean byDistance = 0;
   fThrowIf(fGetUiCheckBool(suites, pluginId, SV_NAME_SETTINGS, "Pa_MergebyDistance", byDistance));
   if (!byDistance) {
-    return fTryCatch(suites, pluginId, "SV_Path_Merge", fPathMergeSel, idxss, paths, nullptr, sameParent, found,
-                     -1.0);
+    const auto merge = [&whole](AEGP_SuiteHandler& s, AEGP_PluginID id, std::vector<std::vector<int>>& ix,
+                                std::vector<tSt>& ps, std::vector<int>* counts, A_Boolean same, A_Boolean fd,
+                                double number) {
+      if (!fd && !whole.empty()) {
+        fReportMergedWhole(s, id, whole);
+        return;
+      }
+      fPathMergeSel(s, id, ix, ps, counts, same, fd, number);
+    };
+    return fTryCatch(suites, pluginId, "SV_Path_Merge", merge, idxss, paths, nullptr, sameParent, found, -1.0);
   }
   double distance = 0.0;
   const auto read = [&](AEGP_SuiteHandler& s, AEGP_PluginID id) { distance = fGetMergeDistance(s, id); };

@@ -257,8 +257,8 @@ void fPathReapAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<
   tVioss result;
   fPathReapGet(outlines, selected, env.smooth, ccw, nullptr, result, &others);
   if (result.empty()) return;
-  if (fRefuseKeyedPaths(suites, pluginId, env.layer, paths, "reaped")) return;
   std::vector<tSt*> replaced = fGetPathPtrs(paths, paths.size());
+  if (fRefuseLossyChange(suites, pluginId, env.layer, replaced, outlines, result, "reaped")) return;
   fThrowIf(fMakeDeleteMoveSelectPathProps(suites, pluginId, replaced, result, env.comp, env.time));
 }
 

@@ -9,7 +9,8 @@
 #include "util/fUtilMerge.h"
 
 A_Err fGetPathVtxSel(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<std::vector<int>>& idxss,
-                     std::vector<tSt>& paths, bool& sameParent, bool& found, bool keepTwo) {
+                     std::vector<tSt>& paths, bool& sameParent, bool& found, bool keepTwo,
+                     std::vector<tSt>* whole) {
   std::vector<std::vector<int>> allIdxss;
   std::vector<tSt> allPaths;
   std::vector<int> counts;
@@ -17,7 +18,10 @@ A_Err fGetPathVtxSel(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vec
   if (err || !found) return err;
   for (std::size_t k = 0; k < allIdxss.size(); ++k) {
     const int count = counts.at(k);
-    if (static_cast<long long>(allIdxss[k].size()) >= count && !(keepTwo && count == 2)) continue;
+    if (static_cast<long long>(allIdxss[k].size()) >= count && !(keepTwo && count == 2)) {
+      if (whole) whole->push_back(std::move(allPaths.at(k)));
+      continue;
+    }
     idxss.push_back(std::move(allIdxss[k]));
     paths.push_back(std::move(allPaths.at(k)));
   }

@@ -19,10 +19,11 @@ constexpr const char* SV_NAME_SMOOTH_EDGES = "Pa_SmoothEdges";
 // path group selected without vertices reads) takes no part: a cut through
 // every vertex of an outline would destroy it. `found` is cleared when no
 // path with chosen vertices remains. With `keepTwo`, a path of two vertices
-// chosen whole stays: both its vertices are the one edge it has. Returns the
-// first host error.
+// chosen whole stays: both its vertices are the one edge it has. The paths
+// chosen whole go to `whole` when given. Returns the first host error.
 [[nodiscard]] A_Err fGetPathVtxSel(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<std::vector<int>>& idxss,
-                     std::vector<tSt>& paths, bool& sameParent, bool& found, bool keepTwo = false);
+                     std::vector<tSt>& paths, bool& sameParent, bool& found, bool keepTwo = false,
+                     std::vector<tSt>* whole = nullptr);
 
 // Reads the selection and runs the action through the selection form of the
 // runner under undoName; returns the runner's code. A failed read is thrown.

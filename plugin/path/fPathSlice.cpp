@@ -13,6 +13,7 @@
 #include "path/fPathSel.h"
 #include "path/fPathUser.h"
 #include "suites/DynamicStream.h"
+#include "suites/Utility.h"
 #include "util/fUtilMerge.h"
 
 namespace {
@@ -225,6 +226,7 @@ void fPathSliceAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector
   int own = -1, pos = -1;
   fThrowIf(fGetPropIdx(suites, pluginId, path, own));
   tPathOwner owner{env.layer};
+  tVioss keyed(siblings.size());  // the keyed outlines the ray passes, at their places
   for (std::size_t k = 0; k < siblings.size(); ++k) {
     int at = -1;
     fThrowIf(fGetPropIdx(suites, pluginId, siblings[k], at));
@@ -237,22 +239,38 @@ void fPathSliceAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector
     // paths are not the user's.
     bool open = false;
     fThrowIf(fGetIsOpenPath(suites, pluginId, siblings[k], env.time, open));
-    if (open || fGetIsKeyedPath(suites, pluginId, siblings[k]) || fGetIsSVPath(suites, pluginId, siblings[k], owner)) {
+    if (open || fGetIsSVPath(suites, pluginId, siblings[k], owner)) {
       outlines.at(k).clear();
+    } else if (fGetIsKeyedPath(suites, pluginId, siblings[k])) {
+      keyed.at(k).swap(outlines.at(k));
     }
   }
   outlines.at(static_cast<std::size_t>(pos)) = vios;
 
-  tVioss result;
-  std::vector<int> usedIdxs;
-  fPathGetSlice(suites, pluginId, env.comp, env.layer, parent, outlines, pos, &startVio, env.smooth, angle, result,
-                usedIdxs);
-  if (result.empty()) return;
-  // The siblings met are never keyed: only the chosen path may be.
-  if (fRefuseKeyedPaths(suites, pluginId, env.layer, paths, "sliced")) return;
+  const A_Matrix4 toComp = fGetSliceMtx(suites, pluginId, env.comp, env.layer, parent);
+  const tSliceDt slice = fGetSlice(toComp, outlines, pos, startVio, env.smooth != 0, angle);
+  if (slice.pieces.empty()) {
+    // Met nothing beyond a keyed outline: that one would have been cut.
+    keyed.at(static_cast<std::size_t>(pos)) = vios;
+    const tSliceDt stopped = fGetSlice(toComp, keyed, pos, startVio, env.smooth != 0, angle);
+    std::vector<tSt*> met;
+    for (int k : stopped.usedIdxs) {
+      if (k != pos) met.push_back(&siblings.at(static_cast<std::size_t>(k)));
+    }
+    if (met.empty()) return;
+    const std::string labels = fGetKeyedPathLabels(suites, pluginId, env.layer, met);
+    fThrowIf(suites.Get<AEGP_UtilitySuite7>()->AEGP_ReportInfo(pluginId, fGetKeyedLeftMsg("sliced", labels).c_str()));
+    return;
+  }
   std::vector<tSt*> replaced;
-  for (int k : usedIdxs) replaced.push_back(&siblings.at(static_cast<std::size_t>(k)));
-  fThrowIf(fMakeDeleteMoveSelectPathProps(suites, pluginId, replaced, result, env.comp, env.time));
+  tVioss sources;
+  for (int k : slice.usedIdxs) {
+    replaced.push_back(&siblings.at(static_cast<std::size_t>(k)));
+    sources.push_back(outlines.at(static_cast<std::size_t>(k)));
+  }
+  // The siblings met are never keyed: only the chosen path may be.
+  if (fRefuseLossyChange(suites, pluginId, env.layer, replaced, sources, slice.pieces, "sliced")) return;
+  fThrowIf(fMakeDeleteMoveSelectPathProps(suites, pluginId, replaced, slice.pieces, env.comp, env.time));
 }
 
 A_Err fPathSliceT(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {

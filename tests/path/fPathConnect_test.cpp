@@ -233,8 +233,8 @@ TEST_F(PathConnectTest, LeavesAnOutlineWhosePieceWouldHaveNoArea) {
   const std::string before = dumpWithPathsSelected();
   const std::vector<std::string> names = history();
   run("Pa_Connect");
-  EXPECT_EQ(dialogs(), std::vector<std::string>{"Not connected, left as they were (a closed path keeps at least "
-                                                "three vertices and an area): Shape / Doubled"});
+  EXPECT_EQ(dialogs(), std::vector<std::string>{"Not connected, left as they were (a closed path keeps an area): "
+                                                "Shape / Doubled"});
   EXPECT_TRUE(sameDump(dump(), before));
   std::vector<std::string> after = history();
   if (!after.empty() && after.back() == "GetSelectedIndexes") after.pop_back();

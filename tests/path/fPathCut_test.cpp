@@ -150,7 +150,25 @@ TEST_F(PathCutTest, OtherSelectionsCutNothing) {
       {"three on three paths", u"B", {{0, {1}}, {1, {1}}, {2, {1}}}},
       {"two on a hole, one on the fill", u"o", {{0, {6}}, {1, {1, 3}}}},
       {"X without a simple quadrilateral", u"H", {{0, {0, 1, 4, 5}}}},
-      // A straight edge between them: nothing but a flat two-vertex outline to cut off.
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    nextCase();
+    glyph(c.ch);
+    choose(c.sel);
+    expectNothingDone("Pa_Cut", true);
+  }
+}
+
+// A straight edge between two neighbours: the cut would cut off nothing but
+// a flat two-vertex outline. The outline stays as it was and is named.
+TEST_F(PathCutTest, ACutAlongAStraightEdgeIsRefusedByName) {
+  struct Case {
+    const char* what;
+    const char16_t* ch;
+    Sel sel;
+  };
+  const Case cases[] = {
       {"two neighbours on a straight edge", u"T", {{0, {3, 4}}}},
       {"the last and the first vertex on a straight edge", u"L", {{0, {0, 5}}}},
   };
@@ -159,7 +177,12 @@ TEST_F(PathCutTest, OtherSelectionsCutNothing) {
     nextCase();
     glyph(c.ch);
     choose(c.sel);
-    expectNothingDone("Pa_Cut", true);
+    const std::string before = dumpWithPathsSelected();
+    run("Pa_Cut");
+    EXPECT_EQ(dialogs(), std::vector<std::string>{"Not cut, left as they were (a closed path keeps an area): " +
+                                                  std::string(c.ch == std::u16string(u"T") ? "T" : "L") + " / " +
+                                                  "Path 1"});
+    EXPECT_TRUE(sameDump(dump(), before));
   }
 }
 
@@ -199,7 +222,7 @@ TEST_F(PathCutTest, MergeInAdvanceJoinsChosenNeighbours) {
   };
   const Case cases[] = {
       {"true", {{0, {3, 4}}}, 1},      // one vertex left: nothing to cut
-      {"false", {{0, {3, 4}}}, 1},     // two neighbours on a straight edge: no flat sliver is cut off
+      {"false", {{0, {3, 4}}}, 1},     // two neighbours on a straight edge: no flat sliver is cut off (named)
       {"true", {{0, {3, 4, 6}}}, 2},   // 3 and 4 become one, then divide
       {"false", {{0, {3, 4, 6}}}, 1},  // three on one path: nothing
       {"true", {{0, {7, 0, 3}}}, 2},   // the last and the first are neighbours too
@@ -212,7 +235,7 @@ TEST_F(PathCutTest, MergeInAdvanceJoinsChosenNeighbours) {
     const std::size_t n = vertices(paths().at(0)).size();
     choose(c.sel);
     run("Pa_Cut");
-    EXPECT_TRUE(dialogs().empty());
+    EXPECT_EQ(dialogs().size(), std::string(c.merge) == "false" && c.sel.at(0).second.size() == 2 ? 1u : 0u);
     ASSERT_EQ(paths().size(), c.pathsAfter);
     if (c.pathsAfter == 2 && std::string(c.merge) == "true") {
       // The merged outline had one vertex fewer; the cut repeats its two ends.

@@ -213,7 +213,6 @@ TEST_F(PathMergeTest, BySelectionFusesRunsOfAdjacentSelectedVertices) {
       {"last and first of a closed path", false, {5, 0}, {{10, 0}, {20, 0}, {20, 10}, {10, 10}, {0, 5}}},
       {"last and first of an open path", true, {5, 0}, {}},
       {"two that are no neighbours", false, {1, 3}, {}},
-      {"the whole path", false, {0, 1, 2, 3, 4, 5}, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -250,6 +249,9 @@ TEST_F(PathMergeTest, LeavesAClosedPathThatWouldBeFlat) {
       {"two of a triangle's three vertices", triangle, {0, 1}},
       {"a pair that meets the line of the others", kite, {2, 3}},
       {"a pair within the distance that meets the line of the others", kite, {}},
+      // Every vertex chosen reads as the path chosen whole: merged, one vertex.
+      {"all three of a triangle's vertices", triangle, {0, 1, 2}},
+      {"every vertex of a hexagon", {{0, 0}, {10, 0}, {20, 0}, {20, 10}, {10, 10}, {0, 10}}, {0, 1, 2, 3, 4, 5}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -163,8 +163,8 @@ bool fIsNotice(const std::string& text) {
                     "one two): ",
                     0) == 0 ||
          text.rfind("Not connected, left as it was (both vertices of a two-vertex path make one edge", 0) == 0 ||
-         text.rfind("Not connected, left as they were (a closed path keeps at least three vertices and an area): ",
-                    0) == 0;
+         std::regex_search(text, std::regex("^Not (cut|sliced|reaped|connected|patched), left as they were \\(a "
+                                            "closed path keeps an area\\): "));
 }
 
 bool fIsFinite(const host::Value& v) {
