@@ -13,13 +13,20 @@
 namespace {
 
 constexpr const char* SV_UNDO_CUT = "SV_Path_Cut";
+constexpr const char* SV_WHY_NO_KIND =
+    "a cut takes two vertices of one path, one on each of two paths, two on one path and one on another, or four";
+constexpr const char* SV_WHY_NO_TRAVERSE = "the two vertices on one path must lie on a fill, the third on a hole in it";
+constexpr const char* SV_WHY_NO_X = "the four vertices must be the corners where two strokes cross";
 
 // The first `count` paths give way to the result; nothing happens without
-// one, or where it would lose an area or a keyed path (named).
+// one (`why` is said), or where it would lose an area or a keyed path (named).
 void fWriteCut(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const tPathVtxEnv& env, std::vector<tSt>& paths,
-               std::size_t count, const tVioss& outlines, const tVioss& result) {
-  if (result.empty()) return;
+               std::size_t count, const tVioss& outlines, const tVioss& result, const char* why = "") {
   std::vector<tSt*> replaced = fGetPathPtrs(paths, count);
+  if (result.empty()) {
+    fReportLeft(suites, pluginId, env.layer, replaced, "cut", why);
+    return;
+  }
   const tVioss sources(outlines.begin(), outlines.begin() + static_cast<long>(std::min(count, outlines.size())));
   if (fRefuseLossyChange(suites, pluginId, env.layer, replaced, sources, result, "cut")) return;
   fThrowIf(fMakeDeleteMoveSelectPathProps(suites, pluginId, replaced, result, env.comp, env.time));
@@ -50,7 +57,7 @@ void fPathCutTraverse(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const t
   const bool ccw = area0 > area1 ? ccw0 : ccw1;
   tVioss result;
   fPathCutGetTraverse(outlines, selected, smooth, ccw, result);
-  fWriteCut(suites, pluginId, env, paths, 2, outlines, result);
+  fWriteCut(suites, pluginId, env, paths, 2, outlines, result, SV_WHY_NO_TRAVERSE);
 }
 
 void fPathCutX(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const tPathVtxEnv& env, const tVioss& outlines,
@@ -59,14 +66,14 @@ void fPathCutX(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const tPathVtx
   fThrowIf(fGetIsCcwMain(suites, pluginId, &paths.at(0), env.time, ccw));
   tVioss result;
   fPathCutGetX(outlines, selected, smooth, ccw, result);
-  fWriteCut(suites, pluginId, env, paths, paths.size(), outlines, result);
+  fWriteCut(suites, pluginId, env, paths, paths.size(), outlines, result, SV_WHY_NO_X);
 }
 
 void fPathCutManual(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<std::vector<int>>& idxss,
                     std::vector<tSt>& paths, std::vector<int>*, A_Boolean sameParent, A_Boolean found, double) {
   tPathVtxEnv env;
   tVioss outlines, selected;
-  if (!fGetChosenOutlines(suites, pluginId, idxss, paths, sameParent, found, env, outlines, selected)) {
+  if (!fGetChosenOutlines(suites, pluginId, idxss, paths, sameParent, found, env, outlines, selected, "cut")) {
     return;
   }
 
@@ -85,6 +92,8 @@ void fPathCutManual(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vect
     fPathCutOne(suites, pluginId, env, outlines, idxss, paths, env.smooth);
   } else if (two) {
     fPathCutTwo(suites, pluginId, env, outlines, idxss, paths, env.smooth);
+  } else {
+    fReportLeft(suites, pluginId, env.layer, paths, "cut", SV_WHY_NO_KIND);
   }
 }
 

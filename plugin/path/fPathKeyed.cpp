@@ -43,6 +43,22 @@ std::string fGetKeyedPathLabels(AEGP_SuiteHandler& suites, AEGP_PluginID pluginI
   return fGetKeyedPathLabels(suites, pluginId, layer, ptrs);
 }
 
+void fReportLeft(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer, const std::vector<tSt*>& paths,
+                 const std::string& done, const std::string& why) {
+  std::string labels;
+  for (tSt* path : paths) fAddPathLabel(suites, pluginId, layer, *path, labels);
+  const std::string text =
+      "Not " + done + (paths.size() > 1 ? ", left as they were (" : ", left as it was (") + why + "): " + labels;
+  fThrowIf(suites.Get<AEGP_UtilitySuite7>()->AEGP_ReportInfo(pluginId, text.c_str()));
+}
+
+void fReportLeft(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer, std::vector<tSt>& paths,
+                 const std::string& done, const std::string& why) {
+  std::vector<tSt*> ptrs;
+  for (tSt& path : paths) ptrs.push_back(&path);
+  fReportLeft(suites, pluginId, layer, ptrs, done, why);
+}
+
 std::string fGetFlatLeftMsg(const std::string& done, const std::string& labels) {
   return "Not " + done + ", left as they were (a closed path keeps an area): " + labels;
 }

@@ -39,6 +39,14 @@ std::string fGetKeyedPathLabels(AEGP_SuiteHandler& suites, AEGP_PluginID pluginI
 // area: "Not <done>, left as they were (...): <labels>".
 std::string fGetFlatLeftMsg(const std::string& done, const std::string& labels);
 
+// A tool that can do nothing with the chosen paths says why: "Not <done>,
+// left as it was (<why>): <labels>" ("they were" for several paths), naming
+// `paths` of `layer`. Host errors are thrown.
+void fReportLeft(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer, const std::vector<tSt*>& paths,
+                 const std::string& done, const std::string& why);
+void fReportLeft(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer, std::vector<tSt>& paths,
+                 const std::string& done, const std::string& why);
+
 // The one question every tool that replaces paths asks before it writes:
 // when `result` would leave a closed path without area where `sources` (the
 // outlines of `paths`, of `layer`) had one, names all of `paths`; else when

@@ -21,6 +21,8 @@
 namespace {
 
 constexpr const char* SV_NAME_MERGE_DISTANCE = "Pa_EtMergebyDistance";
+constexpr const char* SV_WHY_NOT_ONE = "merge by selection works on the chosen vertices of one path";
+constexpr const char* SV_WHY_NO_RUN = "no two chosen vertices are neighbours on the path";
 constexpr const char* SV_MSG_TOO_FEW_LEFT =
     "Not merged, left as they were (a closed path keeps at least three vertices and an area, an open one two): ";
 
@@ -124,12 +126,16 @@ void fPathMergeDistance(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::
 
 void fPathMergeSel(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<std::vector<int>>& idxss,
                    std::vector<tSt>& paths, std::vector<int>*, A_Boolean sameParent, A_Boolean found, double) {
-  if (!sameParent || !found || paths.size() != 1) return;
+  if (!found || paths.empty()) return;
   AEGP_LayerH layer = nullptr;
   AEGP_CompH comp = nullptr;
   A_Time time{0, 1};
   fThrowIf(fGetActLyrCmpTime(suites, layer, comp, time));
   if (!layer || !comp) return;
+  if (!sameParent || paths.size() != 1) {
+    fReportLeft(suites, pluginId, layer, paths, "merged", sameParent ? SV_WHY_NOT_ONE : SV_WHY_GROUPS);
+    return;
+  }
   tSt& path = paths.at(0);
   std::vector<tVio> vios;
   fThrowIf(fGetVios(suites, pluginId, path, time, vios));
@@ -141,7 +147,10 @@ void fPathMergeSel(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vecto
   fThrowIf(fGetIsOpenPath(suites, pluginId, path, time, open));
   const std::vector<tVio> was = vios;
   fUtilMergeBySel(vios, sel, open);
-  if (vios.size() == was.size()) return;
+  if (vios.size() == was.size()) {
+    fReportLeft(suites, pluginId, layer, paths, "merged", SV_WHY_NO_RUN);
+    return;
+  }
   if (fGetIsMergedTooFar(was, vios, open)) {
     std::string label;
     fAddPathLabel(suites, pluginId, layer, path, label);

@@ -20,6 +20,9 @@
 
 namespace {
 
+constexpr const char* SV_WHY_NOTHING_SHARED =
+    "no chosen vertex lies on another of the group's outlines where their pieces close again";
+
 // x ascending, x within the tolerance by y ascending. Not a strict weak
 // order: sort with fSortSafe only.
 bool fGetIsBeforePatchPt(const tPt& a, const tPt& b) {
@@ -307,14 +310,14 @@ void fGetPatchedOutlines(const std::vector<tPt>& patchPts, const std::vector<std
   }
 }
 
-void fPathPatchAcAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, AEGP_LayerH layer,
+bool fPathPatchAcAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, AEGP_LayerH layer,
                     const A_Time& time, const std::vector<tPt>& patchPts, std::vector<tSt>& paths,
                     const std::vector<std::vector<tVio>>& outlines, const std::vector<std::vector<int>>& shared,
                     std::string& flat, std::string& keyed) {
   std::vector<int> touched;
   std::vector<std::vector<tVio>> made;
   fGetPatchedOutlines(patchPts, outlines, shared, touched, made);
-  if (made.empty()) return;
+  if (made.empty()) return false;
   std::vector<tSt*> replaced;
   std::vector<std::vector<tVio>> sources;
   for (int k : touched) {
@@ -323,14 +326,15 @@ void fPathPatchAcAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_Comp
   }
   if (fGetLosesArea(sources, made)) {
     for (tSt* path : replaced) fAddPathLabel(suites, pluginId, layer, *path, flat);
-    return;
+    return true;
   }
   const std::string keyedHere = fGetKeyedPathLabels(suites, pluginId, layer, replaced);
   if (!keyedHere.empty()) {
     keyed += (keyed.empty() ? "" : ", ") + keyedHere;
-    return;
+    return true;
   }
   fThrowIf(fMakeDeleteMoveSelectPathProps(suites, pluginId, replaced, made, comp, time));
+  return true;
 }
 
 namespace {
@@ -365,7 +369,7 @@ void fGetClosedUserOutlines(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, A
 
 void fPathPatchManual(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<std::vector<int>>& idxss,
                       std::vector<tSt>& paths, std::vector<int>*, A_Boolean sameParent, A_Boolean, double) {
-  if (!sameParent || paths.empty()) return;
+  if (paths.empty()) return;
   // Selected vertices make their path's layer the active one; the layer
   // selection proper is empty then.
   AEGP_LayerH layer = nullptr;
@@ -373,6 +377,10 @@ void fPathPatchManual(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::ve
   A_Time time{0, 1};
   fThrowIf(fGetActLyrCmpTime(suites, layer, comp, time));
   if (!layer || !comp) return;
+  if (!sameParent) {
+    fReportLeft(suites, pluginId, layer, paths, "patched", SV_WHY_GROUPS);
+    return;
+  }
 
   std::vector<tSt> siblings;
   fGetSiblingPaths(suites, pluginId, paths.at(0), siblings);
@@ -396,8 +404,11 @@ void fPathPatchManual(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::ve
     patchPts.push_back(pts[i]);
   }
   std::string flat, keyed;
-  fPathPatchAcAc(suites, pluginId, comp, layer, time, patchPts, considered, outlines,
-                 fGetSelEqIdxss(outlines, patchPts), flat, keyed);
+  if (!fPathPatchAcAc(suites, pluginId, comp, layer, time, patchPts, considered, outlines,
+                      fGetSelEqIdxss(outlines, patchPts), flat, keyed)) {
+    fReportLeft(suites, pluginId, layer, paths, "patched", SV_WHY_NOTHING_SHARED);
+    return;
+  }
   fReportPatchLeft(suites, pluginId, flat, keyed);
 }
 
@@ -438,6 +449,8 @@ void fPathPatchAuto(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
       std::vector<tPt> patchPts;
       fGetAllEqIdxss(outlines, shared, patchPts);
       if (patchPts.empty()) continue;
+      // A group with nothing to stitch is passed without a word: the
+      // layers are chosen whole.
       fPathPatchAcAc(suites, pluginId, comp, layer, time, patchPts, paths, outlines, shared, flat, keyed);
     }
   }

@@ -98,8 +98,8 @@ void fGetPatchedOutlines(const std::vector<tPt>& patchPts, const std::vector<std
 // like it, and are selected. Nothing changes where a made outline would have
 // no area while the touched ones had one (the touched paths are added to
 // `flat` by name), or where a touched path is keyed (the keyed ones are added
-// to `keyed`). Host errors are thrown.
-void fPathPatchAcAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, AEGP_LayerH layer,
+// to `keyed`). False when there is nothing to stitch. Host errors are thrown.
+bool fPathPatchAcAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, AEGP_LayerH layer,
                     const A_Time& time, const std::vector<tPt>& patchPts, std::vector<tSt>& paths,
                     const std::vector<std::vector<tVio>>& outlines, const std::vector<std::vector<int>>& shared,
                     std::string& flat, std::string& keyed);

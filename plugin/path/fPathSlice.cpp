@@ -19,6 +19,10 @@
 namespace {
 
 constexpr const char* SV_UNDO_SLICE = "SV_Path_Slice";
+constexpr const char* SV_WHY_NOT_ONE = "a slice starts from one chosen vertex of one path";
+constexpr const char* SV_WHY_NOTHING_MET =
+    "the ray from the chosen vertex meets nothing to cut to: no outline of its group, or only the next vertex along "
+    "a straight edge";
 constexpr int SV_SLICE_ROUNDS = 100;
 constexpr double SV_SLICE_CHORD = 0.1;    // a crossing piece shorter than this is the crossing
 constexpr double SV_SLICE_SNAP = 1.0;     // a crossing this near a vertex uses the vertex
@@ -204,9 +208,12 @@ void fPathGetSlice(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH
 void fPathSliceAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<std::vector<int>>& idxss,
                   std::vector<tSt>& paths, std::vector<int>*, A_Boolean sameParent, A_Boolean found, double angle) {
   tPathVtxEnv env;
-  if (!fGetPathVtxEnv(suites, pluginId, paths, sameParent, found, env)) return;
-  if (paths.size() != 1 || idxss.size() != 1) return;
-  if (!fGetAreClosedUserPaths(suites, pluginId, env.layer, paths, env.time)) return;
+  if (!fGetPathVtxEnv(suites, pluginId, paths, sameParent, found, env, "sliced")) return;
+  if (paths.size() != 1 || idxss.size() != 1) {
+    fReportLeft(suites, pluginId, env.layer, paths, "sliced", SV_WHY_NOT_ONE);
+    return;
+  }
+  if (!fGetAreClosedUserPaths(suites, pluginId, env.layer, paths, env.time, "sliced")) return;
   tSt& path = paths.at(0);
   std::vector<tVio> vios;
   fThrowIf(fGetVios(suites, pluginId, path, env.time, vios));
@@ -215,7 +222,10 @@ void fPathSliceAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector
                                                                               &parent.stream));
   std::vector<int>& idxs = idxss.at(0);
   if (env.merge) fUtilMerge(suites, pluginId, vios, env.comp, env.layer, 100000.0, false, &idxs);
-  if (idxs.size() != 1) return;
+  if (idxs.size() != 1) {
+    fReportLeft(suites, pluginId, env.layer, paths, "sliced", SV_WHY_NOT_ONE);
+    return;
+  }
   // A negative index wraps far past the end: std::out_of_range as well.
   const tVio startVio = vios.at(static_cast<std::size_t>(idxs.at(0)));
 
@@ -257,7 +267,10 @@ void fPathSliceAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector
     for (int k : stopped.usedIdxs) {
       if (k != pos) met.push_back(&siblings.at(static_cast<std::size_t>(k)));
     }
-    if (met.empty()) return;
+    if (met.empty()) {
+      fReportLeft(suites, pluginId, env.layer, paths, "sliced", SV_WHY_NOTHING_MET);
+      return;
+    }
     const std::string labels = fGetKeyedPathLabels(suites, pluginId, env.layer, met);
     fThrowIf(suites.Get<AEGP_UtilitySuite7>()->AEGP_ReportInfo(pluginId, fGetKeyedLeftMsg("sliced", labels).c_str()));
     return;

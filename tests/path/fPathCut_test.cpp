@@ -142,21 +142,27 @@ TEST_F(PathCutTest, OtherSelectionsCutNothing) {
     const char* what;
     const char16_t* ch;
     Sel sel;
+    std::string said;
   };
+  const std::string kind = "(a cut takes two vertices of one path, one on each of two paths, two on one path and one on another, or four): ";
   const Case cases[] = {
-      {"one vertex", u"T", {{0, {3}}}},
-      {"three on one path", u"T", {{0, {1, 3, 6}}}},
-      {"five on one path", u"H", {{0, {1, 2, 3, 8, 9}}}},
-      {"three on three paths", u"B", {{0, {1}}, {1, {1}}, {2, {1}}}},
-      {"two on a hole, one on the fill", u"o", {{0, {6}}, {1, {1, 3}}}},
-      {"X without a simple quadrilateral", u"H", {{0, {0, 1, 4, 5}}}},
+      {"one vertex", u"T", {{0, {3}}}, "Not cut, left as it was " + kind + "T / Path 1"},
+      {"three on one path", u"T", {{0, {1, 3, 6}}}, "Not cut, left as it was " + kind + "T / Path 1"},
+      {"five on one path", u"H", {{0, {1, 2, 3, 8, 9}}}, "Not cut, left as it was " + kind + "H / Path 1"},
+      {"three on three paths", u"B", {{0, {1}}, {1, {1}}, {2, {1}}},
+       "Not cut, left as they were " + kind + "B / Path 1, B / Path 2, B / Path 3"},
+      {"two on a hole, one on the fill", u"o", {{0, {6}}, {1, {1, 3}}},
+       "Not cut, left as they were (the two vertices on one path must lie on a fill, the third on a hole in it): "
+       "o / Path 1, o / Path 2"},
+      {"X without a simple quadrilateral", u"H", {{0, {0, 1, 4, 5}}},
+       "Not cut, left as it was (the four vertices must be the corners where two strokes cross): H / Path 1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     nextCase();
     glyph(c.ch);
     choose(c.sel);
-    expectNothingDone("Pa_Cut", true);
+    expectNothingDone("Pa_Cut", true, c.said);
   }
 }
 
@@ -235,7 +241,8 @@ TEST_F(PathCutTest, MergeInAdvanceJoinsChosenNeighbours) {
     const std::size_t n = vertices(paths().at(0)).size();
     choose(c.sel);
     run("Pa_Cut");
-    EXPECT_EQ(dialogs().size(), std::string(c.merge) == "false" && c.sel.at(0).second.size() == 2 ? 1u : 0u);
+    // What is not cut says why: one vertex left, three chosen, a flat sliver.
+    EXPECT_EQ(dialogs().size(), c.pathsAfter == 1 ? 1u : 0u);
     ASSERT_EQ(paths().size(), c.pathsAfter);
     if (c.pathsAfter == 2 && std::string(c.merge) == "true") {
       // The merged outline had one vertex fewer; the cut repeats its two ends.
@@ -315,7 +322,9 @@ TEST_F(PathCutTest, OpenAndGeneratedPathsAreLeftAlone) {
       addPath(prop(ps.at(0)).parent, closed, u"SV_Stroke");
     }
     selectVertices({{ps.at(0), {0, 2}}});
-    expectNothingDone("Pa_Cut", true);
+    expectNothingDone("Pa_Cut", true,
+                      "Not cut, left as it was (the path tools work on closed outlines; an open path, or one the write-on made, takes no part): Shape / " +
+                          std::string(c.name.empty() ? "Path 1" : "SV_Original"));
     EXPECT_TRUE(pathAt(ps.at(0)).open == c.shape.open);
   }
 }
@@ -335,7 +344,7 @@ TEST_F(PathCutTest, ARestoredOutlineIsCutLikeAnyOther) {
     ASSERT_NE(outline, host::kNoId);
     selectVertices({{outline, {3, 6}}});
     if (!restored) {
-      expectNothingDone("Pa_Cut", true);
+      expectNothingDone("Pa_Cut", true, "Not cut, left as it was (the path tools work on closed outlines; an open path, or one the write-on made, takes no part): T / SV_Original");
       continue;
     }
     run("Pa_Cut");
@@ -379,7 +388,9 @@ TEST_F(PathCutTest, PathsInSeveralGroupsAreNotCut) {
   const host::Id p2 = addPath(groupContents(g2), poly({{0, 0}, {5, 0}, {5, 5}}));
   (void)other;
   selectVertices({{paths().at(0), {3}}, {p2, {0}}});
-  expectNothingDone("Pa_Cut", true);
+  expectNothingDone("Pa_Cut", true,
+                    "Not cut, left as they were (the chosen vertices lie in more than one group): T / Path 1, "
+                    "T / Path 1");
 }
 
 }  // namespace

@@ -220,7 +220,8 @@ TEST_F(PathMergeTest, BySelectionFusesRunsOfAdjacentSelectedVertices) {
     const host::Id path = addShapes(layer, {poly(hexagon, c.open)}).at(0);
     selectVertices({{path, c.selected}});
     if (c.want.empty()) {
-      expectNothingDone("Pa_Merge", true);
+      expectNothingDone("Pa_Merge", true,
+                        "Not merged, left as it was (no two chosen vertices are neighbours on the path): Shape / Path 1");
       continue;
     }
     run("Pa_Merge");
@@ -281,7 +282,10 @@ TEST_F(PathMergeTest, BySelectionNeedsOnePathOfOneGroup) {
   const host::PathShape sq = poly({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
   const std::vector<host::Id> paths = addShapes(layer, {sq, sq});
   selectVertices({{paths.at(0), {0, 1}}, {paths.at(1), {0, 1}}});
-  expectNothingDone("Pa_Merge", true);
+  expectNothingDone("Pa_Merge", true,
+                    "Not merged, left as they were (merge by selection works on the chosen vertices of one path): "
+                    "Shape / Path 1, Shape / Path 2");
+  host::theHost().dialogs.clear();
   select({layer});
   expectNothingDone("Pa_Merge", false);
 }
