@@ -45,9 +45,9 @@ inline host::PathShape toShape(const std::vector<tVio>& vios) {
   return s;
 }
 
-inline tOutlines glyph(char16_t ch) {
+inline tOutlines glyph(char16_t ch, const std::string& font = "") {
   tOutlines out;
-  const std::vector<host::GlyphChar> chars = host::glyphOutlines(std::u16string(1, ch));
+  const std::vector<host::GlyphChar> chars = host::glyphOutlines(std::u16string(1, ch), font);
   for (const host::GlyphOutline& o : chars.at(0).outlines) {
     host::PathShape s;
     for (const host::GlyphVertex& g : o.vertices) {

@@ -23,6 +23,7 @@
 #include "host/text/Glyphs.h"
 #include "kwLib/geo/kwLib_Math1.h"
 #include "kwLib/geo/kwLib_Matrix1.h"
+#include "path/PathCmdFixture.h"
 #include "path/fPathConnect.h"
 #include "path/fPathCutGet.h"
 #include "path/fPathCutUtil.h"
@@ -34,22 +35,11 @@ namespace {
 
 const char* const kFaces[] = {"DejaVuSans", "DejaVuSans-Bold", "DejaVuSerif", "DejaVuSerif-Italic", "DejaVuSansMono"};
 
+// The character's outlines in the face; none for a character it lacks.
 tVioss fOutlinesOf(char16_t c, const std::string& face) {
-  tVioss out;
-  const std::vector<host::GlyphChar> chars = host::glyphOutlines(std::u16string(1, c), face);
-  if (chars.empty()) return out;
-  for (const host::GlyphOutline& o : chars.at(0).outlines) {
-    std::vector<tVio> vs;
-    for (const host::GlyphVertex& g : o.vertices) {
-      tVio v;
-      v.pt = tPt{g.x, g.y};
-      v.tanIn = tPt{g.inX, g.inY};
-      v.tanOut = tPt{g.outX, g.outY};
-      v.idx = static_cast<int32_t>(vs.size());
-      vs.push_back(v);
-    }
-    if (!vs.empty()) out.push_back(std::move(vs));
-  }
+  if (host::glyphOutlines(std::u16string(1, c), face).empty()) return {};
+  tVioss out = pathcmd::glyph(c, face);
+  out.erase(std::remove_if(out.begin(), out.end(), [](const std::vector<tVio>& o) { return o.empty(); }), out.end());
   return out;
 }
 
