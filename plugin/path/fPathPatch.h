@@ -61,8 +61,9 @@ struct tPatchLnPDt {
 [[nodiscard]] A_Err fPathPatch(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
 
 // Manual: only vertices coinciding with a selected vertex are shared; the
-// outlines are the sibling paths of the first selected path. counts, found
-// and number are not used. Errors are thrown.
+// outlines are the sibling paths of the first selected path. Nothing to
+// stitch, or paths in several groups: said, naming the chosen paths. counts,
+// found and number are not used. Errors are thrown.
 void fPathPatchManual(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<std::vector<int>>& idxss,
                       std::vector<tSt>& paths, std::vector<int>* counts, A_Boolean sameParent, A_Boolean found,
                       double number);
