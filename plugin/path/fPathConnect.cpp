@@ -15,11 +15,11 @@
 
 namespace {
 
+constexpr const char* SV_WHY_NO_EDGES =
+    "connect takes two edges of one path, or one edge on each of two paths; an edge is a run of chosen neighbours";
 constexpr const char* SV_MSG_ONE_EDGE =
     "Not connected, left as it was (both vertices of a two-vertex path make one edge; connect needs two edges "
     "of one path, or one edge on each of two paths): ";
-constexpr const char* SV_MSG_FLAT =
-    "Not connected, left as they were (a closed path keeps at least three vertices and an area): ";
 
 double fGetPolyArea(const std::vector<tVio>& v) {
   double area = 0.0;
@@ -138,7 +138,7 @@ std::vector<std::vector<tVio>> fGetConnectedOutlines(const std::vector<std::vect
 
 void fPathConnectAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<std::vector<int>>& idxss,
                     std::vector<tSt>& paths, std::vector<int>*, A_Boolean sameParent, A_Boolean found, double) {
-  if (!sameParent || !found || paths.empty()) return;
+  if (!found || paths.empty()) return;
   A_Boolean smooth = 0;
   fThrowIf(fGetUiCheckBool(suites, pluginId, SV_NAME_SETTINGS, SV_NAME_SMOOTH_EDGES, smooth));
   AEGP_LayerH layer = nullptr;
@@ -146,7 +146,11 @@ void fPathConnectAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vect
   A_Time time{0, 1};
   fThrowIf(fGetActLyrCmpTime(suites, layer, comp, time));
   if (!layer || !comp) return;
-  if (!fGetAreClosedUserPaths(suites, pluginId, layer, paths, time)) return;
+  if (!sameParent) {
+    fReportLeft(suites, pluginId, layer, paths, "connected", SV_WHY_GROUPS);
+    return;
+  }
+  if (!fGetAreClosedUserPaths(suites, pluginId, layer, paths, time, "connected")) return;
   std::vector<std::vector<tVio>> outlines, selected;
   fThrowIf(fGetVioss(suites, pluginId, paths, time, outlines));
   fGetSelVioss(outlines, idxss, selected);
@@ -159,21 +163,15 @@ void fPathConnectAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vect
       fAddPathLabel(suites, pluginId, layer, paths.at(0), label);
       const std::string text = SV_MSG_ONE_EDGE + label;
       fThrowIf(suites.Get<AEGP_UtilitySuite7>()->AEGP_ReportInfo(pluginId, text.c_str()));
+    } else {
+      fReportLeft(suites, pluginId, layer, paths, "connected", SV_WHY_NO_EDGES);
     }
     return;
   }
   // A piece without an area shows nothing: what the outlines held there
   // would be lost (coincident or collinear vertices between the edges).
-  const bool hadArea =
-      std::any_of(outlines.begin(), outlines.end(), [](const std::vector<tVio>& o) { return !fGetIsFlatOutline(o); });
-  if (hadArea && std::any_of(made.begin(), made.end(), fGetIsFlatOutline)) {
-    std::string labels;
-    for (tSt& path : paths) fAddPathLabel(suites, pluginId, layer, path, labels);
-    fThrowIf(suites.Get<AEGP_UtilitySuite7>()->AEGP_ReportInfo(pluginId, (SV_MSG_FLAT + labels).c_str()));
-    return;
-  }
-  if (fRefuseKeyedPaths(suites, pluginId, layer, paths, "connected")) return;
   std::vector<tSt*> replaced = fGetPathPtrs(paths, paths.size());
+  if (fRefuseLossyChange(suites, pluginId, layer, replaced, outlines, made, "connected")) return;
   fThrowIf(fMakeDeleteMoveSelectPathProps(suites, pluginId, replaced, made, comp, time));
 }
 

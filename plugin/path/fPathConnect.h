@@ -19,8 +19,10 @@ struct tSt;
 [[nodiscard]] A_Err fPathConnect(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
 
 // The action; counts and number are not used. A selection that does not fit
-// (not one or two closed user paths of one group, the wrong number of runs, a
-// path selected whole) changes nothing. Errors are thrown.
+// (not one or two closed user paths of one group, the wrong number of runs)
+// changes nothing and says why, naming the paths; a path selected whole
+// takes no part. Pieces without area where the outlines had one, or a keyed
+// path, leave the paths as they were, named. Errors are thrown.
 void fPathConnectAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<std::vector<int>>& idxss,
                     std::vector<tSt>& paths, std::vector<int>* counts, A_Boolean sameParent, A_Boolean found,
                     double number);

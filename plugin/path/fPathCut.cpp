@@ -1,5 +1,7 @@
 #include "path/fPathCut.h"
 
+#include <algorithm>
+
 #include "kwLib/host/kwLib_AEGP1_Runner.h"
 #include "kwLib/geo/kwLib_Math1.h"
 #include "kwLib/host/kwLib_Path1_Host.h"
@@ -11,36 +13,42 @@
 namespace {
 
 constexpr const char* SV_UNDO_CUT = "SV_Path_Cut";
+constexpr const char* SV_WHY_NO_KIND =
+    "a cut takes two vertices of one path, one on each of two paths, two on one path and one on another, or four";
+constexpr const char* SV_WHY_NO_TRAVERSE = "the two vertices on one path must lie on a fill, the third on a hole in it";
+constexpr const char* SV_WHY_NO_X = "the four vertices must be the corners where two strokes cross";
 
-// The first `count` paths give way to the result; nothing happens without one.
-void fWriteCut(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<tSt>& paths, std::size_t count,
-               const tVioss& result, AEGP_CompH comp, const A_Time& time) {
-  if (result.empty()) return;
+// The first `count` paths give way to the result; nothing happens without
+// one (`why` is said), or where it would lose an area or a keyed path (named).
+void fWriteCut(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const tPathVtxEnv& env, std::vector<tSt>& paths,
+               std::size_t count, const tVioss& outlines, const tVioss& result, const char* why = "") {
   std::vector<tSt*> replaced = fGetPathPtrs(paths, count);
-  fThrowIf(fMakeDeleteMoveSelectPathProps(suites, pluginId, replaced, result, comp, time));
+  if (result.empty()) {
+    fReportLeft(suites, pluginId, env.layer, replaced, "cut", why);
+    return;
+  }
+  const tVioss sources(outlines.begin(), outlines.begin() + static_cast<long>(std::min(count, outlines.size())));
+  if (fRefuseLossyChange(suites, pluginId, env.layer, replaced, sources, result, "cut")) return;
+  fThrowIf(fMakeDeleteMoveSelectPathProps(suites, pluginId, replaced, result, env.comp, env.time));
 }
 
 }  // namespace
 
-void fPathCutOne(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, const A_Time& time,
-                 const tVioss& outlines, const std::vector<std::vector<int>>& idxss, std::vector<tSt>& paths,
-                 std::uint8_t smooth) {
-  const std::vector<int>& at = idxss.at(0);
-  if (fGetIsFlatCut(outlines.at(0), at.at(0), at.at(1))) return;
+void fPathCutOne(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const tPathVtxEnv& env, const tVioss& outlines,
+                 const std::vector<std::vector<int>>& idxss, std::vector<tSt>& paths, std::uint8_t smooth) {
   tVioss result;
   fPathCutGetOne(outlines, idxss, smooth, result);
-  fWriteCut(suites, pluginId, paths, 1, result, comp, time);
+  fWriteCut(suites, pluginId, env, paths, 1, outlines, result);
 }
 
-void fPathCutTwo(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, const A_Time& time,
-                 const tVioss& outlines, const std::vector<std::vector<int>>& idxss, std::vector<tSt>& paths,
-                 std::uint8_t smooth) {
+void fPathCutTwo(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const tPathVtxEnv& env, const tVioss& outlines,
+                 const std::vector<std::vector<int>>& idxss, std::vector<tSt>& paths, std::uint8_t smooth) {
   tVioss result;
   fPathCutGetTwo(outlines, idxss, smooth, result);
-  fWriteCut(suites, pluginId, paths, 2, result, comp, time);
+  fWriteCut(suites, pluginId, env, paths, 2, outlines, result);
 }
 
-void fPathCutTraverse(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, const A_Time& time,
+void fPathCutTraverse(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const tPathVtxEnv& env,
                       const tVioss& outlines, const tVioss& selected, std::vector<tSt>& paths, std::uint8_t smooth) {
   double area0 = 0.0, area1 = 0.0;
   bool ccw0 = false, ccw1 = false;
@@ -49,23 +57,23 @@ void fPathCutTraverse(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_Co
   const bool ccw = area0 > area1 ? ccw0 : ccw1;
   tVioss result;
   fPathCutGetTraverse(outlines, selected, smooth, ccw, result);
-  fWriteCut(suites, pluginId, paths, 2, result, comp, time);
+  fWriteCut(suites, pluginId, env, paths, 2, outlines, result, SV_WHY_NO_TRAVERSE);
 }
 
-void fPathCutX(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, const A_Time& time,
-               const tVioss& outlines, const tVioss& selected, std::vector<tSt>& paths, std::uint8_t smooth) {
+void fPathCutX(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const tPathVtxEnv& env, const tVioss& outlines,
+               const tVioss& selected, std::vector<tSt>& paths, std::uint8_t smooth) {
   bool ccw = false;
-  fThrowIf(fGetIsCcwMain(suites, pluginId, &paths.at(0), time, ccw));
+  fThrowIf(fGetIsCcwMain(suites, pluginId, &paths.at(0), env.time, ccw));
   tVioss result;
   fPathCutGetX(outlines, selected, smooth, ccw, result);
-  fWriteCut(suites, pluginId, paths, paths.size(), result, comp, time);
+  fWriteCut(suites, pluginId, env, paths, paths.size(), outlines, result, SV_WHY_NO_X);
 }
 
 void fPathCutManual(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<std::vector<int>>& idxss,
                     std::vector<tSt>& paths, std::vector<int>*, A_Boolean sameParent, A_Boolean found, double) {
   tPathVtxEnv env;
   tVioss outlines, selected;
-  if (!fGetChosenOutlines(suites, pluginId, idxss, paths, sameParent, found, env, outlines, selected)) {
+  if (!fGetChosenOutlines(suites, pluginId, idxss, paths, sameParent, found, env, outlines, selected, "cut")) {
     return;
   }
 
@@ -77,13 +85,15 @@ void fPathCutManual(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vect
   // Every kind of cut replaces all the chosen paths.
   if (cuts && fRefuseKeyedPaths(suites, pluginId, env.layer, paths, "cut")) return;
   if (n == 4) {
-    fPathCutX(suites, pluginId, env.comp, env.time, outlines, selected, paths, env.smooth);
+    fPathCutX(suites, pluginId, env, outlines, selected, paths, env.smooth);
   } else if (n == 3 && pathCount == 2) {
-    fPathCutTraverse(suites, pluginId, env.comp, env.time, outlines, selected, paths, env.smooth);
+    fPathCutTraverse(suites, pluginId, env, outlines, selected, paths, env.smooth);
   } else if (n == 2 && pathCount == 1) {
-    fPathCutOne(suites, pluginId, env.comp, env.time, outlines, idxss, paths, env.smooth);
+    fPathCutOne(suites, pluginId, env, outlines, idxss, paths, env.smooth);
   } else if (two) {
-    fPathCutTwo(suites, pluginId, env.comp, env.time, outlines, idxss, paths, env.smooth);
+    fPathCutTwo(suites, pluginId, env, outlines, idxss, paths, env.smooth);
+  } else {
+    fReportLeft(suites, pluginId, env.layer, paths, "cut", SV_WHY_NO_KIND);
   }
 }
 

@@ -1,5 +1,6 @@
 #include "path/fPathCutUtil.h"
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -108,11 +109,17 @@ void fGetViosAreaAndIsCcw(const std::vector<tVio>& v, double& area, bool& isCcw)
 }
 
 bool fGetIsFlatOutline(const std::vector<tVio>& v) {
-  if (v.size() < 3) return true;
+  if (v.size() < 2) return true;
   double area = 0.0;
   bool ccw = true;
   fGetAreaAndIsCcw(fGetVioPts(v), area, ccw);
   return fGetIsAlmostZero(area);
+}
+
+bool fGetLosesArea(const std::vector<std::vector<tVio>>& sources, const std::vector<std::vector<tVio>>& result) {
+  const auto hasArea = [](const std::vector<tVio>& o) { return !fGetIsFlatOutline(o); };
+  return std::any_of(sources.begin(), sources.end(), hasArea) &&
+         std::any_of(result.begin(), result.end(), fGetIsFlatOutline);
 }
 
 void fRefreshViosIdxs(std::vector<std::vector<tVio>>& vioss) {

@@ -46,9 +46,13 @@ void fGetViosAreaAndIsCcw(const std::vector<tVio>& v, double& area, bool& isCcw)
 // edge: a cut there would cut off nothing but a flat two-vertex outline.
 // An index outside v is std::out_of_range.
 bool fGetIsFlatCut(const std::vector<tVio>& v, int i, int j);
-// True when a closed outline has fewer than 3 vertices, or no area (within
+// True when a closed outline has fewer than 2 vertices, or no area (within
 // the tolerance) on its points and handle ends: no path tool leaves such an
-// outline where there was an area.
+// outline where there was an area. Two vertices joined by a curve (a cut
+// between neighbours across a bend) enclose an area.
 bool fGetIsFlatOutline(const std::vector<tVio>& v);
+// True when the result holds a flat outline (fGetIsFlatOutline) while one of
+// the sources it replaces had an area: what lay there would be lost.
+bool fGetLosesArea(const std::vector<std::vector<tVio>>& sources, const std::vector<std::vector<tVio>>& result);
 // idx := position in its own list.
 void fRefreshViosIdxs(std::vector<std::vector<tVio>>& vioss);

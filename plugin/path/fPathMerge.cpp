@@ -21,6 +21,8 @@
 namespace {
 
 constexpr const char* SV_NAME_MERGE_DISTANCE = "Pa_EtMergebyDistance";
+constexpr const char* SV_WHY_NOT_ONE = "merge by selection works on the chosen vertices of one path";
+constexpr const char* SV_WHY_NO_RUN = "no two chosen vertices are neighbours on the path";
 constexpr const char* SV_MSG_TOO_FEW_LEFT =
     "Not merged, left as they were (a closed path keeps at least three vertices and an area, an open one two): ";
 
@@ -59,6 +61,24 @@ std::vector<tPt> fGetCmpPts(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, A
 bool fGetIsMergedTooFar(const std::vector<tVio>& before, const std::vector<tVio>& after, bool open) {
   if (open) return after.size() < 2;
   return after.size() < 3 || (fGetIsFlatOutline(after) && !fGetIsFlatOutline(before));
+}
+
+// Paths chosen whole (every vertex reads as chosen): merged, each would be
+// one vertex. Named with the reason; nothing changes.
+void fReportMergedWhole(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<tSt>& whole) {
+  AEGP_LayerH layer = nullptr;
+  AEGP_CompH comp = nullptr;
+  A_Time time{0, 1};
+  fThrowIf(fGetActLyrCmpTime(suites, layer, comp, time));
+  if (!layer || !comp) return;
+  std::string labels;
+  for (tSt& path : whole) {
+    std::vector<tVio> vios;
+    fThrowIf(fGetVios(suites, pluginId, path, time, vios));
+    if (vios.size() >= 2) fAddPathLabel(suites, pluginId, layer, path, labels);
+  }
+  if (labels.empty()) return;
+  fThrowIf(suites.Get<AEGP_UtilitySuite7>()->AEGP_ReportInfo(pluginId, (SV_MSG_TOO_FEW_LEFT + labels).c_str()));
 }
 
 }  // namespace
@@ -106,12 +126,16 @@ void fPathMergeDistance(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::
 
 void fPathMergeSel(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<std::vector<int>>& idxss,
                    std::vector<tSt>& paths, std::vector<int>*, A_Boolean sameParent, A_Boolean found, double) {
-  if (!sameParent || !found || paths.size() != 1) return;
+  if (!found || paths.empty()) return;
   AEGP_LayerH layer = nullptr;
   AEGP_CompH comp = nullptr;
   A_Time time{0, 1};
   fThrowIf(fGetActLyrCmpTime(suites, layer, comp, time));
   if (!layer || !comp) return;
+  if (!sameParent || paths.size() != 1) {
+    fReportLeft(suites, pluginId, layer, paths, "merged", sameParent ? SV_WHY_NOT_ONE : SV_WHY_GROUPS);
+    return;
+  }
   tSt& path = paths.at(0);
   std::vector<tVio> vios;
   fThrowIf(fGetVios(suites, pluginId, path, time, vios));
@@ -123,7 +147,10 @@ void fPathMergeSel(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vecto
   fThrowIf(fGetIsOpenPath(suites, pluginId, path, time, open));
   const std::vector<tVio> was = vios;
   fUtilMergeBySel(vios, sel, open);
-  if (vios.size() == was.size()) return;
+  if (vios.size() == was.size()) {
+    fReportLeft(suites, pluginId, layer, paths, "merged", SV_WHY_NO_RUN);
+    return;
+  }
   if (fGetIsMergedTooFar(was, vios, open)) {
     std::string label;
     fAddPathLabel(suites, pluginId, layer, path, label);
@@ -138,12 +165,21 @@ A_Err fPathMerge(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
   std::vector<std::vector<int>> idxss;
   std::vector<tSt> paths;
   bool sameParent = false, found = false;
-  fThrowIf(fGetPathVtxSel(suites, pluginId, idxss, paths, sameParent, found));
+  std::vector<tSt> whole;
+  fThrowIf(fGetPathVtxSel(suites, pluginId, idxss, paths, sameParent, found, false, &whole));
   A_Boolean byDistance = 0;
   fThrowIf(fGetUiCheckBool(suites, pluginId, SV_NAME_SETTINGS, "Pa_MergebyDistance", byDistance));
   if (!byDistance) {
-    return fTryCatch(suites, pluginId, "SV_Path_Merge", fPathMergeSel, idxss, paths, nullptr, sameParent, found,
-                     -1.0);
+    const auto merge = [&whole](AEGP_SuiteHandler& s, AEGP_PluginID id, std::vector<std::vector<int>>& ix,
+                                std::vector<tSt>& ps, std::vector<int>* counts, A_Boolean same, A_Boolean fd,
+                                double number) {
+      if (!fd && !whole.empty()) {
+        fReportMergedWhole(s, id, whole);
+        return;
+      }
+      fPathMergeSel(s, id, ix, ps, counts, same, fd, number);
+    };
+    return fTryCatch(suites, pluginId, "SV_Path_Merge", merge, idxss, paths, nullptr, sameParent, found, -1.0);
   }
   double distance = 0.0;
   const auto read = [&](AEGP_SuiteHandler& s, AEGP_PluginID id) { distance = fGetMergeDistance(s, id); };

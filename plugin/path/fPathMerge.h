@@ -22,7 +22,9 @@ void fPathMergeDistance(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::
                         std::vector<tSt>& paths, std::vector<int>* counts, A_Boolean sameParent, A_Boolean found,
                         double distance);
 // The one selected path; a path selected whole (every vertex) is no vertex
-// selection. counts and number are not used. Errors are thrown.
+// selection (the command names such a path: merged, it would be one vertex).
+// Several paths, or no two chosen neighbours: nothing changes, said by name.
+// counts and number are not used. Errors are thrown.
 void fPathMergeSel(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<std::vector<int>>& idxss,
                    std::vector<tSt>& paths, std::vector<int>* counts, A_Boolean sameParent, A_Boolean found,
                    double number);

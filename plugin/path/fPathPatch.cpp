@@ -20,6 +20,9 @@
 
 namespace {
 
+constexpr const char* SV_WHY_NOTHING_SHARED =
+    "no chosen vertex lies on another of the group's outlines where their pieces close again";
+
 // x ascending, x within the tolerance by y ascending. Not a strict weak
 // order: sort with fSortSafe only.
 bool fGetIsBeforePatchPt(const tPt& a, const tPt& b) {
@@ -307,29 +310,43 @@ void fGetPatchedOutlines(const std::vector<tPt>& patchPts, const std::vector<std
   }
 }
 
-void fPathPatchAcAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, AEGP_LayerH layer,
+bool fPathPatchAcAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, AEGP_LayerH layer,
                     const A_Time& time, const std::vector<tPt>& patchPts, std::vector<tSt>& paths,
                     const std::vector<std::vector<tVio>>& outlines, const std::vector<std::vector<int>>& shared,
-                    std::string& keyed) {
+                    std::string& flat, std::string& keyed) {
   std::vector<int> touched;
   std::vector<std::vector<tVio>> made;
   fGetPatchedOutlines(patchPts, outlines, shared, touched, made);
-  if (made.empty()) return;
+  if (made.empty()) return false;
   std::vector<tSt*> replaced;
-  for (int k : touched) replaced.push_back(&paths.at(static_cast<std::size_t>(k)));
+  std::vector<std::vector<tVio>> sources;
+  for (int k : touched) {
+    replaced.push_back(&paths.at(static_cast<std::size_t>(k)));
+    sources.push_back(outlines.at(static_cast<std::size_t>(k)));
+  }
+  if (fGetLosesArea(sources, made)) {
+    for (tSt* path : replaced) fAddPathLabel(suites, pluginId, layer, *path, flat);
+    return true;
+  }
   const std::string keyedHere = fGetKeyedPathLabels(suites, pluginId, layer, replaced);
   if (!keyedHere.empty()) {
     keyed += (keyed.empty() ? "" : ", ") + keyedHere;
-    return;
+    return true;
   }
   fThrowIf(fMakeDeleteMoveSelectPathProps(suites, pluginId, replaced, made, comp, time));
+  return true;
 }
 
 namespace {
 
-void fReportKeyedLeft(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const std::string& keyed) {
-  if (keyed.empty()) return;
-  fThrowIf(suites.Get<AEGP_UtilitySuite7>()->AEGP_ReportInfo(pluginId, fGetKeyedLeftMsg("patched", keyed).c_str()));
+// Both reasons in one message.
+void fReportPatchLeft(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const std::string& flat,
+                      const std::string& keyed) {
+  std::string text;
+  if (!flat.empty()) text = fGetFlatLeftMsg("patched", flat);
+  if (!keyed.empty()) text += (text.empty() ? "" : "\n") + fGetKeyedLeftMsg("patched", keyed);
+  if (text.empty()) return;
+  fThrowIf(suites.Get<AEGP_UtilitySuite7>()->AEGP_ReportInfo(pluginId, text.c_str()));
 }
 
 // The closed user paths among `paths` (of `layer`), moved into `closed` with
@@ -352,7 +369,7 @@ void fGetClosedUserOutlines(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, A
 
 void fPathPatchManual(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<std::vector<int>>& idxss,
                       std::vector<tSt>& paths, std::vector<int>*, A_Boolean sameParent, A_Boolean, double) {
-  if (!sameParent || paths.empty()) return;
+  if (paths.empty()) return;
   // Selected vertices make their path's layer the active one; the layer
   // selection proper is empty then.
   AEGP_LayerH layer = nullptr;
@@ -360,6 +377,10 @@ void fPathPatchManual(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::ve
   A_Time time{0, 1};
   fThrowIf(fGetActLyrCmpTime(suites, layer, comp, time));
   if (!layer || !comp) return;
+  if (!sameParent) {
+    fReportLeft(suites, pluginId, layer, paths, "patched", SV_WHY_GROUPS);
+    return;
+  }
 
   std::vector<tSt> siblings;
   fGetSiblingPaths(suites, pluginId, paths.at(0), siblings);
@@ -382,10 +403,13 @@ void fPathPatchManual(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::ve
     if (i + 1 < pts.size() && fGetIsAlmostEqualPt(pts[i], pts[i + 1])) continue;
     patchPts.push_back(pts[i]);
   }
-  std::string keyed;
-  fPathPatchAcAc(suites, pluginId, comp, layer, time, patchPts, considered, outlines,
-                 fGetSelEqIdxss(outlines, patchPts), keyed);
-  fReportKeyedLeft(suites, pluginId, keyed);
+  std::string flat, keyed;
+  if (!fPathPatchAcAc(suites, pluginId, comp, layer, time, patchPts, considered, outlines,
+                      fGetSelEqIdxss(outlines, patchPts), flat, keyed)) {
+    fReportLeft(suites, pluginId, layer, paths, "patched", SV_WHY_NOTHING_SHARED);
+    return;
+  }
+  fReportPatchLeft(suites, pluginId, flat, keyed);
 }
 
 void fPathPatchAuto(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
@@ -397,7 +421,7 @@ void fPathPatchAuto(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
   if (layers.empty()) return;
   A_Time time{0, 1};
   fThrowIf(fGetTime(suites, comp, time));
-  std::string keyed;
+  std::string flat, keyed;
   for (AEGP_LayerH layer : layers) {
     bool isShape = false;
     fThrowIf(fGetIsShpLyr(suites, pluginId, layer, isShape));
@@ -425,11 +449,13 @@ void fPathPatchAuto(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
       std::vector<tPt> patchPts;
       fGetAllEqIdxss(outlines, shared, patchPts);
       if (patchPts.empty()) continue;
-      fPathPatchAcAc(suites, pluginId, comp, layer, time, patchPts, paths, outlines, shared, keyed);
+      // A group with nothing to stitch is passed without a word: the
+      // layers are chosen whole.
+      fPathPatchAcAc(suites, pluginId, comp, layer, time, patchPts, paths, outlines, shared, flat, keyed);
     }
   }
   fThrowIf(fSelectLyrs(suites, pluginId, comp, layers));
-  fReportKeyedLeft(suites, pluginId, keyed);
+  fReportPatchLeft(suites, pluginId, flat, keyed);
 }
 
 A_Err fPathPatch(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {

@@ -61,8 +61,9 @@ struct tPatchLnPDt {
 [[nodiscard]] A_Err fPathPatch(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
 
 // Manual: only vertices coinciding with a selected vertex are shared; the
-// outlines are the sibling paths of the first selected path. counts, found
-// and number are not used. Errors are thrown.
+// outlines are the sibling paths of the first selected path. Nothing to
+// stitch, or paths in several groups: said, naming the chosen paths. counts,
+// found and number are not used. Errors are thrown.
 void fPathPatchManual(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<std::vector<int>>& idxss,
                       std::vector<tSt>& paths, std::vector<int>* counts, A_Boolean sameParent, A_Boolean found,
                       double number);
@@ -95,9 +96,11 @@ void fGetPatchedOutlines(const std::vector<tPt>& patchPts, const std::vector<std
 
 // The stitching core of both forms: paths (of `layer`) and outlines run in
 // parallel. The made outlines take the place of the first touched path, named
-// like it, and are selected. When a touched path is keyed nothing changes and
-// the keyed ones are added to `keyed` by name. Host errors are thrown.
-void fPathPatchAcAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, AEGP_LayerH layer,
+// like it, and are selected. Nothing changes where a made outline would have
+// no area while the touched ones had one (the touched paths are added to
+// `flat` by name), or where a touched path is keyed (the keyed ones are added
+// to `keyed`). False when there is nothing to stitch. Host errors are thrown.
+bool fPathPatchAcAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, AEGP_LayerH layer,
                     const A_Time& time, const std::vector<tPt>& patchPts, std::vector<tSt>& paths,
                     const std::vector<std::vector<tVio>>& outlines, const std::vector<std::vector<int>>& shared,
-                    std::string& keyed);
+                    std::string& flat, std::string& keyed);

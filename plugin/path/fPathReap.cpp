@@ -13,6 +13,10 @@
 namespace {
 
 constexpr const char* SV_UNDO_REAP = "SV_Path_Reap";
+constexpr const char* SV_WHY_NO_PAIR =
+    "a reap takes two vertices of one path, or one on each of two paths, of three vertices or more";
+constexpr const char* SV_WHY_NO_CORNER =
+    "the outline's directions at the chosen vertices meet at no corner inside it that no edge crosses";
 constexpr double SV_REAP_KAPPA = 0.55228;
 
 // Positions before and after k on the ring; k outside it: std::out_of_range.
@@ -248,7 +252,15 @@ void fPathReapAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<
                  std::vector<tSt>& paths, std::vector<int>*, A_Boolean sameParent, A_Boolean found, double) {
   tPathVtxEnv env;
   tVioss outlines, selected;
-  if (!fGetChosenOutlines(suites, pluginId, idxss, paths, sameParent, found, env, outlines, selected)) {
+  if (!fGetChosenOutlines(suites, pluginId, idxss, paths, sameParent, found, env, outlines, selected, "reaped")) {
+    return;
+  }
+  std::size_t n = 0;
+  for (const std::vector<tVio>& sel : selected) n += sel.size();
+  const bool short3 =
+      std::any_of(outlines.begin(), outlines.end(), [](const std::vector<tVio>& o) { return o.size() < 3; });
+  if (n != 2 || short3) {
+    fReportLeft(suites, pluginId, env.layer, paths, "reaped", SV_WHY_NO_PAIR);
     return;
   }
   bool ccw = false;
@@ -256,9 +268,12 @@ void fPathReapAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<
   const tVioss others = fGetOtherOutlines(suites, pluginId, paths, env.time);
   tVioss result;
   fPathReapGet(outlines, selected, env.smooth, ccw, nullptr, result, &others);
-  if (result.empty()) return;
-  if (fRefuseKeyedPaths(suites, pluginId, env.layer, paths, "reaped")) return;
+  if (result.empty()) {
+    fReportLeft(suites, pluginId, env.layer, paths, "reaped", SV_WHY_NO_CORNER);
+    return;
+  }
   std::vector<tSt*> replaced = fGetPathPtrs(paths, paths.size());
+  if (fRefuseLossyChange(suites, pluginId, env.layer, replaced, outlines, result, "reaped")) return;
   fThrowIf(fMakeDeleteMoveSelectPathProps(suites, pluginId, replaced, result, env.comp, env.time));
 }
 

@@ -20,8 +20,10 @@ struct tReapSegBdx {
 
 // The command wrapper (undo group "SV_Path_Reap"); returns the runner's code.
 [[nodiscard]] A_Err fPathReap(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
-// The action; counts and number are not used. Host errors are thrown as
-// integer codes.
+// The action; counts and number are not used. Not two chosen vertices, no
+// corner, a piece without area where the outlines had one, or a keyed path:
+// nothing changes and the paths are named with the reason. Host errors are
+// thrown as integer codes.
 void fPathReapAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<std::vector<int>>& idxss,
                  std::vector<tSt>& paths, std::vector<int>* counts, A_Boolean sameParent, A_Boolean found,
                  double number);

@@ -4,12 +4,14 @@
 #include "kwLib/host/kwLib_Path1_Host.h"
 #include "kwLib/host/kwLib_Path1_Props.h"
 #include "kwLib/host/kwLib_Path1_SelIdxs.h"
+#include "path/fPathKeyed.h"
 #include "path/fPathUser.h"
 #include "suites/DynamicStream.h"
 #include "util/fUtilMerge.h"
 
 A_Err fGetPathVtxSel(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<std::vector<int>>& idxss,
-                     std::vector<tSt>& paths, bool& sameParent, bool& found, bool keepTwo) {
+                     std::vector<tSt>& paths, bool& sameParent, bool& found, bool keepTwo,
+                     std::vector<tSt>* whole) {
   std::vector<std::vector<int>> allIdxss;
   std::vector<tSt> allPaths;
   std::vector<int> counts;
@@ -17,7 +19,10 @@ A_Err fGetPathVtxSel(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vec
   if (err || !found) return err;
   for (std::size_t k = 0; k < allIdxss.size(); ++k) {
     const int count = counts.at(k);
-    if (static_cast<long long>(allIdxss[k].size()) >= count && !(keepTwo && count == 2)) continue;
+    if (static_cast<long long>(allIdxss[k].size()) >= count && !(keepTwo && count == 2)) {
+      if (whole) whole->push_back(std::move(allPaths.at(k)));
+      continue;
+    }
     idxss.push_back(std::move(allIdxss[k]));
     paths.push_back(std::move(allPaths.at(k)));
   }
@@ -26,23 +31,31 @@ A_Err fGetPathVtxSel(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vec
 }
 
 bool fGetPathVtxEnv(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<tSt>& paths, A_Boolean sameParent,
-                    A_Boolean found, tPathVtxEnv& env) {
-  if (!sameParent || !found || paths.empty()) return false;
+                    A_Boolean found, tPathVtxEnv& env, const char* done) {
+  if (!found || paths.empty()) return false;
   fThrowIf(fGetUiCheckBool(suites, pluginId, SV_NAME_SETTINGS, SV_NAME_MERGE_IN_ADVANCE, env.merge));
   fThrowIf(fGetUiCheckBool(suites, pluginId, SV_NAME_SETTINGS, SV_NAME_SMOOTH_EDGES, env.smooth));
   fThrowIf(fGetActLyrCmpTime(suites, env.layer, env.comp, env.time));
-  return env.layer && env.comp;
+  if (!env.layer || !env.comp) return false;
+  if (!sameParent) {
+    fReportLeft(suites, pluginId, env.layer, paths, done, SV_WHY_GROUPS);
+    return false;
+  }
+  return true;
 }
 
 bool fGetAreClosedUserPaths(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer,
-                            std::vector<tSt>& paths, const A_Time& time) {
+                            std::vector<tSt>& paths, const A_Time& time, const char* done) {
   tPathOwner owner{layer};
+  std::vector<tSt*> others;
   for (tSt& path : paths) {
     bool open = false;
     fThrowIf(fGetIsOpenPath(suites, pluginId, path, time, open));
-    if (open || fGetIsSVPath(suites, pluginId, path, owner)) return false;
+    if (open || fGetIsSVPath(suites, pluginId, path, owner)) others.push_back(&path);
   }
-  return true;
+  if (others.empty()) return true;
+  fReportLeft(suites, pluginId, layer, others, done, SV_WHY_NOT_OUTLINE);
+  return false;
 }
 
 void fMergeChosenVios(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const tPathVtxEnv& env,
@@ -55,9 +68,10 @@ void fMergeChosenVios(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const t
 
 bool fGetChosenOutlines(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<std::vector<int>>& idxss,
                         std::vector<tSt>& paths, A_Boolean sameParent, A_Boolean found, tPathVtxEnv& env,
-                        std::vector<std::vector<tVio>>& outlines, std::vector<std::vector<tVio>>& selected) {
-  if (!fGetPathVtxEnv(suites, pluginId, paths, sameParent, found, env)) return false;
-  if (!fGetAreClosedUserPaths(suites, pluginId, env.layer, paths, env.time)) return false;
+                        std::vector<std::vector<tVio>>& outlines, std::vector<std::vector<tVio>>& selected,
+                        const char* done) {
+  if (!fGetPathVtxEnv(suites, pluginId, paths, sameParent, found, env, done)) return false;
+  if (!fGetAreClosedUserPaths(suites, pluginId, env.layer, paths, env.time, done)) return false;
   fThrowIf(fGetVioss(suites, pluginId, paths, env.time, outlines));
   fMergeChosenVios(suites, pluginId, env, outlines, idxss);
   fGetSelVioss(outlines, idxss, selected);

@@ -14,15 +14,21 @@
 constexpr const char* SV_NAME_MERGE_IN_ADVANCE = "Pa_MergePointsinAdvance";
 constexpr const char* SV_NAME_SMOOTH_EDGES = "Pa_SmoothEdges";
 
+// Why chosen paths take no part, as the path tools say it.
+constexpr const char* SV_WHY_GROUPS = "the chosen vertices lie in more than one group";
+constexpr const char* SV_WHY_NOT_OUTLINE =
+    "the path tools work on closed outlines; an open path, or one the write-on made, takes no part";
+
 // The vertex selection as fGetSelIdxss reads it, except that a path chosen
 // whole (every one of its vertices reads as selected, which is also how a
 // path group selected without vertices reads) takes no part: a cut through
 // every vertex of an outline would destroy it. `found` is cleared when no
 // path with chosen vertices remains. With `keepTwo`, a path of two vertices
-// chosen whole stays: both its vertices are the one edge it has. Returns the
-// first host error.
+// chosen whole stays: both its vertices are the one edge it has. The paths
+// chosen whole go to `whole` when given. Returns the first host error.
 [[nodiscard]] A_Err fGetPathVtxSel(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<std::vector<int>>& idxss,
-                     std::vector<tSt>& paths, bool& sameParent, bool& found, bool keepTwo = false);
+                     std::vector<tSt>& paths, bool& sameParent, bool& found, bool keepTwo = false,
+                     std::vector<tSt>* whole = nullptr);
 
 // Reads the selection and runs the action through the selection form of the
 // runner under undoName; returns the runner's code. A failed read is thrown.
@@ -44,18 +50,20 @@ struct tPathVtxEnv {
   A_Boolean smooth = 0;  // smooth handles on new cut edges
 };
 
-// The start every such action shares: false (nothing to do) when the paths
-// are not in one group, no vertex was found, or there is no active layer or
-// composition; else the options are read and the time is that of the
-// layer's composition. Host errors are thrown.
+// The start every such action shares: false (nothing to do) when no vertex
+// was found, there is no active layer or composition, or the paths are not
+// in one group (said, naming them, with `done`, as "cut"); else the options
+// are read and the time is that of the layer's composition. Host errors are
+// thrown.
 bool fGetPathVtxEnv(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<tSt>& paths, A_Boolean sameParent,
-                    A_Boolean found, tPathVtxEnv& env);
+                    A_Boolean found, tPathVtxEnv& env, const char* done);
 
 // True when every path (of `layer`) is a closed outline of the user's: an
 // open path would come back closed, and the write-on's own paths are not the
-// user's to cut. Host errors are thrown.
+// user's to cut. Else the others are named (with `done`, as "cut"). Host
+// errors are thrown.
 bool fGetAreClosedUserPaths(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer,
-                            std::vector<tSt>& paths, const A_Time& time);
+                            std::vector<tSt>& paths, const A_Time& time, const char* done);
 
 // With env.merge, each run of neighbouring chosen vertices of outline i
 // (the last and the first vertex count as neighbours) becomes one chosen
@@ -69,7 +77,8 @@ void fMergeChosenVios(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const t
 // there is nothing to work on. Host errors are thrown.
 bool fGetChosenOutlines(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<std::vector<int>>& idxss,
                         std::vector<tSt>& paths, A_Boolean sameParent, A_Boolean found, tPathVtxEnv& env,
-                        std::vector<std::vector<tVio>>& outlines, std::vector<std::vector<tVio>>& selected);
+                        std::vector<std::vector<tVio>>& outlines, std::vector<std::vector<tVio>>& selected,
+                        const char* done);
 
 // The path groups directly in the contents group that holds `path`, in
 // order, `path` among them. Host errors are thrown.

@@ -13,11 +13,16 @@
 #include "path/fPathSel.h"
 #include "path/fPathUser.h"
 #include "suites/DynamicStream.h"
+#include "suites/Utility.h"
 #include "util/fUtilMerge.h"
 
 namespace {
 
 constexpr const char* SV_UNDO_SLICE = "SV_Path_Slice";
+constexpr const char* SV_WHY_NOT_ONE = "a slice starts from one chosen vertex of one path";
+constexpr const char* SV_WHY_NOTHING_MET =
+    "the ray from the chosen vertex meets nothing to cut to: no outline of its group, or only the next vertex along "
+    "a straight edge";
 constexpr int SV_SLICE_ROUNDS = 100;
 constexpr double SV_SLICE_CHORD = 0.1;    // a crossing piece shorter than this is the crossing
 constexpr double SV_SLICE_SNAP = 1.0;     // a crossing this near a vertex uses the vertex
@@ -203,9 +208,12 @@ void fPathGetSlice(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH
 void fPathSliceAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<std::vector<int>>& idxss,
                   std::vector<tSt>& paths, std::vector<int>*, A_Boolean sameParent, A_Boolean found, double angle) {
   tPathVtxEnv env;
-  if (!fGetPathVtxEnv(suites, pluginId, paths, sameParent, found, env)) return;
-  if (paths.size() != 1 || idxss.size() != 1) return;
-  if (!fGetAreClosedUserPaths(suites, pluginId, env.layer, paths, env.time)) return;
+  if (!fGetPathVtxEnv(suites, pluginId, paths, sameParent, found, env, "sliced")) return;
+  if (paths.size() != 1 || idxss.size() != 1) {
+    fReportLeft(suites, pluginId, env.layer, paths, "sliced", SV_WHY_NOT_ONE);
+    return;
+  }
+  if (!fGetAreClosedUserPaths(suites, pluginId, env.layer, paths, env.time, "sliced")) return;
   tSt& path = paths.at(0);
   std::vector<tVio> vios;
   fThrowIf(fGetVios(suites, pluginId, path, env.time, vios));
@@ -214,7 +222,10 @@ void fPathSliceAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector
                                                                               &parent.stream));
   std::vector<int>& idxs = idxss.at(0);
   if (env.merge) fUtilMerge(suites, pluginId, vios, env.comp, env.layer, 100000.0, false, &idxs);
-  if (idxs.size() != 1) return;
+  if (idxs.size() != 1) {
+    fReportLeft(suites, pluginId, env.layer, paths, "sliced", SV_WHY_NOT_ONE);
+    return;
+  }
   // A negative index wraps far past the end: std::out_of_range as well.
   const tVio startVio = vios.at(static_cast<std::size_t>(idxs.at(0)));
 
@@ -225,6 +236,7 @@ void fPathSliceAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector
   int own = -1, pos = -1;
   fThrowIf(fGetPropIdx(suites, pluginId, path, own));
   tPathOwner owner{env.layer};
+  tVioss keyed(siblings.size());  // the keyed outlines the ray passes, at their places
   for (std::size_t k = 0; k < siblings.size(); ++k) {
     int at = -1;
     fThrowIf(fGetPropIdx(suites, pluginId, siblings[k], at));
@@ -237,22 +249,41 @@ void fPathSliceAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector
     // paths are not the user's.
     bool open = false;
     fThrowIf(fGetIsOpenPath(suites, pluginId, siblings[k], env.time, open));
-    if (open || fGetIsKeyedPath(suites, pluginId, siblings[k]) || fGetIsSVPath(suites, pluginId, siblings[k], owner)) {
+    if (open || fGetIsSVPath(suites, pluginId, siblings[k], owner)) {
       outlines.at(k).clear();
+    } else if (fGetIsKeyedPath(suites, pluginId, siblings[k])) {
+      keyed.at(k).swap(outlines.at(k));
     }
   }
   outlines.at(static_cast<std::size_t>(pos)) = vios;
 
-  tVioss result;
-  std::vector<int> usedIdxs;
-  fPathGetSlice(suites, pluginId, env.comp, env.layer, parent, outlines, pos, &startVio, env.smooth, angle, result,
-                usedIdxs);
-  if (result.empty()) return;
-  // The siblings met are never keyed: only the chosen path may be.
-  if (fRefuseKeyedPaths(suites, pluginId, env.layer, paths, "sliced")) return;
+  const A_Matrix4 toComp = fGetSliceMtx(suites, pluginId, env.comp, env.layer, parent);
+  const tSliceDt slice = fGetSlice(toComp, outlines, pos, startVio, env.smooth != 0, angle);
+  if (slice.pieces.empty()) {
+    // Met nothing beyond a keyed outline: that one would have been cut.
+    keyed.at(static_cast<std::size_t>(pos)) = vios;
+    const tSliceDt stopped = fGetSlice(toComp, keyed, pos, startVio, env.smooth != 0, angle);
+    std::vector<tSt*> met;
+    for (int k : stopped.usedIdxs) {
+      if (k != pos) met.push_back(&siblings.at(static_cast<std::size_t>(k)));
+    }
+    if (met.empty()) {
+      fReportLeft(suites, pluginId, env.layer, paths, "sliced", SV_WHY_NOTHING_MET);
+      return;
+    }
+    const std::string labels = fGetKeyedPathLabels(suites, pluginId, env.layer, met);
+    fThrowIf(suites.Get<AEGP_UtilitySuite7>()->AEGP_ReportInfo(pluginId, fGetKeyedLeftMsg("sliced", labels).c_str()));
+    return;
+  }
   std::vector<tSt*> replaced;
-  for (int k : usedIdxs) replaced.push_back(&siblings.at(static_cast<std::size_t>(k)));
-  fThrowIf(fMakeDeleteMoveSelectPathProps(suites, pluginId, replaced, result, env.comp, env.time));
+  tVioss sources;
+  for (int k : slice.usedIdxs) {
+    replaced.push_back(&siblings.at(static_cast<std::size_t>(k)));
+    sources.push_back(outlines.at(static_cast<std::size_t>(k)));
+  }
+  // The siblings met are never keyed: only the chosen path may be.
+  if (fRefuseLossyChange(suites, pluginId, env.layer, replaced, sources, slice.pieces, "sliced")) return;
+  fThrowIf(fMakeDeleteMoveSelectPathProps(suites, pluginId, replaced, slice.pieces, env.comp, env.time));
 }
 
 A_Err fPathSliceT(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {

@@ -73,8 +73,11 @@ void fPathGetSlice(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH
                    tSt& contents, const tVioss& outlines, int pathIdx, const tVio* startVio, std::uint8_t smooth,
                    double angle, tVioss& result, std::vector<int>& usedIdxs);
 
-// The action (undo group "SV_Path_Slice"); counts are not used. Host errors
-// are thrown as integer codes.
+// The action (undo group "SV_Path_Slice"); counts are not used. Not one
+// vertex of one closed user path, a ray that meets nothing (or nothing beyond
+// a keyed outline, which it passes), pieces without area where the paths had
+// one, or a keyed path to replace: nothing changes and the paths are named
+// with the reason. Host errors are thrown as integer codes.
 void fPathSliceAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<std::vector<int>>& idxss,
                   std::vector<tSt>& paths, std::vector<int>* counts, A_Boolean sameParent, A_Boolean found,
                   double angle);

@@ -45,9 +45,9 @@ inline host::PathShape toShape(const std::vector<tVio>& vios) {
   return s;
 }
 
-inline tOutlines glyph(char16_t ch) {
+inline tOutlines glyph(char16_t ch, const std::string& font = "") {
   tOutlines out;
-  const std::vector<host::GlyphChar> chars = host::glyphOutlines(std::u16string(1, ch));
+  const std::vector<host::GlyphChar> chars = host::glyphOutlines(std::u16string(1, ch), font);
   for (const host::GlyphOutline& o : chars.at(0).outlines) {
     host::PathShape s;
     for (const host::GlyphVertex& g : o.vertices) {
@@ -202,12 +202,16 @@ struct PathCmdFixture : lnmake::LnMakeFixture {
   }
 
   // Nothing to do: the project (the probe's emptied vertex sets aside) and
-  // the history (the probe's marker aside) stay, no message.
-  void expectNothingDone(const std::string& command, bool probes) {
+  // the history (the probe's marker aside) stay; no message, or `said` alone.
+  void expectNothingDone(const std::string& command, bool probes, const std::string& said = "") {
     const std::string before = probes ? dumpWithPathsSelected() : dump();
     std::vector<std::string> names = history();
     run(command);
-    EXPECT_TRUE(dialogs().empty()) << dialogs().at(0);
+    if (said.empty()) {
+      EXPECT_TRUE(dialogs().empty()) << dialogs().at(0);
+    } else {
+      EXPECT_EQ(dialogs(), std::vector<std::string>{said});
+    }
     EXPECT_TRUE(sameDump(dump(), before));
     std::vector<std::string> now = history();
     if (probes && !now.empty() && now.back() == "GetSelectedIndexes") now.pop_back();

@@ -177,17 +177,23 @@ TEST_F(PathConnectTest, SelectionsThatDoNotFitChangeNothing) {
     const char* name;
     std::vector<host::PathShape> shapes;
     std::vector<std::set<int>> selected;
+    std::string said;  // what the run says, empty: nothing
   };
   const host::PathShape sq = poly({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
+  const std::string noEdges = "(connect takes two edges of one path, or one edge on each of two paths; an edge is a run of chosen neighbours): ";
   const std::vector<Case> cases = {
-      {"one run", {poly(kOctagon)}, {{1, 2}}},
-      {"three runs", {poly(kOctagon)}, {{0, 2, 4}}},
-      {"two outlines, one with two runs", {poly(kOctagon), sq}, {{1, 2, 5, 6}, {0}}},
-      {"three outlines", {sq, sq, sq}, {{0}, {0}, {0}}},
-      {"a path selected whole", {poly(kOctagon)}, {{0, 1, 2, 3, 4, 5, 6, 7}}},
-      {"one of two paths selected whole", {sq, sq}, {{0, 1, 2, 3}, {0}}},
-      {"an open path", {poly(kOctagon, true)}, {{1, 2, 5, 6}}},
-      {"one vertex", {poly({{0, 0}}), sq}, {{0}, {0}}},
+      {"one run", {poly(kOctagon)}, {{1, 2}}, "Not connected, left as it was " + noEdges + "Shape / Path 1"},
+      {"three runs", {poly(kOctagon)}, {{0, 2, 4}}, "Not connected, left as it was " + noEdges + "Shape / Path 1"},
+      {"two outlines, one with two runs", {poly(kOctagon), sq}, {{1, 2, 5, 6}, {0}},
+       "Not connected, left as they were " + noEdges + "Shape / Path 1, Shape / Path 2"},
+      {"three outlines", {sq, sq, sq}, {{0}, {0}, {0}},
+       "Not connected, left as they were " + noEdges + "Shape / Path 1, Shape / Path 2, Shape / Path 3"},
+      {"a path selected whole", {poly(kOctagon)}, {{0, 1, 2, 3, 4, 5, 6, 7}}, ""},
+      {"one of two paths selected whole", {sq, sq}, {{0, 1, 2, 3}, {0}},
+       "Not connected, left as it was " + noEdges + "Shape / Path 2"},
+      {"an open path", {poly(kOctagon, true)}, {{1, 2, 5, 6}},
+       "Not connected, left as it was (the path tools work on closed outlines; an open path, or one the write-on made, takes no part): Shape / Path 1"},
+      {"one vertex", {poly({{0, 0}}), sq}, {{0}, {0}}, "Not connected, left as it was " + noEdges + "Shape / Path 2"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -196,7 +202,7 @@ TEST_F(PathConnectTest, SelectionsThatDoNotFitChangeNothing) {
     std::vector<std::pair<host::Id, std::set<int>>> sel;
     for (std::size_t k = 0; k < c.selected.size(); ++k) sel.emplace_back(paths.at(k), c.selected[k]);
     selectVertices(sel);
-    expectNothingDone("Pa_Connect", true);
+    expectNothingDone("Pa_Connect", true, c.said);
   }
   nextCase();
   scene({poly(kOctagon)});
@@ -233,8 +239,8 @@ TEST_F(PathConnectTest, LeavesAnOutlineWhosePieceWouldHaveNoArea) {
   const std::string before = dumpWithPathsSelected();
   const std::vector<std::string> names = history();
   run("Pa_Connect");
-  EXPECT_EQ(dialogs(), std::vector<std::string>{"Not connected, left as they were (a closed path keeps at least "
-                                                "three vertices and an area): Shape / Doubled"});
+  EXPECT_EQ(dialogs(), std::vector<std::string>{"Not connected, left as they were (a closed path keeps an area): "
+                                                "Shape / Doubled"});
   EXPECT_TRUE(sameDump(dump(), before));
   std::vector<std::string> after = history();
   if (!after.empty() && after.back() == "GetSelectedIndexes") after.pop_back();

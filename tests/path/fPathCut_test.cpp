@@ -142,15 +142,39 @@ TEST_F(PathCutTest, OtherSelectionsCutNothing) {
     const char* what;
     const char16_t* ch;
     Sel sel;
+    std::string said;
+  };
+  const std::string kind = "(a cut takes two vertices of one path, one on each of two paths, two on one path and one on another, or four): ";
+  const Case cases[] = {
+      {"one vertex", u"T", {{0, {3}}}, "Not cut, left as it was " + kind + "T / Path 1"},
+      {"three on one path", u"T", {{0, {1, 3, 6}}}, "Not cut, left as it was " + kind + "T / Path 1"},
+      {"five on one path", u"H", {{0, {1, 2, 3, 8, 9}}}, "Not cut, left as it was " + kind + "H / Path 1"},
+      {"three on three paths", u"B", {{0, {1}}, {1, {1}}, {2, {1}}},
+       "Not cut, left as they were " + kind + "B / Path 1, B / Path 2, B / Path 3"},
+      {"two on a hole, one on the fill", u"o", {{0, {6}}, {1, {1, 3}}},
+       "Not cut, left as they were (the two vertices on one path must lie on a fill, the third on a hole in it): "
+       "o / Path 1, o / Path 2"},
+      {"X without a simple quadrilateral", u"H", {{0, {0, 1, 4, 5}}},
+       "Not cut, left as it was (the four vertices must be the corners where two strokes cross): H / Path 1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    nextCase();
+    glyph(c.ch);
+    choose(c.sel);
+    expectNothingDone("Pa_Cut", true, c.said);
+  }
+}
+
+// A straight edge between two neighbours: the cut would cut off nothing but
+// a flat two-vertex outline. The outline stays as it was and is named.
+TEST_F(PathCutTest, ACutAlongAStraightEdgeIsRefusedByName) {
+  struct Case {
+    const char* what;
+    const char16_t* ch;
+    Sel sel;
   };
   const Case cases[] = {
-      {"one vertex", u"T", {{0, {3}}}},
-      {"three on one path", u"T", {{0, {1, 3, 6}}}},
-      {"five on one path", u"H", {{0, {1, 2, 3, 8, 9}}}},
-      {"three on three paths", u"B", {{0, {1}}, {1, {1}}, {2, {1}}}},
-      {"two on a hole, one on the fill", u"o", {{0, {6}}, {1, {1, 3}}}},
-      {"X without a simple quadrilateral", u"H", {{0, {0, 1, 4, 5}}}},
-      // A straight edge between them: nothing but a flat two-vertex outline to cut off.
       {"two neighbours on a straight edge", u"T", {{0, {3, 4}}}},
       {"the last and the first vertex on a straight edge", u"L", {{0, {0, 5}}}},
   };
@@ -159,7 +183,12 @@ TEST_F(PathCutTest, OtherSelectionsCutNothing) {
     nextCase();
     glyph(c.ch);
     choose(c.sel);
-    expectNothingDone("Pa_Cut", true);
+    const std::string before = dumpWithPathsSelected();
+    run("Pa_Cut");
+    EXPECT_EQ(dialogs(), std::vector<std::string>{"Not cut, left as they were (a closed path keeps an area): " +
+                                                  std::string(c.ch == std::u16string(u"T") ? "T" : "L") + " / " +
+                                                  "Path 1"});
+    EXPECT_TRUE(sameDump(dump(), before));
   }
 }
 
@@ -199,7 +228,7 @@ TEST_F(PathCutTest, MergeInAdvanceJoinsChosenNeighbours) {
   };
   const Case cases[] = {
       {"true", {{0, {3, 4}}}, 1},      // one vertex left: nothing to cut
-      {"false", {{0, {3, 4}}}, 1},     // two neighbours on a straight edge: no flat sliver is cut off
+      {"false", {{0, {3, 4}}}, 1},     // two neighbours on a straight edge: no flat sliver is cut off (named)
       {"true", {{0, {3, 4, 6}}}, 2},   // 3 and 4 become one, then divide
       {"false", {{0, {3, 4, 6}}}, 1},  // three on one path: nothing
       {"true", {{0, {7, 0, 3}}}, 2},   // the last and the first are neighbours too
@@ -212,7 +241,8 @@ TEST_F(PathCutTest, MergeInAdvanceJoinsChosenNeighbours) {
     const std::size_t n = vertices(paths().at(0)).size();
     choose(c.sel);
     run("Pa_Cut");
-    EXPECT_TRUE(dialogs().empty());
+    // What is not cut says why: one vertex left, three chosen, a flat sliver.
+    EXPECT_EQ(dialogs().size(), c.pathsAfter == 1 ? 1u : 0u);
     ASSERT_EQ(paths().size(), c.pathsAfter);
     if (c.pathsAfter == 2 && std::string(c.merge) == "true") {
       // The merged outline had one vertex fewer; the cut repeats its two ends.
@@ -292,7 +322,9 @@ TEST_F(PathCutTest, OpenAndGeneratedPathsAreLeftAlone) {
       addPath(prop(ps.at(0)).parent, closed, u"SV_Stroke");
     }
     selectVertices({{ps.at(0), {0, 2}}});
-    expectNothingDone("Pa_Cut", true);
+    expectNothingDone("Pa_Cut", true,
+                      "Not cut, left as it was (the path tools work on closed outlines; an open path, or one the write-on made, takes no part): Shape / " +
+                          std::string(c.name.empty() ? "Path 1" : "SV_Original"));
     EXPECT_TRUE(pathAt(ps.at(0)).open == c.shape.open);
   }
 }
@@ -312,7 +344,7 @@ TEST_F(PathCutTest, ARestoredOutlineIsCutLikeAnyOther) {
     ASSERT_NE(outline, host::kNoId);
     selectVertices({{outline, {3, 6}}});
     if (!restored) {
-      expectNothingDone("Pa_Cut", true);
+      expectNothingDone("Pa_Cut", true, "Not cut, left as it was (the path tools work on closed outlines; an open path, or one the write-on made, takes no part): T / SV_Original");
       continue;
     }
     run("Pa_Cut");
@@ -356,7 +388,9 @@ TEST_F(PathCutTest, PathsInSeveralGroupsAreNotCut) {
   const host::Id p2 = addPath(groupContents(g2), poly({{0, 0}, {5, 0}, {5, 5}}));
   (void)other;
   selectVertices({{paths().at(0), {3}}, {p2, {0}}});
-  expectNothingDone("Pa_Cut", true);
+  expectNothingDone("Pa_Cut", true,
+                    "Not cut, left as they were (the chosen vertices lie in more than one group): T / Path 1, "
+                    "T / Path 1");
 }
 
 }  // namespace

@@ -76,6 +76,19 @@ struct PathKeyedTest : pathcmd::PathCmdFixture {
     return path;
   }
 
+  // The animated square "Outer" holding the still square "Hole" (running
+  // the other way), the hole's top-left vertex chosen: a ray up from it
+  // meets the outer outline.
+  host::Id keyedAroundHole() {
+    const std::vector<host::Id> ps =
+        addShapes(layer, {poly({{0, 0}, {100, 0}, {100, 100}, {0, 100}}), poly({{40, 40}, {40, 60}, {60, 60}, {60, 40}})});
+    host::renameProperty(project(), ps.at(0), u"Outer");
+    host::renameProperty(project(), ps.at(1), u"Hole");
+    key(ps.at(0));
+    selectVertices({{ps.at(1), {0}}});
+    return ps.at(0);
+  }
+
   // The animated square "Outline" sharing an edge with the still square
   // "Beside"; the layer chosen, or the vertices of the first.
   host::Id keyedBeside(const std::set<int>& chosen) {
@@ -102,6 +115,8 @@ TEST_F(PathKeyedTest, ToolsLeaveAnAnimatedPathAsItWasAndNameIt) {
       {"Pa_Cut", [](PathKeyedTest& t) { return t.keyedOutline(kOctagon, {1, 5}); },
        "Not cut" + kWhy + "Shape / Outline"},
       {"Pa_T", [](PathKeyedTest& t) { return t.keyedOutline(kOctagon, {5}); }, "Not sliced" + kWhy + "Shape / Outline"},
+      // The ray from a still hole meets the animated outline around it.
+      {"Pa_T", [](PathKeyedTest& t) { return t.keyedAroundHole(); }, "Not sliced" + kWhy + "Shape / Outer"},
       {"Pa_Reap", [](PathKeyedTest& t) { return t.keyedOutline(kNotched, {0, 5}); },
        "Not reaped" + kWhy + "Shape / Outline"},
       {"Pa_Connect", [](PathKeyedTest& t) { return t.keyedOutline(kOctagon, {1, 2, 5, 6}); },
@@ -151,6 +166,49 @@ TEST_F(PathKeyedTest, ToolsLeaveAnAnimatedPathAsItWasAndNameIt) {
       if (!after.empty() && after.back() == "GetSelectedIndexes") after.pop_back();
       EXPECT_EQ(after, names);
     }
+  }
+}
+
+// A result that would leave a closed path without area where the path had
+// one (points along one straight edge, an edge doubling back) is not
+// written: the path stays as it was and is named.
+TEST_F(PathKeyedTest, ToolsLeaveAPathThatWouldLoseItsAreaAsItWasAndNameIt) {
+  struct Case {
+    const char* what;
+    const char* command;
+    std::vector<std::pair<double, double>> outline;
+    std::set<int> chosen;
+    const char* done;
+  };
+  // Extra points on the bottom edge at 0, 25, 50, 75 and 100.
+  const std::vector<std::pair<double, double>> dotted = {{0, 0},     {25, 0},    {50, 0}, {75, 0},
+                                                         {100, 0},   {100, 100}, {0, 100}};
+  // The bottom edge runs to 100, back to 50 and on to 150: the edge 2-3
+  // passes through vertex 1, where a ray from it crosses first.
+  const std::vector<std::pair<double, double>> doubled = {{0, 0}, {100, 0}, {50, 0}, {150, 0}, {150, 100}, {0, 100}};
+  const std::vector<Case> cases = {
+      {"a cut along one straight edge", "Pa_Cut", dotted, {0, 3}, "cut"},
+      {"a cut between neighbours on a straight edge", "Pa_Cut", dotted, {1, 2}, "cut"},
+      {"a slice from where an edge doubles back", "Pa_T", doubled, {1}, "sliced"},
+      {"the same slice downwards", "Pa_B", doubled, {1}, "sliced"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    nextCase();
+    const host::Id path = addShapes(layer, {poly(c.outline)}).at(0);
+    host::renameProperty(project(), path, u"Outline");
+    selectVertices({{path, c.chosen}});
+    const std::string before = dumpWithPathsSelected();
+    const std::string plain = dump();
+    const std::vector<std::string> names = history();
+    run(c.command);
+    EXPECT_EQ(dialogs(), std::vector<std::string>{std::string("Not ") + c.done +
+                                                  ", left as they were (a closed path keeps an area): Shape / Outline"});
+    const std::string now = dump();
+    EXPECT_TRUE(now == plain || sameDump(now, before));
+    std::vector<std::string> after = history();
+    if (!after.empty() && after.back() == "GetSelectedIndexes") after.pop_back();
+    EXPECT_EQ(after, names);
   }
 }
 

@@ -213,7 +213,6 @@ TEST_F(PathMergeTest, BySelectionFusesRunsOfAdjacentSelectedVertices) {
       {"last and first of a closed path", false, {5, 0}, {{10, 0}, {20, 0}, {20, 10}, {10, 10}, {0, 5}}},
       {"last and first of an open path", true, {5, 0}, {}},
       {"two that are no neighbours", false, {1, 3}, {}},
-      {"the whole path", false, {0, 1, 2, 3, 4, 5}, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -221,7 +220,8 @@ TEST_F(PathMergeTest, BySelectionFusesRunsOfAdjacentSelectedVertices) {
     const host::Id path = addShapes(layer, {poly(hexagon, c.open)}).at(0);
     selectVertices({{path, c.selected}});
     if (c.want.empty()) {
-      expectNothingDone("Pa_Merge", true);
+      expectNothingDone("Pa_Merge", true,
+                        "Not merged, left as it was (no two chosen vertices are neighbours on the path): Shape / Path 1");
       continue;
     }
     run("Pa_Merge");
@@ -250,6 +250,9 @@ TEST_F(PathMergeTest, LeavesAClosedPathThatWouldBeFlat) {
       {"two of a triangle's three vertices", triangle, {0, 1}},
       {"a pair that meets the line of the others", kite, {2, 3}},
       {"a pair within the distance that meets the line of the others", kite, {}},
+      // Every vertex chosen reads as the path chosen whole: merged, one vertex.
+      {"all three of a triangle's vertices", triangle, {0, 1, 2}},
+      {"every vertex of a hexagon", {{0, 0}, {10, 0}, {20, 0}, {20, 10}, {10, 10}, {0, 10}}, {0, 1, 2, 3, 4, 5}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -279,7 +282,10 @@ TEST_F(PathMergeTest, BySelectionNeedsOnePathOfOneGroup) {
   const host::PathShape sq = poly({{0, 0}, {10, 0}, {10, 10}, {0, 10}});
   const std::vector<host::Id> paths = addShapes(layer, {sq, sq});
   selectVertices({{paths.at(0), {0, 1}}, {paths.at(1), {0, 1}}});
-  expectNothingDone("Pa_Merge", true);
+  expectNothingDone("Pa_Merge", true,
+                    "Not merged, left as they were (merge by selection works on the chosen vertices of one path): "
+                    "Shape / Path 1, Shape / Path 2");
+  host::theHost().dialogs.clear();
   select({layer});
   expectNothingDone("Pa_Merge", false);
 }

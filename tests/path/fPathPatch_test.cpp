@@ -262,7 +262,13 @@ TEST_F(PathPatchTest, WhatCannotBeStitchedStays) {
     c.scene(*this);
     const bool probes = !host::findComp(project(), comp)->selection.empty() &&
                         host::findComp(project(), comp)->selection.at(0).property != host::kNoId;
-    expectNothingDone("Pa_Patch", probes);
+    // Chosen vertices that meet nothing say so; layers chosen whole pass
+    // without a word.
+    expectNothingDone("Pa_Patch", probes,
+                      std::string(c.name) == "a selected vertex that meets nothing"
+                          ? "Not patched, left as it was (no chosen vertex lies on another of the group's outlines "
+                            "where their pieces close again): Shape / Path 1"
+                          : "");
   }
 }
 

@@ -300,7 +300,8 @@ TEST_F(PathReapTest, MergeInAdvanceMakesTwoOfFour) {
     // Two adjacent pairs: merged, two vertices remain and reap works.
     selectVertices({{paths().at(0), {2, 3, 5, 6}}});
     run("Pa_Reap");
-    EXPECT_TRUE(dialogs().empty());
+    // Four left: not reaped, and said.
+    EXPECT_EQ(dialogs().size(), std::string(merge) == "true" ? 0u : 1u);
     EXPECT_EQ(paths().size(), std::string(merge) == "true" ? 2u : 1u);
   }
 }
@@ -309,28 +310,31 @@ TEST_F(PathReapTest, NothingToDoChangesNothing) {
   struct Case {
     const char* what;
     std::function<void()> scene;
+    std::string said;
   };
   const std::vector<Case> cases = {
       {"three vertices", [&] {
          layer = addGlyph(u"v");
          selectVertices({{paths().at(0), {1, 2, 5}}});
-       }},
+       }, "Not reaped, left as it was (a reap takes two vertices of one path, or one on each of two paths, of three "
+          "vertices or more): v / Path 1"},
       {"parallel tangents", [&] {
          host::Id s = host::kNoId;
          const auto ps = addShapes(s, {poly({{0, 0}, {10, 0}, {10, 10}, {0, 10}})});
          selectVertices({{ps.at(0), {0, 2}}});
-       }},
+       }, "Not reaped, left as it was (the outline's directions at the chosen vertices meet at no corner inside it "
+          "that no edge crosses): Shape / Path 1"},
       {"open path", [&] {
          host::Id s = host::kNoId;
          const auto ps = addShapes(s, {poly({{0, 0}, {10, 0}, {20, 10}, {0, 10}}, true)});
          selectVertices({{ps.at(0), {1, 3}}});
-       }},
+       }, "Not reaped, left as it was (the path tools work on closed outlines; an open path, or one the write-on made, takes no part): Shape / Path 1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     nextCase();
     c.scene();
-    expectNothingDone("Pa_Reap", true);
+    expectNothingDone("Pa_Reap", true, c.said);
   }
 }
 

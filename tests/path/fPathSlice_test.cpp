@@ -87,13 +87,17 @@ TEST_F(PathSliceTest, NothingMetOrNothingUsableChangesNothing) {
     const char16_t* ch;
     const char* command;
     std::vector<std::pair<int, std::set<int>>> sel;
+    std::string said;
   };
+  const std::string met = "(the ray from the chosen vertex meets nothing to cut to: no outline of its group, or only the next vertex along a straight edge): ";
+  const std::string one = "(a slice starts from one chosen vertex of one path): ";
   const Case cases[] = {
-      {"nothing above the top", u"O", "Pa_T", {{0, {0}}}},
-      {"nothing left of the left", u"O", "Pa_L", {{0, {6}}}},
-      {"along a straight edge to the next vertex", u"H", "Pa_T", {{0, {2}}}},
-      {"two vertices", u"O", "Pa_T", {{0, {3, 4}}}},
-      {"two paths", u"O", "Pa_T", {{0, {4}}, {1, {4}}}},
+      {"nothing above the top", u"O", "Pa_T", {{0, {0}}}, "Not sliced, left as it was " + met + "O / Path 1"},
+      {"nothing left of the left", u"O", "Pa_L", {{0, {6}}}, "Not sliced, left as it was " + met + "O / Path 1"},
+      {"along a straight edge to the next vertex", u"H", "Pa_T", {{0, {2}}},
+       "Not sliced, left as it was " + met + "H / Path 1"},
+      {"two vertices", u"O", "Pa_T", {{0, {3, 4}}}, "Not sliced, left as it was " + one + "O / Path 1"},
+      {"two paths", u"O", "Pa_T", {{0, {4}}, {1, {4}}}, "Not sliced, left as they were " + one + "O / Path 1, O / Path 2"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -102,7 +106,7 @@ TEST_F(PathSliceTest, NothingMetOrNothingUsableChangesNothing) {
     std::vector<std::pair<host::Id, std::set<int>>> entries;
     for (const auto& [k, vs] : c.sel) entries.emplace_back(paths().at(k), vs);
     selectVertices(entries);
-    expectNothingDone(c.command, true);
+    expectNothingDone(c.command, true, c.said);
   }
 }
 
@@ -116,7 +120,8 @@ TEST_F(PathSliceTest, MergeInAdvanceSlicesFromTheMergedVertex) {
     // mean lies on that edge and the ray to the left cuts the stem.
     selectVertices({{paths().at(0), {9, 10}}});
     run("Pa_L");
-    EXPECT_TRUE(dialogs().empty());
+    // Two vertices left: not sliced, and said.
+    EXPECT_EQ(dialogs().size(), std::string(merge) == "true" ? 0u : 1u);
     if (std::string(merge) == "true") {
       EXPECT_EQ(paths().size(), 2u);
     } else {
@@ -131,8 +136,13 @@ TEST_F(PathSliceTest, DirectionsAreTheComposition) {
   struct Case {
     const char* command;
     std::vector<std::size_t> sizes;
+    std::vector<std::string> said;
   };
-  const Case cases[] = {{"Pa_B", {18}}, {"Pa_T", {8, 8}}};
+  const Case cases[] = {{"Pa_B", {18}, {}},
+                        {"Pa_T",
+                         {8, 8},
+                         {"Not sliced, left as it was (the ray from the chosen vertex meets nothing to cut to: no "
+                          "outline of its group, or only the next vertex along a straight edge): O / Path 1"}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.command);
     nextCase();
@@ -143,7 +153,7 @@ TEST_F(PathSliceTest, DirectionsAreTheComposition) {
     setNum(host::childAt(project(), tfm, 2), 200, 50);  // group scale
     chooseOne(0, 4);
     run(c.command);
-    EXPECT_TRUE(dialogs().empty());
+    EXPECT_EQ(dialogs(), c.said);
     EXPECT_EQ(sizes(), c.sizes);
   }
 }
@@ -201,7 +211,7 @@ TEST_F(PathSliceTest, OpenAndGeneratedPathsAreNotCut) {
   const std::vector<host::Id> qs = addShapes(shapes, {poly({{0, 0}, {100, 0}, {100, 100}, {50, 100}, {0, 100}}, true),
                                                       poly({{30, 30}, {30, 50}, {70, 50}, {70, 30}})});
   selectVertices({{qs.at(0), {3}}});
-  expectNothingDone("Pa_T", true);
+  expectNothingDone("Pa_T", true, "Not sliced, left as it was (the path tools work on closed outlines; an open path, or one the write-on made, takes no part): Shape / Path 1");
 }
 
 // A keyed path is passed as an open one is: cut or joined it would lose its

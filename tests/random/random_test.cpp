@@ -156,15 +156,12 @@ bool fIsDocumented(const std::string& text) {
   return std::regex_match(text, code) || std::regex_match(text, exception) || messages.count(text) > 0;
 }
 
-// What a command tells about the part it left alone beside what it did: not
-// a failure.
+// What a command tells about the part it left alone beside what it did, or
+// why it could do nothing with the chosen paths: not a failure.
 bool fIsNotice(const std::string& text) {
-  return text.rfind("Not merged, left as they were (a closed path keeps at least three vertices and an area, an open "
-                    "one two): ",
-                    0) == 0 ||
-         text.rfind("Not connected, left as it was (both vertices of a two-vertex path make one edge", 0) == 0 ||
-         text.rfind("Not connected, left as they were (a closed path keeps at least three vertices and an area): ",
-                    0) == 0;
+  static const std::regex left("^Not (cut|sliced|reaped|connected|merged|patched), left as (it was|they were) "
+                               "\\([^\n]+\\): [^\n]+$");
+  return std::regex_match(text, left);
 }
 
 bool fIsFinite(const host::Value& v) {
@@ -723,7 +720,7 @@ TEST_F(RandomGeometry, PathToolsLeaveDegenerateOpenPathsAlone) {
       nextCase();
       scene();
       run(command);
-      EXPECT_TRUE(dialogs().empty()) << dialogs().at(0);
+      for (const std::string& d : dialogs()) EXPECT_TRUE(fIsNotice(d)) << d;
       ASSERT_NE(host::findProp(project(), path), nullptr) << "the path was deleted";
       EXPECT_EQ(pathAt(path), degenerate) << "the path was changed";
     }
