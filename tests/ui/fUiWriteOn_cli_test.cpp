@@ -96,7 +96,10 @@ TEST(WriteOnCli, ASecondRunChangesNothing) {
   fRunSample("sv_writeon_twice.json", "--run Gl_Writeon", twice, status, second);
   ASSERT_FALSE(::testing::Test::HasFatalFailure());
   EXPECT_EQ(WEXITSTATUS(status), 0) << twice;
-  EXPECT_NE(twice.find("command Gl_Writeon: done\ncommand Gl_Writeon: nothing changed"), std::string::npos) << twice;
+  // The sample's own run, then (after the sample's own steps) the second.
+  const std::size_t done = twice.find("command Gl_Writeon: done\n");
+  ASSERT_NE(done, std::string::npos) << twice;
+  EXPECT_NE(twice.find("command Gl_Writeon: nothing changed", done), std::string::npos) << twice;
   EXPECT_EQ(second.at("undo"), Json::array({"SV_WriteOn"}));
   EXPECT_EQ(second.at("project"), first.at("project"));
 }
