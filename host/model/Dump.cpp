@@ -212,6 +212,11 @@ class Dumper {
     time("currentTime", c.currentTime);
     time("workAreaStart", c.workAreaStart);
     time("workAreaDuration", c.workAreaDuration);
+    // Written only where a scene set another, so dumps made before it existed stay as they were.
+    if (!(c.background == Composition{}.background)) {
+      w_.key("background");
+      w_.json(colorToJson(c.background));
+    }
     w_.key("layers");
     list(c.layers, &Dumper::layer);
     Json sel = Json::array();

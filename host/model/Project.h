@@ -228,6 +228,8 @@ struct Composition {
   Time currentTime{0, 30};
   Time workAreaStart{0, 30};
   Time workAreaDuration{300, 30};
+  // Under the layers in the viewer; a new composition shows the host's plain dark grey.
+  Color background{1, 0.2, 0.2, 0.2};
   std::vector<Id> layers;  // index 0 = top
   std::vector<SelectionEntry> selection;
 };

@@ -309,7 +309,8 @@ class Loader {
     } else if (kind == "composition") {
       onlyKeys(j,
                {"id", "kind", "name", "selected", "width", "height", "pixelAspect", "frameDuration", "frameRate",
-                "duration", "currentTime", "workAreaStart", "workAreaDuration", "layers", "selection"},
+                "duration", "currentTime", "workAreaStart", "workAreaDuration", "background", "layers",
+                "selection"},
                "a composition");
       const Time frame = j.contains("frameDuration") ? time(j, "frameDuration", 1)
                          : j.contains("frameRate")   ? Time{1, whole(j, "frameRate", 30, 1, 1000)}
@@ -357,6 +358,10 @@ class Loader {
       if (j.contains("currentTime")) c.currentTime = time(j, "currentTime", scale);
       if (j.contains("workAreaStart")) c.workAreaStart = time(j, "workAreaStart", scale);
       if (j.contains("workAreaDuration")) c.workAreaDuration = time(j, "workAreaDuration", scale);
+      if (j.contains("background")) {
+        At at(*this, "background");
+        c.background = colorFromJson(j.at("background"));
+      }
       listOf(j, "layers");
       listOf(j, "selection");
       comps_.push_back(CompJson{id, &j, here()});

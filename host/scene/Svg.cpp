@@ -1,11 +1,11 @@
 // The picture: the active composition (else the first one in the item walk)
-// at its current time, layers bottom up, every painted shape moved into
-// composition space. Shape layers draw what their fills and strokes paint
-// (paintedContent): merged shapes through SVG masks, so an intersection or a
-// subtraction shows as the host draws it. Text layers draw their glyphs;
-// masks are dashed outlines. Layers whose video is off are left out. With
-// colourPerPath every visible path is drawn alone, painted or not, in the
-// next colour of a fixed palette.
+// at its current time over its background colour, layers bottom up, every
+// painted shape moved into composition space. Shape layers draw what their
+// fills and strokes paint (paintedContent): merged shapes through SVG masks,
+// so an intersection or a subtraction shows as the host draws it. Text layers
+// draw their glyphs; masks are dashed outlines. Layers whose video is off are
+// left out. With colourPerPath every visible path is drawn alone, painted or
+// not, in the next colour of a fixed palette.
 #include "host/scene/Svg.h"
 
 #include <charconv>
@@ -255,6 +255,10 @@ std::string renderSvg(const Project& project, const SvgOptions& options) {
   std::string out = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(comp->width) +
                     "\" height=\"" + std::to_string(comp->height) + "\" viewBox=\"0 0 " +
                     std::to_string(comp->width) + " " + std::to_string(comp->height) + "\">\n";
+  // The viewer shows the composition over its background colour: without it a
+  // viewer's own (a browser's white) would hide white text.
+  out += " <rect width=\"" + std::to_string(comp->width) + "\" height=\"" + std::to_string(comp->height) +
+         "\" fill=\"" + colour(comp->background) + "\"/>\n";
   size_t next = 0;  // the next palette colour, counted over all layers
   size_t ids = 0;   // mask ids
   for (auto it = comp->layers.rbegin(); it != comp->layers.rend(); ++it) {

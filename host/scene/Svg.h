@@ -1,5 +1,5 @@
-// A picture of the active composition at its current time: every visible
-// path in composition space.
+// A picture of the active composition at its current time: its background
+// colour, then every visible path in composition space.
 #pragma once
 #include <string>
 

@@ -4,6 +4,8 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -189,6 +191,127 @@ TEST(HostCli, FramesOfTheWriteOnSample) {
               2)
         << bad;
   }
+}
+
+// The picture shows the composition over its background colour, as the
+// host's viewer does: the host's dark grey unless the scene sets one. The
+// colour is the first thing drawn and covers the whole composition; a set
+// colour is kept in the runner's output, which loads back to the same
+// picture, and the default is not written, so older dumps read the same.
+TEST(HostCli, ThePictureShowsTheCompositionBackground) {
+  struct Case {
+    const char* name;
+    const char* background;  // the scene's "background" field, or empty
+    const char* fill;        // the colour in the picture
+  };
+  const Case cases[] = {{"host default", "", "rgb(51,51,51)"},
+                        {"set", R"("background": [1, 0.1, 0.5, 1],)", "rgb(26,128,255)"},
+                        {"white", R"("background": [1, 1, 1, 1],)", "rgb(255,255,255)"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string scene = tempPath("background.json"), out = tempPath("background-out.json");
+    std::ofstream(scene) << R"({
+      "items": [ { "kind": "composition", "name": "C", "width": 320, "height": 200, "frameRate": 25, )"
+                         << c.background << R"(
+                   "layers": [ { "kind": "text", "name": "T", "text": "Hi", "size": 50,
+                                 "transform": { "ADBE Position": [20, 100, 0] } } ] } ],
+      "viewerItem": 1, "viewerActive": true })";
+    for (const char* pieces : {"", " --svg-pieces"}) {
+      SCOPED_TRACE(pieces);
+      const std::string svg = tempPath(std::string("background") + pieces + ".svg");
+      const HostRun r = runHost(std::string("--plugin '") + SV_MODULE_PATH + "' --scene '" + scene + "' --out '" +
+                                out + "' --svg '" + svg + "'" + pieces);
+      ASSERT_EQ(r.exitCode, 0) << r.output;
+      const std::string picture = readText(svg);
+      const std::string rect = "<rect width=\"320\" height=\"200\" fill=\"" + std::string(c.fill) + "\"/>";
+      const std::size_t at = picture.find(rect);
+      ASSERT_NE(at, std::string::npos) << picture;
+      EXPECT_EQ(picture.find('<', picture.find('>') + 1), at) << "drawn first, under the layers:\n" << picture;
+      EXPECT_NE(picture.find("data-layer=\"T\"", at), std::string::npos) << picture;
+    }
+    const nlohmann::json dump = nlohmann::json::parse(readText(out));
+    const nlohmann::json& comp = dump.at("project").at("items").at(0);
+    if (*c.background) {
+      EXPECT_EQ(comp.at("background"), nlohmann::json::parse(std::string("{") + c.background + "\"x\": 0}").at("background"));
+    } else {
+      EXPECT_FALSE(comp.contains("background")) << comp.dump();
+    }
+    // The output is a scene again, and shows the same.
+    const std::string again = tempPath("background-again.svg");
+    ASSERT_EQ(runHost(std::string("--plugin '") + SV_MODULE_PATH + "' --scene '" + out + "' --svg '" + again + "'").exitCode,
+              0);
+    EXPECT_EQ(readText(again), readText(tempPath("background.svg")));
+  }
+}
+
+// The samples that make write-ons end on a time after the last stroke has
+// been drawn: their picture is the composition's last frame, with every made
+// layer's stroke drawn in a colour other than the background's.
+TEST(HostCli, EveryWriteOnSampleShowsItsStrokesDrawn) {
+  namespace fs = std::filesystem;
+  // A made layer: its SV_Value slider is keyed.
+  std::function<bool(const nlohmann::json&)> keyedValue = [&](const nlohmann::json& node) {
+    if (node.is_object() && node.value("name", "") == "SV_Value") return node.dump().find("\"keys\":[{") != std::string::npos;
+    if (!node.is_structured()) return false;
+    for (const nlohmann::json& child : node) {
+      if (keyedValue(child)) return true;
+    }
+    return false;
+  };
+  std::size_t writeOns = 0;
+  for (const auto& entry : fs::directory_iterator(SV_SAMPLES_DIR)) {
+    if (entry.path().extension() != ".json") continue;
+    const std::string name = entry.path().stem().string();
+    SCOPED_TRACE(name);
+    const std::string out = tempPath("drawn-" + name + ".json"), svg = tempPath("drawn-" + name + ".svg");
+    const std::string run = std::string("--plugin '") + SV_MODULE_PATH + "' --scene '" + entry.path().string() + "'";
+    HostRun r = runHost(run + " --out '" + out + "' --svg '" + svg + "'");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const nlohmann::json dump = nlohmann::json::parse(readText(out));
+    const nlohmann::json* comp = nullptr;
+    for (const nlohmann::json& item : dump.at("project").at("items")) {
+      if (item.at("kind") == "composition") comp = &item;
+    }
+    ASSERT_NE(comp, nullptr);
+    std::map<std::string, int> made;  // made layers by name
+    for (const nlohmann::json& layer : comp->at("layers")) {
+      if (keyedValue(layer)) ++made[layer.at("name").get<std::string>()];
+    }
+    if (made.empty()) continue;
+    ++writeOns;
+    const nlohmann::json& duration = comp->at("duration");
+    const nlohmann::json& frame = comp->at("frameDuration");
+    const double last = duration.at(0).get<double>() / duration.at(1).get<double>() -
+                        frame.at(0).get<double>() / frame.at(1).get<double>();
+    const std::string end = tempPath("drawn-" + name + "-end.svg");
+    r = runHost(run + " --frame " + nlohmann::json(last).dump() + " '" + end + "'");
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    const std::string picture = readText(svg);
+    EXPECT_EQ(picture, readText(end)) << "the write-on has not ended at the scene's time";
+
+    const std::size_t rect = picture.find("<rect ");
+    ASSERT_NE(rect, std::string::npos) << picture;
+    const std::size_t colour = picture.find("fill=\"", rect) + 6;
+    const std::string background = picture.substr(colour, picture.find('"', colour) - colour);
+    // Each layer's own drawing, the masks (the glyph outline a stroke is drawn
+    // within) left out: every made layer draws a path, in a colour that is not
+    // the background's.
+    for (std::size_t at = picture.find("<g data-layer=\""); at != std::string::npos;
+         at = picture.find("<g data-layer=\"", at + 1)) {
+      const std::size_t nameAt = at + 15;
+      const std::string layer = picture.substr(nameAt, picture.find('"', nameAt) - nameAt);
+      std::string group = picture.substr(at, picture.find("\n </g>", at) - at);
+      for (std::size_t m = group.find("<mask "); m != std::string::npos; m = group.find("<mask ")) {
+        group.erase(m, group.find("</mask>", m) + 7 - m);
+      }
+      if (group.find("<path d=\"M") == std::string::npos) continue;
+      EXPECT_EQ(group.find("\"" + background + "\""), std::string::npos) << "painted in the background's colour:\n"
+                                                                          << group;
+      if (made.count(layer) && --made[layer] == 0) made.erase(layer);
+    }
+    EXPECT_TRUE(made.empty()) << "not drawn: " << made.begin()->first << "\n" << picture;
+  }
+  EXPECT_GE(writeOns, 4u) << "hello, make-animation, sequence and writeon make write-ons";
 }
 
 // Every sample through the runner: each of its commands does its work (an

@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 
 #include "Sv.h"
+#include "support/TempPath.h"
 
 namespace {
 
@@ -42,7 +43,7 @@ TEST(PathSamples, EachCutShowsItsPieces) {
     SCOPED_TRACE(c.scene);
     // The module's dispatcher is the one linked here.
     if (std::none_of(table.begin(), table.end(), [&](const tSvCmd& r) { return r.name == c.command; })) continue;
-    const std::string svg = ::testing::TempDir() + "sv_sample_" + c.scene + ".svg";
+    const std::string svg = tempPath(std::string("sample_") + c.scene + ".svg");
     std::string output;
     const int code = RunHost(std::string("--plugin '") + SV_MODULE_PATH + "' --scene '" + SV_SAMPLES_DIR + "/" +
                                  c.scene + ".json' --svg '" + svg + "' --svg-pieces",
@@ -64,7 +65,7 @@ TEST(PathSamples, EachCutShowsItsPieces) {
 TEST(PathSamples, AWordCutIntoStrokes) {
   const std::vector<tSvCmd>& table = fSvCmds();
   if (std::none_of(table.begin(), table.end(), [](const tSvCmd& r) { return r.name == "Pa_Cut"; })) return;
-  const std::string svg = ::testing::TempDir() + "sv_sample_word-cut.svg";
+  const std::string svg = tempPath("sample_word-cut.svg");
   std::string output;
   const int code = RunHost(std::string("--plugin '") + SV_MODULE_PATH + "' --scene '" + SV_SAMPLES_DIR +
                                "/word-cut.json' --svg '" + svg + "' --svg-pieces",

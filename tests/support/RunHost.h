@@ -6,14 +6,16 @@
 
 #include <gtest/gtest.h>
 
+#include "support/TempPath.h"
+
 struct HostRun {
   int exitCode;        // -1 when the process did not exit by itself (a crash)
   std::string output;  // standard output and standard error together
 };
 
-inline HostRun runHost(const std::string& args) {
-  const std::string command = std::string("'") + SV_HOST_EXE + "' " + args + " 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
+// Runs a shell command line; its exit status and what it printed.
+inline HostRun runShell(const std::string& command) {
+  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
   HostRun r{-1, ""};
   if (!pipe) return r;
   char buffer[4096];
@@ -23,4 +25,4 @@ inline HostRun runHost(const std::string& args) {
   return r;
 }
 
-inline std::string tempPath(const std::string& name) { return ::testing::TempDir() + "sv_cli_" + name; }
+inline HostRun runHost(const std::string& args) { return runShell(std::string("'") + SV_HOST_EXE + "' " + args); }

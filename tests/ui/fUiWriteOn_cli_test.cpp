@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "support/TempPath.h"
+
 namespace {
 
 using Json = nlohmann::json;
@@ -33,7 +35,7 @@ void collect(const Json& node, const std::string& name, std::vector<const Json*>
 // Runs the write-on sample through scriveline-host with `extra` arguments;
 // its printed outcome and exit status, and the project dump it wrote.
 void fRunSample(const std::string& name, const std::string& extra, std::string& output, int& status, Json& dump) {
-  const std::string out = ::testing::TempDir() + name;
+  const std::string out = tempPath(name);
   const std::string command = std::string("'") + SV_HOST_EXE + "' --plugin '" + SV_MODULE_PATH + "' --scene '" +
                               SV_SAMPLES_DIR + "/writeon.json' --out '" + out + "' " + extra + " 2>&1";
   FILE* pipe = popen(command.c_str(), "r");
@@ -94,7 +96,10 @@ TEST(WriteOnCli, ASecondRunChangesNothing) {
   fRunSample("sv_writeon_twice.json", "--run Gl_Writeon", twice, status, second);
   ASSERT_FALSE(::testing::Test::HasFatalFailure());
   EXPECT_EQ(WEXITSTATUS(status), 0) << twice;
-  EXPECT_NE(twice.find("command Gl_Writeon: done\ncommand Gl_Writeon: nothing changed"), std::string::npos) << twice;
+  // The sample's own run, then (after the sample's own steps) the second.
+  const std::size_t done = twice.find("command Gl_Writeon: done\n");
+  ASSERT_NE(done, std::string::npos) << twice;
+  EXPECT_NE(twice.find("command Gl_Writeon: nothing changed", done), std::string::npos) << twice;
   EXPECT_EQ(second.at("undo"), Json::array({"SV_WriteOn"}));
   EXPECT_EQ(second.at("project"), first.at("project"));
 }
