@@ -1,0 +1,167 @@
+// A survey of unify on the ways a user reaches it (divide then unify; text
+// to characters, split, unify; write-on then repair), on still, keyed,
+// parented, separated and expression-driven layers: for each case, how many
+// layers are left, what was said, and how far anything moved at 0, 0.7,
+// 1.3, 2.9 and 4.2 s. Skipped unless SV_SURVEY=1; SV_SURVEY_OUT names a
+// file for the lines.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <sstream>
+
+#include "support/SeenAtTimes.h"
+#include "txt/TxtFixture.h"
+
+namespace {
+
+class UnifySurvey : public txtest::TxtFixture {
+ protected:
+  void key(host::Id prop, const std::vector<std::pair<double, std::vector<double>>>& keys) {
+    for (const auto& [seconds, v] : keys) {
+      const int k = host::insertKey(project(), prop, host::Time{static_cast<long long>(seconds * 10), 10});
+      ASSERT_GE(k, 0);
+      host::Value value = *host::valueAt(project(), prop, host::Time{0, 1});
+      for (std::size_t i = 0; i < v.size(); ++i) value.num[i] = v[i];
+      ASSERT_TRUE(host::setKeyValue(project(), prop, k, value));
+    }
+  }
+  // The greatest distance between what shows now and `before`, over the
+  // survey's times; -1 when the outlines differ in number.
+  double moved(const std::vector<std::vector<svtest::tSeenOutline>>& before) {
+    double most = 0;
+    const std::vector<std::vector<svtest::tSeenOutline>> now = seen();
+    for (std::size_t t = 0; t < now.size(); ++t) {
+      if (now[t].size() != before[t].size()) return -1;
+      for (std::size_t i = 0; i < now[t].size(); ++i) {
+        if (now[t][i].size() != before[t][i].size()) return -1;
+        for (std::size_t j = 0; j < now[t][i].size(); ++j) {
+          most = std::max(most, std::hypot(now[t][i][j].first - before[t][i][j].first,
+                                           now[t][i][j].second - before[t][i][j].second));
+        }
+      }
+    }
+    return most;
+  }
+  std::vector<std::vector<svtest::tSeenOutline>> seen() {
+    std::vector<std::vector<svtest::tSeenOutline>> out;
+    for (long long tenth : {0, 7, 13, 29, 42}) out.push_back(svtest::seenAt(project(), comp, host::Time{tenth, 10}));
+    return out;
+  }
+};
+
+struct tVariant {
+  const char* name;
+  std::function<void(host::Id)> apply;
+};
+
+TEST_F(UnifySurvey, WaysToUnify) {
+  if (!std::getenv("SV_SURVEY")) GTEST_SKIP() << "set SV_SURVEY=1";
+  std::ostringstream lines;
+  const tVariant variants[] = {
+      {"still, turned and scaled",
+       [this](host::Id l) {
+         setNum(lyrTfm(l, "ADBE Scale"), 130, 80, 100);
+         setNum(lyrTfm(l, "ADBE Rotate Z"), 25);
+       }},
+      {"keyed Position", [this](host::Id l) { svtest::keyMoving(project(), l, {100, 300}, {400, 200}); }},
+      {"keyed Rotation and Scale",
+       [this](host::Id l) {
+         key(lyrTfm(l, "ADBE Rotate Z"), {{0, {0}}, {4, {90}}});
+         key(lyrTfm(l, "ADBE Scale"), {{0, {100, 100, 100}}, {4, {60, 140, 100}}});
+       }},
+      {"keyed Anchor Point",
+       [this](host::Id l) { key(lyrTfm(l, "ADBE Anchor Point"), {{0, {0, 0, 0}}, {4, {40, -30, 0}}}); }},
+      {"under a turning parent",
+       [this](host::Id l) {
+         const host::Id p = host::addNullLayer(project(), comp, u"P");
+         setNum(lyrTfm(p, "ADBE Position"), 300, 300, 0);
+         key(lyrTfm(p, "ADBE Rotate Z"), {{0, {0}}, {4, {120}}});
+         ASSERT_TRUE(host::setLayerParent(project(), l, p));
+       }},
+      {"separated keyed Position",
+       [this](host::Id l) {
+         ASSERT_TRUE(host::setDimensionsSeparated(project(), lyrTfm(l, "ADBE Position"), true));
+         key(lyrTfm(l, "ADBE Position_0"), {{0, {100}}, {4, {400}}});
+         key(lyrTfm(l, "ADBE Position_1"), {{1, {300}}, {3, {150}}});
+       }},
+      {"Rotation by expression",
+       [this](host::Id l) {
+         ASSERT_TRUE(host::setExpression(project(), lyrTfm(l, "ADBE Rotate Z"), u"time * 20"));
+       }},
+      {"Position by expression", [this](host::Id l) {
+         ASSERT_TRUE(host::setExpression(project(), lyrTfm(l, "ADBE Position"), u"value + [time * 10, 0]"));
+       }},
+  };
+  auto report = [&](const std::string& flow, const std::string& what, const char* variant, std::size_t before,
+                    double off) {
+    std::ostringstream line;
+    line << flow << " | " << what << " | " << variant << " | " << before << " -> " << layers().size() << " layers";
+    line << " | moved " << (off < 0 ? std::string("(outlines differ)") : (off > 0.02 ? std::to_string(off) : "no"));
+    for (const std::string& d : dialogs()) line << " | " << d;
+    lines << line.str() << "\n";
+  };
+  // Divide then unify: glyphs of several outlines, and a word with a group per glyph.
+  for (const std::u16string& glyph : {std::u16string(u"i"), std::u16string(u"%"), std::u16string(u"B"),
+                                      std::u16string(u":"), std::u16string(u"lI"), std::u16string(u"Hi")}) {
+    for (const tVariant& v : variants) {
+      nextCase();
+      const host::Id layer = addGlyph(glyph);
+      setNum(lyrTfm(layer, "ADBE Position"), 200, 300, 0);
+      v.apply(layer);
+      select({layer});
+      const auto was = seen();
+      const std::size_t n = layers().size();
+      run("La_Divide");
+      run("La_Unify");
+      report("divide, unify", std::string(glyph.begin(), glyph.end()), v.name, n, moved(was));
+    }
+  }
+  // Text to characters, split each, unify.
+  for (const std::u16string& text : {std::u16string(u"ll"), std::u16string(u"oo"), std::u16string(u"lil")}) {
+    for (const tVariant& v : variants) {
+      nextCase();
+      const host::Id t = addText(text, 100, 300, 100, text);
+      v.apply(t);
+      select({t});
+      const auto was = seen();
+      const std::size_t n = layers().size();
+      run("Te_TexttoCharacters");
+      std::vector<host::Id> shapes;
+      for (host::Id ch : selectedLayers()) {
+        select({ch});
+        run("Te_Split");
+        for (host::Id made : selectedLayers()) shapes.push_back(made);
+      }
+      select(shapes);
+      host::theHost().dialogs.clear();
+      run("La_Unify");
+      report("text to characters, split, unify", std::string(text.begin(), text.end()), v.name, n, moved(was));
+    }
+  }
+  // Write-on then repair.
+  for (const std::u16string& glyph : {std::u16string(u"i"), std::u16string(u":"), std::u16string(u"%")}) {
+    for (const tVariant& v : variants) {
+      nextCase();
+      const host::Id layer = addGlyph(glyph);
+      setNum(lyrTfm(layer, "ADBE Position"), 200, 300, 0);
+      v.apply(layer);
+      select({layer});
+      const auto was = seen();
+      const std::size_t n = layers().size();
+      run("La_Divide");
+      run("An_Make");
+      host::theHost().dialogs.clear();
+      run("Gl_Repair");
+      report("divide, write-on, repair", std::string(glyph.begin(), glyph.end()), v.name, n, moved(was));
+    }
+  }
+  std::cout << lines.str();
+  if (const char* out = std::getenv("SV_SURVEY_OUT")) std::ofstream(out) << lines.str();
+}
+
+}  // namespace
