@@ -35,6 +35,10 @@ constexpr const char* SV_MSG_NO_PLACE =
 
 constexpr int SV_MAX_GROUP_DEPTH = 1000;  // index paths deeper are not followed
 
+bool fGetIsIn(const std::vector<AEGP_LayerH>& layers, AEGP_LayerH layer) {
+  return std::find(layers.begin(), layers.end(), layer) != layers.end();
+}
+
 // Why a layer stays apart from the run above it.
 enum class tApart { No, Moves, ShowsOtherwise, Expression, NoPlace };
 
@@ -165,7 +169,7 @@ std::vector<tPt3> fGetProbe(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, t
 // whether S can go without taking a parent away from the layers in
 // `parents`. A pair unify would not merge anyway (no path) is not apart.
 tApart fGetApart(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, AEGP_LayerH target,
-                 AEGP_LayerH source, const std::vector<AEGP_LayerH>& parents, const A_Time& time) {
+                 AEGP_LayerH source, const std::vector<AEGP_LayerH>& parents, const A_Time& time, bool spanFree) {
   tShpUnifyDt t, s;
   fGetShpDt(suites, pluginId, target, false, t);
   fGetShpDt(suites, pluginId, source, false, s);
@@ -177,10 +181,13 @@ tApart fGetApart(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH c
   for (tSt& path : s.paths) {
     tSt shape(suites);
     fThrowIf(ds->AEGP_GetNewStreamRefByMatchname(pluginId, path.stream, SV_MN_PATH, &shape.stream));
-    if (fGetIsAnimated(suites, pluginId, shape)) return tApart::Moves;
+    if (!fGetIsAnimated(suites, pluginId, shape)) continue;
+    A_Boolean expression = 0;
+    fThrowIf(suites.Get<AEGP_StreamSuite11>()->AEGP_GetExpressionState(pluginId, shape.stream, &expression));
+    return expression ? tApart::Expression : tApart::Moves;
   }
   switch (fGetCarry(suites, pluginId, comp, source, s.group, target, into.group, fGetProbe(suites, pluginId, s, time),
-                    time)) {
+                    time, spanFree)) {
     case tCarry::Shows: return tApart::No;
     case tCarry::Moves: return tApart::Moves;
     case tCarry::ShowsOtherwise: return tApart::ShowsOtherwise;
@@ -216,7 +223,9 @@ void fGetShpDt(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH la
   dt.insertIdx = last + 1;
 }
 
-A_Err fShpUniteAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
+A_Err fShpUniteAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) { return fShpUniteAc(suites, pluginId, {}); }
+
+A_Err fShpUniteAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const std::vector<AEGP_LayerH>& unwritten) {
   AEGP_CompH comp = nullptr;
   std::vector<AEGP_LayerH> shapes;
   fGetSelShpLyrs(suites, pluginId, comp, shapes);
@@ -258,7 +267,8 @@ A_Err fShpUniteAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
     if (asAbove && !held.at(i) && !held.at(i - 1)) {
       // A layer whose paths have no place in the run's first layer stays in
       // the run, neither merged nor deleted, and is named.
-      const tApart why = fGetApart(suites, pluginId, comp, runs.back().at(0), dts.at(i).layer, parents, time);
+      const tApart why = fGetApart(suites, pluginId, comp, runs.back().at(0), dts.at(i).layer, parents, time,
+                                   fGetIsIn(unwritten, runs.back().at(0)) && fGetIsIn(unwritten, dts.at(i).layer));
       moves = why != tApart::No && why != tApart::NoPlace;
       if (why != tApart::No) apart.emplace_back(dts.at(i).layer, why);
     }
@@ -307,5 +317,6 @@ A_Err fShpUniteAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
 }
 
 A_Err fShpUnite(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
-  return fTryCatch(suites, pluginId, "SV_Layer_Unify", fShpUniteAc);
+  return fTryCatch(suites, pluginId, "SV_Layer_Unify",
+                   static_cast<A_Err (*)(AEGP_SuiteHandler&, AEGP_PluginID)>(fShpUniteAc));
 }

@@ -31,5 +31,10 @@ void fGetShpDt(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH la
 // opens a run of its own and is named in another. Returns 0; host errors
 // are thrown as integer codes.
 [[nodiscard]] A_Err fShpUniteAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
+// The same after a repair removed the write-on of the layers in `unwritten`:
+// between two of them the in and out points, which the write-on's
+// sequencing staggered, are not compared.
+[[nodiscard]] A_Err fShpUniteAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId,
+                                const std::vector<AEGP_LayerH>& unwritten);
 // Command wrapper of "La_Unify" (undo group "SV_Layer_Unify").
 [[nodiscard]] A_Err fShpUnite(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);

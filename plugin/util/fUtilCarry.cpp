@@ -325,7 +325,8 @@ A_long fGetCount(AEGP_SuiteHandler& suites, tSt& group) {
 
 // Switches, span, blending, masks and effects: what decides what a layer
 // shows besides its placing and opacity.
-bool fGetShowsLike(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH a, AEGP_LayerH b) {
+bool fGetShowsLike(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH a, AEGP_LayerH b,
+                   bool spanFree) {
   const AEGP_LayerSuite15* ls = suites.Get<AEGP_LayerSuite15>();
   constexpr AEGP_LayerFlags SV_SHOWING_FLAGS =
       AEGP_LayerFlag_VIDEO_ACTIVE | AEGP_LayerFlag_COLLAPSE | AEGP_LayerFlag_LAYER_IS_3D;
@@ -338,7 +339,7 @@ bool fGetShowsLike(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_Layer
   fThrowIf(ls->AEGP_GetLayerInPoint(b, AEGP_LTimeMode_CompTime, &ib));
   fThrowIf(ls->AEGP_GetLayerDuration(a, AEGP_LTimeMode_CompTime, &da));
   fThrowIf(ls->AEGP_GetLayerDuration(b, AEGP_LTimeMode_CompTime, &db));
-  if (!fGetIsSameTime(ia, ib) || !fGetIsSameTime(da, db)) return false;
+  if (!spanFree && (!fGetIsSameTime(ia, ib) || !fGetIsSameTime(da, db))) return false;
   AEGP_LayerTransferMode ma{}, mb{};
   fThrowIf(ls->AEGP_GetLayerTransferMode(a, &ma));
   fThrowIf(ls->AEGP_GetLayerTransferMode(b, &mb));
@@ -353,20 +354,27 @@ bool fGetShowsLike(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_Layer
 }
 
 // Every frame of the composition from the layers' in point to their out
-// point (the two share them), `now` first.
-std::vector<A_Time> fGetShownFrames(AEGP_SuiteHandler& suites, AEGP_CompH comp, AEGP_LayerH layer,
+// point (from the earlier in point to the later out point where they
+// differ), `now` first.
+std::vector<A_Time> fGetShownFrames(AEGP_SuiteHandler& suites, AEGP_CompH comp, AEGP_LayerH a, AEGP_LayerH b,
                                     const A_Time& now) {
   std::vector<A_Time> out{now};
-  A_Time frame{1, 30}, duration{0, 1}, in{0, 1}, span{0, 1};
+  A_Time frame{1, 30}, duration{0, 1};
   fThrowIf(suites.Get<AEGP_CompSuite25>()->AEGP_GetCompFrameDuration(comp, &frame));
   fThrowIf(fGetCmpDur(suites, comp, duration));
-  const AEGP_LayerSuite15* ls = suites.Get<AEGP_LayerSuite15>();
-  fThrowIf(ls->AEGP_GetLayerInPoint(layer, AEGP_LTimeMode_CompTime, &in));
-  fThrowIf(ls->AEGP_GetLayerDuration(layer, AEGP_LTimeMode_CompTime, &span));
   if (frame.value <= 0 || frame.scale == 0) return out;
+  const AEGP_LayerSuite15* ls = suites.Get<AEGP_LayerSuite15>();
+  double from = fToSec(duration), to = 0.0;
+  for (AEGP_LayerH layer : {a, b}) {
+    A_Time in{0, 1}, span{0, 1};
+    fThrowIf(ls->AEGP_GetLayerInPoint(layer, AEGP_LTimeMode_CompTime, &in));
+    fThrowIf(ls->AEGP_GetLayerDuration(layer, AEGP_LTimeMode_CompTime, &span));
+    from = std::min(from, fToSec(in));
+    to = std::max(to, fToSec(in) + fToSec(span));
+  }
+  from = std::max(0.0, from);
+  to = std::min(fToSec(duration), to);
   const double step = fToSec(frame);
-  const double from = std::max(0.0, fToSec(in));
-  const double to = std::min(fToSec(duration), fToSec(in) + fToSec(span));
   const std::int64_t first = static_cast<std::int64_t>(std::ceil(from / step - 1e-9));
   for (std::int64_t k = first; static_cast<double>(k) * step < to - 1e-9; ++k) {
     out.push_back(A_Time{static_cast<A_long>(k * frame.value), frame.scale});
@@ -434,8 +442,9 @@ bool fGetIsLayerFreeExpr(const std::u16string& text) {
 }
 
 tCarry fGetCarry(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, AEGP_LayerH from,
-                 tSt& fromGroup, AEGP_LayerH to, tSt& toGroup, const std::vector<tPt3>& probe, const A_Time& now) {
-  if (!fGetShowsLike(suites, pluginId, from, to)) return tCarry::ShowsOtherwise;
+                 tSt& fromGroup, AEGP_LayerH to, tSt& toGroup, const std::vector<tPt3>& probe, const A_Time& now,
+                 bool spanFree) {
+  if (!fGetShowsLike(suites, pluginId, from, to, spanFree)) return tCarry::ShowsOtherwise;
 
   // A parent both hang on moves both alike, however it moves: only the
   // chains below it enter the question (with 3D layers in the chains,
@@ -511,7 +520,7 @@ tCarry fGetCarry(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH c
     return false;
   }();
   const std::vector<A_Time> times = fGetAnyAnimated(a) || fGetAnyAnimated(b)
-                                        ? fGetShownFrames(suites, comp, to, now)
+                                        ? fGetShownFrames(suites, comp, from, to, now)
                                         : std::vector<A_Time>{now};
   std::vector<tPt3> first;
   for (const A_Time& time : times) {

@@ -32,5 +32,9 @@ bool fGetIsLayerFreeExpr(const std::u16string& text);
 // not share). `probe` are points of the content in `fromGroup`'s space (the
 // corners of its box); they must land where they land at `now`. Host errors
 // are thrown.
+// With `spanFree` the two layers' in and out points are not compared (the
+// frames of both spans are sampled): for layers whose spans only a removed
+// write-on's sequencing staggered.
 tCarry fGetCarry(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, AEGP_LayerH from,
-                 tSt& fromGroup, AEGP_LayerH to, tSt& toGroup, const std::vector<tPt3>& probe, const A_Time& now);
+                 tSt& fromGroup, AEGP_LayerH to, tSt& toGroup, const std::vector<tPt3>& probe, const A_Time& now,
+                 bool spanFree = false);

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -162,6 +163,32 @@ TEST_F(UnifySurvey, WaysToUnify) {
   }
   std::cout << lines.str();
   if (const char* out = std::getenv("SV_SURVEY_OUT")) std::ofstream(out) << lines.str();
+}
+
+// How long unify takes on the pieces of a line of glyphs (a group per glyph)
+// whose Rotation is keyed, in compositions of 10 s and 60 s at 30 fps: the
+// carry is checked at every frame the layers show.
+TEST_F(UnifySurvey, Timing) {
+  if (!std::getenv("SV_SURVEY")) GTEST_SKIP() << "set SV_SURVEY=1";
+  for (long long seconds : {10, 60}) {
+    for (const std::u16string& text : {std::u16string(u"lIlIlIlIlI"), std::u16string(u"lIlIlIlIlIlIlIlIlIlI")}) {
+      nextCase();
+      host::findComp(project(), comp)->duration = host::Time{seconds * 30, 30};
+      const host::Id layer = addGlyphLayer(text, u"line");
+      setNum(lyrTfm(layer, "ADBE Position"), 200, 300, 0);
+      key(lyrTfm(layer, "ADBE Rotate Z"), {{0, {0}}, {4, {90}}});
+      select({layer});
+      run("La_Divide");
+      const std::size_t pieces = layers().size();
+      const std::size_t callsBefore = host::theHost().calls.size();
+      const auto start = std::chrono::steady_clock::now();
+      run("La_Unify");
+      const double ms =
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+      std::cout << seconds << " s, " << pieces << " pieces -> " << layers().size() << " layers: " << ms << " ms, "
+                << host::theHost().calls.size() - callsBefore << " host calls\n";
+    }
+  }
 }
 
 }  // namespace
