@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <utility>
 
 #include "kwLib/geo/kwLib_Math1.h"
@@ -65,6 +66,7 @@ struct tSlot {
   tSt stream;                                              // or a group's
   bool animated = false;
   bool shared = false;
+  double keysFrom = 0.0, keysTo = -1.0;  // its first and last key, seconds in composition time; none while from > to
   AEGP_StreamVal2 still{};
   AEGP_StreamVal2 now{};
 };
@@ -268,28 +270,41 @@ std::vector<tMember> fGetGpMembers(AEGP_SuiteHandler& suites, AEGP_PluginID plug
   return out;
 }
 
-// Both sides' streams of one kind: Expression when one is driven by an
-// expression the other does not share; else marks it animated, shared or
-// still (its value read at `now`).
+// Whether an expression drives the slot; marks it animated (read at every
+// time) or reads its still value, and notes the span of its keys.
+bool fSetUpSlot(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tMember& m, tSlot& slot,
+                std::vector<tSt>& holders, const A_Time& now) {
+  const AEGP_KeyframeSuite5* ks = suites.Get<AEGP_KeyframeSuite5>();
+  bool expr = false;
+  for (std::size_t i = 0; i < holders.size(); ++i) {
+    tSt& h = holders.at(i);
+    expr = fGetHasExpr(suites, pluginId, h) || expr;
+    if (holders.size() > 1 && i == 0) continue;  // a separated leader's keys are its dimensions'
+    A_long n = 0;
+    fThrowIf(ks->AEGP_GetStreamNumKFs(h.stream, &n));
+    if (n <= 0) continue;
+    A_Time first{0, 1}, last{0, 1};
+    fThrowIf(ks->AEGP_GetKeyframeTime(h.stream, 0, AEGP_LTimeMode_CompTime, &first));
+    fThrowIf(ks->AEGP_GetKeyframeTime(h.stream, n - 1, AEGP_LTimeMode_CompTime, &last));
+    const bool none = slot.keysFrom > slot.keysTo;
+    slot.keysFrom = none ? fToSec(first) : std::min(slot.keysFrom, fToSec(first));
+    slot.keysTo = none ? fToSec(last) : std::max(slot.keysTo, fToSec(last));
+  }
+  slot.animated = expr || slot.keysFrom <= slot.keysTo;
+  if (!slot.animated) slot.still = fReadSlot(suites, pluginId, m, slot, now);
+  return expr;
+}
+
+// Both sides' streams of one kind: false when one is driven by an
+// expression the other does not share; else each is set up, and marked
+// shared where both have the same expression.
 bool fSetUpSlots(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tMember& ma, tSlot& a, tMember* mb, tSlot* b,
                  const A_Time& now) {
   std::vector<tSt> ha = fGetKeyHolders(suites, pluginId, ma, a);
-  bool exprA = false, animA = false;
-  for (tSt& h : ha) {
-    exprA = exprA || fGetHasExpr(suites, pluginId, h);
-    animA = animA || fGetIsAnimated(suites, pluginId, h);
-  }
-  a.animated = animA;
-  if (!animA) a.still = fReadSlot(suites, pluginId, ma, a, now);
+  const bool exprA = fSetUpSlot(suites, pluginId, ma, a, ha, now);
   if (!b) return !exprA;
   std::vector<tSt> hb = fGetKeyHolders(suites, pluginId, *mb, *b);
-  bool exprB = false, animB = false;
-  for (tSt& h : hb) {
-    exprB = exprB || fGetHasExpr(suites, pluginId, h);
-    animB = animB || fGetIsAnimated(suites, pluginId, h);
-  }
-  b->animated = animB;
-  if (!animB) b->still = fReadSlot(suites, pluginId, *mb, *b, now);
+  const bool exprB = fSetUpSlot(suites, pluginId, *mb, *b, hb, now);
   if (!exprA && !exprB) return true;
   // Shared: the same layer-free text on each dimension, over the same keys
   // or value, so that both give one value at every time.
@@ -309,7 +324,6 @@ bool fSetUpSlots(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tMember& ma,
     if (fGetAlike(suites, pluginId, ha.at(i), hb.at(i), spatial && ha.size() == 1, now) != tAlike::Same) return false;
   }
   a.shared = b->shared = true;
-  a.animated = b->animated = true;
   return true;
 }
 
@@ -353,11 +367,13 @@ bool fGetShowsLike(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_Layer
   return true;
 }
 
-// Every frame of the composition from the layers' in point to their out
-// point (from the earlier in point to the later out point where they
-// differ), `now` first.
-std::vector<A_Time> fGetShownFrames(AEGP_SuiteHandler& suites, AEGP_CompH comp, AEGP_LayerH a, AEGP_LayerH b,
-                                    const A_Time& now) {
+// The times at which the carry is checked, `now` first: every frame of the
+// composition while either layer shows that lies within a frame of
+// [keysFrom, keysTo] (outside it every keyed value stands still, and the
+// frame at or beyond each bound shows that value), and the first and last
+// shown frames.
+std::vector<A_Time> fGetCheckTimes(AEGP_SuiteHandler& suites, AEGP_CompH comp, AEGP_LayerH a, AEGP_LayerH b,
+                                   const A_Time& now, double keysFrom, double keysTo) {
   std::vector<A_Time> out{now};
   A_Time frame{1, 30}, duration{0, 1};
   fThrowIf(suites.Get<AEGP_CompSuite25>()->AEGP_GetCompFrameDuration(comp, &frame));
@@ -376,9 +392,22 @@ std::vector<A_Time> fGetShownFrames(AEGP_SuiteHandler& suites, AEGP_CompH comp, 
   to = std::min(fToSec(duration), to);
   const double step = fToSec(frame);
   const std::int64_t first = static_cast<std::int64_t>(std::ceil(from / step - 1e-9));
-  for (std::int64_t k = first; static_cast<double>(k) * step < to - 1e-9; ++k) {
-    out.push_back(A_Time{static_cast<A_long>(k * frame.value), frame.scale});
-  }
+  std::int64_t last = first - 1;
+  while (static_cast<double>(last + 1) * step < to - 1e-9) ++last;
+  auto frameAt = [&](std::int64_t k) {
+    const std::int64_t v = std::min<std::int64_t>(k * frame.value, std::numeric_limits<A_long>::max());
+    return A_Time{static_cast<A_long>(v), frame.scale};
+  };
+  if (last < first) return out;
+  out.push_back(frameAt(first));
+  // Frames from the one at or before the first key to the one at or after
+  // the last (a bound outside the shown frames is clamped before it becomes
+  // a frame number).
+  const double lowest = static_cast<double>(first), highest = static_cast<double>(last);
+  const std::int64_t lo = static_cast<std::int64_t>(std::clamp(std::floor(keysFrom / step), lowest, highest));
+  const std::int64_t hi = static_cast<std::int64_t>(std::clamp(std::ceil(keysTo / step), lowest, highest));
+  for (std::int64_t k = std::max(lo, first + 1); k <= std::min(hi, last - 1); ++k) out.push_back(frameAt(k));
+  if (last > first) out.push_back(frameAt(last));
   return out;
 }
 
@@ -519,8 +548,29 @@ tCarry fGetCarry(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH c
     }
     return false;
   }();
+  // Keys bound the times that need a look; a shared expression may change
+  // at any time.
+  double keysFrom = 0.0, keysTo = -1.0;
+  for (const tSide* side : {&a, &b}) {
+    auto widen = [&](const tSlot& slot) {
+      if (slot.keysFrom > slot.keysTo) return;
+      const bool none = keysFrom > keysTo;
+      keysFrom = none ? slot.keysFrom : std::min(keysFrom, slot.keysFrom);
+      keysTo = none ? slot.keysTo : std::max(keysTo, slot.keysTo);
+    };
+    for (const std::vector<tMember>* ms : {&side->layers, &side->groups}) {
+      for (const tMember& m : *ms) {
+        for (const tSlot& slot : m.slots) widen(slot);
+      }
+    }
+    widen(side->opacity);
+  }
+  if (shared) {
+    keysFrom = -std::numeric_limits<double>::infinity();
+    keysTo = std::numeric_limits<double>::infinity();
+  }
   const std::vector<A_Time> times = fGetAnyAnimated(a) || fGetAnyAnimated(b)
-                                        ? fGetShownFrames(suites, comp, from, to, now)
+                                        ? fGetCheckTimes(suites, comp, from, to, now, keysFrom, keysTo)
                                         : std::vector<A_Time>{now};
   std::vector<tPt3> first;
   for (const A_Time& time : times) {

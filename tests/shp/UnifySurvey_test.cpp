@@ -106,22 +106,29 @@ TEST_F(UnifySurvey, WaysToUnify) {
     for (const std::string& d : dialogs()) line << " | " << d;
     lines << line.str() << "\n";
   };
-  // Divide then unify: glyphs of several outlines, and a word with a group per glyph.
-  for (const std::u16string& glyph : {std::u16string(u"i"), std::u16string(u"%"), std::u16string(u"B"),
-                                      std::u16string(u":"), std::u16string(u"lI"), std::u16string(u"Hi")}) {
-    for (const tVariant& v : variants) {
-      nextCase();
-      const host::Id layer = addGlyph(glyph);
-      setNum(lyrTfm(layer, "ADBE Position"), 200, 300, 0);
-      v.apply(layer);
-      select({layer});
-      const auto was = seen();
-      const std::size_t n = layers().size();
-      run("La_Divide");
-      run("La_Unify");
-      report("divide, unify", std::string(glyph.begin(), glyph.end()), v.name, n, moved(was));
+  // A glyph layer with a variant, divided, then `finish` run on the pieces.
+  auto fromGlyphs = [&](const std::string& flow, const std::vector<std::u16string>& glyphs,
+                        const std::vector<std::string>& finish) {
+    for (const std::u16string& glyph : glyphs) {
+      for (const tVariant& v : variants) {
+        nextCase();
+        const host::Id layer = addGlyph(glyph);
+        setNum(lyrTfm(layer, "ADBE Position"), 200, 300, 0);
+        v.apply(layer);
+        select({layer});
+        const auto was = seen();
+        const std::size_t n = layers().size();
+        run("La_Divide");
+        for (const std::string& command : finish) {
+          if (command == finish.back()) host::theHost().dialogs.clear();
+          run(command);
+        }
+        report(flow, std::string(glyph.begin(), glyph.end()), v.name, n, moved(was));
+      }
     }
-  }
+  };
+  // Divide then unify: glyphs of several outlines, and words with a group per glyph.
+  fromGlyphs("divide, unify", {u"i", u"%", u"B", u":", u"lI", u"Hi"}, {"La_Unify"});
   // Text to characters, split each, unify.
   for (const std::u16string& text : {std::u16string(u"ll"), std::u16string(u"oo"), std::u16string(u"lil")}) {
     for (const tVariant& v : variants) {
@@ -145,22 +152,7 @@ TEST_F(UnifySurvey, WaysToUnify) {
     }
   }
   // Write-on then repair.
-  for (const std::u16string& glyph : {std::u16string(u"i"), std::u16string(u":"), std::u16string(u"%")}) {
-    for (const tVariant& v : variants) {
-      nextCase();
-      const host::Id layer = addGlyph(glyph);
-      setNum(lyrTfm(layer, "ADBE Position"), 200, 300, 0);
-      v.apply(layer);
-      select({layer});
-      const auto was = seen();
-      const std::size_t n = layers().size();
-      run("La_Divide");
-      run("An_Make");
-      host::theHost().dialogs.clear();
-      run("Gl_Repair");
-      report("divide, write-on, repair", std::string(glyph.begin(), glyph.end()), v.name, n, moved(was));
-    }
-  }
+  fromGlyphs("divide, write-on, repair", {u"i", u":", u"%"}, {"An_Make", "Gl_Repair"});
   std::cout << lines.str();
   if (const char* out = std::getenv("SV_SURVEY_OUT")) std::ofstream(out) << lines.str();
 }

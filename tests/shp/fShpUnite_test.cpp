@@ -32,6 +32,25 @@ struct UnifyTest : ShpFixture {
     for (const host::Dialog& d : host::theHost().dialogs) out.push_back(d.text);
     return out;
   }
+  // Two "l" layers of one name, the upper at (200, 300), the lower at
+  // (400, 300), animated, both selected and unified at 0.5 s; nothing may
+  // move at any time. Gives upper and lower.
+  std::pair<host::Id, host::Id> unifyTwoLs(const std::function<void(host::Id, host::Id)>& animate) {
+    const host::GlyphOutline l = host::glyphOutlines(u"l").at(0).outlines.at(0);
+    const host::Id upper = addPiecesLayer(u"l", {{u"upper", glyphShape(l)}});
+    const host::Id lower = addPiecesLayer(u"l", {{u"lower", glyphShape(l)}});
+    host::reorderLayer(project(), upper, 0);
+    host::reorderLayer(project(), lower, 1);
+    setLyrTfm(upper, {0, 0}, {200, 300});
+    setLyrTfm(lower, {0, 0}, {400, 300});
+    animate(upper, lower);
+    compRec().currentTime = host::Time{15, 30};
+    selectLayers({upper, lower});
+    const auto seen = svtest::seenAtTimes(project(), comp);
+    EXPECT_EQ(run("La_Unify"), A_Err_NONE);
+    EXPECT_TRUE(svtest::sameSeenAtTimes(svtest::seenAtTimes(project(), comp), seen));
+    return {upper, lower};
+  }
   std::vector<std::u16string> names() {
     std::vector<std::u16string> out;
     for (host::Id l : layers()) out.push_back(nameOf(l));
@@ -248,22 +267,10 @@ TEST_F(UnifyTest, OnlyLayersThatMoveAlikeAreJoined) {
        },
        true},
   };
-  const host::GlyphOutline l = host::glyphOutlines(u"l").at(0).outlines.at(0);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     nextCase();
-    const host::Id upper = addPiecesLayer(u"l", {{u"upper", glyphShape(l)}});
-    const host::Id lower = addPiecesLayer(u"l", {{u"lower", glyphShape(l)}});
-    host::reorderLayer(project(), upper, 0);
-    host::reorderLayer(project(), lower, 1);
-    setLyrTfm(upper, {0, 0}, {200, 300});
-    setLyrTfm(lower, {0, 0}, {400, 300});
-    c.animate(upper, lower);
-    compRec().currentTime = host::Time{15, 30};
-    selectLayers({upper, lower});
-    const auto seen = svtest::seenAtTimes(project(), comp);
-    ASSERT_EQ(run("La_Unify"), A_Err_NONE);
-    EXPECT_TRUE(svtest::sameSeenAtTimes(svtest::seenAtTimes(project(), comp), seen));
+    const auto [upper, lower] = unifyTwoLs(c.animate);
     if (c.joined) {
       EXPECT_TRUE(dialogs().empty()) << dialogs().front();
       EXPECT_EQ(host::findLayer(project(), lower), nullptr);
@@ -375,22 +382,10 @@ TEST_F(UnifyTest, JoinsExactlyWhatShowsTheSameAtEveryTime) {
        },
        kApart},
   };
-  const host::GlyphOutline l = host::glyphOutlines(u"l").at(0).outlines.at(0);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     nextCase();
-    const host::Id upper = addPiecesLayer(u"l", {{u"upper", glyphShape(l)}});
-    const host::Id lower = addPiecesLayer(u"l", {{u"lower", glyphShape(l)}});
-    host::reorderLayer(project(), upper, 0);
-    host::reorderLayer(project(), lower, 1);
-    setLyrTfm(upper, {0, 0}, {200, 300});
-    setLyrTfm(lower, {0, 0}, {400, 300});
-    c.animate(upper, lower);
-    compRec().currentTime = host::Time{15, 30};
-    selectLayers({upper, lower});
-    const auto seen = svtest::seenAtTimes(project(), comp);
-    ASSERT_EQ(run("La_Unify"), A_Err_NONE);
-    EXPECT_TRUE(svtest::sameSeenAtTimes(svtest::seenAtTimes(project(), comp), seen));
+    const auto [upper, lower] = unifyTwoLs(c.animate);
     if (!c.apart) {
       EXPECT_TRUE(dialogs().empty()) << dialogs().front();
       EXPECT_EQ(host::findLayer(project(), lower), nullptr);
