@@ -392,7 +392,10 @@ TEST_F(UnifyTest, JoinsExactlyWhatShowsTheSameAtEveryTime) {
       EXPECT_EQ(pathNamesOf(upper), (std::vector<std::string>{"upper", "lower"}));
       continue;
     }
-    ASSERT_NE(host::findLayer(project(), lower), nullptr) << "joined";
+    if (host::findLayer(project(), lower) == nullptr) {
+      ADD_FAILURE() << "joined";
+      continue;
+    }
     EXPECT_EQ(dialogs(), std::vector<std::string>{std::string(c.apart) + "l (layer " +
                                                   std::to_string(host::layerIndex(project(), lower) + 1) + ")"});
     EXPECT_EQ(pathNamesOf(lower), std::vector<std::string>{"lower"});
