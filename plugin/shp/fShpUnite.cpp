@@ -104,7 +104,7 @@ tInto fGetInto(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH ta
   std::string mn;
   fThrowIf(fGetMatchName(suites, pluginId, at, mn));
   if (mn != "ADBE Vectors Group") return into;
-  fThrowIf(fGetPathPrtGp(suites, pluginId, at, into.group));
+  fThrowIf(ds->AEGP_GetNewParentStreamRef(pluginId, at.stream, &into.group.stream));
   into.contents.fMove(std::move(at));
   A_long first = 0, n = 0;
   fThrowIf(ds->AEGP_GetStreamIndexInParent(s.paths.at(0).stream, &first));

@@ -458,10 +458,14 @@ TEST_F(UnifyTest, CharactersOfOneMovingTextJoinAgain) {
 TEST_F(UnifyTest, ADividedWordJoinsBack) {
   const std::vector<host::GlyphChar> word = host::glyphOutlines(u"lI");
   const host::Id x = host::addShapeLayer(project(), comp, u"lI");
+  double k = 1;
   for (const host::GlyphChar& g : word) {
     const host::Id group = addGroup(contentsOf(x), g.ch);
     addPath(groupContents(group), glyphShape(g.outlines.at(0)), g.ch);
     host::addProperty(project(), groupContents(group), "ADBE Vector Graphic - Fill");
+    // Each glyph's group placed otherwise, as a user may have moved it.
+    setGpTfm(group, {5 * k, 2}, {20 * k, -10}, {100 + 10 * k, 90}, 15 * k);
+    k += 1;
   }
   setLyrTfm(x, {0, 0}, {200, 300}, {120, 120}, 10);
   selectLayers({x});
