@@ -250,7 +250,7 @@ A_Err fShpUniteAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const std::
   // A written layer is a run of its own and parts its neighbours: its
   // write-on would break with paths gathered into it or taken out of it. It
   // is left as it is, and named when it would have been joined.
-  // A layer whose content would move at other times, gathered into the
+  // A layer whose content would not show as before at some time, gathered into the
   // run's first layer, or that other layers hang on (deleted, it would take
   // their parent away), opens a run of its own, named: the layers below it
   // may still join it, and nothing is stacked otherwise than before.
