@@ -26,7 +26,7 @@ constexpr const char* SV_MSG_MOVES_OTHERWISE =
     "Not unified with the layers above them, kept apart (joined, they or the layers parented to them would move): ";
 constexpr const char* SV_MSG_SHOWS_OTHERWISE =
     "Not unified with the layers above them, kept apart (joined, they would show otherwise: their opacity, time span, "
-    "switches, blending, masks or effects differ): ";
+    "switches, blending, fills, strokes, masks or effects differ): ";
 constexpr const char* SV_MSG_EXPRESSION =
     "Not unified with the layers above them, kept apart (an expression places or shows them, and its result cannot be "
     "read here): ";
@@ -171,7 +171,7 @@ std::vector<tPt3> fGetProbe(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, t
 tApart fGetApart(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, AEGP_LayerH target,
                  AEGP_LayerH source, const std::vector<AEGP_LayerH>& parents, const A_Time& time, bool spanFree) {
   tShpUnifyDt t, s;
-  fGetShpDt(suites, pluginId, target, false, t);
+  fGetShpDt(suites, pluginId, target, true, t);
   fGetShpDt(suites, pluginId, source, false, s);
   if (!t.hasPaths || !s.hasPaths) return tApart::No;
   tInto into = fGetInto(suites, pluginId, target, t, s);
@@ -186,8 +186,18 @@ tApart fGetApart(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH c
     fThrowIf(suites.Get<AEGP_StreamSuite11>()->AEGP_GetExpressionState(pluginId, shape.stream, &expression));
     return expression ? tApart::Expression : tApart::Moves;
   }
-  switch (fGetCarry(suites, pluginId, comp, source, s.group, target, into.group, fGetProbe(suites, pluginId, s, time),
-                    time, spanFree)) {
+  tCarry carry = fGetCarry(suites, pluginId, comp, source, s.group, target, into.group,
+                           fGetProbe(suites, pluginId, s, time), time, spanFree);
+  if (carry == tCarry::Shows) {
+    // Carried, the paths take the fills, strokes and other items of T's group.
+    std::vector<A_long> at;
+    for (tSt& path : s.paths) {
+      at.emplace_back();
+      fThrowIf(ds->AEGP_GetStreamIndexInParent(path.stream, &at.back()));
+    }
+    carry = fGetDrawnAlike(suites, pluginId, s.contents, at, into.contents, into.insertIdx, time);
+  }
+  switch (carry) {
     case tCarry::Shows: return tApart::No;
     case tCarry::Moves: return tApart::Moves;
     case tCarry::ShowsOtherwise: return tApart::ShowsOtherwise;

@@ -175,21 +175,23 @@ tAlike fGetAlike(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& a, tSt&
   A_short dimsA = 0, dimsB = 0;
   fThrowIf(ks->AEGP_GetStreamValueDimensionality(a.stream, &dimsA));
   fThrowIf(ks->AEGP_GetStreamValueDimensionality(b.stream, &dimsB));
-  if (dimsA != dimsB || dimsA < 1 || dimsA > 3) return tAlike::Not;
+  if (dimsA != dimsB || dimsA < 1 || dimsA > 4) return tAlike::Not;
   const int dims = dimsA;
-  double first[3] = {0.0, 0.0, 0.0};
+  // A colour (four dimensions) eases as one.
+  const int easeDims = spatial || dims == 4 ? 1 : dims;
+  double first[4] = {0.0, 0.0, 0.0, 0.0};
   bool same = true;
   for (A_long k = 0; k < std::max<A_long>(ka, 1); ++k) {
     tStVal va(suites), vb(suites);
     if (ka > 0) {
-      if (!fGetIsKeyAlike(ks, a, b, k, spatial ? 1 : dims)) return tAlike::Not;
+      if (!fGetIsKeyAlike(ks, a, b, k, easeDims)) return tAlike::Not;
       va.fGetKeyVal(pluginId, &a, static_cast<int>(k));
       vb.fGetKeyVal(pluginId, &b, static_cast<int>(k));
     } else {
       va.fGetVal(pluginId, &a, time, 1);
       vb.fGetVal(pluginId, &b, time, 1);
     }
-    double offset[3] = {0.0, 0.0, 0.0};
+    double offset[4] = {0.0, 0.0, 0.0, 0.0};
     fGetOffset(va, vb, dims, offset);
     for (int i = 0; i < dims; ++i) {
       if (k == 0) first[i] = offset[i];

@@ -42,7 +42,8 @@ enum class tAlike { Not, Shifted, Same };
 // Two streams of one kind: both without key (Same when their values are
 // equal within the tolerance), or keyed alike, key by key: the same times in
 // composition time, interpolation and eases, and values equal or all off by
-// one offset. `spatial` streams (positions, anchors) ease as one dimension.
+// one offset. `spatial` streams (positions, anchors) and colours ease as one
+// dimension; streams of other kinds (paths, texts) are never alike.
 // A separated leader is not asked: its dimensions are. Host errors are
 // thrown.
 tAlike fGetAlike(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& a, tSt& b, bool spatial,

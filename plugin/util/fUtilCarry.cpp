@@ -411,6 +411,89 @@ std::vector<A_Time> fGetCheckTimes(AEGP_SuiteHandler& suites, AEGP_CompH comp, A
   return out;
 }
 
+// Streams of shape items whose keys ease as one dimension.
+constexpr const char* SV_SPATIAL_ITEM_STREAMS[] = {"ADBE Vector Anchor", "ADBE Vector Position",
+                                                   "ADBE Vector Rect Position", "ADBE Vector Grad Start Pt",
+                                                   "ADBE Vector Grad End Pt"};
+
+constexpr const char* SV_MN_PATH_PREFIX = "ADBE Vector Shape - ";  // paths, drawn by the items after them
+
+tSt fGetDup(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& s) {
+  tSt copy(suites);
+  fThrowIf(suites.Get<AEGP_StreamSuite11>()->AEGP_DuplicateStreamRef(pluginId, s.stream, &copy.stream));
+  return copy;
+}
+
+tSt fGetUp(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& s) {
+  tSt parent(suites);
+  fThrowIf(suites.Get<AEGP_DynamicStreamSuite5>()->AEGP_GetNewParentStreamRef(pluginId, s.stream, &parent.stream));
+  return parent;
+}
+
+AEGP_DynStreamFlags fGetFlags(AEGP_SuiteHandler& suites, tSt& s) {
+  AEGP_DynStreamFlags flags = 0;
+  fThrowIf(suites.Get<AEGP_DynamicStreamSuite5>()->AEGP_GetDynamicStreamFlags(s.stream, &flags));
+  return flags;
+}
+
+// The items of a contents group that draw the paths before them (all but
+// paths and groups), and how many of them lie before each index of `at`.
+void fGetDrawers(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& contents, const std::vector<A_long>& at,
+                 std::vector<tSt>& items, std::vector<std::size_t>& before) {
+  const AEGP_DynamicStreamSuite5* ds = suites.Get<AEGP_DynamicStreamSuite5>();
+  const A_long n = fGetCount(suites, contents);
+  before.assign(at.size(), 0);
+  for (A_long i = 0; i < n; ++i) {
+    tSt child(suites);
+    fThrowIf(ds->AEGP_GetNewStreamRefByIndex(pluginId, contents.stream, i, &child.stream));
+    std::string mn;
+    fThrowIf(fGetMatchName(suites, pluginId, child, mn));
+    if (mn == SV_MN_VECTOR_GROUP || mn.rfind(SV_MN_PATH_PREFIX, 0) == 0) continue;
+    for (std::size_t k = 0; k < at.size(); ++k) before.at(k) += i < at.at(k) ? 1 : 0;
+    items.push_back(std::move(child));
+  }
+}
+
+// Two streams of one place in two items, children included: Shows when they
+// give the same at every time.
+tCarry fGetStrmAlike(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& a, tSt& b, const A_Time& now) {
+  const AEGP_DynamicStreamSuite5* ds = suites.Get<AEGP_DynamicStreamSuite5>();
+  std::string mn, mnB;
+  fThrowIf(fGetMatchName(suites, pluginId, a, mn));
+  fThrowIf(fGetMatchName(suites, pluginId, b, mnB));
+  if (mn != mnB || fGetFlags(suites, a) != fGetFlags(suites, b)) return tCarry::ShowsOtherwise;
+  AEGP_StreamGroupingType ta = AEGP_StreamGroupingType_NONE, tb = AEGP_StreamGroupingType_NONE;
+  fThrowIf(ds->AEGP_GetStreamGroupingType(a.stream, &ta));
+  fThrowIf(ds->AEGP_GetStreamGroupingType(b.stream, &tb));
+  if (ta != tb) return tCarry::ShowsOtherwise;
+  if (ta == AEGP_StreamGroupingType_LEAF) {
+    const bool exprA = fGetHasExpr(suites, pluginId, a);
+    const bool exprB = fGetHasExpr(suites, pluginId, b);
+    const bool spatial = std::any_of(std::begin(SV_SPATIAL_ITEM_STREAMS), std::end(SV_SPATIAL_ITEM_STREAMS),
+                                     [&](const char* s) { return mn == s; });
+    const bool alike = fGetAlike(suites, pluginId, a, b, spatial, now) == tAlike::Same;
+    if (!exprA && !exprB) return alike ? tCarry::Shows : tCarry::ShowsOtherwise;
+    if (exprA != exprB || !alike) return tCarry::Expression;
+    std::u16string textA, textB;
+    fThrowIf(fGetExpression(suites, pluginId, a, textA));
+    fThrowIf(fGetExpression(suites, pluginId, b, textB));
+    return textA == textB && fGetIsLayerFreeExpr(textA) ? tCarry::Shows : tCarry::Expression;
+  }
+  if (ta != AEGP_StreamGroupingType_NAMED_GROUP && ta != AEGP_StreamGroupingType_INDEXED_GROUP) return tCarry::Shows;
+  const A_long n = fGetCount(suites, a);
+  if (n != fGetCount(suites, b)) return tCarry::ShowsOtherwise;
+  tCarry out = tCarry::Shows;
+  for (A_long i = 0; i < n; ++i) {
+    tSt ca(suites), cb(suites);
+    fThrowIf(ds->AEGP_GetNewStreamRefByIndex(pluginId, a.stream, i, &ca.stream));
+    fThrowIf(ds->AEGP_GetNewStreamRefByIndex(pluginId, b.stream, i, &cb.stream));
+    const tCarry one = fGetStrmAlike(suites, pluginId, ca, cb, now);
+    if (one == tCarry::ShowsOtherwise) return one;
+    if (one == tCarry::Expression) out = one;
+  }
+  return out;
+}
+
 bool fGetAnyAnimated(const tSide& side) {
   for (const std::vector<tMember>* ms : {&side.layers, &side.groups}) {
     for (const tMember& m : *ms) {
@@ -604,4 +687,52 @@ tCarry fGetCarry(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH c
     }
   }
   return tCarry::Shows;
+}
+
+tCarry fGetDrawnAlike(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& fromContents,
+                      const std::vector<A_long>& fromAt, tSt& toContents, A_long toAt, const A_Time& now) {
+  const AEGP_DynamicStreamSuite5* ds = suites.Get<AEGP_DynamicStreamSuite5>();
+  tSt from = fGetDup(suites, pluginId, fromContents), to = fGetDup(suites, pluginId, toContents);
+  std::vector<A_long> atFrom = fromAt;
+  A_long atTo = toAt;
+  tCarry out = tCarry::Shows;
+  // An unreadable expression is told only when nothing plainly differs.
+  auto take = [&out](tCarry one) {
+    if (one == tCarry::Expression) out = one;
+    return one == tCarry::ShowsOtherwise;
+  };
+  for (int guard = 0; guard < SV_MAX_CHAIN; ++guard) {
+    std::vector<tSt> itemsFrom, itemsTo;
+    std::vector<std::size_t> beforeFrom, beforeTo;
+    fGetDrawers(suites, pluginId, from, atFrom, itemsFrom, beforeFrom);
+    fGetDrawers(suites, pluginId, to, {atTo}, itemsTo, beforeTo);
+    if (itemsFrom.size() != itemsTo.size()) return tCarry::ShowsOtherwise;
+    for (std::size_t b : beforeFrom) {
+      if (b != beforeTo.at(0)) return tCarry::ShowsOtherwise;
+    }
+    for (std::size_t i = 0; i < itemsFrom.size(); ++i) {
+      if (take(fGetStrmAlike(suites, pluginId, itemsFrom.at(i), itemsTo.at(i), now))) return tCarry::ShowsOtherwise;
+    }
+    // Up to the group around: its switch and blend mode, then its place
+    // among the items of the contents around it.
+    tSt groupFrom = fGetUp(suites, pluginId, from), groupTo = fGetUp(suites, pluginId, to);
+    std::string mnFrom, mnTo;
+    fThrowIf(fGetMatchName(suites, pluginId, groupFrom, mnFrom));
+    fThrowIf(fGetMatchName(suites, pluginId, groupTo, mnTo));
+    const bool inFrom = mnFrom == SV_MN_VECTOR_GROUP, inTo = mnTo == SV_MN_VECTOR_GROUP;
+    if (inFrom != inTo) return tCarry::ShowsOtherwise;
+    if (!inFrom) break;
+    if (fGetFlags(suites, groupFrom) != fGetFlags(suites, groupTo)) return tCarry::ShowsOtherwise;
+    tSt blendFrom(suites), blendTo(suites);
+    fThrowIf(ds->AEGP_GetNewStreamRefByIndex(pluginId, groupFrom.stream, 0, &blendFrom.stream));
+    fThrowIf(ds->AEGP_GetNewStreamRefByIndex(pluginId, groupTo.stream, 0, &blendTo.stream));
+    if (take(fGetStrmAlike(suites, pluginId, blendFrom, blendTo, now))) return tCarry::ShowsOtherwise;
+    A_long indexFrom = 0;
+    fThrowIf(ds->AEGP_GetStreamIndexInParent(groupFrom.stream, &indexFrom));
+    fThrowIf(ds->AEGP_GetStreamIndexInParent(groupTo.stream, &atTo));
+    atFrom.assign(1, indexFrom);
+    from = fGetUp(suites, pluginId, groupFrom);
+    to = fGetUp(suites, pluginId, groupTo);
+  }
+  return out;
 }

@@ -38,3 +38,18 @@ bool fGetIsLayerFreeExpr(const std::u16string& text);
 tCarry fGetCarry(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, AEGP_LayerH from,
                  tSt& fromGroup, AEGP_LayerH to, tSt& toGroup, const std::vector<tPt3>& probe, const A_Time& now,
                  bool spanFree = false);
+
+// Whether paths carried from `fromContents` (the contents group of one layer
+// that holds them, at the indices `fromAt`) into `toContents` of another
+// (inserted together at index `toAt`) are drawn there as they were. What
+// draws them: the items of that contents group other than paths and groups
+// (fills, strokes, trims, merges, repeaters...) and those of each enclosing
+// group's contents up to the layer's, the enclosing groups' blend modes and
+// switches. Both sides must hold the same such items in the same order, each
+// switched alike, with the same values, keys and expressions, dimension by
+// dimension, and the paths must lie after as many of them at every level.
+// Shows, ShowsOtherwise, or Expression: a stream driven by an expression
+// the other side does not share as a layer-free text over the same keys.
+// Host errors are thrown.
+tCarry fGetDrawnAlike(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& fromContents,
+                      const std::vector<A_long>& fromAt, tSt& toContents, A_long toAt, const A_Time& now);

@@ -291,7 +291,7 @@ TEST_F(UnifyTest, OnlyLayersThatMoveAlikeAreJoined) {
 
 constexpr const char* kShowsOtherwise =
     "Not unified with the layers above them, kept apart (joined, they would show otherwise: their opacity, time span, "
-    "switches, blending, masks or effects differ): ";
+    "switches, blending, fills, strokes, masks or effects differ): ";
 constexpr const char* kNoPlace =
     "Not unified with the layers above them, kept apart (their paths lie in a group the layer above does not have): ";
 constexpr const char* kExpression =
@@ -398,6 +398,148 @@ TEST_F(UnifyTest, JoinsExactlyWhatShowsTheSameAtEveryTime) {
     }
     EXPECT_EQ(dialogs(), std::vector<std::string>{std::string(c.apart) + "l (layer " +
                                                   std::to_string(host::layerIndex(project(), lower) + 1) + ")"});
+    EXPECT_EQ(pathNamesOf(lower), std::vector<std::string>{"lower"});
+  }
+}
+
+// Two "l" layers of one name at one place, as above: the lower one's
+// outline, carried into the upper one's group, takes the fills, strokes and
+// other items of that group and of the groups around it. Joined exactly
+// when those draw it as its own did; else kept apart and named.
+TEST_F(UnifyTest, WhatDrawsTheOutlineMustStayTheSame) {
+  struct Item {
+    const char* matchName;
+    const char* child;  // a stream of it set to `value`, or null
+    std::vector<double> value;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Item> upper, lower;  // appended to group G's contents, after the outline
+    std::function<void(host::Id upper, host::Id lower)> more;
+    const char* apart;  // the message's lead, or null when joined
+  };
+  constexpr const char* kFill = "ADBE Vector Graphic - Fill";
+  constexpr const char* kStroke = "ADBE Vector Graphic - Stroke";
+  auto group = [&](host::Id l) { return host::childAt(project(), contentsOf(l), 0); };
+  auto itemOf = [&](host::Id l, int k) { return host::childAt(project(), groupContents(group(l)), k); };
+  auto colour = [](double r, double g, double b) {
+    host::Value v;
+    v.color = host::Color{1, r, g, b};
+    return v;
+  };
+  auto keyColour = [&](host::Id l, const std::vector<std::pair<int, host::Value>>& keys) {
+    const host::Id c = host::childByMatchName(project(), itemOf(l, 1), "ADBE Vector Fill Color");
+    for (const auto& [frame, value] : keys) {
+      const int k = host::insertKey(project(), c, host::Time{frame, 30});
+      ASSERT_GE(k, 0);
+      ASSERT_TRUE(host::setKeyValue(project(), c, k, value));
+    }
+  };
+  auto red = colour(1, 0, 0), blue = colour(0, 0, 1);
+  const Case cases[] = {
+      {"the same fill", {{kFill, nullptr, {}}}, {{kFill, nullptr, {}}}, nullptr, nullptr},
+      {"the same fill and stroke",
+       {{kFill, nullptr, {}}, {kStroke, "ADBE Vector Stroke Width", {4}}},
+       {{kFill, nullptr, {}}, {kStroke, "ADBE Vector Stroke Width", {4}}},
+       nullptr,
+       nullptr},
+      {"the fill colour keyed alike",
+       {{kFill, nullptr, {}}},
+       {{kFill, nullptr, {}}},
+       [&](host::Id u, host::Id l) {
+         for (host::Id x : {u, l}) keyColour(x, {{0, red}, {60, blue}});
+       },
+       nullptr},
+      {"another fill colour",
+       {{kFill, nullptr, {}}},
+       {{kFill, nullptr, {}}},
+       [&](host::Id, host::Id l) {
+         ASSERT_TRUE(host::setValue(project(), host::childByMatchName(project(), itemOf(l, 1), "ADBE Vector Fill Color"),
+                                    blue));
+       },
+       kShowsOtherwise},
+      {"the fill colour keyed otherwise",
+       {{kFill, nullptr, {}}},
+       {{kFill, nullptr, {}}},
+       [&](host::Id u, host::Id l) {
+         keyColour(u, {{0, red}, {60, blue}});
+         keyColour(l, {{0, red}, {45, blue}});
+       },
+       kShowsOtherwise},
+      {"a stroke on one only", {{kFill, nullptr, {}}}, {{kFill, nullptr, {}}, {kStroke, nullptr, {}}}, nullptr,
+       kShowsOtherwise},
+      {"another stroke width",
+       {{kStroke, "ADBE Vector Stroke Width", {4}}},
+       {{kStroke, "ADBE Vector Stroke Width", {6}}},
+       nullptr,
+       kShowsOtherwise},
+      {"fill and stroke in another order",
+       {{kFill, nullptr, {}}, {kStroke, nullptr, {}}},
+       {{kStroke, nullptr, {}}, {kFill, nullptr, {}}},
+       nullptr,
+       kShowsOtherwise},
+      {"trim paths on one only",
+       {{kFill, nullptr, {}}},
+       {{"ADBE Vector Filter - Trim", "ADBE Vector Trim End", {50}}, {kFill, nullptr, {}}},
+       nullptr,
+       kShowsOtherwise},
+      {"another fill rule",
+       {{kFill, "ADBE Vector Fill Rule", {1}}},
+       {{kFill, "ADBE Vector Fill Rule", {2}}},
+       nullptr,
+       kShowsOtherwise},
+      {"the fill switched off in one", {{kFill, nullptr, {}}}, {{kFill, nullptr, {}}},
+       [&](host::Id, host::Id l) { ASSERT_TRUE(host::setEyeball(project(), itemOf(l, 1), false)); }, kShowsOtherwise},
+      {"the fill above the outline in one, drawing nothing",
+       {{kFill, nullptr, {}}},
+       {{kFill, nullptr, {}}},
+       [&](host::Id, host::Id l) { ASSERT_TRUE(host::reorderProperty(project(), itemOf(l, 1), 0)); },
+       kShowsOtherwise},
+      {"another blend mode of the group",
+       {{kFill, nullptr, {}}},
+       {{kFill, nullptr, {}}},
+       [&](host::Id, host::Id l) { setNum(host::childAt(project(), group(l), 0), 3); },
+       kShowsOtherwise},
+      {"a fill in the layer's contents of one only",
+       {{kFill, nullptr, {}}},
+       {{kFill, nullptr, {}}},
+       [&](host::Id, host::Id l) { host::addProperty(project(), contentsOf(l), kFill); },
+       kShowsOtherwise},
+      {"a fill colour by expression on one only",
+       {{kFill, nullptr, {}}},
+       {{kFill, nullptr, {}}},
+       [&](host::Id, host::Id l) {
+         ASSERT_TRUE(host::setExpression(
+             project(), host::childByMatchName(project(), itemOf(l, 1), "ADBE Vector Fill Color"), u"[1, 0, 0, 1]"));
+       },
+       kExpression},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    nextCase();
+    const auto [upper, lower] = unifyTwoLs([&](host::Id u, host::Id l) {
+      for (host::Id x : {u, l}) {
+        setLyrTfm(x, {0, 0}, {300, 300});
+        for (const Item& item : x == u ? c.upper : c.lower) {
+          const host::Id made = host::addProperty(project(), groupContents(group(x)), item.matchName);
+          if (item.child) setNum(host::childByMatchName(project(), made, item.child), item.value.at(0));
+        }
+      }
+      if (c.more) c.more(u, l);
+    });
+    if (!c.apart) {
+      EXPECT_TRUE(dialogs().empty()) << dialogs().front();
+      EXPECT_EQ(host::findLayer(project(), lower), nullptr);
+      EXPECT_EQ(pathNamesOf(upper), (std::vector<std::string>{"upper", "lower"}));
+      continue;
+    }
+    if (host::findLayer(project(), lower) == nullptr) {
+      ADD_FAILURE() << "joined";
+      continue;
+    }
+    EXPECT_EQ(dialogs(), std::vector<std::string>{std::string(c.apart) + "l (layer " +
+                                                  std::to_string(host::layerIndex(project(), lower) + 1) + ")"});
+    EXPECT_EQ(pathNamesOf(upper), std::vector<std::string>{"upper"});
     EXPECT_EQ(pathNamesOf(lower), std::vector<std::string>{"lower"});
   }
 }
