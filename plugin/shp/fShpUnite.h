@@ -28,9 +28,10 @@ void fGetShpDt(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH la
 // joined one it is named in one message. A layer whose content, joined,
 // would not show as before at every time (util/fUtilCarry: the transform
 // between the two, opacity, time span, switches, blending, masks, effects,
-// an expression it does not share), or that other layers are parented to,
-// opens a run of its own; one whose paths lie where the run's first layer
-// has no group stays unmerged in the run. Each is named with its place in
+// the fills, strokes and other items that draw its paths, an expression it
+// does not share), or that other layers are parented to, opens a run of its
+// own; one whose paths lie where the run's first layer has no group stays
+// unmerged in the run. Each is named with its place in
 // the stack, in one message per reason. Returns 0; host errors are thrown
 // as integer codes.
 [[nodiscard]] A_Err fShpUniteAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);

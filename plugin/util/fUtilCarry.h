@@ -15,9 +15,10 @@
 // transform from one layer's group to the other's changes over time (parents
 // and enclosing groups included). ShowsOtherwise: placed alike, but
 // something else that decides what a layer shows differs (opacity, in or
-// out point, switches, blending, masks or effects). Expression: an
-// expression on a stream that enters the question gives a value that cannot
-// be read here and that the other layer does not share.
+// out point, switches, blending, masks or effects; for fGetDrawnAlike, what
+// draws the paths). Expression: an expression on a stream that enters the
+// question gives a value that cannot be read here and that the other layer
+// does not share.
 enum class tCarry { Shows, Moves, ShowsOtherwise, Expression };
 
 // An expression whose value depends only on time, its own stream's value and

@@ -1,6 +1,7 @@
 // A survey of unify on the ways a user reaches it (divide then unify; text
 // to characters, split, unify; write-on then repair), on still, keyed,
-// parented, separated and expression-driven layers: for each case, how many
+// parented, separated and expression-driven layers, and painted glyphs
+// (divide then unify, a piece repainted or not): for each case, how many
 // layers are left, what was said, and how far anything moved at 0, 0.7,
 // 1.3, 2.9 and 4.2 s. Skipped unless SV_SURVEY=1; SV_SURVEY_OUT names a
 // file for the lines.
@@ -29,6 +30,24 @@ class UnifySurvey : public txtest::TxtFixture {
       host::Value value = *host::valueAt(project(), prop, host::Time{0, 1});
       for (std::size_t i = 0; i < v.size(); ++i) value.num[i] = v[i];
       ASSERT_TRUE(host::setKeyValue(project(), prop, k, value));
+    }
+  }
+  // The last fill of a shape group.
+  host::Id lastFill(host::Id group) {
+    host::Id fill = host::kNoId;
+    for (host::Id child : host::findProp(project(), groupContents(group))->children) {
+      if (host::findProp(project(), child)->matchName == "ADBE Vector Graphic - Fill") fill = child;
+    }
+    return fill;
+  }
+  void keyColour(host::Id fill, const std::vector<std::pair<double, host::Color>>& keys) {
+    const host::Id colour = host::childByMatchName(project(), fill, "ADBE Vector Fill Color");
+    for (const auto& [seconds, c] : keys) {
+      const int k = host::insertKey(project(), colour, host::Time{static_cast<long long>(seconds * 10), 10});
+      ASSERT_GE(k, 0);
+      host::Value value;
+      value.color = c;
+      ASSERT_TRUE(host::setKeyValue(project(), colour, k, value));
     }
   }
   // The greatest distance between what shows now and `before`, over the
@@ -153,6 +172,57 @@ TEST_F(UnifySurvey, WaysToUnify) {
   }
   // Write-on then repair.
   fromGlyphs("divide, write-on, repair", {u"i", u":", u"%"}, {"An_Make", "Gl_Repair"});
+  // Painted glyphs (a fill in each glyph's group), divided then unified: as
+  // they were, with a stroke and the fill's colour keyed, turning, or one
+  // piece repainted after the divide.
+  auto groupsOf = [&](host::Id layer) { return host::findProp(project(), contentsOf(layer))->children; };
+  const std::pair<const char*, std::function<void(host::Id layer, bool divided)>> paints[] = {
+      {"a fill per glyph", [](host::Id, bool) {}},
+      {"a fill and a stroke, the fill colour keyed",
+       [&](host::Id layer, bool divided) {
+         if (divided) return;
+         for (host::Id g : groupsOf(layer)) {
+           host::addProperty(project(), groupContents(g), "ADBE Vector Graphic - Stroke");
+           keyColour(lastFill(g), {{0, {1, 1, 0, 0}}, {4, {1, 0, 0, 1}}});
+         }
+       }},
+      {"a fill per glyph, turning",
+       [&](host::Id layer, bool divided) {
+         if (!divided) key(lyrTfm(layer, "ADBE Rotate Z"), {{0, {0}}, {4, {90}}});
+       }},
+      {"one piece's fills recoloured after the divide",
+       [&](host::Id layer, bool divided) {
+         if (!divided || layer != layers().back()) return;
+         for (host::Id g : groupsOf(layer)) {
+           host::Value blue;
+           blue.color = host::Color{1, 0, 0, 1};
+           ASSERT_TRUE(host::setValue(project(), host::childByMatchName(project(), lastFill(g), "ADBE Vector Fill Color"),
+                                      blue));
+         }
+       }},
+      {"a stroke added to one piece after the divide",
+       [&](host::Id layer, bool divided) {
+         if (!divided || layer != layers().back()) return;
+         for (host::Id g : groupsOf(layer)) host::addProperty(project(), groupContents(g), "ADBE Vector Graphic - Stroke");
+       }},
+  };
+  for (const std::u16string& glyph : {std::u16string(u"i"), std::u16string(u"%"), std::u16string(u"lI"),
+                                      std::u16string(u"Hi")}) {
+    for (const auto& [name, paint] : paints) {
+      nextCase();
+      const host::Id layer = addGlyphLayerOf(glyph, glyph, "", 100, true);
+      setNum(lyrTfm(layer, "ADBE Position"), 200, 300, 0);
+      paint(layer, false);
+      select({layer});
+      const auto was = seen();
+      const std::size_t n = layers().size();
+      run("La_Divide");
+      for (host::Id piece : layers()) paint(piece, true);
+      host::theHost().dialogs.clear();
+      run("La_Unify");
+      report("painted, divide, unify", std::string(glyph.begin(), glyph.end()), name, n, moved(was));
+    }
+  }
   std::cout << lines.str();
   if (const char* out = std::getenv("SV_SURVEY_OUT")) std::ofstream(out) << lines.str();
 }

@@ -635,6 +635,55 @@ TEST_F(UnifyTest, ADividedWordJoinsBack) {
   (void)before;
 }
 
+// A painted word layer (a fill per glyph's group), divided: the pieces
+// join back while each glyph's group is painted alike in both; a piece
+// repainted after the divide stays apart and is named.
+TEST_F(UnifyTest, ARepaintedPieceOfADividedWordStaysApart) {
+  struct Case {
+    const char* what;
+    std::function<void(host::Id group)> repaint;  // each glyph group of the lower piece
+    bool joined;
+  };
+  const Case cases[] = {
+      {"as divided", [](host::Id) {}, true},
+      {"its fills recoloured",
+       [&](host::Id g) {
+         host::Value blue;
+         blue.color = host::Color{1, 0, 0, 1};
+         const host::Id fill = host::findProp(project(), groupContents(g))->children.back();
+         ASSERT_TRUE(host::setValue(project(), host::childByMatchName(project(), fill, "ADBE Vector Fill Color"), blue));
+       },
+       false},
+      {"a stroke added",
+       [&](host::Id g) { host::addProperty(project(), groupContents(g), "ADBE Vector Graphic - Stroke"); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    nextCase();
+    const host::Id x = addGlyphLayerOf(u"lI", u"lI", "", 100, true);
+    setLyrTfm(x, {0, 0}, {200, 300});
+    selectLayers({x});
+    const auto seen = world();
+    ASSERT_EQ(run("La_Divide"), A_Err_NONE);
+    ASSERT_EQ(layers().size(), 2u);
+    const host::Id lower = layers().at(1);
+    for (host::Id g : host::findProp(project(), contentsOf(lower))->children) c.repaint(g);
+    selectLayers(layers());
+    ASSERT_EQ(run("La_Unify"), A_Err_NONE);
+    EXPECT_TRUE(sameWorld(world(), seen));
+    if (c.joined) {
+      EXPECT_TRUE(dialogs().empty()) << dialogs().front();
+      EXPECT_EQ(layers().size(), 1u);
+      continue;
+    }
+    if (layers().size() != 2u) {
+      ADD_FAILURE() << "joined";
+      continue;
+    }
+    EXPECT_EQ(dialogs(), std::vector<std::string>{std::string(kShowsOtherwise) + "lI (layer 2)"});
+  }
+}
+
 // A layer kept apart opens a run of its own: the layers below it that move
 // as it does join it, and the stacking stays as it was.
 TEST_F(UnifyTest, ALayerKeptApartGathersThoseThatMoveAsItDoes) {
