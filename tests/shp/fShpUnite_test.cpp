@@ -51,6 +51,25 @@ struct UnifyTest : ShpFixture {
     EXPECT_TRUE(svtest::sameSeenAtTimes(svtest::seenAtTimes(project(), comp), seen));
     return {upper, lower};
   }
+  // After unifyTwoLs: joined, the lower outline in the upper layer and
+  // nothing said; or, with `apart`, both kept whole and the lower one named
+  // after that lead with its place in the stack.
+  void expectTwoLs(host::Id upper, host::Id lower, const char* apart) {
+    if (!apart) {
+      EXPECT_TRUE(dialogs().empty()) << dialogs().front();
+      EXPECT_EQ(host::findLayer(project(), lower), nullptr);
+      EXPECT_EQ(pathNamesOf(upper), (std::vector<std::string>{"upper", "lower"}));
+      return;
+    }
+    if (host::findLayer(project(), lower) == nullptr) {
+      ADD_FAILURE() << "joined";
+      return;
+    }
+    EXPECT_EQ(dialogs(), std::vector<std::string>{std::string(apart) + "l (layer " +
+                                                  std::to_string(host::layerIndex(project(), lower) + 1) + ")"});
+    EXPECT_EQ(pathNamesOf(upper), std::vector<std::string>{"upper"});
+    EXPECT_EQ(pathNamesOf(lower), std::vector<std::string>{"lower"});
+  }
   std::vector<std::u16string> names() {
     std::vector<std::u16string> out;
     for (host::Id l : layers()) out.push_back(nameOf(l));
@@ -386,19 +405,7 @@ TEST_F(UnifyTest, JoinsExactlyWhatShowsTheSameAtEveryTime) {
     SCOPED_TRACE(c.what);
     nextCase();
     const auto [upper, lower] = unifyTwoLs(c.animate);
-    if (!c.apart) {
-      EXPECT_TRUE(dialogs().empty()) << dialogs().front();
-      EXPECT_EQ(host::findLayer(project(), lower), nullptr);
-      EXPECT_EQ(pathNamesOf(upper), (std::vector<std::string>{"upper", "lower"}));
-      continue;
-    }
-    if (host::findLayer(project(), lower) == nullptr) {
-      ADD_FAILURE() << "joined";
-      continue;
-    }
-    EXPECT_EQ(dialogs(), std::vector<std::string>{std::string(c.apart) + "l (layer " +
-                                                  std::to_string(host::layerIndex(project(), lower) + 1) + ")"});
-    EXPECT_EQ(pathNamesOf(lower), std::vector<std::string>{"lower"});
+    expectTwoLs(upper, lower, c.apart);
   }
 }
 
@@ -527,20 +534,7 @@ TEST_F(UnifyTest, WhatDrawsTheOutlineMustStayTheSame) {
       }
       if (c.more) c.more(u, l);
     });
-    if (!c.apart) {
-      EXPECT_TRUE(dialogs().empty()) << dialogs().front();
-      EXPECT_EQ(host::findLayer(project(), lower), nullptr);
-      EXPECT_EQ(pathNamesOf(upper), (std::vector<std::string>{"upper", "lower"}));
-      continue;
-    }
-    if (host::findLayer(project(), lower) == nullptr) {
-      ADD_FAILURE() << "joined";
-      continue;
-    }
-    EXPECT_EQ(dialogs(), std::vector<std::string>{std::string(c.apart) + "l (layer " +
-                                                  std::to_string(host::layerIndex(project(), lower) + 1) + ")"});
-    EXPECT_EQ(pathNamesOf(upper), std::vector<std::string>{"upper"});
-    EXPECT_EQ(pathNamesOf(lower), std::vector<std::string>{"lower"});
+    expectTwoLs(upper, lower, c.apart);
   }
 }
 
