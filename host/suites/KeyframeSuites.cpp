@@ -1,6 +1,7 @@
 // "AEGP Keyframe Suite" 4 and 5. Keys are kept in layer time; calls given
 // composition time convert with the layer's offset.
 #include <algorithm>
+#include <vector>
 
 #include "host/model/Values.h"
 #include "host/suites/Registry.h"
@@ -26,25 +27,47 @@ std::string keyText(AEGP_StreamRefH streamH, AEGP_KeyframeIndex index) {
   return idText(streamH) + " " + std::to_string(index);
 }
 
-// A separated leader holds no keys itself; it counts as animated as far as
-// its followers are, so that a value written to it goes to them as keys.
+// A separated leader holds no keys itself. It answers as the dimensions
+// joined would: a key at every time any follower has one (ascending),
+// holding the value of all dimensions there. So it counts as animated as far
+// as its followers are (a value written to it goes to them as keys), and its
+// key count and key times agree. Its keys cannot be edited, eased or read
+// for interpolation: those live on the followers.
+std::vector<Time> leaderKeyTimes(const Property& pr) {
+  std::vector<Time> times;
+  for (Id f : pr.followers) {
+    const Property* fp = findProp(readProj(), f);
+    if (!fp) continue;
+    for (const Keyframe& k : fp->keys) times.push_back(k.time);
+  }
+  std::sort(times.begin(), times.end(), [](const Time& a, const Time& b) { return a < b; });
+  times.erase(std::unique(times.begin(), times.end(), [](const Time& a, const Time& b) { return a == b; }),
+              times.end());
+  return times;
+}
+
 A_Err GetStreamNumKFs(AEGP_StreamRefH streamH, A_long* numP) {
   return hostCall("AEGP_GetStreamNumKFs", idText(streamH), [&]() -> A_Err {
     const Property& pr = prop(streamH);
-    int n = keyCount(proj(), pr.id);
-    if (pr.separated) {
-      for (Id f : pr.followers) n = std::max(n, keyCount(proj(), f));
-    }
+    const int n = pr.separated ? static_cast<int>(leaderKeyTimes(pr).size()) : keyCount(proj(), pr.id);
     *out(numP) = n;
     return A_Err_NONE;
   });
 }
 
+// Key `index` of a separated leader: its layer time.
+Time leaderKeyTime(const Property& pr, AEGP_KeyframeIndex index) {
+  const std::vector<Time> times = leaderKeyTimes(pr);
+  need(index >= 0 && static_cast<size_t>(index) < times.size(), kBadArg);
+  return times[static_cast<size_t>(index)];
+}
+
 A_Err GetKeyframeTime(AEGP_StreamRefH streamH, AEGP_KeyframeIndex index, AEGP_LTimeMode mode, A_Time* timeP) {
   return hostCall("AEGP_GetKeyframeTime", keyText(streamH, index), [&]() -> A_Err {
     out(timeP);
-    const Keyframe& k = key(streamH, index);
-    const Time t = mode == AEGP_LTimeMode_CompTime ? toCompTime(readProj(), prop(streamH).layer, k.time) : k.time;
+    const Property& pr = prop(streamH);
+    const Time kt = pr.separated ? leaderKeyTime(pr, index) : key(streamH, index).time;
+    const Time t = mode == AEGP_LTimeMode_CompTime ? toCompTime(readProj(), pr.layer, kt) : kt;
     *timeP = toATime(t);
     return A_Err_NONE;
   });
@@ -76,8 +99,13 @@ A_Err DeleteKeyframe(AEGP_StreamRefH streamH, AEGP_KeyframeIndex index) {
 A_Err GetNewKeyframeValue(AEGP_PluginID, AEGP_StreamRefH streamH, AEGP_KeyframeIndex index, AEGP_StreamValue2* valueP) {
   return hostCall("AEGP_GetNewKeyframeValue", keyText(streamH, index), [&]() -> A_Err {
     out(valueP);
+    const Property& pr = prop(streamH);
+    if (pr.separated) {
+      giveValue(pr.type, *valueAt(readProj(), pr.id, leaderKeyTime(pr, index)), *valueP);
+      return A_Err_NONE;
+    }
     const Keyframe& k = key(streamH, index);
-    giveValue(prop(streamH).type, k.value, *valueP);
+    giveValue(pr.type, k.value, *valueP);
     return A_Err_NONE;
   });
 }

@@ -13,6 +13,7 @@
 #include "suites/DynamicStream.h"
 #include "suites/Layer.h"
 #include "util/fUtilAnimated.h"
+#include "util/fUtilCarry.h"
 #include "util/fUtilCenterAps.h"
 #include "util/fUtilGetSelShpLyrs.h"
 #include "util/fUtilNames.h"
@@ -23,14 +24,23 @@ namespace {
 constexpr const char* SV_MSG_NOT_UNIFIED = "Not unified, left as they were (they hold a write-on): ";
 constexpr const char* SV_MSG_MOVES_OTHERWISE =
     "Not unified with the layers above them, kept apart (joined, they or the layers parented to them would move): ";
+constexpr const char* SV_MSG_SHOWS_OTHERWISE =
+    "Not unified with the layers above them, kept apart (joined, they would show otherwise: their opacity, time span, "
+    "switches, blending, fills, strokes, masks or effects differ): ";
+constexpr const char* SV_MSG_EXPRESSION =
+    "Not unified with the layers above them, kept apart (an expression places or shows them, and its result cannot be "
+    "read here): ";
+constexpr const char* SV_MSG_NO_PLACE =
+    "Not unified with the layers above them, kept apart (their paths lie in a group the layer above does not have): ";
 
-constexpr int SV_MAX_GROUP_DEPTH = 1000;  // enclosing groups beyond are not looked at
+constexpr int SV_MAX_GROUP_DEPTH = 1000;  // index paths deeper are not followed
 
-// What of a shape group's transform places what it holds, and whether it is
-// a point in space (those ease as one dimension).
-constexpr std::pair<const char*, bool> SV_GP_PLACING[] = {
-    {"ADBE Vector Anchor", true}, {"ADBE Vector Position", true},  {"ADBE Vector Scale", false},
-    {"ADBE Vector Skew", false},  {"ADBE Vector Skew Axis", false}, {"ADBE Vector Rotation", false}};
+bool fGetIsIn(const std::vector<AEGP_LayerH>& layers, AEGP_LayerH layer) {
+  return std::find(layers.begin(), layers.end(), layer) != layers.end();
+}
+
+// Why a layer stays apart from the run above it.
+enum class tApart { No, Moves, ShowsOtherwise, Expression, NoPlace };
 
 struct tLyrDt {
   AEGP_LayerH layer = nullptr;
@@ -50,11 +60,65 @@ bool fGetIsSamePlace(const std::vector<int>& a, const std::vector<int>& b) {
   return std::equal(a.begin() + 1, a.end(), b.begin() + 1);
 }
 
+// Where S's paths go in T: beside T's own paths when they lie at the same
+// place of the tree; else into T's group at S's place, at the index S's
+// first path has there (a divided word's pieces each keep every glyph's
+// group, emptied but for their own path). `found` false: T has no group
+// there.
+struct tInto {
+  tSt contents;
+  tSt group;
+  int insertIdx = -1;
+  bool found = false;
+};
+
+tInto fGetInto(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH target, tShpUnifyDt& t,
+               tShpUnifyDt& s) {
+  tInto into;
+  into.contents = tSt(suites);
+  into.group = tSt(suites);
+  const AEGP_StreamSuite11* ss = suites.Get<AEGP_StreamSuite11>();
+  if (fGetIsSamePlace(s.contentsId, t.contentsId)) {
+    fThrowIf(ss->AEGP_DuplicateStreamRef(pluginId, t.contents.stream, &into.contents.stream));
+    fThrowIf(ss->AEGP_DuplicateStreamRef(pluginId, t.group.stream, &into.group.stream));
+    into.insertIdx = t.insertIdx;
+    into.found = true;
+    return into;
+  }
+  const AEGP_DynamicStreamSuite5* ds = suites.Get<AEGP_DynamicStreamSuite5>();
+  tSt at(suites);
+  fThrowIf(ds->AEGP_GetNewStreamRefForLayer(pluginId, target, &at.stream));
+  const std::size_t depth = std::min<std::size_t>(s.contentsId.size(), SV_MAX_GROUP_DEPTH);
+  for (std::size_t i = 1; i < depth; ++i) {
+    AEGP_StreamGroupingType type = AEGP_StreamGroupingType_NONE;
+    fThrowIf(ds->AEGP_GetStreamGroupingType(at.stream, &type));
+    if (type != AEGP_StreamGroupingType_NAMED_GROUP && type != AEGP_StreamGroupingType_INDEXED_GROUP) return into;
+    A_long n = 0;
+    fThrowIf(ds->AEGP_GetNumStreamsInGroup(at.stream, &n));
+    const int k = s.contentsId.at(i);
+    if (k < 0 || k >= n) return into;
+    tSt child(suites);
+    fThrowIf(ds->AEGP_GetNewStreamRefByIndex(pluginId, at.stream, k, &child.stream));
+    at.fMove(std::move(child));
+  }
+  std::string mn;
+  fThrowIf(fGetMatchName(suites, pluginId, at, mn));
+  if (mn != "ADBE Vectors Group") return into;
+  fThrowIf(ds->AEGP_GetNewParentStreamRef(pluginId, at.stream, &into.group.stream));
+  into.contents.fMove(std::move(at));
+  A_long first = 0, n = 0;
+  fThrowIf(ds->AEGP_GetStreamIndexInParent(s.paths.at(0).stream, &first));
+  fThrowIf(ds->AEGP_GetNumStreamsInGroup(into.contents.stream, &n));
+  into.insertIdx = static_cast<int>(std::min(first, n));
+  into.found = true;
+  return into;
+}
+
 // Copies S's paths into T's contents, transformed so that they show where
 // they were, and takes them out of S. S goes when no path is left in it:
 // paths in its other groups were not copied and must not be lost.
 void fMoveShpPaths(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, const A_Time& time,
-                   AEGP_LayerH target, tShpUnifyDt& t, AEGP_LayerH source, tShpUnifyDt& s) {
+                   AEGP_LayerH target, tInto& t, AEGP_LayerH source, tShpUnifyDt& s) {
   A_Matrix4 m = fGetIdtMtx();
   fThrowIf(fGetToGpMtx(suites, pluginId, comp, t.group, m));
   fThrowIf(fGetFromWldMtx(suites, pluginId, comp, target, m));
@@ -78,69 +142,68 @@ void fMoveShpPaths(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH
   if (left.empty()) fThrowIf(suites.Get<AEGP_LayerSuite15>()->AEGP_DeleteLayer(source));
 }
 
-// The placing streams of `group` and of every shape group around it, from
-// the inside out, in the order of SV_GP_PLACING.
-std::vector<tSt> fGetGpPlacing(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& group) {
-  const AEGP_DynamicStreamSuite5* ds = suites.Get<AEGP_DynamicStreamSuite5>();
-  std::vector<tSt> out;
-  tSt outer(suites);
-  tSt* at = &group;
-  for (int guard = 0; guard < SV_MAX_GROUP_DEPTH; ++guard) {
-    std::string mn;
-    fThrowIf(fGetMatchName(suites, pluginId, *at, mn));
-    if (mn != SV_MN_VECTOR_GROUP) break;
-    tSt transform(suites);
-    fThrowIf(ds->AEGP_GetNewStreamRefByMatchname(pluginId, at->stream, "ADBE Vector Transform Group",
-                                                 &transform.stream));
-    for (const auto& one : SV_GP_PLACING) {
-      out.emplace_back(suites);
-      fThrowIf(ds->AEGP_GetNewStreamRefByMatchname(pluginId, transform.stream, one.first, &out.back().stream));
+// The corners of the box of S's paths (vertices and handle ends) at the
+// current time, in the space of their group.
+std::vector<tPt3> fGetProbe(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tShpUnifyDt& s, const A_Time& time) {
+  double x0 = 0.0, y0 = 0.0, x1 = 1.0, y1 = 1.0;
+  bool any = false;
+  for (tSt& path : s.paths) {
+    std::vector<tVio> vios;
+    fThrowIf(fGetVios(suites, pluginId, path, time, vios));
+    for (const tVio& v : vios) {
+      for (const tPt& p : {v.pt, v.pt + v.tanIn, v.pt + v.tanOut}) {
+        x0 = any ? std::min(x0, p.x) : p.x;
+        y0 = any ? std::min(y0, p.y) : p.y;
+        x1 = any ? std::max(x1, p.x) : p.x;
+        y1 = any ? std::max(y1, p.y) : p.y;
+        any = true;
+      }
     }
-    tSt next(suites);
-    fThrowIf(fGetPathPrtGp(suites, pluginId, *at, next));
-    outer.fMove(std::move(next));
-    at = &outer;
   }
-  return out;
+  return {tPt3{x0, y0, 0.0}, tPt3{x1, y0, 0.0}, tPt3{x0, y1, 0.0}, tPt3{x1, y1, 0.0}};
 }
 
-// Whether S's paths, carried into T at the current time, show where they
-// showed at every time: the transform between their groups never changes,
-// and no path changes its shape over time; and whether S can go without
-// taking a parent away from the layers in `parents`. A pair unify would
-// not merge anyway (no path, another place in the tree) counts as carried.
-bool fGetIsCarried(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH target, AEGP_LayerH source,
-                   const std::vector<AEGP_LayerH>& parents, const A_Time& time) {
+// Whether S's paths, carried into T at the current time, show as they
+// showed at every time (the whole transform between them, parents, groups
+// and expressions included, and what else decides what a layer shows), and
+// whether S can go without taking a parent away from the layers in
+// `parents`. A pair unify would not merge anyway (no path) is not apart.
+tApart fGetApart(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, AEGP_LayerH target,
+                 AEGP_LayerH source, const std::vector<AEGP_LayerH>& parents, const A_Time& time, bool spanFree) {
   tShpUnifyDt t, s;
-  fGetShpDt(suites, pluginId, target, false, t);
+  fGetShpDt(suites, pluginId, target, true, t);
   fGetShpDt(suites, pluginId, source, false, s);
-  if (!t.hasPaths || !s.hasPaths || !fGetIsSamePlace(s.contentsId, t.contentsId)) return true;
-  if (std::find(parents.begin(), parents.end(), source) != parents.end()) return false;
-  const tAlike layers = fGetMovesAlike(suites, pluginId, source, target, time);
-  if (layers == tAlike::Not) return false;
+  if (!t.hasPaths || !s.hasPaths) return tApart::No;
+  tInto into = fGetInto(suites, pluginId, target, t, s);
+  if (!into.found) return tApart::NoPlace;
+  if (std::find(parents.begin(), parents.end(), source) != parents.end()) return tApart::Moves;
   const AEGP_DynamicStreamSuite5* ds = suites.Get<AEGP_DynamicStreamSuite5>();
   for (tSt& path : s.paths) {
     tSt shape(suites);
     fThrowIf(ds->AEGP_GetNewStreamRefByMatchname(pluginId, path.stream, SV_MN_PATH, &shape.stream));
-    if (fGetIsAnimated(suites, pluginId, shape)) return false;
+    if (!fGetIsAnimated(suites, pluginId, shape)) continue;
+    A_Boolean expression = 0;
+    fThrowIf(suites.Get<AEGP_StreamSuite11>()->AEGP_GetExpressionState(pluginId, shape.stream, &expression));
+    return expression ? tApart::Expression : tApart::Moves;
   }
-  // Groups that stand still keep any fixed transform fixed; moving ones
-  // only when they move alike around layers placed alike.
-  std::vector<tSt> gt = fGetGpPlacing(suites, pluginId, t.group);
-  std::vector<tSt> gs = fGetGpPlacing(suites, pluginId, s.group);
-  bool still = true;
-  for (std::vector<tSt>* gps : {&gt, &gs}) {
-    for (tSt& one : *gps) still = still && !fGetIsAnimated(suites, pluginId, one);
-  }
-  if (still) return true;
-  if (layers != tAlike::Same || gt.size() != gs.size()) return false;
-  constexpr std::size_t n = sizeof(SV_GP_PLACING) / sizeof(SV_GP_PLACING[0]);
-  for (std::size_t i = 0; i < gt.size(); ++i) {
-    if (fGetAlike(suites, pluginId, gs.at(i), gt.at(i), SV_GP_PLACING[i % n].second, time) != tAlike::Same) {
-      return false;
+  tCarry carry = fGetCarry(suites, pluginId, comp, source, s.group, target, into.group,
+                           fGetProbe(suites, pluginId, s, time), time, spanFree);
+  if (carry == tCarry::Shows) {
+    // Carried, the paths take the fills, strokes and other items of T's group.
+    std::vector<A_long> at;
+    for (tSt& path : s.paths) {
+      at.emplace_back();
+      fThrowIf(ds->AEGP_GetStreamIndexInParent(path.stream, &at.back()));
     }
+    carry = fGetDrawnAlike(suites, pluginId, s.contents, at, into.contents, into.insertIdx, time);
   }
-  return true;
+  switch (carry) {
+    case tCarry::Shows: return tApart::No;
+    case tCarry::Moves: return tApart::Moves;
+    case tCarry::ShowsOtherwise: return tApart::ShowsOtherwise;
+    case tCarry::Expression: return tApart::Expression;
+  }
+  return tApart::Moves;
 }
 
 }  // namespace
@@ -170,7 +233,9 @@ void fGetShpDt(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH la
   dt.insertIdx = last + 1;
 }
 
-A_Err fShpUniteAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
+A_Err fShpUniteAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) { return fShpUniteAc(suites, pluginId, {}); }
+
+A_Err fShpUniteAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const std::vector<AEGP_LayerH>& unwritten) {
   AEGP_CompH comp = nullptr;
   std::vector<AEGP_LayerH> shapes;
   fGetSelShpLyrs(suites, pluginId, comp, shapes);
@@ -195,22 +260,27 @@ A_Err fShpUniteAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
   // A written layer is a run of its own and parts its neighbours: its
   // write-on would break with paths gathered into it or taken out of it. It
   // is left as it is, and named when it would have been joined.
-  // A layer whose content would move at other times, gathered into the
+  // A layer whose content would not show as before at some time, gathered into the
   // run's first layer, or that other layers hang on (deleted, it would take
   // their parent away), opens a run of its own, named: the layers below it
   // may still join it, and nothing is stacked otherwise than before.
   const std::vector<AEGP_LayerH> parents = fGetParentLyrs(suites, pluginId, comp);
   std::vector<std::vector<AEGP_LayerH>> runs;
   std::vector<bool> written;
-  std::vector<AEGP_LayerH> passed, apart;
+  std::vector<AEGP_LayerH> passed;
+  std::vector<std::pair<AEGP_LayerH, tApart>> apart;
   for (std::size_t i = 0; i < dts.size(); ++i) {
     const bool asAbove = i > 0 && names.at(i) == names.at(i - 1);
     const bool asBelow = i + 1 < dts.size() && names.at(i) == names.at(i + 1);
     if (held.at(i) && (asAbove || asBelow)) passed.push_back(dts.at(i).layer);
     bool moves = false;
     if (asAbove && !held.at(i) && !held.at(i - 1)) {
-      moves = !fGetIsCarried(suites, pluginId, runs.back().at(0), dts.at(i).layer, parents, time);
-      if (moves) apart.push_back(dts.at(i).layer);
+      // A layer whose paths have no place in the run's first layer stays in
+      // the run, neither merged nor deleted, and is named.
+      const tApart why = fGetApart(suites, pluginId, comp, runs.back().at(0), dts.at(i).layer, parents, time,
+                                   fGetIsIn(unwritten, runs.back().at(0)) && fGetIsIn(unwritten, dts.at(i).layer));
+      moves = why != tApart::No && why != tApart::NoPlace;
+      if (why != tApart::No) apart.emplace_back(dts.at(i).layer, why);
     }
     if (!asAbove || held.at(i) || held.at(i - 1) || moves) {
       runs.emplace_back();
@@ -233,17 +303,30 @@ A_Err fShpUniteAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
     for (std::size_t k = run.size(); k-- > 1;) {
       tShpUnifyDt s;
       fGetShpDt(suites, pluginId, run.at(k), false, s);
-      if (!s.hasPaths || !fGetIsSamePlace(s.contentsId, t.contentsId)) continue;
-      fMoveShpPaths(suites, pluginId, comp, time, target, t, run.at(k), s);
+      if (!s.hasPaths) continue;
+      tInto into = fGetInto(suites, pluginId, target, t, s);
+      if (!into.found) continue;
+      fMoveShpPaths(suites, pluginId, comp, time, target, into, run.at(k), s);
     }
   }
   fCenterAps(suites, pluginId, centred, comp, time);
   fThrowIf(fSelectLyrs(suites, pluginId, comp, targets));
   if (!passed.empty()) fReportLyrs(suites, pluginId, SV_MSG_NOT_UNIFIED, passed);
-  if (!apart.empty()) fReportLyrs(suites, pluginId, SV_MSG_MOVES_OTHERWISE, apart);
+  const std::pair<tApart, const char*> reasons[] = {{tApart::Moves, SV_MSG_MOVES_OTHERWISE},
+                                                     {tApart::ShowsOtherwise, SV_MSG_SHOWS_OTHERWISE},
+                                                     {tApart::Expression, SV_MSG_EXPRESSION},
+                                                     {tApart::NoPlace, SV_MSG_NO_PLACE}};
+  for (const auto& [why, lead] : reasons) {
+    std::vector<AEGP_LayerH> named;
+    for (const auto& one : apart) {
+      if (one.second == why) named.push_back(one.first);
+    }
+    if (!named.empty()) fReportLyrsAt(suites, pluginId, lead, named);
+  }
   return A_Err_NONE;
 }
 
 A_Err fShpUnite(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
-  return fTryCatch(suites, pluginId, "SV_Layer_Unify", fShpUniteAc);
+  return fTryCatch(suites, pluginId, "SV_Layer_Unify",
+                   static_cast<A_Err (*)(AEGP_SuiteHandler&, AEGP_PluginID)>(fShpUniteAc));
 }

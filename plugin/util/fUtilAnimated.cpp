@@ -20,16 +20,6 @@ constexpr AEGP_LayerStream SV_PLACE_STREAMS[] = {
 
 constexpr int SV_MAX_PARENT_CHAIN = 1000;  // the host refuses parent cycles; this only bounds the walk
 
-// What of a layer's transform is not Position, Anchor Point first.
-constexpr AEGP_LayerStream SV_NOT_POSITION[] = {AEGP_LayerStream_ANCHORPOINT, AEGP_LayerStream_SCALE,
-                                                AEGP_LayerStream_ROTATION,    AEGP_LayerStream_ROTATE_X,
-                                                AEGP_LayerStream_ROTATE_Y,    AEGP_LayerStream_ORIENTATION};
-
-tSt fGetLyrStrm(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer, AEGP_LayerStream which) {
-  tSt stream(suites);
-  fThrowIf(suites.Get<AEGP_StreamSuite11>()->AEGP_GetNewLayerStream(pluginId, layer, which, &stream.stream));
-  return stream;
-}
 
 bool fGetIsSameEase(const AEGP_KeyframeEase& a, const AEGP_KeyframeEase& b) {
   return a.speedF == b.speedF && a.influenceF == b.influenceF;
@@ -89,6 +79,12 @@ bool fGetIsAnyAnimated(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& g
 }
 
 }  // namespace
+
+tSt fGetLyrStrm(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer, AEGP_LayerStream which) {
+  tSt stream(suites);
+  fThrowIf(suites.Get<AEGP_StreamSuite11>()->AEGP_GetNewLayerStream(pluginId, layer, which, &stream.stream));
+  return stream;
+}
 
 bool fGetIsAnimated(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& stream) {
   A_long keys = 0;
@@ -171,12 +167,6 @@ std::vector<tSt> fGetPosStrms(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId,
 
 tAlike fGetAlike(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& a, tSt& b, bool spatial,
                  const A_Time& time) {
-  const AEGP_StreamSuite11* ss = suites.Get<AEGP_StreamSuite11>();
-  for (tSt* s : {&a, &b}) {
-    A_Boolean expression = 0;
-    fThrowIf(ss->AEGP_GetExpressionState(pluginId, s->stream, &expression));
-    if (expression) return tAlike::Not;
-  }
   const AEGP_KeyframeSuite5* ks = suites.Get<AEGP_KeyframeSuite5>();
   A_long ka = 0, kb = 0;
   fThrowIf(ks->AEGP_GetStreamNumKFs(a.stream, &ka));
@@ -185,21 +175,23 @@ tAlike fGetAlike(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& a, tSt&
   A_short dimsA = 0, dimsB = 0;
   fThrowIf(ks->AEGP_GetStreamValueDimensionality(a.stream, &dimsA));
   fThrowIf(ks->AEGP_GetStreamValueDimensionality(b.stream, &dimsB));
-  if (dimsA != dimsB || dimsA < 1 || dimsA > 3) return tAlike::Not;
+  if (dimsA != dimsB || dimsA < 1 || dimsA > 4) return tAlike::Not;
   const int dims = dimsA;
-  double first[3] = {0.0, 0.0, 0.0};
+  // A colour (four dimensions) eases as one.
+  const int easeDims = spatial || dims == 4 ? 1 : dims;
+  double first[4] = {0.0, 0.0, 0.0, 0.0};
   bool same = true;
   for (A_long k = 0; k < std::max<A_long>(ka, 1); ++k) {
     tStVal va(suites), vb(suites);
     if (ka > 0) {
-      if (!fGetIsKeyAlike(ks, a, b, k, spatial ? 1 : dims)) return tAlike::Not;
+      if (!fGetIsKeyAlike(ks, a, b, k, easeDims)) return tAlike::Not;
       va.fGetKeyVal(pluginId, &a, static_cast<int>(k));
       vb.fGetKeyVal(pluginId, &b, static_cast<int>(k));
     } else {
       va.fGetVal(pluginId, &a, time, 1);
       vb.fGetVal(pluginId, &b, time, 1);
     }
-    double offset[3] = {0.0, 0.0, 0.0};
+    double offset[4] = {0.0, 0.0, 0.0, 0.0};
     fGetOffset(va, vb, dims, offset);
     for (int i = 0; i < dims; ++i) {
       if (k == 0) first[i] = offset[i];
@@ -208,49 +200,4 @@ tAlike fGetAlike(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& a, tSt&
     }
   }
   return same ? tAlike::Same : tAlike::Shifted;
-}
-
-tAlike fGetMovesAlike(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH from, AEGP_LayerH to,
-                      const A_Time& time) {
-  const AEGP_LayerSuite15* ls = suites.Get<AEGP_LayerSuite15>();
-  AEGP_LayerH parentFrom = nullptr, parentTo = nullptr;
-  fThrowIf(ls->AEGP_GetLayerParent(from, &parentFrom));
-  fThrowIf(ls->AEGP_GetLayerParent(to, &parentTo));
-  if (parentFrom != parentTo) {
-    const bool still = fGetIsPlacedStatic(suites, pluginId, from, true) && fGetIsPlacedStatic(suites, pluginId, to, true);
-    return still ? tAlike::Shifted : tAlike::Not;
-  }
-  // One parent moves both alike, however it moves: only their own
-  // transforms are compared.
-  bool same = true, onlyPositionMoves = true;
-  for (AEGP_LayerStream which : SV_NOT_POSITION) {
-    tSt a = fGetLyrStrm(suites, pluginId, from, which);
-    tSt b = fGetLyrStrm(suites, pluginId, to, which);
-    const tAlike alike = fGetAlike(suites, pluginId, a, b, which == AEGP_LayerStream_ANCHORPOINT, time);
-    if (alike == tAlike::Not) return tAlike::Not;
-    same = same && alike == tAlike::Same;
-    if (fGetIsAnimated(suites, pluginId, a)) onlyPositionMoves = false;
-  }
-  std::vector<tSt> pa = fGetPosStrms(suites, pluginId, from);
-  std::vector<tSt> pb = fGetPosStrms(suites, pluginId, to);
-  tAlike position = tAlike::Same;
-  if (pa.size() == pb.size()) {
-    for (std::size_t i = 0; i < pa.size(); ++i) {
-      position = std::min(position, fGetAlike(suites, pluginId, pa.at(i), pb.at(i), i == 0, time));
-    }
-  } else {
-    // One Position separated, the other not: alike only standing still.
-    for (std::vector<tSt>* ps : {&pa, &pb}) {
-      for (tSt& p : *ps) {
-        if (fGetIsAnimated(suites, pluginId, p)) return tAlike::Not;
-      }
-    }
-    position = tAlike::Shifted;
-  }
-  if (position == tAlike::Not) return tAlike::Not;
-  if (same && position == tAlike::Same) return tAlike::Same;
-  // Turning or scaling moves two layers apart unless they stand at one
-  // place; with only Position moving, by one offset, they keep their
-  // distance.
-  return onlyPositionMoves ? tAlike::Shifted : tAlike::Not;
 }

@@ -8,6 +8,9 @@
 #include "AE_Types.h"
 #include "kwLib/host/kwLib_AEGP1_St.h"
 
+// One of the layer's transform streams. Host errors are thrown.
+tSt fGetLyrStrm(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer, AEGP_LayerStream which);
+
 // The stream has a key or an expression switched on. Host errors are thrown.
 bool fGetIsAnimated(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& stream);
 
@@ -31,30 +34,21 @@ bool fGetIsAnimatedBesideWriteOn(AEGP_SuiteHandler& suites, AEGP_PluginID plugin
 // or deleting one of them moves those too. Host errors are thrown.
 std::vector<AEGP_LayerH> fGetParentLyrs(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp);
 
-// How two streams of one kind, or two layers, change against each other over
-// time. Same: they show the same at every time. Shifted: they differ by one
-// fixed offset (streams) or one fixed transform (layers) at every time. Not:
-// they may differ otherwise, or an expression drives one of them.
+// How two streams of one kind change against each other over time, by
+// their keys or values before any expression. Same: they hold the same at
+// every time. Shifted: they differ by one fixed offset. Not: otherwise.
 enum class tAlike { Not, Shifted, Same };
 
 // Two streams of one kind: both without key (Same when their values are
 // equal within the tolerance), or keyed alike, key by key: the same times in
 // composition time, interpolation and eases, and values equal or all off by
-// one offset. `spatial` streams (positions, anchors) ease as one dimension.
-// Host errors are thrown.
+// one offset. `spatial` streams (positions, anchors) and colours ease as one
+// dimension; streams of other kinds (paths, texts) are never alike.
+// A separated leader is not asked: its dimensions are. Host errors are
+// thrown.
 tAlike fGetAlike(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& a, tSt& b, bool spatial,
                  const A_Time& time);
 
 // Position, then, with its dimensions separated, one follower per
 // dimension: those then hold its values and keys. Host errors are thrown.
 std::vector<tSt> fGetPosStrms(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer);
-
-// How content of layer `from`, carried into layer `to` by the transform
-// between them at one time, shows at other times. Same: both are placed
-// alike at every time (one parent, every placing stream Same), so the
-// transform is always the identity. Shifted: the transform never changes
-// (both placed without animation, parents included; or one parent, and
-// beside Position nothing of either animated, the Positions Shifted). Not:
-// it may change, and the content would move. Host errors are thrown.
-tAlike fGetMovesAlike(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH from, AEGP_LayerH to,
-                      const A_Time& time);

@@ -91,14 +91,32 @@ std::string fGetLyrNm8(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_L
   return f16To8(name);
 }
 
-void fReportLyrs(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const std::string& lead,
-                 std::vector<AEGP_LayerH>& layers) {
+namespace {
+
+void fReportLyrsWith(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const std::string& lead,
+                     std::vector<AEGP_LayerH>& layers, bool place) {
   std::string names;
   for (AEGP_LayerH& layer : layers) {
     std::u16string name;
     fThrowIf(fGetLyrNm(suites, pluginId, layer, name));
     names += (names.empty() ? "" : ", ") + f16To8(name);
+    if (!place) continue;
+    A_long index = 0;
+    fThrowIf(suites.Get<AEGP_LayerSuite15>()->AEGP_GetLayerIndex(layer, &index));
+    names += " (layer " + std::to_string(index + 1) + ")";
   }
   const std::string text = lead + names;
   fThrowIf(suites.Get<AEGP_UtilitySuite7>()->AEGP_ReportInfo(pluginId, text.c_str()));
+}
+
+}  // namespace
+
+void fReportLyrs(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const std::string& lead,
+                 std::vector<AEGP_LayerH>& layers) {
+  fReportLyrsWith(suites, pluginId, lead, layers, false);
+}
+
+void fReportLyrsAt(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const std::string& lead,
+                   std::vector<AEGP_LayerH>& layers) {
+  fReportLyrsWith(suites, pluginId, lead, layers, true);
 }

@@ -23,6 +23,11 @@ std::string fGetLyrNm8(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_L
 // commas. A failing name read or report is thrown.
 void fReportLyrs(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const std::string& lead,
                  std::vector<AEGP_LayerH>& layers);
+// The same, each name followed by the layer's place in the stack as the
+// host numbers it ("l (layer 3)"), so that layers of one name can be told
+// apart.
+void fReportLyrsAt(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const std::string& lead,
+                   std::vector<AEGP_LayerH>& layers);
 // True when the name begins with one character, a blank and a bracketed number.
 bool fGetIsNameRepPrn(const std::string& name);
 // The first run of digits as a number; -1 when there is none or it is too large.

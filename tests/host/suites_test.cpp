@@ -216,6 +216,52 @@ TEST_F(HostSuites, KeyframeInterpolation) {
   EXPECT_EQ(str()->AEGP_DisposeStream(op), 0);
 }
 
+// A separated Position's leader answers its key reads as its dimensions
+// joined would: a key at every time any follower has one, count and times
+// agreeing, the value of all dimensions there; its keys live on the
+// followers and cannot be eased or edited through it.
+TEST_F(HostSuites, ASeparatedLeaderCountsAndTimesTheKeysOfItsDimensions) {
+  host::Project& p = h().project;
+  const Id tfm = host::childByMatchName(p, host::findLayer(p, layer)->root, "ADBE Transform Group");
+  const Id pos = host::childByMatchName(p, tfm, "ADBE Position");
+  ASSERT_TRUE(host::setDimensionsSeparated(p, pos, true));
+  // X keyed at 0 s and 2 s, Y at 1 s and 2 s: the leader has keys at 0, 1 and 2 s.
+  const std::pair<int, std::vector<std::pair<long long, double>>> keyed[] = {{0, {{0, 10}, {2, 30}}},
+                                                                             {1, {{1, 50}, {2, 70}}}};
+  for (const auto& [d, keys] : keyed) {
+    const Id f = host::follower(p, pos, d);
+    for (const auto& [s, v] : keys) {
+      const int k = host::insertKey(p, f, host::Time{s, 1});
+      ASSERT_GE(k, 0);
+      host::Value value;
+      value.num = {{v, 0, 0}};
+      ASSERT_TRUE(host::setKeyValue(p, f, k, value));
+    }
+  }
+  AEGP_StreamRefH leader = nullptr;
+  ASSERT_EQ(str()->AEGP_GetNewLayerStream(kId, toHandle<AEGP_LayerH>(layer), AEGP_LayerStream_POSITION, &leader), 0);
+  const AEGP_KeyframeSuite5* ks = suites().Get<AEGP_KeyframeSuite5>();
+  A_long n = 0;
+  ASSERT_EQ(ks->AEGP_GetStreamNumKFs(leader, &n), 0);
+  ASSERT_EQ(n, 3);
+  const double want[3][3] = {{0, 10, 50}, {1, 20, 50}, {2, 30, 70}};
+  for (A_long k = 0; k < n; ++k) {
+    A_Time t{0, 1};
+    ASSERT_EQ(ks->AEGP_GetKeyframeTime(leader, k, AEGP_LTimeMode_CompTime, &t), 0) << k;
+    EXPECT_DOUBLE_EQ(static_cast<double>(t.value) / t.scale, want[k][0]);
+    AEGP_StreamValue2 v{};
+    ASSERT_EQ(ks->AEGP_GetNewKeyframeValue(kId, leader, k, &v), 0);
+    EXPECT_DOUBLE_EQ(v.val.two_d.x, want[k][1]);
+    EXPECT_DOUBLE_EQ(v.val.two_d.y, want[k][2]);
+    EXPECT_EQ(str()->AEGP_DisposeStreamValue(&v), 0);
+  }
+  A_Time t{0, 1};
+  EXPECT_NE(ks->AEGP_GetKeyframeTime(leader, 3, AEGP_LTimeMode_CompTime, &t), 0);
+  AEGP_KeyframeEase in{}, outEase{};
+  EXPECT_NE(ks->AEGP_GetKeyframeTemporalEase(leader, 0, 0, &in, &outEase), 0);
+  EXPECT_EQ(str()->AEGP_DisposeStream(leader), 0);
+}
+
 // Trimming a layer: the in-point given in composition time goes through the
 // start time, which stays, as the keys do; a duration not above 0 is refused
 // with no change.

@@ -32,6 +32,44 @@ struct UnifyTest : ShpFixture {
     for (const host::Dialog& d : host::theHost().dialogs) out.push_back(d.text);
     return out;
   }
+  // Two "l" layers of one name, the upper at (200, 300), the lower at
+  // (400, 300), animated, both selected and unified at 0.5 s; nothing may
+  // move at any time. Gives upper and lower.
+  std::pair<host::Id, host::Id> unifyTwoLs(const std::function<void(host::Id, host::Id)>& animate) {
+    const host::GlyphOutline l = host::glyphOutlines(u"l").at(0).outlines.at(0);
+    const host::Id upper = addPiecesLayer(u"l", {{u"upper", glyphShape(l)}});
+    const host::Id lower = addPiecesLayer(u"l", {{u"lower", glyphShape(l)}});
+    host::reorderLayer(project(), upper, 0);
+    host::reorderLayer(project(), lower, 1);
+    setLyrTfm(upper, {0, 0}, {200, 300});
+    setLyrTfm(lower, {0, 0}, {400, 300});
+    animate(upper, lower);
+    compRec().currentTime = host::Time{15, 30};
+    selectLayers({upper, lower});
+    const auto seen = svtest::seenAtTimes(project(), comp);
+    EXPECT_EQ(run("La_Unify"), A_Err_NONE);
+    EXPECT_TRUE(svtest::sameSeenAtTimes(svtest::seenAtTimes(project(), comp), seen));
+    return {upper, lower};
+  }
+  // After unifyTwoLs: joined, the lower outline in the upper layer and
+  // nothing said; or, with `apart`, both kept whole and the lower one named
+  // after that lead with its place in the stack.
+  void expectTwoLs(host::Id upper, host::Id lower, const char* apart) {
+    if (!apart) {
+      EXPECT_TRUE(dialogs().empty()) << dialogs().front();
+      EXPECT_EQ(host::findLayer(project(), lower), nullptr);
+      EXPECT_EQ(pathNamesOf(upper), (std::vector<std::string>{"upper", "lower"}));
+      return;
+    }
+    if (host::findLayer(project(), lower) == nullptr) {
+      ADD_FAILURE() << "joined";
+      return;
+    }
+    EXPECT_EQ(dialogs(), std::vector<std::string>{std::string(apart) + "l (layer " +
+                                                  std::to_string(host::layerIndex(project(), lower) + 1) + ")"});
+    EXPECT_EQ(pathNamesOf(upper), std::vector<std::string>{"upper"});
+    EXPECT_EQ(pathNamesOf(lower), std::vector<std::string>{"lower"});
+  }
   std::vector<std::u16string> names() {
     std::vector<std::u16string> out;
     for (host::Id l : layers()) out.push_back(nameOf(l));
@@ -248,36 +286,395 @@ TEST_F(UnifyTest, OnlyLayersThatMoveAlikeAreJoined) {
        },
        true},
   };
-  const host::GlyphOutline l = host::glyphOutlines(u"l").at(0).outlines.at(0);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     nextCase();
-    const host::Id upper = addPiecesLayer(u"l", {{u"upper", glyphShape(l)}});
-    const host::Id lower = addPiecesLayer(u"l", {{u"lower", glyphShape(l)}});
-    host::reorderLayer(project(), upper, 0);
-    host::reorderLayer(project(), lower, 1);
-    setLyrTfm(upper, {0, 0}, {200, 300});
-    setLyrTfm(lower, {0, 0}, {400, 300});
-    c.animate(upper, lower);
-    compRec().currentTime = host::Time{15, 30};
-    selectLayers({upper, lower});
-    const auto seen = svtest::seenAtTimes(project(), comp);
-    ASSERT_EQ(run("La_Unify"), A_Err_NONE);
-    EXPECT_TRUE(svtest::sameSeenAtTimes(svtest::seenAtTimes(project(), comp), seen));
+    const auto [upper, lower] = unifyTwoLs(c.animate);
     if (c.joined) {
       EXPECT_TRUE(dialogs().empty()) << dialogs().front();
       EXPECT_EQ(host::findLayer(project(), lower), nullptr);
       EXPECT_EQ(pathNamesOf(upper), (std::vector<std::string>{"upper", "lower"}));
     } else {
-      EXPECT_EQ(dialogs(), std::vector<std::string>{std::string(kApart) + "l"});
       if (host::findLayer(project(), lower) == nullptr) {
         ADD_FAILURE() << "joined";
         continue;
       }
+      EXPECT_EQ(dialogs(), std::vector<std::string>{std::string(kApart) + "l (layer " +
+                                                    std::to_string(host::layerIndex(project(), lower) + 1) + ")"});
       EXPECT_EQ(pathNamesOf(upper), std::vector<std::string>{"upper"});
       EXPECT_EQ(pathNamesOf(lower), std::vector<std::string>{"lower"});
       EXPECT_EQ(selectedLayers(), (std::vector<host::Id>{lower, upper}));
     }
+  }
+}
+
+constexpr const char* kShowsOtherwise =
+    "Not unified with the layers above them, kept apart (joined, they would show otherwise: their opacity, time span, "
+    "switches, blending, fills, strokes, masks or effects differ): ";
+constexpr const char* kNoPlace =
+    "Not unified with the layers above them, kept apart (their paths lie in a group the layer above does not have): ";
+constexpr const char* kExpression =
+    "Not unified with the layers above them, kept apart (an expression places or shows them, and its result cannot be "
+    "read here): ";
+
+// Two "l" layers of one name, as above: joined exactly when the lower
+// one's outline, carried into the upper one, shows as before at every time
+// (the whole transform between them and what else decides what a layer
+// shows); else kept apart and named with its place in the stack.
+TEST_F(UnifyTest, JoinsExactlyWhatShowsTheSameAtEveryTime) {
+  struct Case {
+    const char* what;
+    std::function<void(host::Id upper, host::Id lower)> animate;
+    const char* apart;  // the message's lead, or null when joined
+  };
+  auto rotation = [&](host::Id l) { return lyrTfm(l, "ADBE Rotate Z"); };
+  auto separatedX = [&](host::Id l, double from, double to) {
+    ASSERT_TRUE(host::setDimensionsSeparated(project(), lyrTfm(l, "ADBE Position"), true));
+    keyStream(lyrTfm(l, "ADBE Position_0"), {{0, {from}}, {4, {to}}});
+  };
+  const Case cases[] = {
+      {"parented to the moving layer it would join",
+       [&](host::Id u, host::Id l) {
+         keyStream(rotation(u), {{0, {0}}, {4, {90}}}, true);
+         svtest::keyMoving(project(), u, {200, 300}, {300, 100});
+         ASSERT_TRUE(host::setLayerParent(project(), l, u));
+       },
+       nullptr},
+      {"on two nulls keyed alike",
+       [&](host::Id u, host::Id l) {
+         for (host::Id x : {u, l}) {
+           const host::Id null = host::addNullLayer(project(), comp, u"N");
+           setLyrTfm(null, {0, 0}, {300, 200});
+           keyStream(rotation(null), {{0, {0}}, {4, {120}}}, true);
+           ASSERT_TRUE(host::setLayerParent(project(), x, null));
+         }
+       },
+       nullptr},
+      {"one Position key against a still layer of the same value",
+       [&](host::Id u, host::Id) { keyStream(lyrTfm(u, "ADBE Position"), {{1, {200, 300, 0}}}); }, nullptr},
+      {"Rotation keys offset by a constant, at one place",
+       [&](host::Id u, host::Id l) {
+         for (host::Id x : {u, l}) setLyrTfm(x, {20, 10}, {300, 300});
+         keyStream(rotation(u), {{0, {0}}, {4, {90}}}, true);
+         keyStream(rotation(l), {{0, {30}}, {4, {120}}}, true);
+       },
+       nullptr},
+      {"Scale keys in a constant ratio, at one place",
+       [&](host::Id u, host::Id l) {
+         for (host::Id x : {u, l}) setLyrTfm(x, {20, 10}, {300, 300});
+         keyStream(lyrTfm(u, "ADBE Scale"), {{0, {100, 100, 100}}, {4, {200, 150, 100}}});
+         keyStream(lyrTfm(l, "ADBE Scale"), {{0, {50, 50, 100}}, {4, {100, 75, 100}}});
+       },
+       nullptr},
+      {"the same Rotation expression, at one place",
+       [&](host::Id u, host::Id l) {
+         for (host::Id x : {u, l}) {
+           setLyrTfm(x, {20, 10}, {300, 300});
+           ASSERT_TRUE(host::setExpression(project(), rotation(x), u"time * 10"));
+         }
+       },
+       nullptr},
+      {"the same separated Position keys", [&](host::Id u, host::Id l) { separatedX(u, 200, 400), separatedX(l, 200, 400); },
+       nullptr},
+      {"separated Position keys shifted", [&](host::Id u, host::Id l) { separatedX(u, 200, 400), separatedX(l, 260, 460); },
+       nullptr},
+      {"an in point at 2 s against 0 s",
+       [&](host::Id, host::Id l) { layerRec(l).inPoint = host::Time{2, 1}; }, kShowsOtherwise},
+      {"Opacity 20 against 100", [&](host::Id, host::Id l) { setNum(lyrTfm(l, "ADBE Opacity"), 20); },
+       kShowsOtherwise},
+      {"one of them hidden", [&](host::Id, host::Id l) { layerRec(l).flags &= ~host::LayerFlag::VideoActive; },
+       kShowsOtherwise},
+      {"an expression on one of them",
+       [&](host::Id, host::Id l) { ASSERT_TRUE(host::setExpression(project(), rotation(l), u"time * 10")); },
+       kExpression},
+      {"the same expression, reading the layer's index",
+       [&](host::Id u, host::Id l) {
+         for (host::Id x : {u, l}) {
+           setLyrTfm(x, {20, 10}, {300, 300});
+           ASSERT_TRUE(host::setExpression(project(), rotation(x), u"index * 10"));
+         }
+       },
+       kExpression},
+      {"the same Rotation expression, at two places",
+       [&](host::Id u, host::Id l) {
+         for (host::Id x : {u, l}) ASSERT_TRUE(host::setExpression(project(), rotation(x), u"time * 10"));
+       },
+       kApart},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    nextCase();
+    const auto [upper, lower] = unifyTwoLs(c.animate);
+    expectTwoLs(upper, lower, c.apart);
+  }
+}
+
+// Two "l" layers of one name at one place, as above: the lower one's
+// outline, carried into the upper one's group, takes the fills, strokes and
+// other items of that group and of the groups around it. Joined exactly
+// when those draw it as its own did; else kept apart and named.
+TEST_F(UnifyTest, WhatDrawsTheOutlineMustStayTheSame) {
+  struct Item {
+    const char* matchName;
+    const char* child;  // a stream of it set to `value`, or null
+    std::vector<double> value;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Item> upper, lower;  // appended to group G's contents, after the outline
+    std::function<void(host::Id upper, host::Id lower)> more;
+    const char* apart;  // the message's lead, or null when joined
+  };
+  constexpr const char* kFill = "ADBE Vector Graphic - Fill";
+  constexpr const char* kStroke = "ADBE Vector Graphic - Stroke";
+  auto group = [&](host::Id l) { return host::childAt(project(), contentsOf(l), 0); };
+  auto itemOf = [&](host::Id l, int k) { return host::childAt(project(), groupContents(group(l)), k); };
+  auto colour = [](double r, double g, double b) {
+    host::Value v;
+    v.color = host::Color{1, r, g, b};
+    return v;
+  };
+  auto keyColour = [&](host::Id l, const std::vector<std::pair<int, host::Value>>& keys) {
+    const host::Id c = host::childByMatchName(project(), itemOf(l, 1), "ADBE Vector Fill Color");
+    for (const auto& [frame, value] : keys) {
+      const int k = host::insertKey(project(), c, host::Time{frame, 30});
+      ASSERT_GE(k, 0);
+      ASSERT_TRUE(host::setKeyValue(project(), c, k, value));
+    }
+  };
+  auto red = colour(1, 0, 0), blue = colour(0, 0, 1);
+  const Case cases[] = {
+      {"the same fill", {{kFill, nullptr, {}}}, {{kFill, nullptr, {}}}, nullptr, nullptr},
+      {"the same fill and stroke",
+       {{kFill, nullptr, {}}, {kStroke, "ADBE Vector Stroke Width", {4}}},
+       {{kFill, nullptr, {}}, {kStroke, "ADBE Vector Stroke Width", {4}}},
+       nullptr,
+       nullptr},
+      {"the fill colour keyed alike",
+       {{kFill, nullptr, {}}},
+       {{kFill, nullptr, {}}},
+       [&](host::Id u, host::Id l) {
+         for (host::Id x : {u, l}) keyColour(x, {{0, red}, {60, blue}});
+       },
+       nullptr},
+      {"another fill colour",
+       {{kFill, nullptr, {}}},
+       {{kFill, nullptr, {}}},
+       [&](host::Id, host::Id l) {
+         ASSERT_TRUE(host::setValue(project(), host::childByMatchName(project(), itemOf(l, 1), "ADBE Vector Fill Color"),
+                                    blue));
+       },
+       kShowsOtherwise},
+      {"the fill colour keyed otherwise",
+       {{kFill, nullptr, {}}},
+       {{kFill, nullptr, {}}},
+       [&](host::Id u, host::Id l) {
+         keyColour(u, {{0, red}, {60, blue}});
+         keyColour(l, {{0, red}, {45, blue}});
+       },
+       kShowsOtherwise},
+      {"a stroke on one only", {{kFill, nullptr, {}}}, {{kFill, nullptr, {}}, {kStroke, nullptr, {}}}, nullptr,
+       kShowsOtherwise},
+      {"another stroke width",
+       {{kStroke, "ADBE Vector Stroke Width", {4}}},
+       {{kStroke, "ADBE Vector Stroke Width", {6}}},
+       nullptr,
+       kShowsOtherwise},
+      {"fill and stroke in another order",
+       {{kFill, nullptr, {}}, {kStroke, nullptr, {}}},
+       {{kStroke, nullptr, {}}, {kFill, nullptr, {}}},
+       nullptr,
+       kShowsOtherwise},
+      {"trim paths on one only",
+       {{kFill, nullptr, {}}},
+       {{"ADBE Vector Filter - Trim", "ADBE Vector Trim End", {50}}, {kFill, nullptr, {}}},
+       nullptr,
+       kShowsOtherwise},
+      {"another fill rule",
+       {{kFill, "ADBE Vector Fill Rule", {1}}},
+       {{kFill, "ADBE Vector Fill Rule", {2}}},
+       nullptr,
+       kShowsOtherwise},
+      {"the fill switched off in one", {{kFill, nullptr, {}}}, {{kFill, nullptr, {}}},
+       [&](host::Id, host::Id l) { ASSERT_TRUE(host::setEyeball(project(), itemOf(l, 1), false)); }, kShowsOtherwise},
+      {"the fill above the outline in one, drawing nothing",
+       {{kFill, nullptr, {}}},
+       {{kFill, nullptr, {}}},
+       [&](host::Id, host::Id l) { ASSERT_TRUE(host::reorderProperty(project(), itemOf(l, 1), 0)); },
+       kShowsOtherwise},
+      {"another blend mode of the group",
+       {{kFill, nullptr, {}}},
+       {{kFill, nullptr, {}}},
+       [&](host::Id, host::Id l) { setNum(host::childAt(project(), group(l), 0), 3); },
+       kShowsOtherwise},
+      {"a fill in the layer's contents of one only",
+       {{kFill, nullptr, {}}},
+       {{kFill, nullptr, {}}},
+       [&](host::Id, host::Id l) { host::addProperty(project(), contentsOf(l), kFill); },
+       kShowsOtherwise},
+      {"a fill colour by expression on one only",
+       {{kFill, nullptr, {}}},
+       {{kFill, nullptr, {}}},
+       [&](host::Id, host::Id l) {
+         ASSERT_TRUE(host::setExpression(
+             project(), host::childByMatchName(project(), itemOf(l, 1), "ADBE Vector Fill Color"), u"[1, 0, 0, 1]"));
+       },
+       kExpression},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    nextCase();
+    const auto [upper, lower] = unifyTwoLs([&](host::Id u, host::Id l) {
+      for (host::Id x : {u, l}) {
+        setLyrTfm(x, {0, 0}, {300, 300});
+        for (const Item& item : x == u ? c.upper : c.lower) {
+          const host::Id made = host::addProperty(project(), groupContents(group(x)), item.matchName);
+          if (item.child) setNum(host::childByMatchName(project(), made, item.child), item.value.at(0));
+        }
+      }
+      if (c.more) c.more(u, l);
+    });
+    expectTwoLs(upper, lower, c.apart);
+  }
+}
+
+// A text of two characters turned, scaled or its anchor moved over time,
+// made into one text layer per character, each split into its outline
+// layer: the two "l" layers share Position and its keys, their anchors a
+// fixed distance apart. Unify joins them, in place at every time.
+TEST_F(UnifyTest, CharactersOfOneMovingTextJoinAgain) {
+  struct Case {
+    const char* what;
+    const char* matchName;
+    std::vector<double> from, to;
+  };
+  const Case cases[] = {
+      {"keyed Rotation", "ADBE Rotate Z", {0}, {90}},
+      {"keyed Scale", "ADBE Scale", {100, 100, 100}, {180, 60, 100}},
+      {"keyed Anchor Point", "ADBE Anchor Point", {0, 0, 0}, {40, -30, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    nextCase();
+    host::CharStyle style;
+    style.size = 100;
+    const host::Id text = host::addTextLayer(project(), comp, host::makeText(u"ll", style), u"ll");
+    setLyrTfm(text, {0, 0}, {200, 300});
+    svtest::keyTransform(project(), text, c.matchName, c.from, c.to);
+    compRec().currentTime = host::Time{15, 30};
+    selectLayers({text});
+    const auto seen = svtest::seenAtTimes(project(), comp);
+    ASSERT_EQ(run("Te_TexttoCharacters"), A_Err_NONE);
+    ASSERT_TRUE(dialogs().empty()) << dialogs().front();
+    const std::vector<host::Id> chars = selectedLayers();
+    ASSERT_EQ(chars.size(), 2u);
+    std::vector<host::Id> shapes;
+    for (host::Id ch : chars) {
+      selectLayers({ch});
+      ASSERT_EQ(run("Te_Split"), A_Err_NONE);
+      ASSERT_TRUE(dialogs().empty()) << dialogs().front();
+      for (host::Id made : selectedLayers()) shapes.push_back(made);
+    }
+    ASSERT_EQ(shapes.size(), 2u);
+    ASSERT_EQ(nameOf(shapes.at(0)), nameOf(shapes.at(1)));
+    selectLayers(shapes);
+    ASSERT_EQ(run("La_Unify"), A_Err_NONE);
+    EXPECT_TRUE(dialogs().empty()) << dialogs().front();
+    const int left = static_cast<int>(std::count_if(shapes.begin(), shapes.end(), [&](host::Id x) {
+      return host::findLayer(project(), x) != nullptr;
+    }));
+    EXPECT_EQ(left, 1);
+    EXPECT_TRUE(svtest::sameSeenAtTimes(svtest::seenAtTimes(project(), comp), seen));
+  }
+}
+
+// A word layer with a group per glyph, divided: each piece keeps every
+// group, emptied but for its own path. Unify puts each path back into its
+// glyph's group, as before the divide.
+TEST_F(UnifyTest, ADividedWordJoinsBack) {
+  const std::vector<host::GlyphChar> word = host::glyphOutlines(u"lI");
+  const host::Id x = host::addShapeLayer(project(), comp, u"lI");
+  double k = 1;
+  for (const host::GlyphChar& g : word) {
+    const host::Id group = addGroup(contentsOf(x), g.ch);
+    addPath(groupContents(group), glyphShape(g.outlines.at(0)), g.ch);
+    host::addProperty(project(), groupContents(group), "ADBE Vector Graphic - Fill");
+    // Each glyph's group placed otherwise, as a user may have moved it.
+    setGpTfm(group, {5 * k, 2}, {20 * k, -10}, {100 + 10 * k, 90}, 15 * k);
+    k += 1;
+  }
+  setLyrTfm(x, {0, 0}, {200, 300}, {120, 120}, 10);
+  selectLayers({x});
+  const std::string before = dump();
+  const auto seen = world();
+  ASSERT_EQ(run("La_Divide"), A_Err_NONE);
+  ASSERT_EQ(layers().size(), 2u);
+  ASSERT_EQ(run("La_Unify"), A_Err_NONE);
+  EXPECT_TRUE(dialogs().empty()) << dialogs().front();
+  ASSERT_EQ(layers().size(), 1u);
+  EXPECT_TRUE(sameWorld(world(), seen));
+  // Each glyph's path is back in its own group, before its fill.
+  const host::Id joined = layers().at(0);
+  for (std::size_t k = 0; k < word.size(); ++k) {
+    const host::Id group = host::childAt(project(), contentsOf(joined), static_cast<int>(k));
+    std::vector<std::string> children;
+    for (host::Id child : host::findProp(project(), groupContents(group))->children) {
+      const host::Property* p = host::findProp(project(), child);
+      children.push_back(p->matchName == "ADBE Vector Graphic - Fill" ? "fill"
+                                                                      : std::string(p->name.begin(), p->name.end()));
+    }
+    const std::u16string ch = word.at(k).ch;
+    EXPECT_EQ(children, (std::vector<std::string>{std::string(ch.begin(), ch.end()), "fill"})) << k;
+  }
+  (void)before;
+}
+
+// A painted word layer (a fill per glyph's group), divided: the pieces
+// join back while each glyph's group is painted alike in both; a piece
+// repainted after the divide stays apart and is named.
+TEST_F(UnifyTest, ARepaintedPieceOfADividedWordStaysApart) {
+  struct Case {
+    const char* what;
+    std::function<void(host::Id group)> repaint;  // each glyph group of the lower piece
+    bool joined;
+  };
+  const Case cases[] = {
+      {"as divided", [](host::Id) {}, true},
+      {"its fills recoloured",
+       [&](host::Id g) {
+         host::Value blue;
+         blue.color = host::Color{1, 0, 0, 1};
+         const host::Id fill = host::findProp(project(), groupContents(g))->children.back();
+         ASSERT_TRUE(host::setValue(project(), host::childByMatchName(project(), fill, "ADBE Vector Fill Color"), blue));
+       },
+       false},
+      {"a stroke added",
+       [&](host::Id g) { host::addProperty(project(), groupContents(g), "ADBE Vector Graphic - Stroke"); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    nextCase();
+    const host::Id x = addGlyphLayerOf(u"lI", u"lI", "", 100, true);
+    setLyrTfm(x, {0, 0}, {200, 300});
+    selectLayers({x});
+    const auto seen = world();
+    ASSERT_EQ(run("La_Divide"), A_Err_NONE);
+    ASSERT_EQ(layers().size(), 2u);
+    const host::Id lower = layers().at(1);
+    for (host::Id g : host::findProp(project(), contentsOf(lower))->children) c.repaint(g);
+    selectLayers(layers());
+    ASSERT_EQ(run("La_Unify"), A_Err_NONE);
+    EXPECT_TRUE(sameWorld(world(), seen));
+    if (c.joined) {
+      EXPECT_TRUE(dialogs().empty()) << dialogs().front();
+      EXPECT_EQ(layers().size(), 1u);
+      continue;
+    }
+    if (layers().size() != 2u) {
+      ADD_FAILURE() << "joined";
+      continue;
+    }
+    EXPECT_EQ(dialogs(), std::vector<std::string>{std::string(kShowsOtherwise) + "lI (layer 2)"});
   }
 }
 
@@ -298,7 +695,7 @@ TEST_F(UnifyTest, ALayerKeptApartGathersThoseThatMoveAsItDoes) {
   ASSERT_EQ(layers(), (std::vector<host::Id>{a, b}));
   EXPECT_EQ(pathNamesOf(a), std::vector<std::string>{"a0"});
   EXPECT_EQ(pathNamesOf(b), (std::vector<std::string>{"b0", "c0"}));
-  EXPECT_EQ(dialogs(), std::vector<std::string>{std::string(kApart) + "A"});
+  EXPECT_EQ(dialogs(), std::vector<std::string>{std::string(kApart) + "A (layer 2)"});
 }
 
 // A layer that others are parented to stays: deleted, it would take their
@@ -315,7 +712,7 @@ TEST_F(UnifyTest, ALayerOthersHangOnIsKeptApart) {
   EXPECT_TRUE(svtest::sameSeenAtTimes(svtest::seenAtTimes(project(), comp), seen));
   EXPECT_EQ(layers(), (std::vector<host::Id>{a, b, child}));
   EXPECT_EQ(host::findLayer(project(), child)->parent, b);
-  EXPECT_EQ(dialogs(), std::vector<std::string>{std::string(kApart) + "A"});
+  EXPECT_EQ(dialogs(), std::vector<std::string>{std::string(kApart) + "A (layer 2)"});
 }
 
 // The pieces divide makes of one moving glyph layer move alike, however it
@@ -333,6 +730,15 @@ TEST_F(UnifyTest, ThePiecesOfOneMovingLayerAreJoinedAgain) {
        [&](host::Id x) {
          keyStream(lyrTfm(x, "ADBE Rotate Z"), {{0, {0}}, {4, {90}}}, true);
          keyStream(lyrTfm(x, "ADBE Scale"), {{0, {100, 100, 100}}, {4, {60, 140, 100}}});
+       }},
+      {"a separated Position, both dimensions keyed",
+       [&](host::Id x) {
+         ASSERT_TRUE(host::setDimensionsSeparated(project(), lyrTfm(x, "ADBE Position"), true));
+         keyStream(lyrTfm(x, "ADBE Position_0"), {{0, {200}}, {4, {450}}});
+         keyStream(lyrTfm(x, "ADBE Position_1"), {{1, {300}}, {3, {120}}});
+       }},
+      {"Rotation driven by an expression", [&](host::Id x) {
+         ASSERT_TRUE(host::setExpression(project(), lyrTfm(x, "ADBE Rotate Z"), u"time * 20"));
        }},
   };
   for (const Case& c : cases) {
@@ -401,6 +807,10 @@ TEST_F(UnifyTest, SourcesThatCannotJoinStayWhole) {
     EXPECT_EQ(layers(), (std::vector<host::Id>{a, b}));
     EXPECT_EQ(selectedLayers(), std::vector<host::Id>{a});
     EXPECT_TRUE(sameWorld(world(), before));
+    // A source with paths but no place for them in the target is named.
+    const std::vector<std::string> said =
+        c.deeper ? std::vector<std::string>{std::string(kNoPlace) + "A (layer 2)"} : std::vector<std::string>{};
+    EXPECT_EQ(dialogs(), said);
   }
 }
 

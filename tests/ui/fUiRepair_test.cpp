@@ -146,8 +146,37 @@ TEST_F(UiRepair, LayersThatMoveOtherwiseStayApart) {
   const auto seen = svtest::seenAtTimes(project(), comp);
   run("Gl_Repair");
   EXPECT_EQ(dialogs(), std::vector<std::string>{"Not unified with the layers above them, kept apart (joined, they "
-                                                "or the layers parented to them would move): l"});
+                                                "or the layers parented to them would move): l (layer 2)"});
   EXPECT_EQ(layers(), ls);
+  EXPECT_TRUE(svtest::sameSeenAtTimes(svtest::seenAtTimes(project(), comp), seen));
+}
+
+// A glyph whose Position is separated and keyed, divided and made into
+// write-ons: the repair joins the pieces back into one layer, in place at
+// every time.
+TEST_F(UiRepair, ASeparatedKeyedPositionIsRepaired) {
+  const host::Id layer = addGlyph(u"i");
+  setNum(lyrTfm(layer, "ADBE Position"), 200, 300, 0);
+  ASSERT_TRUE(host::setDimensionsSeparated(project(), lyrTfm(layer, "ADBE Position"), true));
+  const host::Id x = lyrTfm(layer, "ADBE Position_0");
+  for (const auto& [s, v] : {std::make_pair(0, 200.0), std::make_pair(4, 500.0)}) {
+    const int k = host::insertKey(project(), x, host::Time{s, 1});
+    ASSERT_GE(k, 0);
+    host::Value value;
+    value.num = {{v, 0, 0}};
+    ASSERT_TRUE(host::setKeyValue(project(), x, k, value));
+  }
+  select({layer});
+  const auto seen = svtest::seenAtTimes(project(), comp);
+  run("La_Divide");
+  ASSERT_TRUE(dialogs().empty()) << dialogs().front();
+  run("An_Make");
+  ASSERT_TRUE(dialogs().empty()) << dialogs().front();
+  ASSERT_EQ(selectedLayers().size(), 2u);
+  run("Gl_Repair");
+  EXPECT_TRUE(dialogs().empty()) << dialogs().front();
+  ASSERT_EQ(selectedLayers().size(), 1u);
+  EXPECT_EQ(pathCount(selectedLayers().at(0)), 2u);
   EXPECT_TRUE(svtest::sameSeenAtTimes(svtest::seenAtTimes(project(), comp), seen));
 }
 

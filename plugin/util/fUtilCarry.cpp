@@ -1,0 +1,738 @@
+#include "util/fUtilCarry.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <utility>
+
+#include "kwLib/geo/kwLib_Math1.h"
+#include "kwLib/geo/kwLib_Matrix1.h"
+#include "kwLib/host/kwLib_AEGP1.h"
+#include "kwLib/host/kwLib_AEGP1_Write.h"
+#include "kwLib/host/kwLib_Path1_Props.h"
+#include "suites/Comp.h"
+#include "suites/DynamicStream.h"
+#include "suites/Layer.h"
+#include "suites/Stream.h"
+#include "util/fUtilAnimated.h"
+
+namespace {
+
+constexpr int SV_MAX_CHAIN = 100;  // as the matrix chains: ancestors and groups beyond are not looked at
+
+// What one stream gives a transform record.
+enum class tField { Anchor, Position, Scale, RotX, RotY, RotZ, Orientation, Skew, SkewAxis, Opacity };
+
+constexpr std::pair<AEGP_LayerStream, tField> SV_LYR_SLOTS[] = {
+    {AEGP_LayerStream_ANCHORPOINT, tField::Anchor}, {AEGP_LayerStream_POSITION, tField::Position},
+    {AEGP_LayerStream_SCALE, tField::Scale},         {AEGP_LayerStream_ROTATE_X, tField::RotX},
+    {AEGP_LayerStream_ROTATE_Y, tField::RotY},       {AEGP_LayerStream_ROTATION, tField::RotZ},
+    {AEGP_LayerStream_ORIENTATION, tField::Orientation}};
+
+// Children 0 to 6 of a shape group's transform group.
+constexpr tField SV_GP_SLOTS[] = {tField::Anchor, tField::Position, tField::Scale,  tField::Skew,
+                                  tField::SkewAxis, tField::RotZ,    tField::Opacity};
+
+// A value shared by both layers but unknown here (the same expression on
+// both) is tried at these offsets: what is carried must not depend on it.
+constexpr int SV_TRIES = 3;
+constexpr double SV_TRY_ANGLE[SV_TRIES] = {0.0, 37.0, -71.0};
+constexpr double SV_TRY_SKEW[SV_TRIES] = {0.0, 7.0, -11.0};
+constexpr double SV_TRY_SCALE[SV_TRIES] = {1.0, 1.3, 0.6};
+constexpr double SV_TRY_SHIFT[SV_TRIES][3] = {{0.0, 0.0, 0.0}, {31.0, -17.0, 5.0}, {-53.0, 23.0, -7.0}};
+
+// What is carried lands within this distance of where it showed (pixels).
+constexpr double SV_CARRY_TOL = 0.001;
+
+// Words an expression may use and still give the same on any layer: time,
+// its own stream's value and keys, arithmetic. Everything else (index,
+// name, other layers, effects, random numbers seeded per layer) may differ.
+constexpr const char* SV_LAYER_FREE_WORDS[] = {
+    "time",  "value",  "Math",   "PI",     "E",      "sin",        "cos",        "tan",      "asin",    "acos",
+    "atan",  "atan2",  "abs",    "floor",  "ceil",   "round",      "min",        "max",      "pow",     "sqrt",
+    "exp",   "log",    "sign",   "trunc",  "hypot",  "linear",     "ease",       "easeIn",   "easeOut", "clamp",
+    "add",   "sub",    "mul",    "div",    "length", "normalize",  "dot",        "cross",    "loopOut", "loopIn",
+    "cycle", "pingpong", "offset", "continue", "numKeys", "key",   "nearestKey", "valueAtTime", "velocity",
+    "speed", "velocityAtTime", "speedAtTime", "thisProperty", "var", "let", "const", "if", "else", "return",
+    "true",  "false",  "degreesToRadians", "radiansToDegrees", "posterizeTime"};
+
+// One stream of a chain member: read once when it stands still, at every
+// time when keyed, and offset per try when it is an expression shared with
+// the other layer.
+struct tSlot {
+  tField field = tField::Anchor;
+  AEGP_LayerStream which = AEGP_LayerStream_ANCHORPOINT;  // a layer's stream
+  tSt stream;                                              // or a group's
+  bool animated = false;
+  bool shared = false;
+  double keysFrom = 0.0, keysTo = -1.0;  // its first and last key, seconds in composition time; none while from > to
+  AEGP_StreamVal2 still{};
+  AEGP_StreamVal2 now{};
+};
+
+// A layer or a shape group of a chain.
+struct tMember {
+  AEGP_LayerH layer = nullptr;  // null for a group
+  bool flatten = false;         // a 3D layer above the chain's first 2D member
+  std::vector<tSlot> slots;
+};
+
+struct tSide {
+  AEGP_LayerH layer = nullptr;
+  std::vector<tMember> layers;  // the layer first, then the parents not shared with the other side
+  std::vector<tMember> groups;  // the group first, then the groups around it
+  tSlot opacity;                // the layer's own
+};
+
+std::vector<AEGP_LayerH> fGetChain(AEGP_SuiteHandler& suites, AEGP_LayerH layer) {
+  std::vector<AEGP_LayerH> chain{layer};
+  for (int i = 0; i < SV_MAX_CHAIN; ++i) {
+    AEGP_LayerH parent = nullptr;
+    fThrowIf(suites.Get<AEGP_LayerSuite15>()->AEGP_GetLayerParent(chain.back(), &parent));
+    if (!parent) break;
+    chain.push_back(parent);
+  }
+  return chain;
+}
+
+std::vector<bool> fGetIs3D(AEGP_SuiteHandler& suites, const std::vector<AEGP_LayerH>& chain) {
+  std::vector<bool> out;
+  for (AEGP_LayerH l : chain) {
+    A_Boolean b = 0;
+    fThrowIf(suites.Get<AEGP_LayerSuite15>()->AEGP_IsLayer3D(l, &b));
+    out.push_back(b != 0);
+  }
+  return out;
+}
+
+// The stream itself or, separated, its dimensions: where keys and
+// expressions live.
+std::vector<tSt> fGetKeyHolders(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const tMember& m,
+                                const tSlot& slot) {
+  std::vector<tSt> out;
+  if (m.layer && slot.which == AEGP_LayerStream_POSITION) return fGetPosStrms(suites, pluginId, m.layer);
+  if (m.layer) {
+    out.push_back(fGetLyrStrm(suites, pluginId, m.layer, slot.which));
+  } else {
+    tSt copy(suites);
+    fThrowIf(suites.Get<AEGP_StreamSuite11>()->AEGP_DuplicateStreamRef(pluginId, slot.stream.stream, &copy.stream));
+    out.push_back(std::move(copy));
+  }
+  return out;
+}
+
+bool fGetHasExpr(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& s) {
+  A_Boolean on = 0;
+  fThrowIf(suites.Get<AEGP_StreamSuite11>()->AEGP_GetExpressionState(pluginId, s.stream, &on));
+  return on != 0;
+}
+
+AEGP_StreamVal2 fReadSlot(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tMember& m, tSlot& slot,
+                          const A_Time& time) {
+  tStVal v(suites);
+  if (m.layer) {
+    v.fGetLyrVal(m.layer, slot.which, time, 0);
+  } else {
+    v.fGetVal(pluginId, &slot.stream, time, 0);
+  }
+  return v.value.val;
+}
+
+// Reads what each member needs at `time`.
+void fReadAt(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<tMember>& members, const A_Time& time) {
+  for (tMember& m : members) {
+    for (tSlot& slot : m.slots) slot.now = slot.animated ? fReadSlot(suites, pluginId, m, slot, time) : slot.still;
+  }
+}
+
+// The record of a member at the values last read, a shared value moved by
+// try `t`.
+tTfm fGetRecord(const tMember& m, int t) {
+  tTfm r{};
+  for (const tSlot& slot : m.slots) {
+    AEGP_StreamVal2 v = slot.now;
+    const bool moved = slot.shared && t > 0;
+    const bool twoD = !m.layer;
+    switch (slot.field) {
+      case tField::Anchor:
+      case tField::Position: {
+        AEGP_ThreeDVal p = twoD ? AEGP_ThreeDVal{v.two_d.x, v.two_d.y, 0.0} : v.three_d;
+        if (moved) {
+          p.x += SV_TRY_SHIFT[t][0];
+          p.y += SV_TRY_SHIFT[t][1];
+          if (!twoD) p.z += SV_TRY_SHIFT[t][2];
+        }
+        (slot.field == tField::Anchor ? r.anchor : r.position) = p;
+        break;
+      }
+      case tField::Scale: {
+        AEGP_ThreeDVal s = twoD ? AEGP_ThreeDVal{v.two_d.x * 0.01, v.two_d.y * 0.01, 0.0} : fGetScRto(v.three_d);
+        if (moved) {
+          s.x *= SV_TRY_SCALE[t];
+          s.y *= SV_TRY_SCALE[t];
+          if (!twoD) s.z *= SV_TRY_SCALE[t];
+        }
+        r.scale = s;
+        break;
+      }
+      case tField::RotX: r.xRotation = v.one_d + (moved ? SV_TRY_ANGLE[t] : 0.0); break;
+      case tField::RotY: r.yRotation = v.one_d + (moved ? SV_TRY_ANGLE[t] : 0.0); break;
+      case tField::RotZ: r.zRotation = v.one_d + (moved ? SV_TRY_ANGLE[t] : 0.0); break;
+      case tField::Orientation: {
+        r.orientation = v.three_d;
+        if (moved) {
+          r.orientation.x += SV_TRY_ANGLE[t];
+          r.orientation.y += SV_TRY_ANGLE[t];
+          r.orientation.z += SV_TRY_ANGLE[t];
+        }
+        break;
+      }
+      case tField::Skew: r.skew = v.one_d + (moved ? SV_TRY_SKEW[t] : 0.0); break;
+      case tField::SkewAxis: r.skewAxis = v.one_d + (moved ? SV_TRY_ANGLE[t] : 0.0); break;
+      case tField::Opacity: break;
+    }
+  }
+  if (m.flatten) fFlattenTfm(r);
+  return r;
+}
+
+// From the source group's space to the target group's, as the carry builds
+// it: the source's groups, its layers up, the target's layers down, the
+// target's groups.
+A_Matrix4 fGetCarryMtx(const tSide& from, const tSide& to, int t) {
+  auto records = [t](const std::vector<tMember>& ms) {
+    std::vector<tTfm> out;
+    for (const tMember& m : ms) out.push_back(fGetRecord(m, t));
+    return out;
+  };
+  std::vector<tTfm> toGroups = records(to.groups);  // self first
+  fConvertToRecipro(toGroups);
+  std::vector<tTfm> toLayers = records(to.layers);  // self first
+  fConvertToRecipro(toLayers);
+  std::vector<tTfm> fromLayers = records(from.layers);
+  std::reverse(fromLayers.begin(), fromLayers.end());
+  std::vector<tTfm> fromGroups = records(from.groups);
+  std::reverse(fromGroups.begin(), fromGroups.end());
+  A_Matrix4 m = fGetIdtMtx();
+  fPreMulToGpChain(toGroups, m);
+  fPreMulFromWldChain(toLayers, m);
+  fPreMulToWldChain(fromLayers, m);
+  fPreMulFromGpChain(fromGroups, m);
+  return m;
+}
+
+// The groups' opacities multiplied, as a share.
+double fGetGroupsOpacity(const tSide& side) {
+  double o = 1.0;
+  for (const tMember& m : side.groups) o *= m.slots.at(6).now.one_d * 0.01;
+  return o;
+}
+
+tMember fGetLyrMember(AEGP_SuiteHandler& suites, AEGP_LayerH layer, bool flatten) {
+  tMember m;
+  m.layer = layer;
+  m.flatten = flatten;
+  for (const auto& one : SV_LYR_SLOTS) {
+    m.slots.emplace_back();
+    m.slots.back().stream = tSt(suites);
+    m.slots.back().which = one.first;
+    m.slots.back().field = one.second;
+  }
+  return m;
+}
+
+// The group and those around it, self first.
+std::vector<tMember> fGetGpMembers(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& group) {
+  const AEGP_DynamicStreamSuite5* ds = suites.Get<AEGP_DynamicStreamSuite5>();
+  std::vector<tMember> out;
+  tSt at(suites);
+  fThrowIf(suites.Get<AEGP_StreamSuite11>()->AEGP_DuplicateStreamRef(pluginId, group.stream, &at.stream));
+  for (int guard = 0; guard < SV_MAX_CHAIN; ++guard) {
+    std::string mn;
+    fThrowIf(fGetMatchName(suites, pluginId, at, mn));
+    if (mn != SV_MN_VECTOR_GROUP) break;
+    tSt transform(suites);
+    fThrowIf(ds->AEGP_GetNewStreamRefByIndex(pluginId, at.stream, 2, &transform.stream));
+    tMember m;
+    for (int i = 0; i < 7; ++i) {
+      m.slots.emplace_back();
+      tSlot& slot = m.slots.back();
+      slot.stream = tSt(suites);
+      fThrowIf(ds->AEGP_GetNewStreamRefByIndex(pluginId, transform.stream, i, &slot.stream.stream));
+      slot.field = SV_GP_SLOTS[i];
+    }
+    out.push_back(std::move(m));
+    tSt next(suites);
+    fThrowIf(fGetPathPrtGp(suites, pluginId, at, next));
+    at.fMove(std::move(next));
+  }
+  return out;
+}
+
+// Whether an expression drives the slot; marks it animated (read at every
+// time) or reads its still value, and notes the span of its keys.
+bool fSetUpSlot(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tMember& m, tSlot& slot,
+                std::vector<tSt>& holders, const A_Time& now) {
+  const AEGP_KeyframeSuite5* ks = suites.Get<AEGP_KeyframeSuite5>();
+  bool expr = false;
+  for (std::size_t i = 0; i < holders.size(); ++i) {
+    tSt& h = holders.at(i);
+    expr = fGetHasExpr(suites, pluginId, h) || expr;
+    if (holders.size() > 1 && i == 0) continue;  // a separated leader's keys are its dimensions'
+    A_long n = 0;
+    fThrowIf(ks->AEGP_GetStreamNumKFs(h.stream, &n));
+    if (n <= 0) continue;
+    A_Time first{0, 1}, last{0, 1};
+    fThrowIf(ks->AEGP_GetKeyframeTime(h.stream, 0, AEGP_LTimeMode_CompTime, &first));
+    fThrowIf(ks->AEGP_GetKeyframeTime(h.stream, n - 1, AEGP_LTimeMode_CompTime, &last));
+    const bool none = slot.keysFrom > slot.keysTo;
+    slot.keysFrom = none ? fToSec(first) : std::min(slot.keysFrom, fToSec(first));
+    slot.keysTo = none ? fToSec(last) : std::max(slot.keysTo, fToSec(last));
+  }
+  slot.animated = expr || slot.keysFrom <= slot.keysTo;
+  if (!slot.animated) slot.still = fReadSlot(suites, pluginId, m, slot, now);
+  return expr;
+}
+
+// Both sides' streams of one kind: false when one is driven by an
+// expression the other does not share; else each is set up, and marked
+// shared where both have the same expression.
+bool fSetUpSlots(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tMember& ma, tSlot& a, tMember* mb, tSlot* b,
+                 const A_Time& now) {
+  std::vector<tSt> ha = fGetKeyHolders(suites, pluginId, ma, a);
+  const bool exprA = fSetUpSlot(suites, pluginId, ma, a, ha, now);
+  if (!b) return !exprA;
+  std::vector<tSt> hb = fGetKeyHolders(suites, pluginId, *mb, *b);
+  const bool exprB = fSetUpSlot(suites, pluginId, *mb, *b, hb, now);
+  if (!exprA && !exprB) return true;
+  // Shared: the same layer-free text on each dimension, over the same keys
+  // or value, so that both give one value at every time.
+  if (ha.size() != hb.size()) return false;
+  for (std::size_t i = 0; i < ha.size(); ++i) {
+    const bool ea = fGetHasExpr(suites, pluginId, ha.at(i));
+    if (ea != fGetHasExpr(suites, pluginId, hb.at(i))) return false;
+    if (ea) {
+      std::u16string ta, tb;
+      fThrowIf(fGetExpression(suites, pluginId, ha.at(i), ta));
+      fThrowIf(fGetExpression(suites, pluginId, hb.at(i), tb));
+      if (ta != tb || !fGetIsLayerFreeExpr(ta)) return false;
+    }
+    // A separated Position's leader only combines its dimensions.
+    if (ha.size() > 1 && i == 0) continue;
+    const bool spatial = a.field == tField::Anchor || a.field == tField::Position;
+    if (fGetAlike(suites, pluginId, ha.at(i), hb.at(i), spatial && ha.size() == 1, now) != tAlike::Same) return false;
+  }
+  a.shared = b->shared = true;
+  return true;
+}
+
+bool fGetIsSameMode(const AEGP_LayerTransferMode& a, const AEGP_LayerTransferMode& b) {
+  return a.mode == b.mode && a.flags == b.flags && a.track_matte == b.track_matte;
+}
+
+A_long fGetCount(AEGP_SuiteHandler& suites, tSt& group) {
+  A_long n = 0;
+  fThrowIf(suites.Get<AEGP_DynamicStreamSuite5>()->AEGP_GetNumStreamsInGroup(group.stream, &n));
+  return n;
+}
+
+// Switches, span, blending, masks and effects: what decides what a layer
+// shows besides its placing and opacity.
+bool fGetShowsLike(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH a, AEGP_LayerH b,
+                   bool spanFree) {
+  const AEGP_LayerSuite15* ls = suites.Get<AEGP_LayerSuite15>();
+  constexpr AEGP_LayerFlags SV_SHOWING_FLAGS =
+      AEGP_LayerFlag_VIDEO_ACTIVE | AEGP_LayerFlag_COLLAPSE | AEGP_LayerFlag_LAYER_IS_3D;
+  AEGP_LayerFlags fa = 0, fb = 0;
+  fThrowIf(ls->AEGP_GetLayerFlags(a, &fa));
+  fThrowIf(ls->AEGP_GetLayerFlags(b, &fb));
+  if ((fa & SV_SHOWING_FLAGS) != (fb & SV_SHOWING_FLAGS)) return false;
+  A_Time ia{0, 1}, ib{0, 1}, da{0, 1}, db{0, 1};
+  fThrowIf(ls->AEGP_GetLayerInPoint(a, AEGP_LTimeMode_CompTime, &ia));
+  fThrowIf(ls->AEGP_GetLayerInPoint(b, AEGP_LTimeMode_CompTime, &ib));
+  fThrowIf(ls->AEGP_GetLayerDuration(a, AEGP_LTimeMode_CompTime, &da));
+  fThrowIf(ls->AEGP_GetLayerDuration(b, AEGP_LTimeMode_CompTime, &db));
+  if (!spanFree && (!fGetIsSameTime(ia, ib) || !fGetIsSameTime(da, db))) return false;
+  AEGP_LayerTransferMode ma{}, mb{};
+  fThrowIf(ls->AEGP_GetLayerTransferMode(a, &ma));
+  fThrowIf(ls->AEGP_GetLayerTransferMode(b, &mb));
+  if (!fGetIsSameMode(ma, mb)) return false;
+  for (AEGP_LayerH l : {a, b}) {
+    tSt masks(suites), effects(suites);
+    fThrowIf(fGetMskGp(suites, pluginId, l, masks));
+    fThrowIf(fGetFxGp(suites, pluginId, l, effects));
+    if (fGetCount(suites, masks) > 0 || fGetCount(suites, effects) > 0) return false;
+  }
+  return true;
+}
+
+// The times at which the carry is checked, `now` first: every frame of the
+// composition while either layer shows that lies within a frame of
+// [keysFrom, keysTo] (outside it every keyed value stands still, and the
+// frame at or beyond each bound shows that value), and the first and last
+// shown frames.
+std::vector<A_Time> fGetCheckTimes(AEGP_SuiteHandler& suites, AEGP_CompH comp, AEGP_LayerH a, AEGP_LayerH b,
+                                   const A_Time& now, double keysFrom, double keysTo) {
+  std::vector<A_Time> out{now};
+  A_Time frame{1, 30}, duration{0, 1};
+  fThrowIf(suites.Get<AEGP_CompSuite25>()->AEGP_GetCompFrameDuration(comp, &frame));
+  fThrowIf(fGetCmpDur(suites, comp, duration));
+  if (frame.value <= 0 || frame.scale == 0) return out;
+  const AEGP_LayerSuite15* ls = suites.Get<AEGP_LayerSuite15>();
+  double from = fToSec(duration), to = 0.0;
+  for (AEGP_LayerH layer : {a, b}) {
+    A_Time in{0, 1}, span{0, 1};
+    fThrowIf(ls->AEGP_GetLayerInPoint(layer, AEGP_LTimeMode_CompTime, &in));
+    fThrowIf(ls->AEGP_GetLayerDuration(layer, AEGP_LTimeMode_CompTime, &span));
+    from = std::min(from, fToSec(in));
+    to = std::max(to, fToSec(in) + fToSec(span));
+  }
+  from = std::max(0.0, from);
+  to = std::min(fToSec(duration), to);
+  const double step = fToSec(frame);
+  const std::int64_t first = static_cast<std::int64_t>(std::ceil(from / step - 1e-9));
+  std::int64_t last = first - 1;
+  while (static_cast<double>(last + 1) * step < to - 1e-9) ++last;
+  auto frameAt = [&](std::int64_t k) {
+    const std::int64_t v = std::min<std::int64_t>(k * frame.value, std::numeric_limits<A_long>::max());
+    return A_Time{static_cast<A_long>(v), frame.scale};
+  };
+  if (last < first) return out;
+  out.push_back(frameAt(first));
+  // Frames from the one at or before the first key to the one at or after
+  // the last (a bound outside the shown frames is clamped before it becomes
+  // a frame number).
+  const double lowest = static_cast<double>(first), highest = static_cast<double>(last);
+  const std::int64_t lo = static_cast<std::int64_t>(std::clamp(std::floor(keysFrom / step), lowest, highest));
+  const std::int64_t hi = static_cast<std::int64_t>(std::clamp(std::ceil(keysTo / step), lowest, highest));
+  for (std::int64_t k = std::max(lo, first + 1); k <= std::min(hi, last - 1); ++k) out.push_back(frameAt(k));
+  if (last > first) out.push_back(frameAt(last));
+  return out;
+}
+
+// Streams of shape items whose keys ease as one dimension.
+constexpr const char* SV_SPATIAL_ITEM_STREAMS[] = {"ADBE Vector Anchor", "ADBE Vector Position",
+                                                   "ADBE Vector Rect Position", "ADBE Vector Grad Start Pt",
+                                                   "ADBE Vector Grad End Pt"};
+
+constexpr const char* SV_MN_PATH_PREFIX = "ADBE Vector Shape - ";  // paths, drawn by the items after them
+
+tSt fGetDup(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& s) {
+  tSt copy(suites);
+  fThrowIf(suites.Get<AEGP_StreamSuite11>()->AEGP_DuplicateStreamRef(pluginId, s.stream, &copy.stream));
+  return copy;
+}
+
+tSt fGetUp(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& s) {
+  tSt parent(suites);
+  fThrowIf(suites.Get<AEGP_DynamicStreamSuite5>()->AEGP_GetNewParentStreamRef(pluginId, s.stream, &parent.stream));
+  return parent;
+}
+
+AEGP_DynStreamFlags fGetFlags(AEGP_SuiteHandler& suites, tSt& s) {
+  AEGP_DynStreamFlags flags = 0;
+  fThrowIf(suites.Get<AEGP_DynamicStreamSuite5>()->AEGP_GetDynamicStreamFlags(s.stream, &flags));
+  return flags;
+}
+
+// The items of a contents group that draw the paths before them (all but
+// paths and groups), and how many of them lie before each index of `at`.
+void fGetDrawers(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& contents, const std::vector<A_long>& at,
+                 std::vector<tSt>& items, std::vector<std::size_t>& before) {
+  const AEGP_DynamicStreamSuite5* ds = suites.Get<AEGP_DynamicStreamSuite5>();
+  const A_long n = fGetCount(suites, contents);
+  before.assign(at.size(), 0);
+  for (A_long i = 0; i < n; ++i) {
+    tSt child(suites);
+    fThrowIf(ds->AEGP_GetNewStreamRefByIndex(pluginId, contents.stream, i, &child.stream));
+    std::string mn;
+    fThrowIf(fGetMatchName(suites, pluginId, child, mn));
+    if (mn == SV_MN_VECTOR_GROUP || mn.rfind(SV_MN_PATH_PREFIX, 0) == 0) continue;
+    for (std::size_t k = 0; k < at.size(); ++k) before.at(k) += i < at.at(k) ? 1 : 0;
+    items.push_back(std::move(child));
+  }
+}
+
+// Two streams of one place in two items, children included: Shows when they
+// give the same at every time.
+tCarry fGetStrmAlike(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& a, tSt& b, const A_Time& now) {
+  const AEGP_DynamicStreamSuite5* ds = suites.Get<AEGP_DynamicStreamSuite5>();
+  std::string mn, mnB;
+  fThrowIf(fGetMatchName(suites, pluginId, a, mn));
+  fThrowIf(fGetMatchName(suites, pluginId, b, mnB));
+  if (mn != mnB || fGetFlags(suites, a) != fGetFlags(suites, b)) return tCarry::ShowsOtherwise;
+  AEGP_StreamGroupingType ta = AEGP_StreamGroupingType_NONE, tb = AEGP_StreamGroupingType_NONE;
+  fThrowIf(ds->AEGP_GetStreamGroupingType(a.stream, &ta));
+  fThrowIf(ds->AEGP_GetStreamGroupingType(b.stream, &tb));
+  if (ta != tb) return tCarry::ShowsOtherwise;
+  if (ta == AEGP_StreamGroupingType_LEAF) {
+    const bool exprA = fGetHasExpr(suites, pluginId, a);
+    const bool exprB = fGetHasExpr(suites, pluginId, b);
+    const bool spatial = std::any_of(std::begin(SV_SPATIAL_ITEM_STREAMS), std::end(SV_SPATIAL_ITEM_STREAMS),
+                                     [&](const char* s) { return mn == s; });
+    const bool alike = fGetAlike(suites, pluginId, a, b, spatial, now) == tAlike::Same;
+    if (!exprA && !exprB) return alike ? tCarry::Shows : tCarry::ShowsOtherwise;
+    if (exprA != exprB || !alike) return tCarry::Expression;
+    std::u16string textA, textB;
+    fThrowIf(fGetExpression(suites, pluginId, a, textA));
+    fThrowIf(fGetExpression(suites, pluginId, b, textB));
+    return textA == textB && fGetIsLayerFreeExpr(textA) ? tCarry::Shows : tCarry::Expression;
+  }
+  if (ta != AEGP_StreamGroupingType_NAMED_GROUP && ta != AEGP_StreamGroupingType_INDEXED_GROUP) return tCarry::Shows;
+  const A_long n = fGetCount(suites, a);
+  if (n != fGetCount(suites, b)) return tCarry::ShowsOtherwise;
+  tCarry out = tCarry::Shows;
+  for (A_long i = 0; i < n; ++i) {
+    tSt ca(suites), cb(suites);
+    fThrowIf(ds->AEGP_GetNewStreamRefByIndex(pluginId, a.stream, i, &ca.stream));
+    fThrowIf(ds->AEGP_GetNewStreamRefByIndex(pluginId, b.stream, i, &cb.stream));
+    const tCarry one = fGetStrmAlike(suites, pluginId, ca, cb, now);
+    if (one == tCarry::ShowsOtherwise) return one;
+    if (one == tCarry::Expression) out = one;
+  }
+  return out;
+}
+
+bool fGetAnyAnimated(const tSide& side) {
+  for (const std::vector<tMember>* ms : {&side.layers, &side.groups}) {
+    for (const tMember& m : *ms) {
+      for (const tSlot& s : m.slots) {
+        if (s.animated) return true;
+      }
+    }
+  }
+  return side.opacity.animated;
+}
+
+}  // namespace
+
+bool fGetIsLayerFreeExpr(const std::u16string& text) {
+  std::size_t i = 0;
+  while (i < text.size()) {
+    const char16_t c = text[i];
+    const bool letter = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_' || c == u'$';
+    const bool digit = c >= u'0' && c <= u'9';
+    if (c == u'"' || c == u'\'') {  // a string: its words name nothing
+      const char16_t quote = c;
+      for (++i; i < text.size() && text[i] != quote; ++i) {
+        if (text[i] == u'\\') ++i;
+      }
+      ++i;
+      continue;
+    }
+    if (digit || (c == u'.' && i + 1 < text.size() && text[i + 1] >= u'0' && text[i + 1] <= u'9')) {
+      // A number, exponent included ("1e5").
+      while (i < text.size() && ((text[i] >= u'0' && text[i] <= u'9') || text[i] == u'.' || text[i] == u'e' ||
+                                 text[i] == u'E' ||
+                                 ((text[i] == u'+' || text[i] == u'-') && (text[i - 1] == u'e' || text[i - 1] == u'E')))) {
+        ++i;
+      }
+      continue;
+    }
+    if (!letter) {
+      if (c > 0x7f) return false;  // a word of other letters: not known
+      ++i;
+      continue;
+    }
+    std::size_t end = i;
+    while (end < text.size() && ((text[end] >= u'a' && text[end] <= u'z') || (text[end] >= u'A' && text[end] <= u'Z') ||
+                                 (text[end] >= u'0' && text[end] <= u'9') || text[end] == u'_' || text[end] == u'$')) {
+      ++end;
+    }
+    const std::u16string word = text.substr(i, end - i);
+    bool known = false;
+    for (const char* w : SV_LAYER_FREE_WORDS) {
+      std::u16string ww;
+      for (const char* p = w; *p; ++p) ww.push_back(static_cast<char16_t>(*p));
+      known = known || ww == word;
+    }
+    if (!known) return false;
+    i = end;
+  }
+  return true;
+}
+
+tCarry fGetCarry(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, AEGP_LayerH from,
+                 tSt& fromGroup, AEGP_LayerH to, tSt& toGroup, const std::vector<tPt3>& probe, const A_Time& now,
+                 bool spanFree) {
+  if (!fGetShowsLike(suites, pluginId, from, to, spanFree)) return tCarry::ShowsOtherwise;
+
+  // A parent both hang on moves both alike, however it moves: only the
+  // chains below it enter the question (with 3D layers in the chains,
+  // flattening depends on the whole chain: both are then taken whole).
+  const std::vector<AEGP_LayerH> chainFrom = fGetChain(suites, from);
+  const std::vector<AEGP_LayerH> chainTo = fGetChain(suites, to);
+  const std::vector<bool> is3DFrom = fGetIs3D(suites, chainFrom);
+  const std::vector<bool> is3DTo = fGetIs3D(suites, chainTo);
+  const bool any3D = std::find(is3DFrom.begin(), is3DFrom.end(), true) != is3DFrom.end() ||
+                     std::find(is3DTo.begin(), is3DTo.end(), true) != is3DTo.end();
+  std::size_t keepFrom = chainFrom.size(), keepTo = chainTo.size();
+  if (!any3D) {
+    for (std::size_t j = 0; j < chainTo.size() && keepTo == chainTo.size(); ++j) {
+      const auto at = std::find(chainFrom.begin(), chainFrom.end(), chainTo.at(j));
+      if (at == chainFrom.end()) continue;
+      keepFrom = static_cast<std::size_t>(at - chainFrom.begin());
+      keepTo = j;
+    }
+  }
+  auto fBuild = [&](tSide& side, AEGP_LayerH layer, const std::vector<AEGP_LayerH>& chain,
+                    const std::vector<bool>& is3D, std::size_t keep, tSt& group) {
+    side.layer = layer;
+    bool seen2D = false;
+    for (std::size_t k = 0; k < chain.size(); ++k) {
+      const bool flatten = is3D.at(k) && seen2D;
+      seen2D = seen2D || !is3D.at(k);
+      if (k < keep) side.layers.push_back(fGetLyrMember(suites, chain.at(k), flatten));
+    }
+    side.groups = fGetGpMembers(suites, pluginId, group);
+    side.opacity.stream = tSt(suites);
+    side.opacity.which = AEGP_LayerStream_OPACITY;
+    side.opacity.field = tField::Opacity;
+  };
+  tSide a, b;
+  fBuild(a, from, chainFrom, is3DFrom, keepFrom, fromGroup);
+  fBuild(b, to, chainTo, is3DTo, keepTo, toGroup);
+
+  // Streams of one kind at one place of both chains are compared as a pair;
+  // the rest alone.
+  bool readable = true;
+  for (std::vector<tMember> tSide::*ms : {&tSide::layers, &tSide::groups}) {
+    std::vector<tMember>& ma = a.*ms;
+    std::vector<tMember>& mb = b.*ms;
+    for (std::size_t i = 0; i < std::max(ma.size(), mb.size()); ++i) {
+      const bool both = i < ma.size() && i < mb.size();
+      for (std::size_t s = 0; s < (i < ma.size() ? ma.at(i).slots.size() : mb.at(i).slots.size()); ++s) {
+        if (both) {
+          readable = fSetUpSlots(suites, pluginId, ma.at(i), ma.at(i).slots.at(s), &mb.at(i), &mb.at(i).slots.at(s),
+                                 now) && readable;
+        } else {
+          tMember& m = i < ma.size() ? ma.at(i) : mb.at(i);
+          readable = fSetUpSlots(suites, pluginId, m, m.slots.at(s), nullptr, nullptr, now) && readable;
+        }
+      }
+    }
+  }
+  tMember opacityA, opacityB;
+  opacityA.layer = from;
+  opacityB.layer = to;
+  readable = fSetUpSlots(suites, pluginId, opacityA, a.opacity, &opacityB, &b.opacity, now) && readable;
+  if (!readable) return tCarry::Expression;
+
+  const bool shared = [&] {
+    for (const tSide* side : {&a, &b}) {
+      for (const std::vector<tMember>* ms : {&side->layers, &side->groups}) {
+        for (const tMember& m : *ms) {
+          for (const tSlot& s : m.slots) {
+            if (s.shared) return true;
+          }
+        }
+      }
+    }
+    return false;
+  }();
+  // Keys bound the times that need a look; a shared expression may change
+  // at any time.
+  double keysFrom = 0.0, keysTo = -1.0;
+  for (const tSide* side : {&a, &b}) {
+    auto widen = [&](const tSlot& slot) {
+      if (slot.keysFrom > slot.keysTo) return;
+      const bool none = keysFrom > keysTo;
+      keysFrom = none ? slot.keysFrom : std::min(keysFrom, slot.keysFrom);
+      keysTo = none ? slot.keysTo : std::max(keysTo, slot.keysTo);
+    };
+    for (const std::vector<tMember>* ms : {&side->layers, &side->groups}) {
+      for (const tMember& m : *ms) {
+        for (const tSlot& slot : m.slots) widen(slot);
+      }
+    }
+    widen(side->opacity);
+  }
+  if (shared) {
+    keysFrom = -std::numeric_limits<double>::infinity();
+    keysTo = std::numeric_limits<double>::infinity();
+  }
+  const std::vector<A_Time> times = fGetAnyAnimated(a) || fGetAnyAnimated(b)
+                                        ? fGetCheckTimes(suites, comp, from, to, now, keysFrom, keysTo)
+                                        : std::vector<A_Time>{now};
+  std::vector<tPt3> first;
+  for (const A_Time& time : times) {
+    for (tSide* side : {&a, &b}) {
+      fReadAt(suites, pluginId, side->layers, time);
+      fReadAt(suites, pluginId, side->groups, time);
+      tMember& m = side == &a ? opacityA : opacityB;
+      side->opacity.now = side->opacity.animated ? fReadSlot(suites, pluginId, m, side->opacity, time)
+                                                 : side->opacity.still;
+    }
+    if (!a.opacity.shared && !fGetIsAlmostEqual(a.opacity.now.one_d, b.opacity.now.one_d)) {
+      return tCarry::ShowsOtherwise;
+    }
+    if (!fGetIsAlmostEqual(fGetGroupsOpacity(a), fGetGroupsOpacity(b))) return tCarry::ShowsOtherwise;
+    for (int t = 0; t < (shared ? SV_TRIES : 1); ++t) {
+      const A_Matrix4 m = fGetCarryMtx(a, b, t);
+      std::vector<tPt3> landed;
+      for (const tPt3& p : probe) landed.push_back(fGetPt3FromMtx(m, p));
+      if (first.empty()) {
+        first = landed;
+        continue;
+      }
+      for (std::size_t i = 0; i < landed.size(); ++i) {
+        const tPt3& p = landed.at(i);
+        const tPt3& q = first.at(i);
+        if (std::fabs(p.x - q.x) > SV_CARRY_TOL || std::fabs(p.y - q.y) > SV_CARRY_TOL ||
+            std::fabs(p.z - q.z) > SV_CARRY_TOL) {
+          return tCarry::Moves;
+        }
+      }
+    }
+  }
+  return tCarry::Shows;
+}
+
+tCarry fGetDrawnAlike(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& fromContents,
+                      const std::vector<A_long>& fromAt, tSt& toContents, A_long toAt, const A_Time& now) {
+  const AEGP_DynamicStreamSuite5* ds = suites.Get<AEGP_DynamicStreamSuite5>();
+  tSt from = fGetDup(suites, pluginId, fromContents), to = fGetDup(suites, pluginId, toContents);
+  std::vector<A_long> atFrom = fromAt;
+  A_long atTo = toAt;
+  tCarry out = tCarry::Shows;
+  // An unreadable expression is told only when nothing plainly differs.
+  auto take = [&out](tCarry one) {
+    if (one == tCarry::Expression) out = one;
+    return one == tCarry::ShowsOtherwise;
+  };
+  for (int guard = 0; guard < SV_MAX_CHAIN; ++guard) {
+    std::vector<tSt> itemsFrom, itemsTo;
+    std::vector<std::size_t> beforeFrom, beforeTo;
+    fGetDrawers(suites, pluginId, from, atFrom, itemsFrom, beforeFrom);
+    fGetDrawers(suites, pluginId, to, {atTo}, itemsTo, beforeTo);
+    if (itemsFrom.size() != itemsTo.size()) return tCarry::ShowsOtherwise;
+    for (std::size_t b : beforeFrom) {
+      if (b != beforeTo.at(0)) return tCarry::ShowsOtherwise;
+    }
+    for (std::size_t i = 0; i < itemsFrom.size(); ++i) {
+      if (take(fGetStrmAlike(suites, pluginId, itemsFrom.at(i), itemsTo.at(i), now))) return tCarry::ShowsOtherwise;
+    }
+    // Up to the group around: its switch and blend mode, then its place
+    // among the items of the contents around it.
+    tSt groupFrom = fGetUp(suites, pluginId, from), groupTo = fGetUp(suites, pluginId, to);
+    std::string mnFrom, mnTo;
+    fThrowIf(fGetMatchName(suites, pluginId, groupFrom, mnFrom));
+    fThrowIf(fGetMatchName(suites, pluginId, groupTo, mnTo));
+    const bool inFrom = mnFrom == SV_MN_VECTOR_GROUP, inTo = mnTo == SV_MN_VECTOR_GROUP;
+    if (inFrom != inTo) return tCarry::ShowsOtherwise;
+    if (!inFrom) break;
+    if (fGetFlags(suites, groupFrom) != fGetFlags(suites, groupTo)) return tCarry::ShowsOtherwise;
+    tSt blendFrom(suites), blendTo(suites);
+    fThrowIf(ds->AEGP_GetNewStreamRefByIndex(pluginId, groupFrom.stream, 0, &blendFrom.stream));
+    fThrowIf(ds->AEGP_GetNewStreamRefByIndex(pluginId, groupTo.stream, 0, &blendTo.stream));
+    if (take(fGetStrmAlike(suites, pluginId, blendFrom, blendTo, now))) return tCarry::ShowsOtherwise;
+    A_long indexFrom = 0;
+    fThrowIf(ds->AEGP_GetStreamIndexInParent(groupFrom.stream, &indexFrom));
+    fThrowIf(ds->AEGP_GetStreamIndexInParent(groupTo.stream, &atTo));
+    atFrom.assign(1, indexFrom);
+    from = fGetUp(suites, pluginId, groupFrom);
+    to = fGetUp(suites, pluginId, groupTo);
+  }
+  return out;
+}

@@ -1,0 +1,56 @@
+// Whether content of one layer, carried into another layer by the transform
+// between them at the current time, shows exactly as before at every time:
+// what a command that gathers layers (unify) must know before it deletes
+// the layer the content came from.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "AEGP_SuiteHandler.h"
+#include "AE_Types.h"
+#include "kwLib/geo/kwLib_Pt1.h"
+#include "kwLib/host/kwLib_AEGP1_St.h"
+
+// What carrying would do. Shows: the same at every time. Moves: the
+// transform from one layer's group to the other's changes over time (parents
+// and enclosing groups included). ShowsOtherwise: placed alike, but
+// something else that decides what a layer shows differs (opacity, in or
+// out point, switches, blending, masks or effects; for fGetDrawnAlike, what
+// draws the paths). Expression: an expression on a stream that enters the
+// question gives a value that cannot be read here and that the other layer
+// does not share.
+enum class tCarry { Shows, Moves, ShowsOtherwise, Expression };
+
+// An expression whose value depends only on time, its own stream's value and
+// keys, and numbers: two streams with the same such text and the same keys
+// (or value) show the same at every time, whatever layer they are on.
+bool fGetIsLayerFreeExpr(const std::u16string& text);
+
+// Content in `fromGroup` of layer `from`, carried into `toGroup` of layer
+// `to` at time `now`: sampled at `now` and at every frame of the
+// composition while the layers show, each time through the matrices from
+// group to layer to world (only the parts of the parent chains the two do
+// not share). `probe` are points of the content in `fromGroup`'s space (the
+// corners of its box); they must land where they land at `now`. Host errors
+// are thrown.
+// With `spanFree` the two layers' in and out points are not compared (the
+// frames of both spans are sampled): for layers whose spans only a removed
+// write-on's sequencing staggered.
+tCarry fGetCarry(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, AEGP_LayerH from,
+                 tSt& fromGroup, AEGP_LayerH to, tSt& toGroup, const std::vector<tPt3>& probe, const A_Time& now,
+                 bool spanFree = false);
+
+// Whether paths carried from `fromContents` (the contents group of one layer
+// that holds them, at the indices `fromAt`) into `toContents` of another
+// (inserted together at index `toAt`) are drawn there as they were. What
+// draws them: the items of that contents group other than paths and groups
+// (fills, strokes, trims, merges, repeaters...) and those of each enclosing
+// group's contents up to the layer's, the enclosing groups' blend modes and
+// switches. Both sides must hold the same such items in the same order, each
+// switched alike, with the same values, keys and expressions, dimension by
+// dimension, and the paths must lie after as many of them at every level.
+// Shows, ShowsOtherwise, or Expression: a stream driven by an expression
+// the other side does not share as a layer-free text over the same keys.
+// Host errors are thrown.
+tCarry fGetDrawnAlike(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& fromContents,
+                      const std::vector<A_long>& fromAt, tSt& toContents, A_long toAt, const A_Time& now);
