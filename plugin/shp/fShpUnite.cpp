@@ -4,7 +4,10 @@
 #include <string>
 #include <utility>
 
+#include "kwLib/host/kwLib_AEGP1_Err.h"
 #include "kwLib/host/kwLib_AEGP1_Runner.h"
+#include "kwLib/host/kwLib_AEGP1_Val.h"
+#include "kwLib/host/kwLib_AEGP1_Write.h"
 #include "kwLib/geo/kwLib_Matrix1.h"
 #include "kwLib/host/kwLib_Matrix1_Host.h"
 #include "kwLib/geo/kwLib_Path1.h"
@@ -114,6 +117,29 @@ tInto fGetInto(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH ta
   return into;
 }
 
+// A new path group comes visible and in the default direction: the copy
+// takes the source's switch and direction, or a hidden path would appear and
+// a reversed one fill otherwise.
+void fCopyPathLook(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, const A_Time& time,
+                   tSt& source, tSt& contents, int index) {
+  const AEGP_DynamicStreamSuite5* ds = suites.Get<AEGP_DynamicStreamSuite5>();
+  tSt copy(suites);
+  fThrowIf(ds->AEGP_GetNewStreamRefByIndex(pluginId, contents.stream, index, &copy.stream));
+  AEGP_DynStreamFlags flags = 0;
+  fThrowIf(ds->AEGP_GetDynamicStreamFlags(source.stream, &flags));
+  fThrowIf(fSetEyeball(suites, copy, (flags & AEGP_DynStreamFlag_ACTIVE_EYEBALL) != 0));
+  tSt from(suites), to(suites);
+  fThrowIf(ds->AEGP_GetNewStreamRefByMatchname(pluginId, source.stream, SV_MN_PATH_DIRECTION, &from.stream));
+  fThrowIf(ds->AEGP_GetNewStreamRefByMatchname(pluginId, copy.stream, SV_MN_PATH_DIRECTION, &to.stream));
+  tStVal was(suites), now(suites);
+  fThrowIf(fCodeOf([&] { was.fGetVal(pluginId, &from, time, 0); }));
+  fThrowIf(fCodeOf([&] { now.fGetVal(pluginId, &to, time, 0); }));
+  if (was.value.val.one_d == now.value.val.one_d) return;
+  AEGP_StreamValue2 v = now.value;
+  v.val.one_d = was.value.val.one_d;
+  fThrowIf(fSetValue(suites, pluginId, to, comp, &v));
+}
+
 // Copies S's paths into T's contents, transformed so that they show where
 // they were, and takes them out of S. S goes when no path is left in it:
 // paths in its other groups were not copied and must not be lost.
@@ -134,6 +160,7 @@ void fMoveShpPaths(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH
     fThrowIf(fGetStrmNm(suites, pluginId, path, name));
     fThrowIf(fApplyNewPathToCtt(suites, pluginId, t.contents, comp, time, fGetViosFromMtx(m, vios), isOpen, name,
                                 t.insertIdx));
+    fCopyPathLook(suites, pluginId, comp, time, path, t.contents, t.insertIdx);
   }
   const AEGP_DynamicStreamSuite5* ds = suites.Get<AEGP_DynamicStreamSuite5>();
   for (std::size_t k = s.paths.size(); k-- > 0;) fThrowIf(ds->AEGP_DeleteStream(s.paths.at(k).stream));
@@ -178,13 +205,16 @@ tApart fGetApart(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH c
   if (!into.found) return tApart::NoPlace;
   if (std::find(parents.begin(), parents.end(), source) != parents.end()) return tApart::Moves;
   const AEGP_DynamicStreamSuite5* ds = suites.Get<AEGP_DynamicStreamSuite5>();
+  // The copy keeps the outline and direction as they stand now.
   for (tSt& path : s.paths) {
-    tSt shape(suites);
-    fThrowIf(ds->AEGP_GetNewStreamRefByMatchname(pluginId, path.stream, SV_MN_PATH, &shape.stream));
-    if (!fGetIsAnimated(suites, pluginId, shape)) continue;
-    A_Boolean expression = 0;
-    fThrowIf(suites.Get<AEGP_StreamSuite11>()->AEGP_GetExpressionState(pluginId, shape.stream, &expression));
-    return expression ? tApart::Expression : tApart::Moves;
+    for (const char* mn : {SV_MN_PATH, SV_MN_PATH_DIRECTION}) {
+      tSt shape(suites);
+      fThrowIf(ds->AEGP_GetNewStreamRefByMatchname(pluginId, path.stream, mn, &shape.stream));
+      if (!fGetIsAnimated(suites, pluginId, shape)) continue;
+      A_Boolean expression = 0;
+      fThrowIf(suites.Get<AEGP_StreamSuite11>()->AEGP_GetExpressionState(pluginId, shape.stream, &expression));
+      return expression ? tApart::Expression : tApart::Moves;
+    }
   }
   tCarry carry = fGetCarry(suites, pluginId, comp, source, s.group, target, into.group,
                            fGetProbe(suites, pluginId, s, time), time, spanFree);

@@ -538,6 +538,33 @@ TEST_F(UnifyTest, WhatDrawsTheOutlineMustStayTheSame) {
   }
 }
 
+// A carried path is drawn as it was: a hidden one stays hidden (it appeared
+// before) and a reversed one keeps its direction.
+TEST_F(UnifyTest, ACarriedPathKeepsItsSwitchAndDirection) {
+  struct Case {
+    const char* what;
+    bool shown;
+    double direction;
+  };
+  const Case cases[] = {{"shown, default direction", true, 1}, {"hidden", false, 1}, {"reversed", true, 3}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    nextCase();
+    const auto [upper, lower] = unifyTwoLs([&](host::Id u, host::Id l) {
+      for (host::Id x : {u, l}) setLyrTfm(x, {0, 0}, {300, 300});
+      const host::Id pg = pathGroupsOf(l).at(0);
+      ASSERT_TRUE(host::setEyeball(project(), pg, c.shown));
+      setNum(host::childByMatchName(project(), pg, "ADBE Vector Shape Direction"), c.direction);
+    });
+    expectTwoLs(upper, lower, nullptr);
+    const host::Id copy = pathGroupsOf(upper).at(1);
+    EXPECT_EQ(host::findProp(project(), copy)->eyeball, c.shown);
+    EXPECT_EQ(host::findProp(project(), host::childByMatchName(project(), copy, "ADBE Vector Shape Direction"))
+                  ->value.num.at(0),
+              c.direction);
+  }
+}
+
 // A text of two characters turned, scaled or its anchor moved over time,
 // made into one text layer per character, each split into its outline
 // layer: the two "l" layers share Position and its keys, their anchors a

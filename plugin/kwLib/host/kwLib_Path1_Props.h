@@ -18,6 +18,7 @@ constexpr const char* SV_MN_VECTOR_GROUP = "ADBE Vector Group";
 constexpr const char* SV_MN_VECTORS_GROUP = "ADBE Vectors Group";
 constexpr const char* SV_MN_PATH_GROUP = "ADBE Vector Shape - Group";
 constexpr const char* SV_MN_PATH = "ADBE Vector Shape";
+constexpr const char* SV_MN_PATH_DIRECTION = "ADBE Vector Shape Direction";
 constexpr const char* SV_MN_MASK_ATOM = "ADBE Mask Atom";
 constexpr const char* SV_MN_MASK_SHAPE = "ADBE Mask Shape";
 
