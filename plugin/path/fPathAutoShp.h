@@ -48,10 +48,10 @@ void fGetNewShpsEach(bool fillCcw, bool smooth, bool ccwMain, const std::vector<
 // Every fill that still holds a hole is sliced open from its first hole
 // outwards in the reading direction; fills without holes keep their place,
 // the sliced groups follow. toComp: from the outlines' coordinates to the
-// composition, where the slice's ray runs. The start and the reading
-// direction are chosen on the outlines as seen, turned back by the right
-// angle nearest to the layer's own turn, without the layer's position: a
-// layer turned by right angles, or standing anywhere, is cut as upright.
+// composition. The start and the reading direction are chosen, and the
+// slice's ray runs, on the outlines as seen with their whole turn taken back
+// and without the layer's position: a layer turned by any angle, or standing
+// anywhere, is cut as upright, and the reading order is the text's own.
 // Results of a cut are thrown as integer codes.
 void fGetNewOShps(const A_Matrix4& toComp, bool ccwMain, bool smooth, tDirCond dir, tVioss& work);
 // The same with the matrix of `contents` read from the host (time is not used).

@@ -1,9 +1,9 @@
 // A survey rather than a check: the automatic cut of every glyph of the
 // DejaVu faces (A-Z, a-z, 0-9, the letters of Latin-1 and the Greek letters:
-// 176 characters in 22 faces), each on a layer turned 0, 90, 180 and 270
-// degrees and standing at five places, one row per cut (77,440 cuts). A
-// build's record is compared with another build's to see, and explain, every
-// glyph a change of the automatic cut reaches.
+// 176 characters in 22 faces), each on a layer turned by the four right
+// angles and six other angles and standing at four places, one row per cut
+// (154,880 cuts). A build's record is compared with another build's to see,
+// and explain, every glyph a change of the automatic cut reaches.
 //
 //   SV_GLYPH_SURVEY=new.tsv build/dev/sv_slow_tests --gtest_filter=GlyphSurvey.Record
 //     writes the record (SV_GLYPH_SURVEY_SHARD=k/n: only every n-th face from
@@ -11,8 +11,10 @@
 //   SV_GLYPH_SURVEY=new.tsv [SV_GLYPH_SURVEY_BASE=old.tsv] build/dev/sv_slow_tests
 //       --gtest_filter=GlyphSurveyRecord.Compare
 //     reads a record and prints the cases that come apart when turned (not
-//     as many pieces as upright at the same place) or when moved (other
-//     pieces, in layer space, than at the first place); with a base record,
+//     as many pieces as upright at the same place), the glyph-angle cases
+//     cut into other pieces than upright, the cases moved apart (other
+//     pieces, in layer space, than at the first place) and the pieces that
+//     run as holes run with no fill around them; with a base record,
 //     every case whose pieces differ between the two builds: one by one,
 //     except turned cases now cut into the upright layer's very pieces,
 //     which are told by character, angle and face.
@@ -37,8 +39,8 @@
 
 namespace {
 
-const double kAngles[] = {0.0, 90.0, 180.0, 270.0};
-const double kPlaces[][2] = {{0, 0}, {123.4, 567.8}, {3000, 3000}, {-20000, 45000}, {437.25, 61.5}};
+const double kAngles[] = {0.0, 90.0, 180.0, 270.0, 30.0, 44.0, 100.0, 150.0, 225.0, 300.0};
+const double kPlaces[][2] = {{0, 0}, {123.4, 567.8}, {-20000, 45000}, {437.25, 61.5}};
 
 std::string fHex(char16_t c) {
   char b[16];
@@ -46,10 +48,13 @@ std::string fHex(char16_t c) {
   return b;
 }
 
-// One piece: its vertex count, area and first vertex, in layer space.
+// One piece: its vertex count, area and first vertex, in layer space, and
+// whether it runs as holes run (against the glyph's largest outline) with no
+// piece running as fills run around it: a hole left alone.
 struct Piece {
   std::size_t n = 0;
   double area = 0.0, x = 0.0, y = 0.0;
+  bool loneHole = false;
 };
 
 struct Row {
@@ -65,7 +70,7 @@ std::string fFormat(const Row& r) {
   o << r.face << '\t' << r.ch << '\t' << r.angle << '\t' << r.place << '\t' << r.pieces.size() << '\t';
   for (std::size_t k = 0; k < r.pieces.size(); ++k) {
     const Piece& p = r.pieces[k];
-    o << (k ? ";" : "") << p.n << ':' << p.area << ':' << p.x << ',' << p.y;
+    o << (k ? ";" : "") << p.n << ':' << p.area << ':' << p.x << ',' << p.y << (p.loneHole ? ":H" : "");
   }
   o << '\t' << (r.dialog.empty() ? "-" : "dialog");
   return o.str();
@@ -87,6 +92,7 @@ bool fParse(const std::string& line, Row& r) {
   while (std::getline(ps, one, ';')) {
     Piece p;
     if (std::sscanf(one.c_str(), "%zu:%lf:%lf,%lf", &p.n, &p.area, &p.x, &p.y) != 4) return false;
+    p.loneHole = one.size() > 2 && one.compare(one.size() - 2, 2, ":H") == 0;
     r.pieces.push_back(p);
   }
   return r.pieces.size() == std::stoul(count);
@@ -145,6 +151,46 @@ std::vector<Key> fTurnedApart(const std::map<Key, Row>& rows) {
   return out;
 }
 
+// Glyph-angle cases (face, character, angle) cut into other pieces, in layer
+// space, than the upright layer at the same place, at some place; `right`:
+// the right angles, else the others.
+std::vector<std::string> fTurnedOther(const std::map<Key, Row>& rows, bool right) {
+  std::vector<std::string> out;
+  for (const auto& [key, r] : rows) {
+    if (r.angle == 0 || (r.angle % 90 == 0) != right) continue;
+    const auto up = rows.find(fKey(r.face, r.ch, 0, r.place));
+    if (up == rows.end() || fSamePieces(up->second.pieces, r.pieces)) continue;
+    const std::string c = r.face + " " + r.ch + " " + std::to_string(r.angle);
+    if (std::find(out.begin(), out.end(), c) == out.end()) out.push_back(c);
+  }
+  return out;
+}
+
+// The holes left alone: "face character angle place" once per piece.
+std::vector<Key> fLoneHoles(const std::map<Key, Row>& rows) {
+  std::vector<Key> out;
+  for (const auto& [key, r] : rows) {
+    for (const Piece& p : r.pieces) {
+      if (p.loneHole) out.push_back(key);
+    }
+  }
+  return out;
+}
+
+void fPrintSummary(const char* what, const std::map<Key, Row>& rows, bool list) {
+  const std::vector<std::string> right = fTurnedOther(rows, true), other = fTurnedOther(rows, false);
+  const std::vector<Key> lone = fLoneHoles(rows);
+  std::size_t loneUpright = 0;
+  for (const Key& k : lone) loneUpright += rows.at(k).angle == 0;
+  std::printf("%s: %zu glyph-angle cases at right angles and %zu at other angles cut into other pieces than "
+              "upright; %zu pieces run as holes run with no fill around them (%zu of them upright)\n",
+              what, right.size(), other.size(), lone.size(), loneUpright);
+  if (!list) return;
+  for (const std::string& c : right) std::printf("  other pieces than upright: %s\n", c.c_str());
+  for (const std::string& c : other) std::printf("  other pieces than upright: %s\n", c.c_str());
+  for (const Key& k : lone) std::printf("  hole alone: %s  %s\n", k.c_str(), fShort(rows.at(k).pieces).c_str());
+}
+
 // Cases whose pieces differ from those at the first place, same angle.
 std::vector<Key> fMovedApart(const std::map<Key, Row>& rows) {
   std::vector<Key> out;
@@ -154,6 +200,26 @@ std::vector<Key> fMovedApart(const std::map<Key, Row>& rows) {
     if (first != rows.end() && !fSamePieces(first->second.pieces, r.pieces)) out.push_back(key);
   }
   return out;
+}
+
+// A piece runs as holes run when its area's sign is not that of the largest
+// piece; it is alone when its first vertex lies in no piece running as fills
+// run.
+void fMarkLoneHoles(std::vector<Piece>& pieces, const std::vector<std::vector<tPt>>& polys) {
+  std::size_t big = 0;
+  for (std::size_t k = 0; k < pieces.size(); ++k) {
+    if (std::fabs(pieces[k].area) > std::fabs(pieces[big].area)) big = k;
+  }
+  for (std::size_t k = 0; k < pieces.size(); ++k) {
+    Piece& p = pieces[k];
+    if (p.n == 0 || (p.area > 0.0) == (pieces[big].area > 0.0)) continue;
+    bool inFill = false;
+    for (std::size_t f = 0; f < pieces.size() && !inFill; ++f) {
+      inFill = f != k && (pieces[f].area > 0.0) == (pieces[big].area > 0.0) &&
+               fGetIsInsideShape(tPt{p.x, p.y}, polys.at(f));
+    }
+    p.loneHole = !inFill;
+  }
 }
 
 struct GlyphSurvey : pathcmd::PathCmdFixture {};
@@ -173,7 +239,7 @@ TEST_F(GlyphSurvey, Record) {
   for (const char* font : svtest::kDejaVuFaces) {
     if (++face % shards != shard) continue;
     for (const char16_t ch : chars) {
-      // One project per glyph: its twenty layers, cut in one run.
+      // One project per glyph: its forty layers, cut in one run.
       nextCase();
       std::vector<host::Id> layers;
       for (const double angle : kAngles) {
@@ -198,6 +264,7 @@ TEST_F(GlyphSurvey, Record) {
           r.dialog = dialog;
           const host::Id layer = layers.at(k++);
           if (children(contentsOf(layer)).empty()) continue;
+          std::vector<std::vector<tPt>> polys;
           for (host::Id p : pathGroups(glyphContents(layer))) {
             const std::vector<host::Vertex> v = vertices(p);
             Piece piece;
@@ -205,7 +272,10 @@ TEST_F(GlyphSurvey, Record) {
             piece.area = path_fixture::SignedArea(v);
             if (!v.empty()) piece.x = v.front().x, piece.y = v.front().y;
             r.pieces.push_back(piece);
+            polys.emplace_back();
+            for (const host::Vertex& x : v) polys.back().push_back(tPt{x.x, x.y});
           }
+          fMarkLoneHoles(r.pieces, polys);
           out << fFormat(r) << '\n';
         }
       }
@@ -223,6 +293,7 @@ TEST(GlyphSurveyRecord, Compare) {
               rows.size(), turned.size(), moved.size());
   for (const Key& k : turned) std::printf("  turned: %s  %s\n", k.c_str(), fShort(rows.at(k).pieces).c_str());
   for (const Key& k : moved) std::printf("  moved: %s  %s\n", k.c_str(), fShort(rows.at(k).pieces).c_str());
+  fPrintSummary("this record", rows, true);
   const char* baseFile = std::getenv("SV_GLYPH_SURVEY_BASE");
   if (!baseFile) return;
   const std::map<Key, Row> base = fRead(baseFile);
@@ -230,6 +301,7 @@ TEST(GlyphSurveyRecord, Compare) {
   const std::vector<Key> baseTurned = fTurnedApart(base), baseMoved = fMovedApart(base);
   std::printf("base: %zu cuts; %zu turned apart, %zu moved apart\n", base.size(), baseTurned.size(),
               baseMoved.size());
+  fPrintSummary("base", base, false);
   // Every case whose pieces differ: upright ones one by one; turned ones one
   // by one unless now cut into the very pieces of the upright layer at the
   // same place, which are counted (and told by character, face and angle).
