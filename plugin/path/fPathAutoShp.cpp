@@ -61,14 +61,16 @@ tRun fGetRun(const std::vector<tVio>& outline) {
   return ccw ? tRun::Ccw : tRun::Cw;
 }
 
-// Whether a piece of a divide runs against the outline it came from: the cut
-// line ran outside the fill, and the piece is the empty pocket between them
-// (a cut line inside leaves both pieces running as their outline runs).
-bool fGetHasPieceAgainst(const std::vector<tVio>& from, const tVioss& pieces) {
-  const tRun run = fGetRun(from);
+// Whether a divided fill has a piece running as holes run: the cut line ran
+// outside the fill, and the piece is the empty pocket between them (a cut
+// line inside leaves both pieces running as fills run). A divided hole's
+// piece running as fills run is the stroke the cut line cut off, as meant.
+bool fGetHasPieceAgainst(const std::vector<tVio>& from, const tVioss& pieces, bool ccwMain) {
+  const tRun fill = ccwMain ? tRun::Ccw : tRun::Cw;
+  if (fGetRun(from) != fill) return false;
   for (const std::vector<tVio>& p : pieces) {
     const tRun r = fGetRun(p);
-    if (run != tRun::None && r != tRun::None && r != run) return true;
+    if (r != tRun::None && r != fill) return true;
   }
   return false;
 }
@@ -179,30 +181,40 @@ tSliceDt fGetRingSlice(const tLin2& frame, bool smooth, tDirCond dir, const tVio
   return fGetSlice(frame, g, 1, start, smooth, angle);
 }
 
-// A first hole that the slice could not open does not lie in the fill it was
-// given: a stroke cut across the hole holds the hole's box centre and is the
-// smallest fill that does (a bold slashed O). The hole is opened into the
-// next fill that holds its box centre, smallest first, among the first
-// `alone` outlines of the working list (fills standing alone); that fill and
-// the hole leave their lists when the slice replaces them, its pieces follow
-// the list. Nothing else met: all stays as it was.
-void fSliceIntoNextFill(const tLin2& frame, bool ccwMain, bool smooth, tDirCond dir, tVioss& g, tVioss& work,
-                        std::size_t& alone) {
-  const std::vector<tPt> holePts = fGetVtxs(g.at(1));
+// Whether every vertex of the hole lies inside the fill or on one of its
+// vertices.
+bool fGetHolds(const std::vector<tVio>& fill, const std::vector<tVio>& hole) {
+  const std::vector<tPt> pts = fGetVtxs(fill);
+  for (const tVio& v : hole) {
+    if (fGetIsInsideShape(v.pt, pts)) continue;
+    if (std::none_of(fill.begin(), fill.end(), [&](const tVio& f) { return fGetIsAlmostEqualPt(f.pt, v.pt); })) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// A first hole that the slice could not open and that does not lie in the
+// fill it was given: a stroke cut across the hole holds the hole's box
+// centre and is the smallest fill that does (a bold slashed O). The hole is
+// opened into the smallest fill that holds it whole, among the first `alone`
+// outlines of the working list (fills standing alone); that fill and the
+// hole leave their lists when the slice replaces them, its pieces follow the
+// list. No such fill, or nothing met: all stays as it was.
+void fSliceIntoHoldingFill(const tLin2& frame, bool ccwMain, bool smooth, tDirCond dir, tVioss& g, tVioss& work,
+                           std::size_t& alone) {
+  if (fGetHolds(g.at(0), g.at(1))) return;
   double holeArea = 0.0;
   bool holeCcw = false;
-  fGetAreaAndIsCcw(holePts, holeArea, holeCcw);
-  const tRect box = fGetBdBox(holePts);
-  const tPt centre{(box.l + box.r) / 2.0, (box.t + box.b) / 2.0};
+  fGetAreaAndIsCcw(fGetVtxs(g.at(1)), holeArea, holeCcw);
   std::size_t best = alone;
   double bestArea = 0.0;
   for (std::size_t k = 0; k < alone; ++k) {
-    const std::vector<tPt> pts = fGetVtxs(work.at(k));
     double area = 0.0;
     bool ccw = false;
-    fGetAreaAndIsCcw(pts, area, ccw);
+    fGetAreaAndIsCcw(fGetVtxs(work.at(k)), area, ccw);
     if (ccw != ccwMain || !(area > holeArea) || (best < alone && !(area < bestArea))) continue;
-    if (fGetIsInsideShape(centre, pts)) {
+    if (fGetHolds(work.at(k), g.at(1))) {
       best = k;
       bestArea = area;
     }
@@ -286,7 +298,7 @@ void fGetNewShpsEach(bool fillCcw, bool smooth, bool ccwMain, const std::vector<
                  if (taken.size() == 1) {
                    fPathCutGetOne(taken, idxss, sm, r);
                    // A cut line outside the fill cuts nothing off: the outline stays whole.
-                   if (fGetHasPieceAgainst(taken.at(0), r)) r.clear();
+                   if (fGetHasPieceAgainst(taken.at(0), r, ccwMain)) r.clear();
                  }
                  if (taken.size() == 2) fPathCutGetTwo(taken, idxss, sm, r);
                });
@@ -400,7 +412,7 @@ void fGetNewOShps(const A_Matrix4& toComp, bool ccwMain, bool smooth, tDirCond d
       fRefreshViosIdxs(slice.pieces);
       work.insert(work.end(), slice.pieces.begin(), slice.pieces.end());
     } else {
-      fSliceIntoNextFill(frame, ccwMain, smooth, dir, g, work, alone);
+      fSliceIntoHoldingFill(frame, ccwMain, smooth, dir, g, work, alone);
     }
     work.insert(work.end(), g.begin(), g.end());
   }

@@ -746,8 +746,11 @@ struct PathCutAutoTurned : PathCutAutoPlaced {
   // The pieces, in layer space, of the glyph cut on a layer standing at
   // (x, y) and turned `angle` degrees by `by`.
   std::vector<std::vector<host::Vertex>> cutTurned(char16_t ch, const std::string& font, double angle, double x,
-                                                   double y, TurnBy by) {
+                                                   double y, TurnBy by, const char* order) {
     nextCase();
+    setOption("Gl_AutoHorizontalVertical", std::string(1, order[0]));
+    setOption("Gl_LeftRight", std::string(1, order[1]));
+    setOption("Gl_TopBottom", std::string(1, order[2]));
     const host::Id layer = addFontGlyph(std::u16string(1, ch), font, 100);
     setNum(lyrTfm(layer, "ADBE Position"), x, y, 0);
     if (by == TurnBy::Layer) setNum(lyrTfm(layer, "ADBE Rotate Z"), angle);
@@ -771,13 +774,16 @@ struct PathCutAutoTurned : PathCutAutoPlaced {
 // The ring and figure-eight steps read the glyph in its own frame, its whole
 // turn taken back: a layer turned by any angle, by itself, its parent or its
 // group, is cut into the upright layer's very pieces (an Omega turned 30 or
-// 300 degrees came apart into a piece running as holes run and another).
+// 300 degrees came apart into a piece running as holes run and another), and
+// the reading order (axis, left-right, top-bottom as the panel sets them) is
+// the text's own.
 TEST_F(PathCutAutoTurned, SamePiecesAtEveryAngle) {
   struct Case {
     char16_t ch;
     const char* font;
     double angle, x, y;
     TurnBy by;
+    const char* order = "000";
   };
   const Case cases[] = {
       {u'\u03A9', "DejaVuSansMono-Oblique", 30, 500, 500, TurnBy::Layer},
@@ -787,16 +793,22 @@ TEST_F(PathCutAutoTurned, SamePiecesAtEveryAngle) {
       {u'\u03A9', "DejaVuSansMono-Oblique", 44, 437.25, 61.5, TurnBy::Layer},
       {u'\u03A9', "DejaVuSansMono-Oblique", 300, 500, 500, TurnBy::Parent},
       {u'\u03A9', "DejaVuSansCondensed-Oblique", 30, 500, 500, TurnBy::Group},
+      {u'\u03A6', "DejaVuSansMono-Bold", 44, 500, 500, TurnBy::Layer},
+      {u'\u03A6', "DejaVuSansCondensed-Bold", 225, 500, 500, TurnBy::Parent},
+      {u'\u00F8', "DejaVuSans-BoldOblique", 150, 500, 500, TurnBy::Layer},
+      {u'\u00E6', "DejaVuSans-BoldOblique", 30, 500, 500, TurnBy::Layer},
       {u'O', "DejaVuSans", 100, 500, 500, TurnBy::Layer},
+      {u'O', "DejaVuSans", 150, 500, 500, TurnBy::Layer, "111"},
       {u'o', "DejaVuSans", 225, 500, 500, TurnBy::Parent},
+      {u'o', "DejaVuSans", 44, 500, 500, TurnBy::Group, "211"},
       {u'8', "DejaVuSans", 150, 500, 500, TurnBy::Layer},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.font) + " U+" + std::to_string(static_cast<int>(c.ch)) + " turned " +
                  std::to_string(c.angle) + " by " + std::to_string(static_cast<int>(c.by)) + " at " +
-                 std::to_string(c.x) + ", " + std::to_string(c.y));
-    const auto upright = cutTurned(c.ch, c.font, 0, c.x, c.y, c.by);
-    const auto turned = cutTurned(c.ch, c.font, c.angle, c.x, c.y, c.by);
+                 std::to_string(c.x) + ", " + std::to_string(c.y) + ", order " + c.order);
+    const auto upright = cutTurned(c.ch, c.font, 0, c.x, c.y, c.by, c.order);
+    const auto turned = cutTurned(c.ch, c.font, c.angle, c.x, c.y, c.by, c.order);
     EXPECT_EQ(turned.size(), upright.size());
     if (turned.size() != upright.size()) continue;
     for (std::size_t k = 0; k < turned.size(); ++k) {

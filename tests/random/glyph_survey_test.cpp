@@ -12,9 +12,9 @@
 //       --gtest_filter=GlyphSurveyRecord.Compare
 //     reads a record and prints the cases that come apart when turned (not
 //     as many pieces as upright at the same place), the glyph-angle cases
-//     cut into other pieces than upright, the cases moved apart (other
-//     pieces, in layer space, than at the first place) and the pieces that
-//     run as holes run with no fill around them; with a base record,
+//     cut into other pieces than upright (in piece count, and in any way),
+//     the cases moved apart (other pieces, in layer space, than at the first
+//     place) and the pieces that run as holes run; with a base record,
 //     every case whose pieces differ between the two builds: one by one,
 //     except turned cases now cut into the upright layer's very pieces,
 //     which are told by character, angle and face.
@@ -48,13 +48,10 @@ std::string fHex(char16_t c) {
   return b;
 }
 
-// One piece: its vertex count, area and first vertex, in layer space, and
-// whether it runs as holes run (against the glyph's largest outline) with no
-// piece running as fills run around it: a hole left alone.
+// One piece: its vertex count, area and first vertex, in layer space.
 struct Piece {
   std::size_t n = 0;
   double area = 0.0, x = 0.0, y = 0.0;
-  bool loneHole = false;
 };
 
 struct Row {
@@ -70,7 +67,7 @@ std::string fFormat(const Row& r) {
   o << r.face << '\t' << r.ch << '\t' << r.angle << '\t' << r.place << '\t' << r.pieces.size() << '\t';
   for (std::size_t k = 0; k < r.pieces.size(); ++k) {
     const Piece& p = r.pieces[k];
-    o << (k ? ";" : "") << p.n << ':' << p.area << ':' << p.x << ',' << p.y << (p.loneHole ? ":H" : "");
+    o << (k ? ";" : "") << p.n << ':' << p.area << ':' << p.x << ',' << p.y;
   }
   o << '\t' << (r.dialog.empty() ? "-" : "dialog");
   return o.str();
@@ -92,7 +89,6 @@ bool fParse(const std::string& line, Row& r) {
   while (std::getline(ps, one, ';')) {
     Piece p;
     if (std::sscanf(one.c_str(), "%zu:%lf:%lf,%lf", &p.n, &p.area, &p.x, &p.y) != 4) return false;
-    p.loneHole = one.size() > 2 && one.compare(one.size() - 2, 2, ":H") == 0;
     r.pieces.push_back(p);
   }
   return r.pieces.size() == std::stoul(count);
@@ -153,42 +149,52 @@ std::vector<Key> fTurnedApart(const std::map<Key, Row>& rows) {
 
 // Glyph-angle cases (face, character, angle) cut into other pieces, in layer
 // space, than the upright layer at the same place, at some place; `right`:
-// the right angles, else the others.
-std::vector<std::string> fTurnedOther(const std::map<Key, Row>& rows, bool right) {
+// the right angles, else the others; `count`: only another piece count.
+std::vector<std::string> fTurnedOther(const std::map<Key, Row>& rows, bool right, bool count) {
   std::vector<std::string> out;
   for (const auto& [key, r] : rows) {
     if (r.angle == 0 || (r.angle % 90 == 0) != right) continue;
     const auto up = rows.find(fKey(r.face, r.ch, 0, r.place));
-    if (up == rows.end() || fSamePieces(up->second.pieces, r.pieces)) continue;
+    if (up == rows.end()) continue;
+    if (count ? up->second.pieces.size() == r.pieces.size() : fSamePieces(up->second.pieces, r.pieces)) continue;
     const std::string c = r.face + " " + r.ch + " " + std::to_string(r.angle);
     if (std::find(out.begin(), out.end(), c) == out.end()) out.push_back(c);
   }
   return out;
 }
 
-// The holes left alone: "face character angle place" once per piece.
-std::vector<Key> fLoneHoles(const std::map<Key, Row>& rows) {
+// The pieces running as holes run (against the largest piece of their cut):
+// "face character angle place" once per piece.
+std::vector<Key> fHoles(const std::map<Key, Row>& rows) {
   std::vector<Key> out;
   for (const auto& [key, r] : rows) {
+    std::size_t big = 0;
+    for (std::size_t k = 0; k < r.pieces.size(); ++k) {
+      if (std::fabs(r.pieces[k].area) > std::fabs(r.pieces[big].area)) big = k;
+    }
     for (const Piece& p : r.pieces) {
-      if (p.loneHole) out.push_back(key);
+      if ((p.area > 0.0) != (r.pieces[big].area > 0.0)) out.push_back(key);
     }
   }
   return out;
 }
 
 void fPrintSummary(const char* what, const std::map<Key, Row>& rows, bool list) {
-  const std::vector<std::string> right = fTurnedOther(rows, true), other = fTurnedOther(rows, false);
-  const std::vector<Key> lone = fLoneHoles(rows);
-  std::size_t loneUpright = 0;
-  for (const Key& k : lone) loneUpright += rows.at(k).angle == 0;
-  std::printf("%s: %zu glyph-angle cases at right angles and %zu at other angles cut into other pieces than "
-              "upright; %zu pieces run as holes run with no fill around them (%zu of them upright)\n",
-              what, right.size(), other.size(), lone.size(), loneUpright);
+  const std::vector<std::string> right = fTurnedOther(rows, true, false), other = fTurnedOther(rows, false, false);
+  const std::vector<std::string> rightCount = fTurnedOther(rows, true, true),
+                                 otherCount = fTurnedOther(rows, false, true);
+  const std::vector<Key> holes = fHoles(rows);
+  std::size_t holesUpright = 0;
+  for (const Key& k : holes) holesUpright += rows.at(k).angle == 0;
+  std::printf("%s: glyph-angle cases cut into other pieces than upright: %zu at right angles (%zu of them in "
+              "count), %zu at other angles (%zu in count); %zu pieces run as holes run (%zu of them upright)\n",
+              what, right.size(), rightCount.size(), other.size(), otherCount.size(), holes.size(), holesUpright);
   if (!list) return;
+  for (const Key& k : holes) std::printf("  runs as holes run: %s  %s\n", k.c_str(), fShort(rows.at(k).pieces).c_str());
+  for (const std::string& c : rightCount) std::printf("  another piece count than upright: %s\n", c.c_str());
+  for (const std::string& c : otherCount) std::printf("  another piece count than upright: %s\n", c.c_str());
   for (const std::string& c : right) std::printf("  other pieces than upright: %s\n", c.c_str());
   for (const std::string& c : other) std::printf("  other pieces than upright: %s\n", c.c_str());
-  for (const Key& k : lone) std::printf("  hole alone: %s  %s\n", k.c_str(), fShort(rows.at(k).pieces).c_str());
 }
 
 // Cases whose pieces differ from those at the first place, same angle.
@@ -200,26 +206,6 @@ std::vector<Key> fMovedApart(const std::map<Key, Row>& rows) {
     if (first != rows.end() && !fSamePieces(first->second.pieces, r.pieces)) out.push_back(key);
   }
   return out;
-}
-
-// A piece runs as holes run when its area's sign is not that of the largest
-// piece; it is alone when its first vertex lies in no piece running as fills
-// run.
-void fMarkLoneHoles(std::vector<Piece>& pieces, const std::vector<std::vector<tPt>>& polys) {
-  std::size_t big = 0;
-  for (std::size_t k = 0; k < pieces.size(); ++k) {
-    if (std::fabs(pieces[k].area) > std::fabs(pieces[big].area)) big = k;
-  }
-  for (std::size_t k = 0; k < pieces.size(); ++k) {
-    Piece& p = pieces[k];
-    if (p.n == 0 || (p.area > 0.0) == (pieces[big].area > 0.0)) continue;
-    bool inFill = false;
-    for (std::size_t f = 0; f < pieces.size() && !inFill; ++f) {
-      inFill = f != k && (pieces[f].area > 0.0) == (pieces[big].area > 0.0) &&
-               fGetIsInsideShape(tPt{p.x, p.y}, polys.at(f));
-    }
-    p.loneHole = !inFill;
-  }
 }
 
 struct GlyphSurvey : pathcmd::PathCmdFixture {};
@@ -264,7 +250,6 @@ TEST_F(GlyphSurvey, Record) {
           r.dialog = dialog;
           const host::Id layer = layers.at(k++);
           if (children(contentsOf(layer)).empty()) continue;
-          std::vector<std::vector<tPt>> polys;
           for (host::Id p : pathGroups(glyphContents(layer))) {
             const std::vector<host::Vertex> v = vertices(p);
             Piece piece;
@@ -272,10 +257,7 @@ TEST_F(GlyphSurvey, Record) {
             piece.area = path_fixture::SignedArea(v);
             if (!v.empty()) piece.x = v.front().x, piece.y = v.front().y;
             r.pieces.push_back(piece);
-            polys.emplace_back();
-            for (const host::Vertex& x : v) polys.back().push_back(tPt{x.x, x.y});
           }
-          fMarkLoneHoles(r.pieces, polys);
           out << fFormat(r) << '\n';
         }
       }
