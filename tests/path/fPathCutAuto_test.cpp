@@ -828,29 +828,43 @@ TEST_F(PathCutAutoTurned, SamePiecesAtEveryAngle) {
 namespace {
 
 // No piece runs as holes run. A cut line that runs outside the fill (across
-// the gap between the feet of an oblique Omega) would cut off the empty
-// pocket as a piece running as holes run: the outline stays whole. A bold
-// slash through a ring is cut out as its own stroke holding the ring's hole
-// by its box centre; the hole is opened into the ring, which holds it,
-// instead of staying a hole beside a filled disc.
+// the gap between the feet of an Omega) would cut off the empty pocket as a
+// piece running as holes run (or, where the ring step joined the two again,
+// an outline with the cut line twice over, whose stroke ran across the gap):
+// the outline stays whole, as read. A bold slash through a ring is cut out
+// as its own stroke holding the ring's hole by its box centre; the hole is
+// opened into the ring, which holds it, instead of staying a hole beside a
+// filled disc.
 TEST_F(PathCutAutoPlaced, NoPieceRunsAsHolesRun) {
   struct Case {
     char16_t ch;
     const char* font;
     std::size_t pieces;
+    bool whole;  // the one piece is the outline as read
   };
-  const Case cases[] = {{u'\u03A9', "DejaVuSans-Oblique", 1},
-                        {u'\u00F8', "DejaVuSansCondensed-BoldOblique", 2},
-                        {u'\u00D8', "DejaVuSansMono-Bold", 2},
-                        {u'\u00F8', "DejaVuSansMono-Bold", 2},
-                        {u'\u00D8', "DejaVuSansMono-BoldOblique", 2}};
+  const Case cases[] = {{u'\u03A9', "DejaVuSans-Oblique", 1, true},
+                        {u'\u03A9', "DejaVuSansMono", 1, true},
+                        {u'\u03A9', "DejaVuSansCondensed", 1, true},
+                        {u'\u00F8', "DejaVuSansCondensed-BoldOblique", 2, false},
+                        {u'\u00D8', "DejaVuSansMono-Bold", 2, false},
+                        {u'\u00F8', "DejaVuSansMono-Bold", 2, false},
+                        {u'\u00D8', "DejaVuSansMono-BoldOblique", 2, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.font) + " U+" + std::to_string(static_cast<int>(c.ch)));
     nextCase();
     const host::Id layer = addFontGlyph(std::u16string(1, c.ch), c.font, 100);
     const double before = areaSum(layer);
+    std::vector<std::vector<host::Vertex>> read;
+    for (host::Id p : glyphPaths(layer)) read.push_back(vertices(p));
     EXPECT_EQ(cutSizes(layer).size(), c.pieces);
     EXPECT_EQ(holes(layer), 0);
+    if (c.whole) {
+      std::vector<std::vector<host::Vertex>> now;
+      for (host::Id p : glyphPaths(layer)) now.push_back(vertices(p));
+      EXPECT_TRUE(now == read) << "not the outline as read: " << now.size() << " piece(s), the first of "
+                               << (now.empty() ? 0 : now.front().size()) << " vertices, the outline "
+                               << read.front().size();
+    }
     // What is filled stays filled: the pieces cover the glyph and no more
     // than the squares their crossings share.
     EXPECT_GE(areaSum(layer), before * (1.0 - 1e-9));
