@@ -142,7 +142,7 @@ double fGetKept40Bits(double v) {
 // mirrored layer is read as seen.
 tLin2 fGetReadLin(const A_Matrix4& toComp) {
   const tLin2 seen = fGetLin2(toComp);
-  if (seen.xx * seen.yy - seen.xy * seen.yx <= 0.0) return seen;
+  if (seen.xx * seen.yy - seen.xy * seen.yx <= 0.0) return fGetTurnedLin2(seen, 0.0);
   tLin2 read = fGetTurnedLin2(seen, -fToRot(std::atan2(seen.xy, seen.xx)));
   for (double* e : {&read.xx, &read.xy, &read.yx, &read.yy}) *e = fGetKept40Bits(*e);
   return read;
