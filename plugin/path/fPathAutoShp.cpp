@@ -51,6 +51,30 @@ double fGetTurn(const std::vector<tVio>& o, std::size_t j) {
   return fGetCrsZ(v - p, nx - p);
 }
 
+// The orientation of an outline's vertex polygon; none without area.
+enum class tRun { None, Ccw, Cw };
+tRun fGetRun(const std::vector<tVio>& outline) {
+  double area = 0.0;
+  bool ccw = false;
+  fGetAreaAndIsCcw(fGetVtxs(outline), area, ccw);
+  if (!(area > 0.0)) return tRun::None;
+  return ccw ? tRun::Ccw : tRun::Cw;
+}
+
+// Whether a divided fill has a piece running as holes run: the cut line ran
+// outside the fill, and the piece is the empty pocket between them (a cut
+// line inside leaves both pieces running as fills run). A divided hole's
+// piece running as fills run is the stroke the cut line cut off, as meant.
+bool fGetHasPieceAgainst(const std::vector<tVio>& from, const tVioss& pieces, bool ccwMain) {
+  const tRun fill = ccwMain ? tRun::Ccw : tRun::Cw;
+  if (fGetRun(from) != fill) return false;
+  for (const std::vector<tVio>& p : pieces) {
+    const tRun r = fGetRun(p);
+    if (r != tRun::None && r != fill) return true;
+  }
+  return false;
+}
+
 using tCutFn = std::function<void(const tVioss& taken, const std::vector<std::vector<int>>& idxss,
                                   const tVioss& selected, tVioss& result)>;
 
@@ -100,53 +124,115 @@ void fDropUsed(tVioss& outlines, const std::vector<int>& used) {
   outlines.swap(left);
 }
 
-// Where the O and 8 steps choose a slice's start and reading direction: the
-// outlines as the user sees them, turned back by the right angle nearest to
-// the layer's own turn, without the layer's position. A layer turned by a
-// right angle is cut as it is upright, and where it stands changes nothing;
-// a ray chosen here still leaves its outline as it does upright. A mirrored
-// layer is read as seen.
-struct tReadFrame {
-  tLin2 lin;
-  double turn = 0.0;  // degrees, clockwise on screen: what the frame took back
-};
+// A turn taken back leaves an entry a few units in its last place off the
+// upright layer's; kept to 40 bits, upright and turned alike, the two are
+// the same again (an entry of fewer bits, as 1 or 0.5, stays as it is).
+double fGetKept40Bits(double v) {
+  int e = 0;
+  const double m = std::frexp(v, &e);
+  return std::ldexp(std::round(std::ldexp(m, 40)), e - 40);
+}
 
-tReadFrame fGetReadFrame(const A_Matrix4& toComp) {
-  tReadFrame f;
+// Where the O and 8 steps read the outlines, choose a slice's start and
+// reading direction and run its ray: the outlines as seen, their whole turn
+// taken back (the layer's, its parents' and its groups': the glyph's own x
+// axis runs along +x again), without the layer's position. A layer turned by
+// any angle, standing anywhere, is cut into the upright layer's pieces, and
+// the reading order means the text's own left, right, top and bottom. A
+// mirrored layer is read as seen.
+tLin2 fGetReadLin(const A_Matrix4& toComp) {
   const tLin2 seen = fGetLin2(toComp);
-  if (seen.xx * seen.yy - seen.xy * seen.yx > 0.0) {
-    const double turn = 90.0 * std::round(std::atan2(seen.xy, seen.xx) / fToRad(90.0));
-    f.turn = turn < 0.0 ? turn + 360.0 : turn;
-  }
-  f.lin = fGetTurnedLin2(seen, -f.turn);
-  return f;
+  if (seen.xx * seen.yy - seen.xy * seen.yx <= 0.0) return fGetTurnedLin2(seen, 0.0);
+  tLin2 read = fGetTurnedLin2(seen, -fToRot(std::atan2(seen.xy, seen.xx)));
+  for (double* e : {&read.xx, &read.xy, &read.yx, &read.yy}) *e = fGetKept40Bits(*e);
+  return read;
 }
 
 // The outline in the read frame; each vertex's idx is its position.
-std::vector<tVio> fGetRead(const tReadFrame& f, const std::vector<tVio>& outline) {
+std::vector<tVio> fGetRead(const tLin2& frame, const std::vector<tVio>& outline) {
   std::vector<tVio> read = outline;
   for (std::size_t k = 0; k < read.size(); ++k) {
-    read[k].pt = f.lin.fMul(outline[k].pt);
-    read[k].tanIn = f.lin.fMul(outline[k].tanIn);
-    read[k].tanOut = f.lin.fMul(outline[k].tanOut);
+    read[k].pt = frame.fMul(outline[k].pt);
+    read[k].tanIn = frame.fMul(outline[k].tanIn);
+    read[k].tanOut = frame.fMul(outline[k].tanOut);
     read[k].idx = static_cast<int32_t>(k);
   }
   return read;
 }
 
-// The slice's angle in the composition, where its ray runs.
-double fGetCompAngle(const tReadFrame& f, double angle) { return std::fmod(angle + f.turn, 360.0); }
-
-// The start vertex and the angle (in the composition) of a slice of
-// `outline`, chosen in reading order in the read frame. The vertex is handed
-// back as the outline holds it, its idx its position.
-void fGetReadSliceStdVio(const tReadFrame& f, const std::vector<tVio>& outline, const tDirCond& dir, tVio& start,
+// The start vertex and the angle (in the read frame) of a slice of
+// `outline`, chosen in reading order. The vertex is handed back as the
+// outline holds it, its idx its position.
+void fGetReadSliceStdVio(const tLin2& frame, const std::vector<tVio>& outline, const tDirCond& dir, tVio& start,
                          double& angle) {
   tVio read;
-  fGetSliceStdVio(fGetRead(f, outline), dir, read, angle);
+  fGetSliceStdVio(fGetRead(frame, outline), dir, read, angle);
   start = outline.at(fAt(read.idx));
   start.idx = read.idx;
-  angle = fGetCompAngle(f, angle);
+}
+
+// The slice that opens g's first hole g[1] into g[0], from the hole's start
+// in reading order (an automatic order as the fill g[0] is wide or tall).
+tSliceDt fGetRingSlice(const tLin2& frame, bool smooth, tDirCond dir, const tVioss& g) {
+  fRefreshOdrCond(dir, fGetRead(frame, g.at(0)));
+  tVio start;
+  double angle = 0.0;
+  fGetReadSliceStdVio(frame, g.at(1), dir, start, angle);
+  return fGetSlice(frame, g, 1, start, smooth, angle);
+}
+
+// Whether every vertex of the hole lies inside the fill or on one of its
+// vertices.
+bool fGetHolds(const std::vector<tVio>& fill, const std::vector<tVio>& hole) {
+  const std::vector<tPt> pts = fGetVtxs(fill);
+  for (const tVio& v : hole) {
+    if (fGetIsInsideShape(v.pt, pts)) continue;
+    if (std::none_of(fill.begin(), fill.end(), [&](const tVio& f) { return fGetIsAlmostEqualPt(f.pt, v.pt); })) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// A first hole that the slice could not open and that does not lie in the
+// fill it was given: a stroke cut across the hole holds the hole's box
+// centre and is the smallest fill that does (a bold slashed O). The hole is
+// opened into the smallest fill that holds it whole, among the first `alone`
+// outlines of the working list (fills standing alone); that fill and the
+// hole leave their lists when the slice replaces them, its pieces follow the
+// list. No such fill, or nothing met: all stays as it was.
+void fSliceIntoHoldingFill(const tLin2& frame, bool ccwMain, bool smooth, tDirCond dir, tVioss& g, tVioss& work,
+                           std::size_t& alone) {
+  if (fGetHolds(g.at(0), g.at(1))) return;
+  double holeArea = 0.0;
+  bool holeCcw = false;
+  fGetAreaAndIsCcw(fGetVtxs(g.at(1)), holeArea, holeCcw);
+  std::size_t best = alone;
+  double bestArea = 0.0;
+  for (std::size_t k = 0; k < alone; ++k) {
+    double area = 0.0;
+    bool ccw = false;
+    fGetAreaAndIsCcw(fGetVtxs(work.at(k)), area, ccw);
+    if (ccw != ccwMain || !(area > holeArea) || (best < alone && !(area < bestArea))) continue;
+    if (fGetHolds(work.at(k), g.at(1))) {
+      best = k;
+      bestArea = area;
+    }
+  }
+  if (best == alone) return;
+  tVioss pair{work.at(best), g.at(1)};
+  tSliceDt slice = fGetRingSlice(frame, smooth, dir, pair);
+  if (slice.pieces.empty()) return;
+  const auto used = [&](int k) {
+    return std::find(slice.usedIdxs.begin(), slice.usedIdxs.end(), k) != slice.usedIdxs.end();
+  };
+  if (used(1)) g.erase(g.begin() + 1);
+  if (used(0)) {
+    work.erase(work.begin() + static_cast<std::ptrdiff_t>(best));
+    --alone;
+  }
+  fRefreshViosIdxs(slice.pieces);
+  work.insert(work.end(), slice.pieces.begin(), slice.pieces.end());
 }
 
 }  // namespace
@@ -209,7 +295,11 @@ void fGetNewShpsEach(bool fillCcw, bool smooth, bool ccwMain, const std::vector<
     case SV_SEL_ONE:
       fCutStep(work, fGetIdxIdxDt(work, pts),
                [&](const tVioss& taken, const std::vector<std::vector<int>>& idxss, const tVioss&, tVioss& r) {
-                 if (taken.size() == 1) fPathCutGetOne(taken, idxss, sm, r);
+                 if (taken.size() == 1) {
+                   fPathCutGetOne(taken, idxss, sm, r);
+                   // A cut line outside the fill cuts nothing off: the outline stays whole.
+                   if (fGetHasPieceAgainst(taken.at(0), r, ccwMain)) r.clear();
+                 }
                  if (taken.size() == 2) fPathCutGetTwo(taken, idxss, sm, r);
                });
       return;
@@ -312,17 +402,17 @@ void fGetNewOShps(const A_Matrix4& toComp, bool ccwMain, bool smooth, tDirCond d
     if (!taken[i]) rest.push_back(work[i]);
   }
   work.swap(rest);
-  const tReadFrame frame = fGetReadFrame(toComp);
+  // The outlines at the front that stand alone (no hole of theirs).
+  std::size_t alone = work.size();
+  const tLin2 frame = fGetReadLin(toComp);
   for (tVioss& g : kept) {
-    fRefreshOdrCond(dir, fGetRead(frame, g.at(0)));
-    tVio start;
-    double angle = 0.0;
-    fGetReadSliceStdVio(frame, g.at(1), dir, start, angle);
-    tSliceDt slice = fGetSlice(toComp, g, 1, start, smooth, angle);
+    tSliceDt slice = fGetRingSlice(frame, smooth, dir, g);
     if (!slice.pieces.empty()) {
       fDropUsed(g, slice.usedIdxs);
       fRefreshViosIdxs(slice.pieces);
       work.insert(work.end(), slice.pieces.begin(), slice.pieces.end());
+    } else {
+      fSliceIntoHoldingFill(frame, ccwMain, smooth, dir, g, work, alone);
     }
     work.insert(work.end(), g.begin(), g.end());
   }
@@ -344,7 +434,7 @@ bool fGetHas8Shps(const tVioss& work) {
 
 void fGetNew8Shps(const A_Matrix4& toComp, bool smooth, tDirCond dir, tVioss& work) {
   if (!fGetHas8Shps(work)) return;
-  const tReadFrame frame = fGetReadFrame(toComp);
+  const tLin2 frame = fGetReadLin(toComp);
   fRefreshOdrCond(dir, fGetRead(frame, work.at(0)));
   tVio s0, s1, t;
   double angle = 0.0;
@@ -353,10 +443,9 @@ void fGetNew8Shps(const A_Matrix4& toComp, bool smooth, tDirCond dir, tVioss& wo
   // The outline whose start does not come first in reading order is sliced;
   // the first outline when both starts have the same index.
   fGetSliceStdVio(fGetRead(frame, {s0, s1}), dir, t, angle);
-  angle = fGetCompAngle(frame, angle);
   t.idx = t.idx == 0 ? s0.idx : s1.idx;
   const int k = t.idx == s1.idx ? 0 : 1;
-  tSliceDt slice = fGetSlice(toComp, work, k, k == 0 ? s0 : s1, smooth, angle);
+  tSliceDt slice = fGetSlice(frame, work, k, k == 0 ? s0 : s1, smooth, angle);
   if (slice.pieces.empty()) return;
   fDropUsed(work, slice.usedIdxs);
   fRefreshViosIdxs(slice.pieces);

@@ -41,17 +41,21 @@ std::vector<tIdxIdxDt> fGetIdxIdxDtReapSqr(const tVioss& work, const std::vector
 // vertices is std::out_of_range.
 tVioss fGetNewShps(tSqrs& sqrs, const std::vector<tPdv>& group, const std::vector<tPathDt>& dts,
                    const tVioss& vioss, bool smooth, bool ccwMain);
-// One cut of the given kind on the working list.
+// One cut of the given kind on the working list. A single cut that would
+// divide a fill into a piece running as holes run (its cut line outside the
+// fill) is not made.
 void fGetNewShpsEach(bool fillCcw, bool smooth, bool ccwMain, const std::vector<tPt>& pts,
                      std::vector<std::vector<tPt>>* seg1s, tSelID kind, tVioss& work);
 
 // Every fill that still holds a hole is sliced open from its first hole
 // outwards in the reading direction; fills without holes keep their place,
 // the sliced groups follow. toComp: from the outlines' coordinates to the
-// composition, where the slice's ray runs. The start and the reading
-// direction are chosen on the outlines as seen, turned back by the right
-// angle nearest to the layer's own turn, without the layer's position: a
-// layer turned by right angles, or standing anywhere, is cut as upright.
+// composition. The start and the reading direction are chosen, and the
+// slice's ray runs, on the outlines as seen with their whole turn taken back
+// and without the layer's position: a layer turned by any angle, or standing
+// anywhere, is cut as upright, and the reading order is the text's own.
+// A first hole that its fill does not hold, and that the slice cannot open
+// there, is opened into the smallest fill standing alone that holds it.
 // Results of a cut are thrown as integer codes.
 void fGetNewOShps(const A_Matrix4& toComp, bool ccwMain, bool smooth, tDirCond dir, tVioss& work);
 // The same with the matrix of `contents` read from the host (time is not used).

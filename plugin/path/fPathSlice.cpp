@@ -32,18 +32,18 @@ bool fGetIsStraddling(const tRect& box) { return box.t <= 0.0 && box.r >= 0.0 &&
 double fGetEndDist(const tBzr& b) { return std::min(fGetLen(b.start), fGetLen(b.end)); }
 
 // The ray frame: a point less the slice vertex's, both in the outlines' own
-// coordinates, taken through the matrix's turn, scale and skew alone and
-// turned so that the ray runs along +x. The layer's position never enters:
-// the pieces are the same wherever the layer stands, and a vertex lying on
-// the slice vertex lands exactly on the origin. A right angle turns exactly.
+// coordinates, taken through the frame's turn, scale and skew and turned so
+// that the ray runs along +x. The layer's position never enters: the pieces
+// are the same wherever the layer stands, and a vertex lying on the slice
+// vertex lands exactly on the origin. A right angle turns exactly.
 struct tRayFrame {
   tPt from;
   tLin2 lin;
 
-  tRayFrame(const A_Matrix4& toComp, const tPt& from, double angle) : from(from) {
+  tRayFrame(const tLin2& frame, const tPt& from, double angle) : from(from) {
     double a = std::fmod(angle - 90.0, 360.0);
     if (a < 0.0) a += 360.0;
-    lin = fGetTurnedLin2(fGetLin2(toComp), -a);
+    lin = fGetTurnedLin2(frame, -a);
   }
   tVio fMove(const tVio& v) const {
     tVio out = v;
@@ -117,13 +117,18 @@ A_Matrix4 fGetSliceMtx(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_C
 
 tSliceDt fGetSlice(const A_Matrix4& toComp, const tVioss& outlines, int pathIdx, const tVio& startVio, bool smooth,
                    double angle) {
+  return fGetSlice(fGetLin2(toComp), outlines, pathIdx, startVio, smooth, angle);
+}
+
+tSliceDt fGetSlice(const tLin2& frame, const tVioss& outlines, int pathIdx, const tVio& startVio, bool smooth,
+                   double angle) {
   tSliceDt out;
-  const tRayFrame frame(toComp, startVio.pt, angle);
+  const tRayFrame rayFrame(frame, startVio.pt, angle);
 
   tVioss ray;
   for (const std::vector<tVio>& outline : outlines) {
     std::vector<tVio> moved;
-    for (const tVio& v : outline) moved.push_back(frame.fMove(v));
+    for (const tVio& v : outline) moved.push_back(rayFrame.fMove(v));
     ray.push_back(std::move(moved));
   }
 

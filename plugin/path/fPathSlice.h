@@ -62,6 +62,10 @@ struct tSliceDt {
 // Results of the cut are thrown as integer codes.
 tSliceDt fGetSlice(const A_Matrix4& toComp, const tVioss& outlines, int pathIdx, const tVio& startVio, bool smooth,
                    double angle);
+// The same in the frame `frame` takes the outlines to (turn, scale and skew;
+// the angle is read there).
+tSliceDt fGetSlice(const tLin2& frame, const tVioss& outlines, int pathIdx, const tVio& startVio, bool smooth,
+                   double angle);
 // The matrix from the coordinates of the paths in `contents` to the
 // composition: the shape groups' transforms, then the layer's chain at the
 // composition's current time. Host errors are thrown as integer codes.

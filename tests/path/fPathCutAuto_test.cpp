@@ -735,3 +735,140 @@ TEST_F(PathCutAutoPlaced, APathNotCutKeepsItsKeys) {
 }
 
 }  // namespace
+
+namespace {
+
+// How a row turns its glyph: the layer, a parent it hangs on, or the glyph's
+// shape group.
+enum class TurnBy { Layer, Parent, Group };
+
+struct PathCutAutoTurned : PathCutAutoPlaced {
+  // The pieces, in layer space, of the glyph cut on a layer standing at
+  // (x, y) and turned `angle` degrees by `by`.
+  std::vector<std::vector<host::Vertex>> cutTurned(char16_t ch, const std::string& font, double angle, double x,
+                                                   double y, TurnBy by, const char* order) {
+    nextCase();
+    setOption("Gl_AutoHorizontalVertical", std::string(1, order[0]));
+    setOption("Gl_LeftRight", std::string(1, order[1]));
+    setOption("Gl_TopBottom", std::string(1, order[2]));
+    const host::Id layer = addFontGlyph(std::u16string(1, ch), font, 100);
+    setNum(lyrTfm(layer, "ADBE Position"), x, y, 0);
+    if (by == TurnBy::Layer) setNum(lyrTfm(layer, "ADBE Rotate Z"), angle);
+    if (by == TurnBy::Parent) {
+      const host::Id parent = host::addNullLayer(project(), comp, u"P");
+      setNum(lyrTfm(parent, "ADBE Position"), 40, 30, 0);
+      setNum(lyrTfm(parent, "ADBE Rotate Z"), angle);
+      EXPECT_TRUE(host::setLayerParent(project(), layer, parent));
+    }
+    if (by == TurnBy::Group) {
+      const host::Id group = children(contentsOf(layer)).at(0);
+      setNum(host::childByMatchName(project(), groupTransform(group), "ADBE Vector Rotation"), angle);
+    }
+    cutSizes(layer);
+    std::vector<std::vector<host::Vertex>> pieces;
+    for (host::Id p : glyphPaths(layer)) pieces.push_back(vertices(p));
+    return pieces;
+  }
+};
+
+// The ring and figure-eight steps read the glyph in its own frame, its whole
+// turn taken back: a layer turned by any angle, by itself, its parent or its
+// group, is cut into the upright layer's very pieces (an Omega turned 30 or
+// 300 degrees came apart into a piece running as holes run and another), and
+// the reading order (axis, left-right, top-bottom as the panel sets them) is
+// the text's own.
+TEST_F(PathCutAutoTurned, SamePiecesAtEveryAngle) {
+  struct Case {
+    char16_t ch;
+    const char* font;
+    double angle, x, y;
+    TurnBy by;
+    const char* order = "000";
+  };
+  const Case cases[] = {
+      {u'\u03A9', "DejaVuSansMono-Oblique", 30, 500, 500, TurnBy::Layer},
+      {u'\u03A9', "DejaVuSansMono-Oblique", 300, 500, 500, TurnBy::Layer},
+      {u'\u03A9', "DejaVuSansCondensed-Oblique", 30, 123.4, 567.8, TurnBy::Layer},
+      {u'\u03A9', "DejaVuSansCondensed-Oblique", 300, -20000, 45000, TurnBy::Layer},
+      {u'\u03A9', "DejaVuSansMono-Oblique", 44, 437.25, 61.5, TurnBy::Layer},
+      {u'\u03A9', "DejaVuSansMono-Oblique", 300, 500, 500, TurnBy::Parent},
+      {u'\u03A9', "DejaVuSansCondensed-Oblique", 30, 500, 500, TurnBy::Group},
+      {u'\u03A6', "DejaVuSansMono-Bold", 44, 500, 500, TurnBy::Layer},
+      {u'\u03A6', "DejaVuSansCondensed-Bold", 225, 500, 500, TurnBy::Parent},
+      {u'\u00F8', "DejaVuSans-BoldOblique", 150, 500, 500, TurnBy::Layer},
+      {u'\u00E6', "DejaVuSans-BoldOblique", 30, 500, 500, TurnBy::Layer},
+      {u'O', "DejaVuSans", 100, 500, 500, TurnBy::Layer},
+      {u'O', "DejaVuSans", 150, 500, 500, TurnBy::Layer, "111"},
+      {u'o', "DejaVuSans", 225, 500, 500, TurnBy::Parent},
+      {u'o', "DejaVuSans", 44, 500, 500, TurnBy::Group, "211"},
+      {u'8', "DejaVuSans", 150, 500, 500, TurnBy::Layer},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.font) + " U+" + std::to_string(static_cast<int>(c.ch)) + " turned " +
+                 std::to_string(c.angle) + " by " + std::to_string(static_cast<int>(c.by)) + " at " +
+                 std::to_string(c.x) + ", " + std::to_string(c.y) + ", order " + c.order);
+    const auto upright = cutTurned(c.ch, c.font, 0, c.x, c.y, c.by, c.order);
+    const auto turned = cutTurned(c.ch, c.font, c.angle, c.x, c.y, c.by, c.order);
+    EXPECT_EQ(turned.size(), upright.size());
+    if (turned.size() != upright.size()) continue;
+    for (std::size_t k = 0; k < turned.size(); ++k) {
+      EXPECT_EQ(turned[k].size(), upright[k].size()) << "piece " << k;
+      if (turned[k].size() != upright[k].size()) continue;
+      EXPECT_GT(signedArea(turned[k]), 0.0) << "piece " << k << " runs as holes run";
+      for (std::size_t v = 0; v < turned[k].size(); ++v) {
+        EXPECT_NEAR(turned[k][v].x, upright[k][v].x, 1e-6) << "piece " << k << " vertex " << v;
+        EXPECT_NEAR(turned[k][v].y, upright[k][v].y, 1e-6) << "piece " << k << " vertex " << v;
+      }
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// No piece runs as holes run. A cut line that runs outside the fill (across
+// the gap between the feet of an Omega) would cut off the empty pocket as a
+// piece running as holes run (or, where the ring step joined the two again,
+// an outline with the cut line twice over, whose stroke ran across the gap):
+// the outline stays whole, as read. A bold slash through a ring is cut out
+// as its own stroke holding the ring's hole by its box centre; the hole is
+// opened into the ring, which holds it, instead of staying a hole beside a
+// filled disc.
+TEST_F(PathCutAutoPlaced, NoPieceRunsAsHolesRun) {
+  struct Case {
+    char16_t ch;
+    const char* font;
+    std::size_t pieces;
+    bool whole;  // the one piece is the outline as read
+  };
+  const Case cases[] = {{u'\u03A9', "DejaVuSans-Oblique", 1, true},
+                        {u'\u03A9', "DejaVuSansMono", 1, true},
+                        {u'\u03A9', "DejaVuSansCondensed", 1, true},
+                        {u'\u00F8', "DejaVuSansCondensed-BoldOblique", 2, false},
+                        {u'\u00D8', "DejaVuSansMono-Bold", 2, false},
+                        {u'\u00F8', "DejaVuSansMono-Bold", 2, false},
+                        {u'\u00D8', "DejaVuSansMono-BoldOblique", 2, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.font) + " U+" + std::to_string(static_cast<int>(c.ch)));
+    nextCase();
+    const host::Id layer = addFontGlyph(std::u16string(1, c.ch), c.font, 100);
+    const double before = areaSum(layer);
+    std::vector<std::vector<host::Vertex>> read;
+    for (host::Id p : glyphPaths(layer)) read.push_back(vertices(p));
+    EXPECT_EQ(cutSizes(layer).size(), c.pieces);
+    EXPECT_EQ(holes(layer), 0);
+    if (c.whole) {
+      std::vector<std::vector<host::Vertex>> now;
+      for (host::Id p : glyphPaths(layer)) now.push_back(vertices(p));
+      EXPECT_TRUE(now == read) << "not the outline as read: " << now.size() << " piece(s), the first of "
+                               << (now.empty() ? 0 : now.front().size()) << " vertices, the outline "
+                               << read.front().size();
+    }
+    // What is filled stays filled: the pieces cover the glyph and no more
+    // than the squares their crossings share.
+    EXPECT_GE(areaSum(layer), before * (1.0 - 1e-9));
+  }
+}
+
+}  // namespace

@@ -1,9 +1,9 @@
 // A survey rather than a check: the automatic cut of every glyph of the
 // DejaVu faces (A-Z, a-z, 0-9, the letters of Latin-1 and the Greek letters:
-// 176 characters in 22 faces), each on a layer turned 0, 90, 180 and 270
-// degrees and standing at five places, one row per cut (77,440 cuts). A
-// build's record is compared with another build's to see, and explain, every
-// glyph a change of the automatic cut reaches.
+// 176 characters in 22 faces), each on a layer turned by the four right
+// angles and six other angles and standing at four places, one row per cut
+// (154,880 cuts). A build's record is compared with another build's to see,
+// and explain, every glyph a change of the automatic cut reaches.
 //
 //   SV_GLYPH_SURVEY=new.tsv build/dev/sv_slow_tests --gtest_filter=GlyphSurvey.Record
 //     writes the record (SV_GLYPH_SURVEY_SHARD=k/n: only every n-th face from
@@ -11,8 +11,10 @@
 //   SV_GLYPH_SURVEY=new.tsv [SV_GLYPH_SURVEY_BASE=old.tsv] build/dev/sv_slow_tests
 //       --gtest_filter=GlyphSurveyRecord.Compare
 //     reads a record and prints the cases that come apart when turned (not
-//     as many pieces as upright at the same place) or when moved (other
-//     pieces, in layer space, than at the first place); with a base record,
+//     as many pieces as upright at the same place), the glyph-angle cases
+//     cut into other pieces than upright (in piece count, and in any way),
+//     the cases moved apart (other pieces, in layer space, than at the first
+//     place) and the pieces that run as holes run; with a base record,
 //     every case whose pieces differ between the two builds: one by one,
 //     except turned cases now cut into the upright layer's very pieces,
 //     which are told by character, angle and face.
@@ -37,8 +39,8 @@
 
 namespace {
 
-const double kAngles[] = {0.0, 90.0, 180.0, 270.0};
-const double kPlaces[][2] = {{0, 0}, {123.4, 567.8}, {3000, 3000}, {-20000, 45000}, {437.25, 61.5}};
+const double kAngles[] = {0.0, 90.0, 180.0, 270.0, 30.0, 44.0, 100.0, 150.0, 225.0, 300.0};
+const double kPlaces[][2] = {{0, 0}, {123.4, 567.8}, {-20000, 45000}, {437.25, 61.5}};
 
 std::string fHex(char16_t c) {
   char b[16];
@@ -145,6 +147,56 @@ std::vector<Key> fTurnedApart(const std::map<Key, Row>& rows) {
   return out;
 }
 
+// Glyph-angle cases (face, character, angle) cut into other pieces, in layer
+// space, than the upright layer at the same place, at some place; `right`:
+// the right angles, else the others; `count`: only another piece count.
+std::vector<std::string> fTurnedOther(const std::map<Key, Row>& rows, bool right, bool count) {
+  std::vector<std::string> out;
+  for (const auto& [key, r] : rows) {
+    if (r.angle == 0 || (r.angle % 90 == 0) != right) continue;
+    const auto up = rows.find(fKey(r.face, r.ch, 0, r.place));
+    if (up == rows.end()) continue;
+    if (count ? up->second.pieces.size() == r.pieces.size() : fSamePieces(up->second.pieces, r.pieces)) continue;
+    const std::string c = r.face + " " + r.ch + " " + std::to_string(r.angle);
+    if (std::find(out.begin(), out.end(), c) == out.end()) out.push_back(c);
+  }
+  return out;
+}
+
+// The pieces running as holes run (against the largest piece of their cut):
+// "face character angle place" once per piece.
+std::vector<Key> fHoles(const std::map<Key, Row>& rows) {
+  std::vector<Key> out;
+  for (const auto& [key, r] : rows) {
+    std::size_t big = 0;
+    for (std::size_t k = 0; k < r.pieces.size(); ++k) {
+      if (std::fabs(r.pieces[k].area) > std::fabs(r.pieces[big].area)) big = k;
+    }
+    for (const Piece& p : r.pieces) {
+      if ((p.area > 0.0) != (r.pieces[big].area > 0.0)) out.push_back(key);
+    }
+  }
+  return out;
+}
+
+void fPrintSummary(const char* what, const std::map<Key, Row>& rows, bool list) {
+  const std::vector<std::string> right = fTurnedOther(rows, true, false), other = fTurnedOther(rows, false, false);
+  const std::vector<std::string> rightCount = fTurnedOther(rows, true, true),
+                                 otherCount = fTurnedOther(rows, false, true);
+  const std::vector<Key> holes = fHoles(rows);
+  std::size_t holesUpright = 0;
+  for (const Key& k : holes) holesUpright += rows.at(k).angle == 0;
+  std::printf("%s: glyph-angle cases cut into other pieces than upright: %zu at right angles (%zu of them in "
+              "count), %zu at other angles (%zu in count); %zu pieces run as holes run (%zu of them upright)\n",
+              what, right.size(), rightCount.size(), other.size(), otherCount.size(), holes.size(), holesUpright);
+  if (!list) return;
+  for (const Key& k : holes) std::printf("  runs as holes run: %s  %s\n", k.c_str(), fShort(rows.at(k).pieces).c_str());
+  for (const std::string& c : rightCount) std::printf("  another piece count than upright: %s\n", c.c_str());
+  for (const std::string& c : otherCount) std::printf("  another piece count than upright: %s\n", c.c_str());
+  for (const std::string& c : right) std::printf("  other pieces than upright: %s\n", c.c_str());
+  for (const std::string& c : other) std::printf("  other pieces than upright: %s\n", c.c_str());
+}
+
 // Cases whose pieces differ from those at the first place, same angle.
 std::vector<Key> fMovedApart(const std::map<Key, Row>& rows) {
   std::vector<Key> out;
@@ -173,7 +225,7 @@ TEST_F(GlyphSurvey, Record) {
   for (const char* font : svtest::kDejaVuFaces) {
     if (++face % shards != shard) continue;
     for (const char16_t ch : chars) {
-      // One project per glyph: its twenty layers, cut in one run.
+      // One project per glyph: its forty layers, cut in one run.
       nextCase();
       std::vector<host::Id> layers;
       for (const double angle : kAngles) {
@@ -223,6 +275,7 @@ TEST(GlyphSurveyRecord, Compare) {
               rows.size(), turned.size(), moved.size());
   for (const Key& k : turned) std::printf("  turned: %s  %s\n", k.c_str(), fShort(rows.at(k).pieces).c_str());
   for (const Key& k : moved) std::printf("  moved: %s  %s\n", k.c_str(), fShort(rows.at(k).pieces).c_str());
+  fPrintSummary("this record", rows, true);
   const char* baseFile = std::getenv("SV_GLYPH_SURVEY_BASE");
   if (!baseFile) return;
   const std::map<Key, Row> base = fRead(baseFile);
@@ -230,6 +283,7 @@ TEST(GlyphSurveyRecord, Compare) {
   const std::vector<Key> baseTurned = fTurnedApart(base), baseMoved = fMovedApart(base);
   std::printf("base: %zu cuts; %zu turned apart, %zu moved apart\n", base.size(), baseTurned.size(),
               baseMoved.size());
+  fPrintSummary("base", base, false);
   // Every case whose pieces differ: upright ones one by one; turned ones one
   // by one unless now cut into the very pieces of the upright layer at the
   // same place, which are counted (and told by character, face and angle).

@@ -475,7 +475,8 @@ TEST_F(UiWriteOn, EveryWriteOnBeginsWhileItsLayerIsShown) {
 
 // A turned text is written in as many strokes as upright: each ring is one
 // stroke, opened from its hole towards the outside as on the upright text
-// (an Omega turned a quarter is one stroke too, not two with a filled blob).
+// (an Omega turned a quarter, or 30 or 300 degrees, is one stroke too, not
+// two with a filled blob).
 TEST_F(UiWriteOn, ATurnedTextIsWrittenInTheSameStrokes) {
   struct Case {
     const char16_t* text;
@@ -483,7 +484,10 @@ TEST_F(UiWriteOn, ATurnedTextIsWrittenInTheSameStrokes) {
     double angle;
     std::size_t layers;  // the stroke layers and the text
   };
-  const Case cases[] = {{u"Oo", "", 180, 3}, {u"\u03A9", "DejaVuSansMono", 90, 2}};
+  const Case cases[] = {{u"Oo", "", 180, 3},
+                        {u"\u03A9", "DejaVuSansMono", 90, 2},
+                        {u"\u03A9", "DejaVuSansMono-Oblique", 30, 2},
+                        {u"\u03A9", "DejaVuSansCondensed-Oblique", 300, 2}};
   for (const Case& c : cases) {
     for (const double angle : {0.0, c.angle}) {
       SCOPED_TRACE(std::string(c.font) + " at " + std::to_string(angle));
