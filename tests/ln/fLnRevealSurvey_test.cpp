@@ -6,7 +6,8 @@
 // the make wrote on each layer, so that two builds can be compared line by
 // line. It takes minutes, so it runs only when asked for:
 //   SV_SURVEY=1 build/dev/sv_tests --gtest_filter='LnRevealSurvey.*'
-// (SV_SURVEY_OUT=file writes every layer's line there).
+// (SV_SURVEY_OUT=file writes every layer's line there; SV_SURVEY_NO_TIPS=1
+// writes the glyphs on with their round tips hidden).
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -32,13 +33,14 @@ TEST_F(LnRevealSurvey, Faces) {
   for (char16_t c = u'a'; c <= u'z'; ++c) chars += c;
   for (char16_t c = u'A'; c <= u'Z'; ++c) chars += c;
   for (char16_t c = u'0'; c <= u'9'; ++c) chars += c;
+  const bool hideTips = std::getenv("SV_SURVEY_NO_TIPS") != nullptr;
   std::ostringstream all;
   int layers = 0, dips = 0;
   for (const char* face : kRevealFaces) {
     int faceLayers = 0, faceDips = 0;
     for (char16_t ch : chars) {
       const std::u16string s(1, ch);
-      const std::vector<lnreveal::tRevealed> rs = revealed(s, face);
+      const std::vector<lnreveal::tRevealed> rs = revealed(s, face, hideTips);
       for (std::size_t k = 0; k < rs.size(); ++k) {
         const lnreveal::tRevealed& r = rs[k];
         ++faceLayers;
