@@ -1,5 +1,6 @@
 #include "ln/fLnBone.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -40,6 +41,38 @@ void fSetRung(std::vector<tVioEx>& ring, int a, int b) {
 }
 
 tPt fUnit(tPt v) { return fGetUnitVec(v, fGetLen(v)); }
+
+// The rungs of side A's interior entries `entries` (in side-A order) whose
+// partners also run in order along side B, from the start end `s` back
+// round the ring: the longest such run, the earlier rung first where two
+// runs are as long. A rung whose partner lies out of that order would send
+// the centre line back across the stroke, and side B's length walk the long
+// way round the ring; where every partner is in order all are kept.
+std::vector<int> fGetInOrderRungs(const std::vector<tVioEx>& ring, const std::vector<int>& entries, int s) {
+  const int n = static_cast<int>(ring.size());
+  const std::size_t k = entries.size();
+  std::vector<int> pos;
+  for (int i : entries) pos.push_back(((s - fLnAt(ring, i).buddy) % n + n) % n);
+  bool inOrder = true;
+  for (std::size_t j = 1; j < k; ++j) inOrder = inOrder && pos[j - 1] < pos[j];
+  if (inOrder) return entries;
+  // Longest run: run[j] rungs end at j, coming from before[j].
+  std::vector<std::size_t> run(k, 1), before(k, k);
+  std::size_t best = 0;
+  for (std::size_t j = 0; j < k; ++j) {
+    for (std::size_t i = 0; i < j; ++i) {
+      if (pos[i] < pos[j] && run[i] + 1 > run[j]) {
+        run[j] = run[i] + 1;
+        before[j] = i;
+      }
+    }
+    if (run[j] > run[best]) best = j;
+  }
+  std::vector<int> out;
+  for (std::size_t j = best; j < k; j = before[j]) out.push_back(entries[j]);
+  std::reverse(out.begin(), out.end());
+  return out;
+}
 
 }  // namespace
 
@@ -133,9 +166,18 @@ void fLnGetVtLn(const std::vector<tSelDt>& ends, std::vector<tVioEx>& ring, tVtL
   out.sideA.assign(1, s);
   out.sideB.assign(1, s);
   out.bone.assign(1, fLnAt(ring, s));
+  std::vector<int> rungs;
   for (int i : fInterior(ring, s, f)) {
+    if (fLnAt(ring, i).buddy >= 0) rungs.push_back(i);
+  }
+  const std::vector<int> kept = fGetInOrderRungs(ring, rungs, s);
+  if (kept.size() != rungs.size()) {
+    for (int i : rungs) {
+      if (std::find(kept.begin(), kept.end(), i) == kept.end()) fDelBuddy(ring, i);
+    }
+  }
+  for (int i : kept) {
     const tVioEx& e = fLnAt(ring, i);
-    if (e.buddy < 0) continue;
     out.sideA.push_back(i);
     out.sideB.push_back(e.buddy);
     out.bone.push_back(fNewVioEx(fGetMidPt(e.pt, fLnAt(ring, e.buddy).pt)));

@@ -32,6 +32,8 @@ struct tGeoDt {
 void fLnAdjustHzLns(const std::vector<tSelDt>& ends, const tPinDt& pins, std::vector<tVioEx>& ring);
 
 // Builds sideA, sideB, the centre line, its three percent tables and the decay.
+// Rungs whose partners run out of order along side B are left out and taken
+// off the ring (the longest run in order stays).
 void fLnGetVtLn(const std::vector<tSelDt>& ends, std::vector<tVioEx>& ring, tVtLnDt& out);
 
 // Cumulative outline lengths between consecutive entries (chords through the

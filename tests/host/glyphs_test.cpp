@@ -186,6 +186,11 @@ TEST(HostGlyphs, FontsByFileName) {
   EXPECT_EQ(host::findFontFile("DejaVuSans-Bold"), "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf");
   EXPECT_EQ(host::findFontFile("DejaVuSans-Bold.ttf"), "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf");
   EXPECT_EQ(host::findFontFile(host::defaultFontFile()), host::defaultFontFile());
+  // OpenType (CFF) and TrueType faces of the other installed families, found
+  // by their file names as the reveal tests name them.
+  EXPECT_EQ(host::findFontFile("C059-Italic"), "/usr/share/fonts/opentype/urw-base35/C059-Italic.otf");
+  EXPECT_EQ(host::findFontFile("FreeSerifItalic"), "/usr/share/fonts/truetype/freefont/FreeSerifItalic.ttf");
+  EXPECT_FALSE(one(u"a", "C059-Italic").outlines.empty());
   EXPECT_THROW(host::findFontFile("NoSuchFont-Regular"), std::runtime_error);
   EXPECT_THROW(host::findFontFile("/no/such/font.ttf"), std::runtime_error);
   EXPECT_THROW(host::glyphOutlines(u"a", "", 0), std::runtime_error);

@@ -1,0 +1,86 @@
+// Glyphs written on through the stand-in, as a new user writes them: the
+// character's layer (120 px, with its fill) cut automatically, divided and
+// made with a 20-frame write-on, and what each piece's layer shows as its
+// slider runs 0 to 100 (svtest::revealedShares).
+#pragma once
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "LnMakeFixture.h"
+#include "host/model/Utf.h"
+#include "support/RevealMeasure.h"
+
+namespace lnreveal {
+
+struct tRevealed {
+  host::Id layer = host::kNoId;
+  std::vector<double> shares;  // per slider value 0..100, of the layer's glyph
+  svtest::tRevealDip dip;
+};
+
+struct LnRevealFixture : lnmake::LnMakeFixture {
+  // Cut, divide and make one character of `font` (a font file name) on a
+  // fresh project; the pieces' layers stay selected.
+  std::vector<host::Id> written(const std::u16string& ch, const std::string& font, bool hideTips = false) {
+    nextCase();
+    setOption("An_EtDuration", "20");
+    setOption("Gl_HideRoundedTips", hideTips ? "true" : "false");
+    const host::Id layer = addGlyphLayerOf(ch, ch, font, 120, true);
+    select({layer});
+    run("Pa_Cut");
+    run("La_Divide");
+    run("An_Make");
+    std::vector<host::Id> out;
+    for (const host::SelectionEntry& e : host::findComp(project(), comp)->selection) {
+      if (e.layer != host::kNoId) out.push_back(e.layer);
+    }
+    return out;
+  }
+
+  // What each piece shows at every slider value.
+  std::vector<tRevealed> revealed(const std::u16string& ch, const std::string& font, bool hideTips = false) {
+    std::vector<tRevealed> out;
+    for (host::Id l : written(ch, font, hideTips)) {
+      tRevealed r;
+      r.layer = l;
+      r.shares = svtest::revealedShares(project(), l);
+      r.dip = svtest::deepestDip(r.shares);
+      out.push_back(r);
+    }
+    return out;
+  }
+
+  // The deepest dip of any piece of the character.
+  double deepestDip(const std::u16string& ch, const std::string& font, bool hideTips = false) {
+    double d = 0.0;
+    for (const tRevealed& r : revealed(ch, font, hideTips)) d = std::max(d, r.dip.depth);
+    return d;
+  }
+
+  // A digest of what the make wrote on the layer: every expression text and
+  // the stroke loop and bone paths.
+  static std::size_t contentDigest(host::Id layer) {
+    std::string all;
+    std::function<void(host::Id)> walk = [&](host::Id id) {
+      const host::Property* pr = host::findProp(project(), id);
+      if (!pr) return;
+      if (!pr->expression.empty()) all += host::toUtf8(pr->expression) + "\n";
+      if (pr->name == u"SV_Stroke" || pr->name == u"SV_Bone") {
+        const host::PathShape s = pathAt(id);
+        char buf[64];
+        for (const host::Vertex& v : s.vertices) {
+          std::snprintf(buf, sizeof buf, "%.6f,%.6f;", v.x, v.y);
+          all += buf;
+        }
+        all += "\n";
+      }
+      for (host::Id c : pr->children) walk(c);
+    };
+    walk(host::findLayer(project(), layer)->root);
+    return std::hash<std::string>{}(all);
+  }
+};
+
+}  // namespace lnreveal

@@ -1,0 +1,71 @@
+// The survey of what written glyphs show as their sliders run: a-z, A-Z and
+// 0-9 of six faces (DejaVu Sans, Serif and Serif Italic, C059 Roman and
+// Italic, FreeSerif Italic) cut, divided and made through the stand-in, each
+// piece's layer measured at every slider value. Lists every layer whose
+// share of its glyph falls by more than 1 % somewhere, and a digest of what
+// the make wrote on each layer, so that two builds can be compared line by
+// line. It takes minutes, so it runs only when asked for:
+//   SV_SURVEY=1 build/dev/sv_tests --gtest_filter='LnRevealSurvey.*'
+// (SV_SURVEY_OUT=file writes every layer's line there; SV_SURVEY_NO_TIPS=1
+// writes the glyphs on with their round tips hidden).
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "LnRevealFixture.h"
+
+namespace {
+
+using LnRevealSurvey = lnreveal::LnRevealFixture;
+
+const char* const kRevealFaces[] = {"DejaVuSans",  "DejaVuSerif",  "DejaVuSerif-Italic",
+                                    "C059-Roman",  "C059-Italic",  "FreeSerifItalic"};
+
+}  // namespace
+
+TEST_F(LnRevealSurvey, Faces) {
+  if (!std::getenv("SV_SURVEY")) GTEST_SKIP() << "set SV_SURVEY=1 to run the survey";
+  std::u16string chars;
+  for (char16_t c = u'a'; c <= u'z'; ++c) chars += c;
+  for (char16_t c = u'A'; c <= u'Z'; ++c) chars += c;
+  for (char16_t c = u'0'; c <= u'9'; ++c) chars += c;
+  const bool hideTips = std::getenv("SV_SURVEY_NO_TIPS") != nullptr;
+  std::ostringstream all;
+  int layers = 0, dips = 0;
+  for (const char* face : kRevealFaces) {
+    int faceLayers = 0, faceDips = 0;
+    for (char16_t ch : chars) {
+      const std::u16string s(1, ch);
+      const std::vector<lnreveal::tRevealed> rs = revealed(s, face, hideTips);
+      for (std::size_t k = 0; k < rs.size(); ++k) {
+        const lnreveal::tRevealed& r = rs[k];
+        ++faceLayers;
+        const bool dip = r.dip.depth > 0.01;
+        if (dip) ++faceDips;
+        char line[256];
+        std::snprintf(line, sizeof line, "%s %c %zu/%zu dip %.1f %% (%d -> %d) content %016zx shares %016zx\n", face,
+                      static_cast<char>(ch), k + 1, rs.size(), r.dip.depth * 100, r.dip.from, r.dip.to,
+                      contentDigest(r.layer), std::hash<std::string>{}([&] {
+                        std::string t;
+                        char b[16];
+                        for (double v : r.shares) {
+                          std::snprintf(b, sizeof b, "%.4f,", v);
+                          t += b;
+                        }
+                        return t;
+                      }()));
+        all << line;
+        if (dip) std::printf("%s", line);
+      }
+    }
+    std::printf("%s: %d layers, %d dip by more than 1 %%\n", face, faceLayers, faceDips);
+    layers += faceLayers;
+    dips += faceDips;
+  }
+  std::printf("all: %d layers, %d dip by more than 1 %%\n", layers, dips);
+  if (const char* path = std::getenv("SV_SURVEY_OUT")) std::ofstream(path) << all.str();
+}

@@ -1,0 +1,61 @@
+// What a written glyph shows as its slider runs: never less than it showed
+// before (within 1 % of the glyph, the measure's own noise).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "LnPieceFixture.h"
+#include "LnRevealFixture.h"
+#include "ln/fLnStroke.h"
+
+namespace {
+
+using LnReveal = lnreveal::LnRevealFixture;
+using LnRevealPieces = lnpiece::LnPieceFixture;
+
+struct tGlyphCase {
+  const char16_t* ch;
+  const char* font;
+};
+
+}  // namespace
+
+// Every rung's side-B entry follows the one before it along side B (from the
+// start end back round the ring), so the centre line never crosses back over
+// itself. The italic "a" of C059 had a first rung, from the top of the slit
+// that opens its counter, whose partner lay beyond the next four: its centre
+// line crossed the counter and came back.
+TEST_F(LnRevealPieces, PartnersRunInOrderAlongSideB) {
+  for (const tGlyphCase& c : {tGlyphCase{u"a", "C059-Italic"}, tGlyphCase{u"g", "C059-Italic"},
+                              tGlyphCase{u"a", "DejaVuSerif-Italic"}, tGlyphCase{u"s", "DejaVuSans"}}) {
+    SCOPED_TRACE(std::string(c.font) + " " + host::toUtf8(c.ch));
+    const std::vector<lnpiece::tPiece> pieces = cutPieces(c.ch, c.font, 120);
+    ASSERT_FALSE(pieces.empty());
+    for (std::size_t k = 0; k < pieces.size(); ++k) {
+      SCOPED_TRACE(k);
+      std::vector<tVioEx> outline = pieces[k].outline;
+      tStrokeDt s;
+      fLnGetStroke(outline, pieces[k].rect, tPinDt{}, pieces[k].options, pieces[k].fromGp, s);
+      if (!s.ends.found) continue;
+      const int n = static_cast<int>(s.ring.size());
+      const int start = s.sels.at(0).vio;
+      ASSERT_EQ(s.vt.sideB.size(), s.vt.sideA.size());
+      for (std::size_t i = 1; i < s.vt.sideB.size(); ++i) {
+        const int before = ((start - s.vt.sideB[i - 1]) % n + n) % n;
+        const int now = ((start - s.vt.sideB[i]) % n + n) % n;
+        EXPECT_LT(before, now) << "rung " << i;
+      }
+    }
+  }
+}
+
+// The italic "g" of C059, written with the tips hidden: its centre line no
+// longer doubles back, and the trimmed stroke never takes back what it drew
+// (it fell from 69.5 % of the glyph to 52.6 % between 69 and 77).
+TEST_F(LnReveal, TheStrokeKeepsWhatItDrewWhereTheCentreLineDoubledBack) {
+  for (const lnreveal::tRevealed& r : revealed(u"g", "C059-Italic", true)) {
+    EXPECT_LE(r.dip.depth, 0.01) << "falls from " << r.dip.from << " to " << r.dip.to;
+    EXPECT_GT(r.shares.at(99), 0.9);
+  }
+}
