@@ -2,6 +2,7 @@
 // before (within 1 % of the glyph, the measure's own noise).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -57,5 +58,37 @@ TEST_F(LnReveal, TheStrokeKeepsWhatItDrewWhereTheCentreLineDoubledBack) {
   for (const lnreveal::tRevealed& r : revealed(u"g", "C059-Italic", true)) {
     EXPECT_LE(r.dip.depth, 0.01) << "falls from " << r.dip.from << " to " << r.dip.to;
     EXPECT_GT(r.shares.at(99), 0.9);
+  }
+}
+
+// Where the tip's skew swings on to the rung its height collapses and what it
+// covered went (C059 Italic "a" between 6 and 10, "r" 30 -> 32, FreeSerif
+// Italic "b" 22 -> 24): the tip adds no fall of its own (more than 1 % of the
+// glyph) to the stroke's, over those values or anywhere. (What the stroke
+// alone takes back there is the closing line's doing, not the tip's.)
+TEST_F(LnReveal, TheTipKeepsWhatItCoveredWhereItWouldCollapse) {
+  struct tTipCase {
+    const char16_t* ch;
+    const char* font;
+    int from, to;  // slider values over which the tip collapsed
+  };
+  for (const tTipCase& c : {tTipCase{u"a", "C059-Italic", 6, 10}, tTipCase{u"r", "C059-Italic", 30, 32},
+                            tTipCase{u"b", "FreeSerifItalic", 22, 24}}) {
+    SCOPED_TRACE(std::string(c.font) + " " + host::toUtf8(c.ch));
+    const std::vector<lnreveal::tRevealed> tipped = revealed(c.ch, c.font);
+    const std::vector<lnreveal::tRevealed> bare = revealed(c.ch, c.font, true);
+    ASSERT_EQ(tipped.size(), 1u);
+    ASSERT_EQ(bare.size(), 1u);
+    EXPECT_LE(tipped[0].dip.depth, bare[0].dip.depth + 0.01)
+        << "falls from " << tipped[0].dip.from << " to " << tipped[0].dip.to;
+    auto fFall = [&](const std::vector<double>& shares) {
+      double top = 0.0, fall = 0.0;
+      for (int v = c.from; v <= c.to; ++v) {
+        top = std::max(top, shares.at(v));
+        fall = std::max(fall, top - shares.at(v));
+      }
+      return fall;
+    };
+    EXPECT_LE(fFall(tipped[0].shares), fFall(bare[0].shares) + 0.01) << "over " << c.from << " to " << c.to;
   }
 }
