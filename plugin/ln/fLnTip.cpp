@@ -261,6 +261,31 @@ std::vector<tTipHold> fGetTipHolds(const std::vector<tVioEx>& loop, const std::v
     return static_cast<double>(lost) * step * step / glyphArea;
   };
   auto fHeight = [&](int k) { return fTipAt(k).height; };
+  // The glyph's share the trimmed stroke and the tip show at slider value k.
+  std::vector<tPt> inGlyph;
+  {
+    double x0 = glyph.at(0).x, x1 = x0, y0 = glyph.at(0).y, y1 = y0;
+    for (const tPt& p : glyph) {
+      x0 = std::min(x0, p.x);
+      x1 = std::max(x1, p.x);
+      y0 = std::min(y0, p.y);
+      y1 = std::max(y1, p.y);
+    }
+    for (double y = y0 + step * 0.5; y < y1; y += step) {
+      for (double x = x0 + step * 0.5; x < x1; x += step) {
+        if (fGetIsInside(tPt{x, y}, glyph)) inGlyph.push_back(tPt{x, y});
+      }
+    }
+  }
+  auto fShown = [&](int k) {
+    const tTipAt now = fTipAt(k);
+    const std::vector<tPt> stroke = fGetStrokePoly(path, now.rs, now.re);
+    std::size_t shown = 0;
+    for (const tPt& p : inGlyph) {
+      if (fGetIsInside(p, stroke) || fGetIsInside(p, now.tip)) ++shown;
+    }
+    return static_cast<double>(shown) * step * step / glyphArea;
+  };
 
   int heldTo = 0;  // the last value a hold already covers
   for (int k = 1; k < kSteps;) {
@@ -282,9 +307,13 @@ std::vector<tTipHold> fGetTipHolds(const std::vector<tVioEx>& loop, const std::v
     if (top < 1 || top <= heldTo) continue;
     const tTipAt before = fTipAt(top);
     const std::vector<tPt> points = fCovered(before.tip);
-    // Held only where the collapse takes back what the tip had shown.
+    // Held only where the collapse takes back what the tip had shown and the
+    // layer shows less than it did.
     bool drops = false;
-    for (int j = top + 1; j < k && !drops; ++j) drops = fLost(points, j) > SV_TIP_LOST;
+    const double shownAtTop = fShown(top);
+    for (int j = top + 1; j < k && !drops; ++j) {
+      drops = fLost(points, j) > SV_TIP_DROP && shownAtTop - fShown(j) > SV_TIP_DROP;
+    }
     if (!drops) continue;
     // Held on past the run until the stroke and the tip show it again.
     while (k < kSteps && fLost(points, k) > SV_TIP_LOST) ++k;

@@ -20,15 +20,17 @@ constexpr double SV_TIP_SKEW_STEEP = 60.0;
 // A run of steep skews that reaches this far has collapsed the tip.
 constexpr double SV_TIP_SKEW_COLLAPSED = 80.0;
 
-// A tip's share of the glyph that may go without a hold: half the reveal's
-// tolerance of 1 %.
+// A collapse that takes back more than this share of the glyph (the
+// reveal's tolerance) is held, until no more than SV_TIP_LOST is missing.
+constexpr double SV_TIP_DROP = 0.01;
 constexpr double SV_TIP_LOST = 0.005;
 
 // The spans where the tip's skew, as the expressions give it with no offset
 // (slider every tenth from 0.1 to 99.9), runs beyond SV_TIP_SKEW_STEEP and
 // on to SV_TIP_SKEW_COLLAPSED while what the tip covered of the glyph at the
 // value before the run is no longer shown by the trimmed stroke and the tip
-// (more than SV_TIP_LOST of it, somewhere in the run). Each span runs from
+// while the layer shows less of the glyph than it did there (both by more
+// than SV_TIP_DROP of the glyph, somewhere in the run). Each span runs from
 // that value to the first after the run where that loss is back under
 // SV_TIP_LOST (100 when it never is); a run from the first value is not
 // held. `loop` is the stroke loop (an open path) and `outline` the glyph
