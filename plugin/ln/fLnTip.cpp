@@ -122,8 +122,15 @@ double fTrimAt(double par, const std::vector<double>& mid, const std::vector<dou
 }
 
 
-// Inside a closed polygon, non-zero winding.
-bool fGetIsInside(const tPt& p, const std::vector<tPt>& poly) {
+// The measure's work is bounded (edges tested against points, over a whole
+// layer): past it the layer is not measured and keeps the plain texts.
+constexpr double kWorkBound = 2e8;
+struct tTooMuchWork {};
+
+// Inside a closed polygon, non-zero winding; `work` counts the edges tested.
+bool fGetIsInside(const tPt& p, const std::vector<tPt>& poly, double& work) {
+  work += static_cast<double>(poly.size());
+  if (work > kWorkBound) throw tTooMuchWork{};
   int wind = 0;
   for (std::size_t i = 0; i < poly.size(); ++i) {
     const tPt& a = poly[i];
@@ -201,22 +208,18 @@ tTipAt fGetTipAt(const tPathAlong& path, double rs, double re, double par, doubl
 std::vector<tPt> fGetStrokePoly(const tPathAlong& path, double rs, double re) {
   std::vector<tPt> poly;
   const double lo = std::min(rs, re), hi = std::max(rs, re);
-  const int n = std::max(2, static_cast<int>((hi - lo) * 400.0));
+  const int n = std::max(2, static_cast<int>((hi - lo) * 200.0));
   for (int k = 0; k <= n; ++k) poly.push_back(path.pt(lo + (hi - lo) * k / n));
   return poly;
 }
 
-}  // namespace
+// See fGetTipHolds; the lists are of one length.
+void fGetHolds(const std::vector<tVioEx>& loop, const std::vector<tVioEx>& outline, const std::vector<double>& midPars,
+               const std::vector<double>& trimStart, const std::vector<double>& trimEnd, double decay,
+               std::vector<tTipHold>& holds) {
 
-std::vector<tTipHold> fGetTipHolds(const std::vector<tVioEx>& loop, const std::vector<tVioEx>& outline,
-                                   const std::vector<double>& midPars, const std::vector<double>& trimStart,
-                                   const std::vector<double>& trimEnd, double decay) {
-  if (trimStart.size() != midPars.size() || trimEnd.size() != midPars.size()) {
-    throw std::out_of_range("fGetTipHolds");
-  }
-  std::vector<tTipHold> holds;
   const tPathAlong path(loop);
-  if (path.empty() || midPars.empty() || outline.size() < 3) return holds;
+  if (path.empty() || midPars.empty() || outline.size() < 3) return;
   const std::vector<std::vector<A_long>> table = fGetTable(midPars);
   auto fTipAt = [&](int k) {
     const double par = k * 0.1;
@@ -228,10 +231,19 @@ std::vector<tTipHold> fGetTipHolds(const std::vector<tVioEx>& loop, const std::v
   std::vector<double> skews(kSteps + 1, 0.0);
   for (int k = 1; k < kSteps; ++k) skews.at(fAt(k)) = fTipAt(k).skew;
 
+  double work = 0.0;
   const std::vector<tPt> glyph = fGetOutlinePoly(outline);
   const double glyphArea = fGetArea(glyph);
-  if (!(glyphArea > 0.0)) return holds;
-  const double step = std::sqrt(glyphArea) / 150.0;
+  if (!(glyphArea > 0.0)) return;
+  double gx0 = glyph.at(0).x, gx1 = gx0, gy0 = glyph.at(0).y, gy1 = gy0;
+  for (const tPt& p : glyph) {
+    gx0 = std::min(gx0, p.x);
+    gx1 = std::max(gx1, p.x);
+    gy0 = std::min(gy0, p.y);
+    gy1 = std::max(gy1, p.y);
+  }
+  // About 80 x 80 points in the glyph, and no more than 20000 over its box.
+  const double step = std::max(std::sqrt(glyphArea) / 80.0, std::sqrt((gx1 - gx0) * (gy1 - gy0) / 20000.0));
   // The glyph's points (a grid `step` apart) a tip covers.
   auto fCovered = [&](const std::vector<tPt>& tip) {
     std::vector<tPt> points;
@@ -242,10 +254,14 @@ std::vector<tTipHold> fGetTipHolds(const std::vector<tVioEx>& loop, const std::v
       y0 = std::min(y0, p.y);
       y1 = std::max(y1, p.y);
     }
-    for (double y = std::floor(y0 / step) * step + step * 0.5; y < y1; y += step) {
-      for (double x = std::floor(x0 / step) * step + step * 0.5; x < x1; x += step) {
-        const tPt p{x, y};
-        if (fGetIsInside(p, tip) && fGetIsInside(p, glyph)) points.push_back(p);
+    x0 = std::max(x0, gx0);
+    x1 = std::min(x1, gx1);
+    y0 = std::max(y0, gy0);
+    y1 = std::min(y1, gy1);
+    for (int iy = 0; y0 + (iy + 0.5) * step < y1; ++iy) {
+      for (int ix = 0; x0 + (ix + 0.5) * step < x1; ++ix) {
+        const tPt p{x0 + (ix + 0.5) * step, y0 + (iy + 0.5) * step};
+        if (fGetIsInside(p, tip, work) && fGetIsInside(p, glyph, work)) points.push_back(p);
       }
     }
     return points;
@@ -256,25 +272,17 @@ std::vector<tTipHold> fGetTipHolds(const std::vector<tVioEx>& loop, const std::v
     const std::vector<tPt> stroke = fGetStrokePoly(path, now.rs, now.re);
     std::size_t lost = 0;
     for (const tPt& p : points) {
-      if (!fGetIsInside(p, stroke) && !fGetIsInside(p, now.tip)) ++lost;
+      if (!fGetIsInside(p, stroke, work) && !fGetIsInside(p, now.tip, work)) ++lost;
     }
     return static_cast<double>(lost) * step * step / glyphArea;
   };
   auto fHeight = [&](int k) { return fTipAt(k).height; };
   // The glyph's share the trimmed stroke and the tip show at slider value k.
   std::vector<tPt> inGlyph;
-  {
-    double x0 = glyph.at(0).x, x1 = x0, y0 = glyph.at(0).y, y1 = y0;
-    for (const tPt& p : glyph) {
-      x0 = std::min(x0, p.x);
-      x1 = std::max(x1, p.x);
-      y0 = std::min(y0, p.y);
-      y1 = std::max(y1, p.y);
-    }
-    for (double y = y0 + step * 0.5; y < y1; y += step) {
-      for (double x = x0 + step * 0.5; x < x1; x += step) {
-        if (fGetIsInside(tPt{x, y}, glyph)) inGlyph.push_back(tPt{x, y});
-      }
+  for (int iy = 0; gy0 + (iy + 0.5) * step < gy1; ++iy) {
+    for (int ix = 0; gx0 + (ix + 0.5) * step < gx1; ++ix) {
+      const tPt p{gx0 + (ix + 0.5) * step, gy0 + (iy + 0.5) * step};
+      if (fGetIsInside(p, glyph, work)) inGlyph.push_back(p);
     }
   }
   auto fShown = [&](int k) {
@@ -282,7 +290,7 @@ std::vector<tTipHold> fGetTipHolds(const std::vector<tVioEx>& loop, const std::v
     const std::vector<tPt> stroke = fGetStrokePoly(path, now.rs, now.re);
     std::size_t shown = 0;
     for (const tPt& p : inGlyph) {
-      if (fGetIsInside(p, stroke) || fGetIsInside(p, now.tip)) ++shown;
+      if (fGetIsInside(p, stroke, work) || fGetIsInside(p, now.tip, work)) ++shown;
     }
     return static_cast<double>(shown) * step * step / glyphArea;
   };
@@ -319,6 +327,24 @@ std::vector<tTipHold> fGetTipHolds(const std::vector<tVioEx>& loop, const std::v
     while (k < kSteps && fLost(points, k) > SV_TIP_LOST) ++k;
     holds.push_back(tTipHold{top * 0.1, k * 0.1, before.rs, before.re});
     heldTo = k;
+  }
+}
+
+}  // namespace
+
+std::vector<tTipHold> fGetTipHolds(const std::vector<tVioEx>& loop, const std::vector<tVioEx>& outline,
+                                   const std::vector<double>& midPars, const std::vector<double>& trimStart,
+                                   const std::vector<double>& trimEnd, double decay) {
+  std::vector<tTipHold> holds;
+  if (trimStart.size() != midPars.size() || trimEnd.size() != midPars.size()) return holds;
+  // A slider value the tables cannot be looked up at is the expressions' own
+  // matter: no hold is measured there.
+  try {
+    fGetHolds(loop, outline, midPars, trimStart, trimEnd, decay, holds);
+  } catch (const std::out_of_range&) {
+    holds.clear();
+  } catch (const tTooMuchWork&) {
+    holds.clear();
   }
   return holds;
 }

@@ -36,8 +36,9 @@ constexpr double SV_TIP_LOST = 0.005;
 // held. `loop` is the stroke loop (an open path) and `outline` the glyph
 // (closed), tangents relative; `trimStart` and `trimEnd` the trim percents
 // per centre-line vertex, `midPars` its percents; `decay` the tip decays'
-// percent. Empty when no collapse takes anything back. Lists of different
-// lengths: std::out_of_range.
+// percent. Empty when no collapse takes anything back, when the lists differ
+// in length, when a value cannot be looked up in the tables, or when the
+// measure would take too long (an outline far larger than its area).
 std::vector<tTipHold> fGetTipHolds(const std::vector<tVioEx>& loop, const std::vector<tVioEx>& outline,
                                    const std::vector<double>& midPars, const std::vector<double>& trimStart,
                                    const std::vector<double>& trimEnd, double decay);
