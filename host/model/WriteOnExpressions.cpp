@@ -57,6 +57,12 @@ const std::string kTipSkew =
 const std::string kTipRotation = kPar + "if (vPar <= 0 || 100 <= vPar) { 0; }else{" + kPoints +
                                  "var vVec = vPtS - vPtE;radiansToDegrees(Math.atan2(vVec[1],vVec[0]));}";
 const std::string kTipOpacity = kPar + "if (vPar <= 0 || 100 <= vPar) { 0; }else{100;}";
+// The tip's texts may hold its trim points over slider spans: this piece
+// right after kRatios, with a flat list of (from, to, start, end).
+const std::string kHoldsHead = "var vHolds = [";
+const std::string kHoldsTail =
+    "];for (var i = 0; i + 3 < vHolds.length; i += 4) {if (vHolds[i] < vPar && vPar < vHolds[i + 1]) {"
+    "vRtoS = vHolds[i + 2] + vOfset;vRtoE = vHolds[i + 3] + vOfset;}}";
 const std::string kSliderHead = "effect(\"";
 const std::string kSliderTail = "\")(\"ADBE Slider Control-0001\");";
 
@@ -103,6 +109,18 @@ struct Cursor {
     return true;
   }
 };
+
+// A tip text with its holds taken out (`plain`) and their list; the text as
+// it is, with no list, when it has none or they do not read as that piece.
+std::string withoutHolds(const std::string& text, std::vector<double>& holds) {
+  const std::size_t at = text.find(kRatios);
+  if (at == std::string::npos) return text;
+  Cursor c{text, at + kRatios.size()};
+  std::vector<double> list;
+  if (!c.literal(kHoldsHead) || !c.numbers(list) || !c.literal(kHoldsTail)) return text;
+  holds = std::move(list);
+  return text.substr(0, at + kRatios.size()) + text.substr(c.at);
+}
 
 // The trim template: W at 0 and below, E at 100 and above, else the tables.
 std::optional<double> evalTrim(const std::string& text, double par) {
@@ -189,6 +207,7 @@ struct Eval {
 struct TrimPoints {
   std::optional<PathMeasure> path;
   double start = 0, end = 0;  // fractions, offset included
+  double offset = 0;          // the offset as a fraction
   bool found = false;
 };
 
@@ -204,6 +223,7 @@ TrimPoints trimPoints(const Eval& ev, Id prop, bool withOffset) {
   out.path.emplace(path->path);
   double offset = withOffset ? ev.num(childByMatchName(ev.p, trim, "ADBE Vector Trim Offset")) : 0.0;
   if (offset != 0) offset *= 0.00277;
+  out.offset = offset;
   out.start = ev.num(childByMatchName(ev.p, trim, "ADBE Vector Trim Start")) * 0.01 + offset;
   out.end = ev.num(childByMatchName(ev.p, trim, "ADBE Vector Trim End")) * 0.01 + offset;
   out.found = true;
@@ -234,12 +254,20 @@ std::optional<Value> evalWriteOn(const Eval& ev, Id prop, const std::string& tex
     v.num[0] = ends ? 0 : 100;
     return v;
   }
-  const bool position = text == kTipPosition, scale = text == kTipScale, skew = text == kTipSkew,
-             rotation = text == kTipRotation;
+  std::vector<double> holds;
+  const std::string plain = withoutHolds(text, holds);
+  const bool position = plain == kTipPosition, scale = plain == kTipScale, skew = plain == kTipSkew,
+             rotation = plain == kTipRotation;
   if (!position && !scale && !skew && !rotation) return std::nullopt;
   if (ends && !position) return v;  // [0,0] or 0
-  const TrimPoints tp = trimPoints(ev, prop, !ends);
+  TrimPoints tp = trimPoints(ev, prop, !ends);
   if (!tp.found) return std::nullopt;
+  for (std::size_t i = 0; !ends && i + 3 < holds.size(); i += 4) {
+    if (holds.at(i) < par && par < holds.at(i + 1)) {
+      tp.start = holds.at(i + 2) + tp.offset;
+      tp.end = holds.at(i + 3) + tp.offset;
+    }
+  }
   const Point2 s = tp.path->pointAt(tp.start), e = tp.path->pointAt(tp.end);
   if (position) {
     v.num[0] = ends ? s.x : (s.x + e.x) * 0.5;

@@ -7,6 +7,7 @@
 #include "kwLib/geo/kwLib_Encode1.h"
 #include "kwLib/geo/kwLib_Refused1.h"
 #include "kwLib/geo/kwLib_String1.h"
+#include "ln/fLnTip.h"
 
 namespace {
 
@@ -53,6 +54,17 @@ const char* const kTrimRatiosTpl =
     "\t}\n"
     "\tvar vRtoS = vTrm.start * 0.01 + vOfset;\n"
     "\tvar vRtoE = vTrm.end * 0.01 + vOfset;\n";
+// Over the spans listed (slider from, to, trim start, trim end) the tip's skew
+// would swing on to the rung and the tip collapse: the tip stays as it was
+// where the span began, its trim points held there.
+const char* const kTipHoldTpl =
+    "\tvar vHolds = [@H];\n"
+    "\tfor (var i = 0; i + 3 < vHolds.length; i += 4) {\n"
+    "\t\tif (vHolds[i] < vPar && vPar < vHolds[i + 1]) {\n"
+    "\t\t\tvRtoS = vHolds[i + 2] + vOfset;\n"
+    "\t\t\tvRtoE = vHolds[i + 3] + vOfset;\n"
+    "\t\t}\n"
+    "\t}\n";
 const char* const kTrimPtsTpl =
     "\tvar vPtS = vPath.pointOnPath(vRtoS);\n"
     "\tvar vPtE = vPath.pointOnPath(vRtoE);\n";
@@ -193,7 +205,8 @@ std::vector<std::vector<A_long>> fGetTable(const std::vector<double>& percents) 
   return table;
 }
 
-void fLnGetExpr(const std::vector<tSelDt>& ends, tVtLnDt& data, const tGeoDt& geo, tExprDt& out) {
+void fLnGetExpr(const std::vector<tSelDt>& ends, tVtLnDt& data, const tGeoDt& geo, tExprDt& out,
+                const std::vector<tVioEx>& outline) {
   const tSelDt& start = ends.at(0);
   const tSelDt& finish = ends.at(1);
 
@@ -225,7 +238,16 @@ void fLnGetExpr(const std::vector<tSelDt>& ends, tVtLnDt& data, const tGeoDt& ge
     fReplace(text, "@B", b);
     return fLnExprText(text);
   };
-  const std::string ratios = kTrimRatiosTpl;
+  // Only where the tip would collapse do its texts carry the holds.
+  std::string ratios = kTrimRatiosTpl;
+  const std::vector<tTipHold> holds = fGetTipHolds(geo.loop, outline, data.midPars, data.parsA, data.parsB, data.decay);
+  if (!holds.empty()) {
+    std::vector<double> spans;
+    for (const tTipHold& h : holds) spans.insert(spans.end(), {h.from, h.to, h.start, h.end});
+    std::string held = kTipHoldTpl;
+    fReplace(held, "@H", fLnExprJoin(spans));
+    ratios += held;
+  }
   const std::string points = ratios + kTrimPtsTpl;
   auto fTip = [&](const char* tpl) {
     std::string text = tpl;

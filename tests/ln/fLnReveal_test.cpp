@@ -2,11 +2,16 @@
 // before (within 1 % of the glyph, the measure's own noise).
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "LnPieceFixture.h"
 #include "LnRevealFixture.h"
+#include "host/model/Expressions.h"
+#include "host/model/PathMeasure.h"
 #include "ln/fLnStroke.h"
 
 namespace {
@@ -57,5 +62,89 @@ TEST_F(LnReveal, TheStrokeKeepsWhatItDrewWhereTheCentreLineDoubledBack) {
   for (const lnreveal::tRevealed& r : revealed(u"g", "C059-Italic", true)) {
     EXPECT_LE(r.dip.depth, 0.01) << "falls from " << r.dip.from << " to " << r.dip.to;
     EXPECT_GT(r.shares.at(99), 0.9);
+  }
+}
+
+// Where the tip's skew swings on to the rung its height collapses and what it
+// covered went (C059 Italic "a" between 6 and 10, "r" 30 -> 32, FreeSerif
+// Italic "b" 22 -> 24): the tip adds no fall of its own (more than 1 % of the
+// glyph) to the stroke's, over those values or anywhere. (What the stroke
+// alone takes back there is the closing line's doing, not the tip's.)
+TEST_F(LnReveal, TheTipKeepsWhatItCoveredWhereItWouldCollapse) {
+  struct tTipCase {
+    const char16_t* ch;
+    const char* font;
+    int from, to;  // slider values over which the tip collapsed
+  };
+  for (const tTipCase& c : {tTipCase{u"a", "C059-Italic", 6, 10}, tTipCase{u"r", "C059-Italic", 30, 32},
+                            tTipCase{u"b", "FreeSerifItalic", 22, 24}}) {
+    SCOPED_TRACE(std::string(c.font) + " " + host::toUtf8(c.ch));
+    const std::vector<lnreveal::tRevealed> tipped = revealed(c.ch, c.font);
+    const std::vector<lnreveal::tRevealed> bare = revealed(c.ch, c.font, true);
+    ASSERT_EQ(tipped.size(), 1u);
+    ASSERT_EQ(bare.size(), 1u);
+    EXPECT_LE(tipped[0].dip.depth, bare[0].dip.depth + 0.01)
+        << "falls from " << tipped[0].dip.from << " to " << tipped[0].dip.to;
+    auto fFall = [&](const std::vector<double>& shares) {
+      double top = 0.0, fall = 0.0;
+      for (int v = c.from; v <= c.to; ++v) {
+        top = std::max(top, shares.at(v));
+        fall = std::max(fall, top - shares.at(v));
+      }
+      return fall;
+    };
+    EXPECT_LE(fFall(tipped[0].shares), fFall(bare[0].shares) + 0.01) << "over " << c.from << " to " << c.to;
+  }
+}
+
+// The held tip as the picture draws it: inside a span its base runs between
+// the trim points where the span began, outside it between the trim points
+// of the moment; a glyph whose tip never collapses gets no span at all.
+TEST_F(LnReveal, TheHeldTipSitsWhereItsSpanBegan) {
+  struct tHeldCase {
+    const char16_t* ch;
+    const char* font;
+    bool held;
+  };
+  for (const tHeldCase& c : {tHeldCase{u"r", "C059-Italic", true}, tHeldCase{u"o", "DejaVuSans", false}}) {
+    SCOPED_TRACE(std::string(c.font) + " " + host::toUtf8(c.ch));
+    const std::vector<host::Id> layers = written(c.ch, c.font);
+    ASSERT_EQ(layers.size(), 1u);
+    host::Project copy = project();
+    const host::Id contents = glyphContents(layers[0]);
+    const host::Id tfm = host::childByMatchName(copy, child(contents, u"SV_TipGp"), "ADBE Vector Transform Group");
+    const host::Id position = host::childByMatchName(copy, tfm, "ADBE Vector Position");
+    const std::string text = host::toUtf8(prop(position).expression);
+    const std::size_t at = text.find("var vHolds = [");
+    ASSERT_EQ(at != std::string::npos, c.held) << text;
+    if (!c.held) continue;
+    double from = 0, to = 0, start = 0, end = 0;
+    ASSERT_EQ(std::sscanf(text.c_str() + at, "var vHolds = [%lf,%lf,%lf,%lf", &from, &to, &start, &end), 4);
+    const host::PathMeasure loop(pathAt(child(contents, u"SV_Stroke")));
+    const host::Id trim = child(contents, u"SV_Trim");
+    host::Id slider = host::kNoId;
+    for (host::Id fx : children(effectsOf(layers[0]))) {
+      if (prop(fx).name == u"SV_Value") slider = host::childByMatchName(copy, fx, "ADBE Slider Control-0001");
+    }
+    while (host::keyCount(copy, slider) > 0) host::deleteKey(copy, slider, 0);
+    for (double v : {(from + to) / 2, to + 1}) {
+      SCOPED_TRACE(v);
+      host::Value value;
+      value.num = {{v, 0, 0}};
+      host::setValue(copy, slider, value);
+      const host::Time t{0, 1};
+      auto fShown = [&](host::Id id) { return host::shownValueAt(copy, id, t).value().num; };
+      const bool inside = v < to;
+      const double s = inside ? start : fShown(host::childByMatchName(copy, trim, "ADBE Vector Trim Start"))[0] / 100;
+      const double e = inside ? end : fShown(host::childByMatchName(copy, trim, "ADBE Vector Trim End"))[0] / 100;
+      const host::Point2 ps = loop.pointAt(s), pe = loop.pointAt(e);
+      const auto shown = fShown(position);
+      EXPECT_NEAR(shown[0], (ps.x + pe.x) / 2, 1e-6 * loop.length());
+      EXPECT_NEAR(shown[1], (ps.y + pe.y) / 2, 1e-6 * loop.length());
+      const auto rotation = fShown(host::childByMatchName(copy, tfm, "ADBE Vector Rotation"));
+      EXPECT_NEAR(rotation[0], std::atan2(ps.y - pe.y, ps.x - pe.x) * 180 / 3.14159265358979323846, 1e-6);
+      const auto scale = fShown(host::childByMatchName(copy, tfm, "ADBE Vector Scale"));
+      EXPECT_NEAR(scale[0], std::hypot(ps.x - pe.x, ps.y - pe.y), 1e-6 * loop.length());
+    }
   }
 }

@@ -1,0 +1,350 @@
+#include "ln/fLnTip.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+
+#include "kwLib/geo/kwLib_Math1.h"
+#include "ln/fLnExpr.h"
+
+namespace {
+
+constexpr int kSamples = 48;  // per segment, as path positions are measured by arc length
+
+struct tCubic {
+  tPt p[4];
+};
+
+tPt fCubicPt(const tCubic& c, double t) {
+  const double u = 1.0 - t;
+  return c.p[0] * (u * u * u) + c.p[1] * (3.0 * u * u * t) + c.p[2] * (3.0 * u * t * t) + c.p[3] * (t * t * t);
+}
+
+tPt fCubicDer(const tCubic& c, double t) {
+  const double u = 1.0 - t;
+  return (c.p[1] - c.p[0]) * (3.0 * u * u) + (c.p[2] - c.p[1]) * (6.0 * u * t) + (c.p[3] - c.p[2]) * (3.0 * t * t);
+}
+
+double fCubicArc(const tCubic& c, double t0, double t1) {
+  const double h = (t1 - t0) / 4.0;
+  auto sp = [&](double t) { return fGetLen(fCubicDer(c, t)); };
+  return h / 3.0 * (sp(t0) + 4.0 * sp(t0 + h) + 2.0 * sp(t0 + 2.0 * h) + 4.0 * sp(t0 + 3.0 * h) + sp(t1));
+}
+
+// Points and directions at fractions of an open path's arc length.
+class tPathAlong {
+ public:
+  explicit tPathAlong(const std::vector<tVioEx>& loop) {
+    for (std::size_t i = 0; i + 1 < loop.size(); ++i) {
+      const tVioEx& a = loop[i];
+      const tVioEx& b = loop[i + 1];
+      cubics_.push_back(tCubic{{a.pt, a.pt + a.tanOut, b.pt + b.tanIn, b.pt}});
+    }
+    for (const tCubic& c : cubics_) {
+      std::vector<double> along(kSamples + 1, 0.0);
+      for (int k = 1; k <= kSamples; ++k) {
+        along.at(k) = along.at(k - 1) + fCubicArc(c, double(k - 1) / kSamples, double(k) / kSamples);
+      }
+      starts_.push_back(total_);
+      total_ += along.back();
+      lens_.push_back(std::move(along));
+    }
+  }
+  bool empty() const { return cubics_.empty(); }
+  tPt pt(double fraction) const {
+    std::size_t s = 0;
+    double t = 0.0;
+    fLocate(fraction, s, t);
+    return fCubicPt(cubics_.at(s), t);
+  }
+  tPt dir(double fraction) const {
+    std::size_t s = 0;
+    double t = 0.0;
+    fLocate(fraction, s, t);
+    tPt d = fCubicDer(cubics_.at(s), t);
+    // A handle on its vertex gives no direction there: look a little inwards.
+    if (fGetLen(d) < 1e-12) d = fCubicDer(cubics_.at(s), t < 0.5 ? t + 1e-3 : t - 1e-3);
+    return fGetUnitVec(d, fGetLen(d));
+  }
+
+ private:
+  void fLocate(double fraction, std::size_t& s, double& t) const {
+    const double at = std::clamp(fraction, 0.0, 1.0) * total_;
+    s = 0;
+    while (s + 1 < cubics_.size() && starts_.at(s + 1) <= at) ++s;
+    const std::vector<double>& along = lens_.at(s);
+    const double local = std::clamp(at - starts_.at(s), 0.0, along.back());
+    const auto hi = std::lower_bound(along.begin(), along.end(), local);
+    if (hi == along.begin()) {
+      t = 0.0;
+      return;
+    }
+    if (hi == along.end()) {
+      t = 1.0;
+      return;
+    }
+    const std::size_t k = static_cast<std::size_t>(hi - along.begin());
+    const double t0 = double(k - 1) / kSamples;
+    const double want = local - along.at(k - 1);
+    double lo = t0, up = double(k) / kSamples;
+    for (int i = 0; i < 40; ++i) {
+      const double mid = (lo + up) / 2.0;
+      (fCubicArc(cubics_.at(s), t0, mid) < want ? lo : up) = mid;
+    }
+    t = (lo + up) / 2.0;
+  }
+
+  std::vector<tCubic> cubics_;
+  std::vector<std::vector<double>> lens_;
+  std::vector<double> starts_;
+  double total_ = 0.0;
+};
+
+// The trim percent at slider value `par` (0 < par < 100), looked up as the
+// trim expression looks it up.
+double fTrimAt(double par, const std::vector<double>& mid, const std::vector<double>& trim,
+               const std::vector<std::vector<A_long>>& table) {
+  const std::vector<A_long>& tickets = table.at(static_cast<std::size_t>(std::floor(par * 0.1)));
+  A_long first = 0, last = 0;
+  std::size_t i = 0;
+  for (; i < tickets.size(); ++i) {
+    if (par <= mid.at(fAt(tickets[i]))) {
+      last = tickets[i];
+      first = last - 1;
+      break;
+    }
+  }
+  if (i == tickets.size()) {
+    first = tickets.at(tickets.size() - 1);
+    last = first + 1;
+  }
+  return vLinear(par, mid.at(fAt(first)), mid.at(fAt(last)), trim.at(fAt(first)), trim.at(fAt(last)));
+}
+
+
+// The measure's work is bounded (edges tested against points, over a whole
+// layer): past it the layer is not measured and keeps the plain texts.
+constexpr double kWorkBound = 2e8;
+struct tTooMuchWork {};
+
+// Inside a closed polygon, non-zero winding; `work` counts the edges tested.
+bool fGetIsInside(const tPt& p, const std::vector<tPt>& poly, double& work) {
+  work += static_cast<double>(poly.size());
+  if (work > kWorkBound) throw tTooMuchWork{};
+  int wind = 0;
+  for (std::size_t i = 0; i < poly.size(); ++i) {
+    const tPt& a = poly[i];
+    const tPt& b = poly[(i + 1) % poly.size()];
+    const double side = fGetCrsZ(b - a, p - a);
+    if (a.y <= p.y) {
+      if (b.y > p.y && side > 0.0) ++wind;
+    } else if (b.y <= p.y && side < 0.0) {
+      --wind;
+    }
+  }
+  return wind != 0;
+}
+
+double fGetArea(const std::vector<tPt>& poly) {
+  double sum = 0.0;
+  for (std::size_t i = 0; i < poly.size(); ++i) sum += fGetCrsZ(poly[i], poly[(i + 1) % poly.size()]);
+  return std::fabs(sum) * 0.5;
+}
+
+// The glyph outline as a polygon (its curves followed with 16 chords each).
+std::vector<tPt> fGetOutlinePoly(const std::vector<tVioEx>& outline) {
+  std::vector<tPt> poly;
+  for (std::size_t i = 0; i < outline.size(); ++i) {
+    const tVioEx& a = outline[i];
+    const tVioEx& b = outline[(i + 1) % outline.size()];
+    const tCubic c{{a.pt, a.pt + a.tanOut, b.pt + b.tanIn, b.pt}};
+    for (int k = 0; k < 16; ++k) poly.push_back(fCubicPt(c, k / 16.0));
+  }
+  return poly;
+}
+
+// What the tip expressions make of one slider value: the trim fractions,
+// and the tip's skew and outline as its group's transform places it (a half
+// disc of radius 50, its straight side closing it; scale as wide as the two
+// trim points lie apart, as high as that under the skew, times the share
+// SV_Tip_Scale (100) leaves after the decays).
+struct tTipAt {
+  double rs = 0.0, re = 0.0, skew = 0.0;
+  double height = 0.0;  // in path units
+  std::vector<tPt> tip;
+};
+
+tTipAt fGetTipAt(const tPathAlong& path, double rs, double re, double par, double decay) {
+  tTipAt out;
+  out.rs = rs;
+  out.re = re;
+  const tPt s = path.pt(rs), e = path.pt(re);
+  const tPt tan = (path.dir(rs) - path.dir(re)) * 0.5;
+  const tPt rung = s - e;
+  const double rot = fToRot(std::atan2(rung.y, rung.x));
+  double d = std::fmod(fToRot(std::atan2(tan.y, tan.x)) + 90.0 - rot, 360.0);
+  if (d < 0.0) d += 360.0;
+  if (180.0 < d) d -= 360.0;
+  out.skew = d;
+  double pct = 100.0;
+  if (par <= decay) pct = vLinear(par, 0.0, decay, 0.0, pct);
+  if (100.0 - decay <= par) pct = vLinear(par, 100.0 - decay, 100.0, pct, 0.0);
+  const double w = fGetLen(rung) / 100.0;
+  const double h = w * std::fabs(std::cos(fToRad(d))) * pct / 100.0;
+  out.height = h * 100.0;
+  const double sh = std::tan(fToRad(d)), c = std::cos(fToRad(rot)), sn = std::sin(fToRad(rot));
+  const tPt mid = (s + e) * 0.5;
+  for (int k = 0; k <= 24; ++k) {
+    const double a = fToRad(180.0 * k / 24.0);
+    const double x0 = -50.0 * std::cos(a) * w, y0 = -50.0 * std::sin(a) * h;
+    const double x1 = x0 - sh * y0;
+    out.tip.push_back(mid + tPt{c * x1 - sn * y0, sn * x1 + c * y0});
+  }
+  return out;
+}
+
+// The trimmed stroke as a polygon: the loop from the end to the start
+// fraction, closed by a straight line.
+std::vector<tPt> fGetStrokePoly(const tPathAlong& path, double rs, double re) {
+  std::vector<tPt> poly;
+  const double lo = std::min(rs, re), hi = std::max(rs, re);
+  const int n = std::max(2, static_cast<int>((hi - lo) * 200.0));
+  for (int k = 0; k <= n; ++k) poly.push_back(path.pt(lo + (hi - lo) * k / n));
+  return poly;
+}
+
+// See fGetTipHolds; the lists are of one length.
+void fGetHolds(const std::vector<tVioEx>& loop, const std::vector<tVioEx>& outline, const std::vector<double>& midPars,
+               const std::vector<double>& trimStart, const std::vector<double>& trimEnd, double decay,
+               std::vector<tTipHold>& holds) {
+
+  const tPathAlong path(loop);
+  if (path.empty() || midPars.empty() || outline.size() < 3) return;
+  const std::vector<std::vector<A_long>> table = fGetTable(midPars);
+  auto fTipAt = [&](int k) {
+    const double par = k * 0.1;
+    return fGetTipAt(path, fTrimAt(par, midPars, trimStart, table) * 0.01,
+                     fTrimAt(par, midPars, trimEnd, table) * 0.01, par, decay);
+  };
+  // The skew at every tenth of the slider, as the tip's expressions turn it.
+  constexpr int kSteps = 1000;
+  std::vector<double> skews(kSteps + 1, 0.0);
+  for (int k = 1; k < kSteps; ++k) skews.at(fAt(k)) = fTipAt(k).skew;
+
+  double work = 0.0;
+  const std::vector<tPt> glyph = fGetOutlinePoly(outline);
+  const double glyphArea = fGetArea(glyph);
+  if (!(glyphArea > 0.0)) return;
+  double gx0 = glyph.at(0).x, gx1 = gx0, gy0 = glyph.at(0).y, gy1 = gy0;
+  for (const tPt& p : glyph) {
+    gx0 = std::min(gx0, p.x);
+    gx1 = std::max(gx1, p.x);
+    gy0 = std::min(gy0, p.y);
+    gy1 = std::max(gy1, p.y);
+  }
+  // About 80 x 80 points in the glyph, and no more than 20000 over its box.
+  const double step = std::max(std::sqrt(glyphArea) / 80.0, std::sqrt((gx1 - gx0) * (gy1 - gy0) / 20000.0));
+  // The glyph's points (a grid `step` apart) a tip covers.
+  auto fCovered = [&](const std::vector<tPt>& tip) {
+    std::vector<tPt> points;
+    double x0 = tip.at(0).x, x1 = x0, y0 = tip.at(0).y, y1 = y0;
+    for (const tPt& p : tip) {
+      x0 = std::min(x0, p.x);
+      x1 = std::max(x1, p.x);
+      y0 = std::min(y0, p.y);
+      y1 = std::max(y1, p.y);
+    }
+    x0 = std::max(x0, gx0);
+    x1 = std::min(x1, gx1);
+    y0 = std::max(y0, gy0);
+    y1 = std::min(y1, gy1);
+    for (int iy = 0; y0 + (iy + 0.5) * step < y1; ++iy) {
+      for (int ix = 0; x0 + (ix + 0.5) * step < x1; ++ix) {
+        const tPt p{x0 + (ix + 0.5) * step, y0 + (iy + 0.5) * step};
+        if (fGetIsInside(p, tip, work) && fGetIsInside(p, glyph, work)) points.push_back(p);
+      }
+    }
+    return points;
+  };
+  // The glyph's share of those points that slider value k no longer shows.
+  auto fLost = [&](const std::vector<tPt>& points, int k) {
+    const tTipAt now = fTipAt(k);
+    const std::vector<tPt> stroke = fGetStrokePoly(path, now.rs, now.re);
+    std::size_t lost = 0;
+    for (const tPt& p : points) {
+      if (!fGetIsInside(p, stroke, work) && !fGetIsInside(p, now.tip, work)) ++lost;
+    }
+    return static_cast<double>(lost) * step * step / glyphArea;
+  };
+  auto fHeight = [&](int k) { return fTipAt(k).height; };
+  // The glyph's share the trimmed stroke and the tip show at slider value k.
+  std::vector<tPt> inGlyph;
+  for (int iy = 0; gy0 + (iy + 0.5) * step < gy1; ++iy) {
+    for (int ix = 0; gx0 + (ix + 0.5) * step < gx1; ++ix) {
+      const tPt p{gx0 + (ix + 0.5) * step, gy0 + (iy + 0.5) * step};
+      if (fGetIsInside(p, glyph, work)) inGlyph.push_back(p);
+    }
+  }
+  auto fShown = [&](int k) {
+    const tTipAt now = fTipAt(k);
+    const std::vector<tPt> stroke = fGetStrokePoly(path, now.rs, now.re);
+    std::size_t shown = 0;
+    for (const tPt& p : inGlyph) {
+      if (fGetIsInside(p, stroke, work) || fGetIsInside(p, now.tip, work)) ++shown;
+    }
+    return static_cast<double>(shown) * step * step / glyphArea;
+  };
+
+  int heldTo = 0;  // the last value a hold already covers
+  for (int k = 1; k < kSteps;) {
+    if (std::fabs(skews.at(fAt(k))) <= SV_TIP_SKEW_STEEP) {
+      ++k;
+      continue;
+    }
+    const int first = k;
+    double most = 0.0;
+    while (k < kSteps && std::fabs(skews.at(fAt(k))) > SV_TIP_SKEW_STEEP) {
+      most = std::max(most, std::fabs(skews.at(fAt(k))));
+      ++k;
+    }
+    if (most < SV_TIP_SKEW_COLLAPSED) continue;
+    // The collapse starts where the tip was last at its highest before the run.
+    int top = first - 1;
+    while (top - 1 > heldTo && fHeight(top - 1) > fHeight(top)) --top;
+    // A run from the very start has no tip before it to hold.
+    if (top < 1 || top <= heldTo) continue;
+    const tTipAt before = fTipAt(top);
+    const std::vector<tPt> points = fCovered(before.tip);
+    // Held only where the collapse takes back what the tip had shown and the
+    // layer shows less than it did.
+    bool drops = false;
+    const double shownAtTop = fShown(top);
+    for (int j = top + 1; j < k && !drops; ++j) {
+      drops = fLost(points, j) > SV_TIP_DROP && shownAtTop - fShown(j) > SV_TIP_DROP;
+    }
+    if (!drops) continue;
+    // Held on past the run until the stroke and the tip show it again.
+    while (k < kSteps && fLost(points, k) > SV_TIP_LOST) ++k;
+    holds.push_back(tTipHold{top * 0.1, k * 0.1, before.rs, before.re});
+    heldTo = k;
+  }
+}
+
+}  // namespace
+
+std::vector<tTipHold> fGetTipHolds(const std::vector<tVioEx>& loop, const std::vector<tVioEx>& outline,
+                                   const std::vector<double>& midPars, const std::vector<double>& trimStart,
+                                   const std::vector<double>& trimEnd, double decay) {
+  std::vector<tTipHold> holds;
+  if (trimStart.size() != midPars.size() || trimEnd.size() != midPars.size()) return holds;
+  // A slider value the tables cannot be looked up at is the expressions' own
+  // matter: no hold is measured there.
+  try {
+    fGetHolds(loop, outline, midPars, trimStart, trimEnd, decay, holds);
+  } catch (const std::out_of_range&) {
+    holds.clear();
+  } catch (const tTooMuchWork&) {
+    holds.clear();
+  }
+  return holds;
+}

@@ -1,0 +1,44 @@
+// The round tip's skew as the write-on's expressions turn it, measured when
+// the make builds them: where the mean path direction at the two trim points
+// swings close to the rung itself, the tip's height (its width times the
+// cosine of the skew) falls to nothing and what it covered is taken back.
+#pragma once
+#include <vector>
+
+#include "kwLib/geo/kwLib_Path1.h"
+
+// A slider span over which the tip stays as it was at its start.
+struct tTipHold {
+  double from = 0.0;  // slider values, the span open at both ends
+  double to = 0.0;
+  double start = 0.0;  // the trim points at `from`, fractions of the stroke loop
+  double end = 0.0;
+};
+
+// Beyond this skew (degrees) the tip is less than half as high as it is wide.
+constexpr double SV_TIP_SKEW_STEEP = 60.0;
+// A run of steep skews that reaches this far has collapsed the tip.
+constexpr double SV_TIP_SKEW_COLLAPSED = 80.0;
+
+// A collapse that takes back more than this share of the glyph (the
+// reveal's tolerance) is held, until no more than SV_TIP_LOST is missing.
+constexpr double SV_TIP_DROP = 0.01;
+constexpr double SV_TIP_LOST = 0.005;
+
+// The spans where the tip's skew, as the expressions give it with no offset
+// (slider every tenth from 0.1 to 99.9), runs beyond SV_TIP_SKEW_STEEP and
+// on to SV_TIP_SKEW_COLLAPSED while what the tip covered of the glyph at the
+// value before the run is no longer shown by the trimmed stroke and the tip
+// while the layer shows less of the glyph than it did there (both by more
+// than SV_TIP_DROP of the glyph, somewhere in the run). Each span runs from
+// that value to the first after the run where that loss is back under
+// SV_TIP_LOST (100 when it never is); a run from the first value is not
+// held. `loop` is the stroke loop (an open path) and `outline` the glyph
+// (closed), tangents relative; `trimStart` and `trimEnd` the trim percents
+// per centre-line vertex, `midPars` its percents; `decay` the tip decays'
+// percent. Empty when no collapse takes anything back, when the lists differ
+// in length, when a value cannot be looked up in the tables, or when the
+// measure would take too long (an outline far larger than its area).
+std::vector<tTipHold> fGetTipHolds(const std::vector<tVioEx>& loop, const std::vector<tVioEx>& outline,
+                                   const std::vector<double>& midPars, const std::vector<double>& trimStart,
+                                   const std::vector<double>& trimEnd, double decay);
