@@ -87,7 +87,9 @@ class tPathAlong {
     const double t0 = double(k - 1) / kSamples;
     const double want = local - along.at(k - 1);
     double lo = t0, up = double(k) / kSamples;
-    for (int i = 0; i < 40; ++i) {
+    // 24 halvings place the point within 1e-9 of a sample's span: far below
+    // the measure's grid.
+    for (int i = 0; i < 24; ++i) {
       const double mid = (lo + up) / 2.0;
       (fCubicArc(cubics_.at(s), t0, mid) < want ? lo : up) = mid;
     }
@@ -278,14 +280,19 @@ void fGetHolds(const std::vector<tVioEx>& loop, const std::vector<tVioEx>& outli
   };
   auto fHeight = [&](int k) { return fTipAt(k).height; };
   // The glyph's share the trimmed stroke and the tip show at slider value k.
+  // The grid is laid only once a collapse asks for it: most tips never do.
   std::vector<tPt> inGlyph;
-  for (int iy = 0; gy0 + (iy + 0.5) * step < gy1; ++iy) {
-    for (int ix = 0; gx0 + (ix + 0.5) * step < gx1; ++ix) {
-      const tPt p{gx0 + (ix + 0.5) * step, gy0 + (iy + 0.5) * step};
-      if (fGetIsInside(p, glyph, work)) inGlyph.push_back(p);
-    }
-  }
+  bool laid = false;
   auto fShown = [&](int k) {
+    if (!laid) {
+      for (int iy = 0; gy0 + (iy + 0.5) * step < gy1; ++iy) {
+        for (int ix = 0; gx0 + (ix + 0.5) * step < gx1; ++ix) {
+          const tPt p{gx0 + (ix + 0.5) * step, gy0 + (iy + 0.5) * step};
+          if (fGetIsInside(p, glyph, work)) inGlyph.push_back(p);
+        }
+      }
+      laid = true;
+    }
     const tTipAt now = fTipAt(k);
     const std::vector<tPt> stroke = fGetStrokePoly(path, now.rs, now.re);
     std::size_t shown = 0;
@@ -318,9 +325,11 @@ void fGetHolds(const std::vector<tVioEx>& loop, const std::vector<tVioEx>& outli
     // Held only where the collapse takes back what the tip had shown and the
     // layer shows less than it did.
     bool drops = false;
-    const double shownAtTop = fShown(top);
+    double shownAtTop = -1.0;  // read once a loss asks for it
     for (int j = top + 1; j < k && !drops; ++j) {
-      drops = fLost(points, j) > SV_TIP_DROP && shownAtTop - fShown(j) > SV_TIP_DROP;
+      if (!(fLost(points, j) > SV_TIP_DROP)) continue;
+      if (shownAtTop < 0.0) shownAtTop = fShown(top);
+      drops = shownAtTop - fShown(j) > SV_TIP_DROP;
     }
     if (!drops) continue;
     // Held on past the run until the stroke and the tip show it again.
