@@ -237,29 +237,16 @@ void fGetHolds(const std::vector<tVioEx>& loop, const std::vector<tVioEx>& outli
   const std::vector<tPt> glyph = fGetOutlinePoly(outline);
   const double glyphArea = fGetArea(glyph);
   if (!(glyphArea > 0.0)) return;
-  double gx0 = glyph.at(0).x, gx1 = gx0, gy0 = glyph.at(0).y, gy1 = gy0;
-  for (const tPt& p : glyph) {
-    gx0 = std::min(gx0, p.x);
-    gx1 = std::max(gx1, p.x);
-    gy0 = std::min(gy0, p.y);
-    gy1 = std::max(gy1, p.y);
-  }
+  const tRect box = fGetBdBox(glyph);
+  const double gx0 = box.l, gx1 = box.r, gy0 = box.t, gy1 = box.b;
   // About 80 x 80 points in the glyph, and no more than 20000 over its box.
   const double step = std::max(std::sqrt(glyphArea) / 80.0, std::sqrt((gx1 - gx0) * (gy1 - gy0) / 20000.0));
   // The glyph's points (a grid `step` apart) a tip covers.
   auto fCovered = [&](const std::vector<tPt>& tip) {
     std::vector<tPt> points;
-    double x0 = tip.at(0).x, x1 = x0, y0 = tip.at(0).y, y1 = y0;
-    for (const tPt& p : tip) {
-      x0 = std::min(x0, p.x);
-      x1 = std::max(x1, p.x);
-      y0 = std::min(y0, p.y);
-      y1 = std::max(y1, p.y);
-    }
-    x0 = std::max(x0, gx0);
-    x1 = std::min(x1, gx1);
-    y0 = std::max(y0, gy0);
-    y1 = std::min(y1, gy1);
+    const tRect tipBox = fGetBdBox(tip);
+    const double x0 = std::max(tipBox.l, gx0), x1 = std::min(tipBox.r, gx1);
+    const double y0 = std::max(tipBox.t, gy0), y1 = std::min(tipBox.b, gy1);
     for (int iy = 0; y0 + (iy + 0.5) * step < y1; ++iy) {
       for (int ix = 0; x0 + (ix + 0.5) * step < x1; ++ix) {
         const tPt p{x0 + (ix + 0.5) * step, y0 + (iy + 0.5) * step};
