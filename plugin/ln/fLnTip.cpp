@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <stdexcept>
 #include <utility>
 
@@ -393,12 +394,35 @@ class tLayerMeasure {
   double work_ = 0.0;
 };
 
+// The deepest fall of a run of shares (the most any value lies below the
+// highest before it) and the sum of those falls over every value.
+struct tFalls {
+  double deepest = 0.0;
+  double sum = 0.0;
+};
+
+tFalls fGetFalls(const std::vector<double>& shares) {
+  tFalls out;
+  double top = 0.0;
+  for (double s : shares) {
+    top = std::max(top, s);
+    out.deepest = std::max(out.deepest, top - s);
+    out.sum += top - s;
+  }
+  return out;
+}
+
 // See fGetTipHolds.
 void fGetHolds(tLayerMeasure& m, std::vector<tTipHold>& holds) {
-  // The skew at every tenth of the slider, as the tip's expressions turn it.
+  // The skew and the height at every tenth of the slider, as the tip's
+  // expressions turn them.
   constexpr int kSteps = 1000;
-  std::vector<double> skews(kSteps + 1, 0.0);
-  for (int k = 1; k < kSteps; ++k) skews.at(fAt(k)) = m.tipAt(k).skew;
+  std::vector<double> skews(kSteps + 1, 0.0), heights(kSteps + 1, 0.0);
+  for (int k = 1; k < kSteps; ++k) {
+    const tTipAt tip = m.tipAt(k);
+    skews.at(fAt(k)) = tip.skew;
+    heights.at(fAt(k)) = tip.height;
+  }
 
   const tRect& box = m.box();
   const double step = m.step();
@@ -426,9 +450,25 @@ void fGetHolds(tLayerMeasure& m, std::vector<tTipHold>& holds) {
     }
     return static_cast<double>(lost) * step * step / m.area();
   };
-  auto fHeight = [&](int k) { return m.tipAt(k).height; };
-  auto fShown = [&](int k) { return m.shown(k, {}); };
+  // The layer's share with the tip following the trim points, read once a
+  // collapse asks for it (most tips never do).
+  std::vector<double> plain(kSteps + 1, -1.0);
+  auto fShown = [&](int k) {
+    double& s = plain.at(fAt(k));
+    if (s < 0.0) s = m.shown(k, {});
+    return s;
+  };
+  // Where the tip collapses from `top` on over the values to `last`, held
+  // only where it takes back what the tip had shown and the layer shows less
+  // than it did there.
+  auto fDrops = [&](int top, int last, const std::vector<tPt>& points) {
+    for (int j = top + 1; j <= last; ++j) {
+      if (fLost(points, j) > SV_TIP_DROP && fShown(top) - fShown(j) > SV_TIP_DROP) return true;
+    }
+    return false;
+  };
 
+  std::vector<tTipHold> found;
   int heldTo = 0;  // the last value a hold already covers
   for (int k = 1; k < kSteps;) {
     if (std::fabs(skews.at(fAt(k))) <= SV_TIP_SKEW_STEEP) {
@@ -444,25 +484,75 @@ void fGetHolds(tLayerMeasure& m, std::vector<tTipHold>& holds) {
     if (most < SV_TIP_SKEW_COLLAPSED) continue;
     // The collapse starts where the tip was last at its highest before the run.
     int top = first - 1;
-    while (top - 1 > heldTo && fHeight(top - 1) > fHeight(top)) --top;
+    while (top - 1 > heldTo && heights.at(fAt(top - 1)) > heights.at(fAt(top))) --top;
     // A run from the very start has no tip before it to hold.
     if (top < 1 || top <= heldTo) continue;
     const tTipAt before = m.tipAt(top);
     const std::vector<tPt> points = fCovered(before.tip);
-    // Held only where the collapse takes back what the tip had shown and the
-    // layer shows less than it did.
-    bool drops = false;
-    double shownAtTop = -1.0;  // read once a loss asks for it
-    for (int j = top + 1; j < k && !drops; ++j) {
-      if (!(fLost(points, j) > SV_TIP_DROP)) continue;
-      if (shownAtTop < 0.0) shownAtTop = fShown(top);
-      drops = shownAtTop - fShown(j) > SV_TIP_DROP;
-    }
-    if (!drops) continue;
+    if (!fDrops(top, k - 1, points)) continue;
     // Held on past the run until the stroke and the tip show it again.
     while (k < kSteps && fLost(points, k) > SV_TIP_LOST) ++k;
-    holds.push_back(tTipHold{top * 0.1, k * 0.1, before.rs, before.re});
+    found.push_back(tTipHold{top * 0.1, k * 0.1, before.rs, before.re});
     heldTo = k;
+  }
+
+  // The tip also collapses where it narrows, its skew moderate: its width is
+  // the distance between the trim points, and they come together as the trim
+  // passes a serif or a branch. The same fault, measured the same way, from
+  // each value where the tip's height is at its top over the values it falls
+  // after it.
+  auto fInSkewHold = [&](int k) {
+    for (const tTipHold& h : found) {
+      if (h.from * 10.0 - 0.5 <= k && k <= h.to * 10.0 + 0.5) return true;
+    }
+    return false;
+  };
+  const std::size_t skewHolds = found.size();
+  int narrowTo = 0;  // the last value a hold of a narrowing covers
+  for (int top = 2; top + 1 < kSteps; ++top) {
+    const double h = heights.at(fAt(top));
+    if (!(heights.at(fAt(top - 1)) <= h && heights.at(fAt(top + 1)) < h)) continue;
+    if (top <= narrowTo || fInSkewHold(top)) continue;
+    const tTipAt before = m.tipAt(top);
+    // A tip covering no more than the tolerance cannot take back more.
+    if (fGetArea(before.tip) <= SV_TIP_DROP * m.area()) continue;
+    int k = top + 1;
+    while (k + 1 < kSteps && heights.at(fAt(k + 1)) < heights.at(fAt(k)) && !fInSkewHold(k + 1)) ++k;
+    const std::vector<tPt> points = fCovered(before.tip);
+    if (static_cast<double>(points.size()) * step * step <= SV_TIP_DROP * m.area()) continue;
+    if (!fDrops(top, k, points)) continue;
+    // Held on until the stroke and the tip show it again, or a hold of the
+    // skew's begins.
+    ++k;
+    while (k < kSteps && fLost(points, k) > SV_TIP_LOST && !fInSkewHold(k)) ++k;
+    found.push_back(tTipHold{top * 0.1, k * 0.1, before.rs, before.re});
+    narrowTo = k;
+  }
+  if (found.empty()) return;
+  std::inplace_merge(found.begin(), found.begin() + static_cast<std::ptrdiff_t>(skewHolds), found.end(),
+                     [](const tTipHold& a, const tTipHold& b) { return a.from < b.from; });
+
+  // A hold is kept only where the layer falls less with it: a held tip can
+  // leave bare what the moving tip covered, and raises what the layer has
+  // shown, so that where it lets go the share can fall below that. Its
+  // deepest fall, over every tenth and with the holds kept before it, must
+  // not be deeper, and it or the sum of the falls must be smaller.
+  std::vector<double> shares(kSteps - 1, 0.0);
+  for (int k = 1; k < kSteps; ++k) shares.at(fAt(k - 1)) = fShown(k);
+  tFalls falls = fGetFalls(shares);
+  for (const tTipHold& hold : found) {
+    std::vector<tTipHold> tried = holds;
+    tried.push_back(hold);
+    std::vector<double> held = shares;
+    const int from = static_cast<int>(std::lround(hold.from * 10.0));
+    const int to = static_cast<int>(std::lround(hold.to * 10.0));
+    for (int k = from + 1; k < to; ++k) held.at(fAt(k - 1)) = m.shown(k, tried);
+    const tFalls heldFalls = fGetFalls(held);
+    if (heldFalls.deepest > falls.deepest) continue;
+    if (!(heldFalls.deepest < falls.deepest || heldFalls.sum < falls.sum)) continue;
+    holds.push_back(hold);
+    shares = std::move(held);
+    falls = heldFalls;
   }
 }
 

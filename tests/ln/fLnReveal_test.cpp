@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,29 @@ struct tGlyphCase {
   const char16_t* ch;
   const char* font;
 };
+
+// What the layer shows at slider values 0 .. 100 with the holds taken out of
+// its tip's texts (`held`: there were some).
+std::vector<double> unheldShares(host::Id layer, bool& held) {
+  host::Project copy = lnreveal::LnRevealFixture::project();
+  const std::u16string head = u"var vHolds = [";
+  const std::u16string tail = u"vRtoE = vHolds[i + 3] + vOfset;}}";
+  held = false;
+  std::function<void(host::Id)> walk = [&](host::Id id) {
+    host::Property* pr = host::findProp(copy, id);
+    if (!pr) return;
+    const std::size_t at = pr->expression.find(head);
+    const std::size_t end = at == std::u16string::npos ? at : pr->expression.find(tail, at);
+    if (end != std::u16string::npos) {
+      pr->expression.erase(at, end + tail.size() - at);
+      held = true;
+    }
+    const std::vector<host::Id> children = pr->children;
+    for (host::Id c : children) walk(c);
+  };
+  walk(host::findLayer(copy, layer)->root);
+  return svtest::revealedShares(copy, layer);
+}
 
 }  // namespace
 
@@ -67,8 +91,10 @@ TEST_F(LnReveal, TheStrokeKeepsWhatItDrewWhereTheCentreLineDoubledBack) {
 
 // Where the tip's skew swings on to the rung its height collapses and what it
 // covered went (C059 Italic "a" between 6 and 10, "r" 30 -> 32, FreeSerif
-// Italic "b" 22 -> 24): the tip adds no fall of its own (more than 1 % of the
-// glyph) to the stroke's, over those values or anywhere. (What the stroke
+// Italic "b" 22 -> 24), and where it narrows as the trim points come together
+// at a serif (C059 "L" 15 -> 17, DejaVu Serif Italic "z" 64 -> 68): the tip
+// adds no fall of its own (more than 1 % of the glyph) to the stroke's, over
+// those values or anywhere. (What the stroke
 // alone takes back there is the closing line's doing, not the tip's.)
 TEST_F(LnReveal, TheTipKeepsWhatItCoveredWhereItWouldCollapse) {
   struct tTipCase {
@@ -77,7 +103,9 @@ TEST_F(LnReveal, TheTipKeepsWhatItCoveredWhereItWouldCollapse) {
     int from, to;  // slider values over which the tip collapsed
   };
   for (const tTipCase& c : {tTipCase{u"a", "C059-Italic", 6, 10}, tTipCase{u"r", "C059-Italic", 30, 32},
-                            tTipCase{u"b", "FreeSerifItalic", 22, 24}}) {
+                            tTipCase{u"b", "FreeSerifItalic", 22, 24},
+                            // the tip narrowing at a serif, its skew moderate
+                            tTipCase{u"L", "C059-Roman", 15, 17}, tTipCase{u"z", "DejaVuSerif-Italic", 64, 68}}) {
     SCOPED_TRACE(std::string(c.font) + " " + host::toUtf8(c.ch));
     const std::vector<lnreveal::tRevealed> tipped = revealed(c.ch, c.font);
     const std::vector<lnreveal::tRevealed> bare = revealed(c.ch, c.font, true);
@@ -94,6 +122,35 @@ TEST_F(LnReveal, TheTipKeepsWhatItCoveredWhereItWouldCollapse) {
       return fall;
     };
     EXPECT_LE(fFall(tipped[0].shares), fFall(bare[0].shares) + 0.01) << "over " << c.from << " to " << c.to;
+  }
+}
+
+// A held tip never leaves its layer falling deeper than the tip following
+// the trim points does (the same layer with the holds taken out of its
+// texts): where a hold lets go, the share can fall below what the held tip
+// had shown (DejaVu Serif Italic "m", its second piece, fell 5 % of the glyph
+// there under a hold that was measured only every half of the slider).
+TEST_F(LnReveal, AHeldTipNeverLeavesTheLayerFallingDeeper) {
+  struct tHeldCase {
+    const char16_t* ch;
+    const char* font;
+    bool held;  // some piece of it is
+  };
+  for (const tHeldCase& c : {tHeldCase{u"m", "DejaVuSerif-Italic", false}, tHeldCase{u"L", "C059-Roman", true},
+                             tHeldCase{u"z", "DejaVuSerif-Italic", true}, tHeldCase{u"r", "C059-Italic", true}}) {
+    SCOPED_TRACE(std::string(c.font) + " " + host::toUtf8(c.ch));
+    bool anyHeld = false;
+    for (const lnreveal::tRevealed& r : revealed(c.ch, c.font)) {
+      bool held = false;
+      const std::vector<double> plain = unheldShares(r.layer, held);
+      anyHeld = anyHeld || held;
+      const svtest::tRevealDip dip = svtest::deepestDip(plain);
+      EXPECT_LE(r.dip.depth, dip.depth + 0.005)
+          << "falls from " << r.dip.from << " to " << r.dip.to << ", unheld " << dip.from << " to " << dip.to;
+    }
+    if (c.held) {
+      EXPECT_TRUE(anyHeld);
+    }
   }
 }
 
