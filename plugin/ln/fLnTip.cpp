@@ -73,8 +73,8 @@ class tPathAlong {
  private:
   void fLocate(double fraction, std::size_t& s, double& t) const {
     const double at = std::clamp(fraction, 0.0, 1.0) * total_;
-    s = 0;
-    while (s + 1 < cubics_.size() && starts_.at(s + 1) <= at) ++s;
+    // The last segment starting at or before `at`.
+    s = static_cast<std::size_t>(std::upper_bound(starts_.begin() + 1, starts_.end(), at) - starts_.begin()) - 1;
     const std::vector<double>& along = lens_.at(s);
     const double local = std::clamp(at - starts_.at(s), 0.0, along.back());
     const auto hi = std::lower_bound(along.begin(), along.end(), local);
@@ -88,15 +88,17 @@ class tPathAlong {
     }
     const std::size_t k = static_cast<std::size_t>(hi - along.begin());
     const double t0 = double(k - 1) / kSamples;
+    const double t1 = double(k) / kSamples;
     const double want = local - along.at(k - 1);
-    double lo = t0, up = double(k) / kSamples;
-    // 24 halvings place the point within 1e-9 of a sample's span: far below
-    // the measure's grid.
-    for (int i = 0; i < 24; ++i) {
-      const double mid = (lo + up) / 2.0;
-      (fCubicArc(cubics_.at(s), t0, mid) < want ? lo : up) = mid;
+    const double span = along.at(k) - along.at(k - 1);
+    // From the straight share of the sample's span, three Newton steps on
+    // the arc length: far below the measure's grid within a sample's span.
+    t = span > 0.0 ? t0 + (t1 - t0) * want / span : t0;
+    for (int i = 0; i < 3; ++i) {
+      const double speed = fGetLen(fCubicDer(cubics_.at(s), t));
+      if (!(speed > 0.0)) break;
+      t = std::clamp(t - (fCubicArc(cubics_.at(s), t0, t) - want) / speed, t0, t1);
     }
-    t = (lo + up) / 2.0;
   }
 
   std::vector<tCubic> cubics_;
@@ -127,28 +129,11 @@ double fTrimAt(double par, const std::vector<double>& mid, const std::vector<dou
 }
 
 
-// The measure's work is bounded (edges tested against points, over a whole
-// layer): past it the layer is not measured and keeps the plain texts.
+// The measure's work is bounded (edges and their crossings with the grid's
+// rows, over a whole layer): past it the layer is not measured and keeps the
+// plain texts.
 constexpr double kWorkBound = 2e8;
 struct tTooMuchWork {};
-
-// Inside a closed polygon, non-zero winding; `work` counts the edges tested.
-bool fGetIsInside(const tPt& p, const std::vector<tPt>& poly, double& work) {
-  work += static_cast<double>(poly.size());
-  if (work > kWorkBound) throw tTooMuchWork{};
-  int wind = 0;
-  for (std::size_t i = 0; i < poly.size(); ++i) {
-    const tPt& a = poly[i];
-    const tPt& b = poly[(i + 1) % poly.size()];
-    const double side = fGetCrsZ(b - a, p - a);
-    if (a.y <= p.y) {
-      if (b.y > p.y && side > 0.0) ++wind;
-    } else if (b.y <= p.y && side < 0.0) {
-      --wind;
-    }
-  }
-  return wind != 0;
-}
 
 double fGetArea(const std::vector<tPt>& poly) {
   double sum = 0.0;
@@ -224,8 +209,9 @@ using tCrossings = std::vector<std::vector<std::pair<double, int>>>;
 using tSpans = std::vector<std::pair<double, double>>;
 
 // The row's stretches inside the polygon whose crossings these are, by the
-// non-zero winding rule as fGetIsInside counts it (the edges crossing to the
-// right of a point), appended to `spans`.
+// non-zero winding rule (a point is inside where the edges crossing the row
+// to its right, counted by their direction, do not sum to nought), appended
+// to `spans`.
 void fAddSpans(std::vector<std::pair<double, int>>& row, tSpans& spans) {
   std::sort(row.begin(), row.end());
   int wind = 0;
@@ -236,10 +222,62 @@ void fAddSpans(std::vector<std::pair<double, int>>& row, tSpans& spans) {
   }
 }
 
+// Where a closed polygon's edges cross the rows y0 + (r + 0.5) x step (r
+// below cross.size()): an edge from its lower end up to, not including, its
+// upper; `lo` and `hi` widened to the rows crossed.
+void fAddCrossings(const std::vector<tPt>& poly, double y0, double step, tCrossings& cross, long& lo, long& hi,
+                   double& work) {
+  const long rows = static_cast<long>(cross.size());
+  auto fRowY = [&](long r) { return y0 + (static_cast<double>(r) + 0.5) * step; };
+  for (std::size_t i = 0; i < poly.size(); ++i) {
+    const tPt& a = poly[i];
+    const tPt& b = poly[(i + 1) % poly.size()];
+    work += 1.0;
+    if (a.y == b.y || !std::isfinite(a.x + a.y + b.x + b.y)) continue;
+    const double ya = std::min(a.y, b.y), yb = std::max(a.y, b.y);
+    const double first = std::max(0.0, std::floor((ya - y0) / step - 0.5));
+    if (!(first < static_cast<double>(rows))) continue;
+    for (long r = static_cast<long>(first); r < rows && fRowY(r) < yb; ++r) {
+      const double y = fRowY(r);
+      if (y < ya) continue;
+      cross.at(fAt(r)).emplace_back(a.x + (y - a.y) * (b.x - a.x) / (b.y - a.y), b.y > a.y ? 1 : -1);
+      lo = std::min(lo, r);
+      hi = std::max(hi, r);
+      work += 1.0;
+    }
+  }
+  if (work > kWorkBound) throw tTooMuchWork{};
+}
+
+// The points of `xs` (sorted) strictly inside any of the spans.
+std::size_t fCountIn(const std::vector<double>& xs, tSpans& spans) {
+  std::sort(spans.begin(), spans.end());
+  std::size_t count = 0;
+  std::size_t i = 0;
+  while (i < spans.size()) {
+    const double a = spans[i].first;
+    double b = spans[i].second;
+    for (++i; i < spans.size() && spans[i].first < b; ++i) b = std::max(b, spans[i].second);
+    const auto from = std::upper_bound(xs.begin(), xs.end(), a);
+    const auto to = std::lower_bound(from, xs.end(), b);
+    count += static_cast<std::size_t>(to - from);
+  }
+  return count;
+}
+
+// Points of a grid `step` apart, row by row (row r at y0 + (r + 0.5) x step),
+// each row's x sorted.
+struct tGridPts {
+  double y0 = 0.0;
+  std::vector<std::vector<double>> rows;
+  std::size_t count = 0;
+};
+
 // The glyph's share the trimmed stroke and the tip show at tenths of the
 // slider, on a grid of points in the glyph: each grid row's points are
 // counted against the stretches of that row inside the stroke and the tip
-// (the points fGetIsInside finds, but for points exactly on an edge).
+// (the points a test of each point against every edge finds, but for points
+// exactly on an edge).
 class tLayerMeasure {
  public:
   tLayerMeasure(const std::vector<tVioEx>& loop, const std::vector<tVioEx>& outline,
@@ -285,8 +323,8 @@ class tLayerMeasure {
     const std::vector<tPt> tip =
         held < holds.size() ? fGetTipAt(path_, holds[held].start, holds[held].end, par, decay_).tip : now.tip;
     long lo = static_cast<long>(rows_.size()), hi = -1;
-    fAddCrossings(fGetStrokePoly(path_, now.rs, now.re), strokeRows_, lo, hi);
-    fAddCrossings(tip, tipRows_, lo, hi);
+    fAddCrossings(fGetStrokePoly(path_, now.rs, now.re), box_.t, step_, strokeRows_, lo, hi, work_);
+    fAddCrossings(tip, box_.t, step_, tipRows_, lo, hi, work_);
     std::size_t count = 0;
     tSpans spans;
     for (long r = lo; r <= hi; ++r) {
@@ -305,7 +343,6 @@ class tLayerMeasure {
   // (an outline far larger than its area) is too costly to measure.
   static constexpr double kMostLines = 1e6;
 
-  double rowY(long r) const { return box_.t + (static_cast<double>(r) + 0.5) * step_; }
   double colX(long c) const { return box_.l + (static_cast<double>(c) + 0.5) * step_; }
 
   // The grid's points inside the glyph, row by row, sorted: laid only once
@@ -314,14 +351,14 @@ class tLayerMeasure {
     laid_ = true;
     if (!((box_.b - box_.t) / step_ < kMostLines && (box_.r - box_.l) / step_ < kMostLines)) throw tTooMuchWork{};
     long rows = 0, cols = 0;
-    while (rowY(rows) < box_.b) ++rows;
+    while (box_.t + (static_cast<double>(rows) + 0.5) * step_ < box_.b) ++rows;
     while (colX(cols) < box_.r) ++cols;
     work_ += static_cast<double>(rows);
     rows_.assign(fAt(rows), {});
     strokeRows_.assign(fAt(rows), {});
     tipRows_.assign(fAt(rows), {});
     long lo = rows, hi = -1;
-    fAddCrossings(glyph_, strokeRows_, lo, hi);
+    fAddCrossings(glyph_, box_.t, step_, strokeRows_, lo, hi, work_);
     tSpans spans;
     for (long r = lo; r <= hi; ++r) {
       spans.clear();
@@ -338,46 +375,6 @@ class tLayerMeasure {
       work_ += static_cast<double>(xs.size());
     }
     if (work_ > kWorkBound) throw tTooMuchWork{};
-  }
-
-  // The polygon's (closed) crossings with the grid rows, as fGetIsInside
-  // counts an edge: from its lower end up to, not including, its upper.
-  void fAddCrossings(const std::vector<tPt>& poly, tCrossings& cross, long& lo, long& hi) {
-    const long rows = static_cast<long>(cross.size());
-    for (std::size_t i = 0; i < poly.size(); ++i) {
-      const tPt& a = poly[i];
-      const tPt& b = poly[(i + 1) % poly.size()];
-      work_ += 1.0;
-      if (a.y == b.y || !std::isfinite(a.x + a.y + b.x + b.y)) continue;
-      const double y0 = std::min(a.y, b.y), y1 = std::max(a.y, b.y);
-      const double first = std::max(0.0, std::floor((y0 - box_.t) / step_ - 0.5));
-      if (!(first < static_cast<double>(rows))) continue;
-      for (long r = static_cast<long>(first); r < rows && rowY(r) < y1; ++r) {
-        const double y = rowY(r);
-        if (y < y0) continue;
-        cross.at(fAt(r)).emplace_back(a.x + (y - a.y) * (b.x - a.x) / (b.y - a.y), b.y > a.y ? 1 : -1);
-        lo = std::min(lo, r);
-        hi = std::max(hi, r);
-        work_ += 1.0;
-      }
-    }
-    if (work_ > kWorkBound) throw tTooMuchWork{};
-  }
-
-  // The points of `xs` (sorted) strictly inside any of the spans.
-  static std::size_t fCountIn(const std::vector<double>& xs, tSpans& spans) {
-    std::sort(spans.begin(), spans.end());
-    std::size_t count = 0;
-    std::size_t i = 0;
-    while (i < spans.size()) {
-      const double a = spans[i].first;
-      double b = spans[i].second;
-      for (++i; i < spans.size() && spans[i].first < b; ++i) b = std::max(b, spans[i].second);
-      const auto from = std::upper_bound(xs.begin(), xs.end(), a);
-      const auto to = std::lower_bound(from, xs.end(), b);
-      count += static_cast<std::size_t>(to - from);
-    }
-    return count;
   }
 
   tPathAlong path_;
@@ -426,29 +423,59 @@ void fGetHolds(tLayerMeasure& m, std::vector<tTipHold>& holds) {
 
   const tRect& box = m.box();
   const double step = m.step();
-  // The glyph's points (a grid `step` apart) a tip covers.
+  // The glyph's points (a grid `step` apart, from the corner of the tip's
+  // box within the glyph's) a tip covers.
   auto fCovered = [&](const std::vector<tPt>& tip) {
-    std::vector<tPt> points;
+    tGridPts g;
     const tRect tipBox = fGetBdBox(tip);
     const double x0 = std::max(tipBox.l, box.l), x1 = std::min(tipBox.r, box.r);
-    const double y0 = std::max(tipBox.t, box.t), y1 = std::min(tipBox.b, box.b);
-    for (int iy = 0; y0 + (iy + 0.5) * step < y1; ++iy) {
-      for (int ix = 0; x0 + (ix + 0.5) * step < x1; ++ix) {
-        const tPt p{x0 + (ix + 0.5) * step, y0 + (iy + 0.5) * step};
-        if (fGetIsInside(p, tip, m.work()) && fGetIsInside(p, m.glyph(), m.work())) points.push_back(p);
+    g.y0 = std::max(tipBox.t, box.t);
+    const double y1 = std::min(tipBox.b, box.b);
+    long rows = 0, cols = 0;
+    while (g.y0 + (static_cast<double>(rows) + 0.5) * step < y1) ++rows;
+    while (x0 + (static_cast<double>(cols) + 0.5) * step < x1) ++cols;
+    g.rows.assign(fAt(rows), {});
+    tCrossings inTip(fAt(rows)), inGlyph(fAt(rows));
+    long lo = rows, hi = -1;
+    fAddCrossings(tip, g.y0, step, inTip, lo, hi, m.work());
+    fAddCrossings(m.glyph(), g.y0, step, inGlyph, lo, hi, m.work());
+    tSpans tipSpans, glyphSpans;
+    auto fIn = [](const tSpans& spans, double x) {
+      for (const auto& [a, b] : spans) {
+        if (a < x && x < b) return true;
       }
+      return false;
+    };
+    for (long r = lo; r <= hi; ++r) {
+      tipSpans.clear();
+      glyphSpans.clear();
+      fAddSpans(inTip.at(fAt(r)), tipSpans);
+      fAddSpans(inGlyph.at(fAt(r)), glyphSpans);
+      for (long c = 0; c < cols; ++c) {
+        const double x = x0 + (static_cast<double>(c) + 0.5) * step;
+        if (fIn(tipSpans, x) && fIn(glyphSpans, x)) g.rows.at(fAt(r)).push_back(x);
+      }
+      g.count += g.rows.at(fAt(r)).size();
+      m.work() += static_cast<double>(cols);
     }
-    return points;
+    return g;
   };
   // The glyph's share of those points that slider value k no longer shows.
-  auto fLost = [&](const std::vector<tPt>& points, int k) {
+  auto fLost = [&](const tGridPts& g, int k) {
     const tTipAt now = m.tipAt(k);
-    const std::vector<tPt> stroke = fGetStrokePoly(m.path(), now.rs, now.re);
-    std::size_t lost = 0;
-    for (const tPt& p : points) {
-      if (!fGetIsInside(p, stroke, m.work()) && !fGetIsInside(p, now.tip, m.work())) ++lost;
+    tCrossings inStroke(g.rows.size()), inTip(g.rows.size());
+    long lo = static_cast<long>(g.rows.size()), hi = -1;
+    fAddCrossings(fGetStrokePoly(m.path(), now.rs, now.re), g.y0, step, inStroke, lo, hi, m.work());
+    fAddCrossings(now.tip, g.y0, step, inTip, lo, hi, m.work());
+    std::size_t shown = 0;
+    tSpans spans;
+    for (long r = lo; r <= hi; ++r) {
+      spans.clear();
+      fAddSpans(inStroke.at(fAt(r)), spans);
+      fAddSpans(inTip.at(fAt(r)), spans);
+      shown += fCountIn(g.rows.at(fAt(r)), spans);
     }
-    return static_cast<double>(lost) * step * step / m.area();
+    return static_cast<double>(g.count - shown) * step * step / m.area();
   };
   // The layer's share with the tip following the trim points, read once a
   // collapse asks for it (most tips never do).
@@ -461,7 +488,7 @@ void fGetHolds(tLayerMeasure& m, std::vector<tTipHold>& holds) {
   // Where the tip collapses from `top` on over the values to `last`, held
   // only where it takes back what the tip had shown and the layer shows less
   // than it did there.
-  auto fDrops = [&](int top, int last, const std::vector<tPt>& points) {
+  auto fDrops = [&](int top, int last, const tGridPts& points) {
     for (int j = top + 1; j <= last; ++j) {
       if (fLost(points, j) > SV_TIP_DROP && fShown(top) - fShown(j) > SV_TIP_DROP) return true;
     }
@@ -488,7 +515,7 @@ void fGetHolds(tLayerMeasure& m, std::vector<tTipHold>& holds) {
     // A run from the very start has no tip before it to hold.
     if (top < 1 || top <= heldTo) continue;
     const tTipAt before = m.tipAt(top);
-    const std::vector<tPt> points = fCovered(before.tip);
+    const tGridPts points = fCovered(before.tip);
     if (!fDrops(top, k - 1, points)) continue;
     // Held on past the run until the stroke and the tip show it again.
     while (k < kSteps && fLost(points, k) > SV_TIP_LOST) ++k;
@@ -518,8 +545,8 @@ void fGetHolds(tLayerMeasure& m, std::vector<tTipHold>& holds) {
     if (fGetArea(before.tip) <= SV_TIP_DROP * m.area()) continue;
     int k = top + 1;
     while (k + 1 < kSteps && heights.at(fAt(k + 1)) < heights.at(fAt(k)) && !fInSkewHold(k + 1)) ++k;
-    const std::vector<tPt> points = fCovered(before.tip);
-    if (static_cast<double>(points.size()) * step * step <= SV_TIP_DROP * m.area()) continue;
+    const tGridPts points = fCovered(before.tip);
+    if (static_cast<double>(points.count) * step * step <= SV_TIP_DROP * m.area()) continue;
     if (!fDrops(top, k, points)) continue;
     // Held on until the stroke and the tip show it again, or a hold of the
     // skew's begins.
