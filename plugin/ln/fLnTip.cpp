@@ -91,13 +91,18 @@ class tPathAlong {
     const double t1 = double(k) / kSamples;
     const double want = local - along.at(k - 1);
     const double span = along.at(k) - along.at(k - 1);
-    // From the straight share of the sample's span, three Newton steps on
-    // the arc length: far below the measure's grid within a sample's span.
+    // Newton steps on the arc length from the straight share of the sample's
+    // span, halving the bracket where a step would leave it (a handle on its
+    // vertex slows the curve to a stop there), until within 1e-8 of a unit.
+    double lo = t0, up = t1;
     t = span > 0.0 ? t0 + (t1 - t0) * want / span : t0;
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < 60; ++i) {
+      const double miss = fCubicArc(cubics_.at(s), t0, t) - want;
+      if (std::fabs(miss) <= 1e-8) break;
+      (miss < 0.0 ? lo : up) = t;
       const double speed = fGetLen(fCubicDer(cubics_.at(s), t));
-      if (!(speed > 0.0)) break;
-      t = std::clamp(t - (fCubicArc(cubics_.at(s), t0, t) - want) / speed, t0, t1);
+      const double next = speed > 0.0 ? t - miss / speed : lo;
+      t = lo < next && next < up ? next : (lo + up) / 2.0;
     }
   }
 

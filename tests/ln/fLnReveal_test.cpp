@@ -13,7 +13,10 @@
 #include "LnRevealFixture.h"
 #include "host/model/Expressions.h"
 #include "host/model/PathMeasure.h"
+#include "ln/fLnBone.h"
+#include "ln/fLnExpr.h"
 #include "ln/fLnStroke.h"
+#include "ln/fLnTip.h"
 
 namespace {
 
@@ -75,6 +78,42 @@ TEST_F(LnRevealPieces, PartnersRunInOrderAlongSideB) {
         const int now = ((start - s.vt.sideB[i]) % n + n) % n;
         EXPECT_LT(before, now) << "rung " << i;
       }
+    }
+  }
+}
+
+// The make's own measure of what a layer shows (fGetLayerShares, with the
+// holds the make writes) against the picture the stand-in paints of the
+// made layer: the same share of the glyph at every slider value, within the
+// measure's grid (about 80 x 80 points in the glyph).
+TEST_F(LnRevealPieces, TheMakesMeasureSeesWhatThePictureShows) {
+  for (const tGlyphCase& c : {tGlyphCase{u"r", "C059-Italic"}, tGlyphCase{u"L", "C059-Roman"},
+                              tGlyphCase{u"o", "DejaVuSans"}}) {
+    SCOPED_TRACE(std::string(c.font) + " " + host::toUtf8(c.ch));
+    setOption("Gl_HideRoundedTips", "false");
+    const std::vector<lnpiece::tPiece> pieces = cutPieces(c.ch, c.font, 120);
+    ASSERT_EQ(pieces.size(), 1u);
+    std::vector<tVioEx> outline = pieces[0].outline;
+    tStrokeDt s;
+    fLnGetStroke(outline, pieces[0].rect, tPinDt{}, pieces[0].options, pieces[0].fromGp, s);
+    ASSERT_TRUE(s.ends.found);
+    tGeoDt geo;
+    fLnGetGeoLn(s.ring, s.sels, geo);
+    tExprDt texts;
+    fLnGetExpr(s.sels, s.vt, geo, texts, s.ring);
+    const std::vector<tTipHold> holds = fGetTipHolds(geo.loop, s.ring, s.vt.midPars, s.vt.parsA, s.vt.parsB, s.vt.decay);
+    const std::vector<double> ours =
+        fGetLayerShares(geo.loop, s.ring, s.vt.midPars, s.vt.parsA, s.vt.parsB, s.vt.decay, holds, 1, 999);
+    ASSERT_EQ(ours.size(), 999u);
+    EXPECT_TRUE(fGetLayerShares(geo.loop, s.ring, s.vt.midPars, s.vt.parsA, s.vt.parsB, s.vt.decay, holds, 0, 999)
+                    .empty());
+
+    run("An_Make");
+    const std::vector<double> painted = svtest::revealedShares(project(), pieces[0].layer);
+    ASSERT_EQ(painted.size(), 101u);
+    for (int v = 1; v < 100; ++v) {
+      EXPECT_NEAR(ours.at(static_cast<std::size_t>(v * 10 - 1)), painted.at(static_cast<std::size_t>(v)), 0.01)
+          << "at " << v;
     }
   }
 }
