@@ -278,6 +278,24 @@ struct tGridPts {
   std::size_t count = 0;
 };
 
+// How many of the grid's points the trimmed stroke and the tip show.
+std::size_t fCountShown(const tGridPts& g, double step, const std::vector<tPt>& stroke, const std::vector<tPt>& tip,
+                        double& work) {
+  tCrossings inStroke(g.rows.size()), inTip(g.rows.size());
+  long lo = static_cast<long>(g.rows.size()), hi = -1;
+  fAddCrossings(stroke, g.y0, step, inStroke, lo, hi, work);
+  fAddCrossings(tip, g.y0, step, inTip, lo, hi, work);
+  std::size_t shown = 0;
+  tSpans spans;
+  for (long r = lo; r <= hi; ++r) {
+    spans.clear();
+    fAddSpans(inStroke.at(fAt(r)), spans);
+    fAddSpans(inTip.at(fAt(r)), spans);
+    shown += fCountIn(g.rows.at(fAt(r)), spans);
+  }
+  return shown;
+}
+
 // The glyph's share the trimmed stroke and the tip show at tenths of the
 // slider, on a grid of points in the glyph: each grid row's points are
 // counted against the stretches of that row inside the stroke and the tip
@@ -327,19 +345,7 @@ class tLayerMeasure {
     }
     const std::vector<tPt> tip =
         held < holds.size() ? fGetTipAt(path_, holds[held].start, holds[held].end, par, decay_).tip : now.tip;
-    long lo = static_cast<long>(rows_.size()), hi = -1;
-    fAddCrossings(fGetStrokePoly(path_, now.rs, now.re), box_.t, step_, strokeRows_, lo, hi, work_);
-    fAddCrossings(tip, box_.t, step_, tipRows_, lo, hi, work_);
-    std::size_t count = 0;
-    tSpans spans;
-    for (long r = lo; r <= hi; ++r) {
-      spans.clear();
-      fAddSpans(strokeRows_.at(fAt(r)), spans);
-      fAddSpans(tipRows_.at(fAt(r)), spans);
-      strokeRows_.at(fAt(r)).clear();
-      tipRows_.at(fAt(r)).clear();
-      count += fCountIn(rows_.at(fAt(r)), spans);
-    }
+    const std::size_t count = fCountShown(grid_, step_, fGetStrokePoly(path_, now.rs, now.re), tip, work_);
     return static_cast<double>(count) * step_ * step_ / area_;
   }
 
@@ -359,24 +365,24 @@ class tLayerMeasure {
     while (box_.t + (static_cast<double>(rows) + 0.5) * step_ < box_.b) ++rows;
     while (colX(cols) < box_.r) ++cols;
     work_ += static_cast<double>(rows);
-    rows_.assign(fAt(rows), {});
-    strokeRows_.assign(fAt(rows), {});
-    tipRows_.assign(fAt(rows), {});
+    grid_.y0 = box_.t;
+    grid_.rows.assign(fAt(rows), {});
+    tCrossings inGlyph(fAt(rows));
     long lo = rows, hi = -1;
-    fAddCrossings(glyph_, box_.t, step_, strokeRows_, lo, hi, work_);
+    fAddCrossings(glyph_, box_.t, step_, inGlyph, lo, hi, work_);
     tSpans spans;
     for (long r = lo; r <= hi; ++r) {
       spans.clear();
-      fAddSpans(strokeRows_.at(fAt(r)), spans);
-      strokeRows_.at(fAt(r)).clear();
+      fAddSpans(inGlyph.at(fAt(r)), spans);
       std::sort(spans.begin(), spans.end());
-      std::vector<double>& xs = rows_.at(fAt(r));
+      std::vector<double>& xs = grid_.rows.at(fAt(r));
       for (const auto& [a, b] : spans) {
         const double first = std::max(0.0, std::floor((a - box_.l) / step_ - 0.5));
         for (long c = static_cast<long>(std::min(first, static_cast<double>(cols))); c < cols && colX(c) < b; ++c) {
           if (a < colX(c) && (xs.empty() || xs.back() < colX(c))) xs.push_back(colX(c));
         }
       }
+      grid_.count += xs.size();
       work_ += static_cast<double>(xs.size());
     }
     if (work_ > kWorkBound) throw tTooMuchWork{};
@@ -391,8 +397,7 @@ class tLayerMeasure {
   tRect box_;
   bool ok_ = false;
   bool laid_ = false;
-  std::vector<std::vector<double>> rows_;  // the grid's x in the glyph, per row
-  tCrossings strokeRows_, tipRows_;        // scratch, left empty between values
+  tGridPts grid_;  // the grid's points in the glyph
   double work_ = 0.0;
 };
 
@@ -468,18 +473,7 @@ void fGetHolds(tLayerMeasure& m, std::vector<tTipHold>& holds) {
   // The glyph's share of those points that slider value k no longer shows.
   auto fLost = [&](const tGridPts& g, int k) {
     const tTipAt now = m.tipAt(k);
-    tCrossings inStroke(g.rows.size()), inTip(g.rows.size());
-    long lo = static_cast<long>(g.rows.size()), hi = -1;
-    fAddCrossings(fGetStrokePoly(m.path(), now.rs, now.re), g.y0, step, inStroke, lo, hi, m.work());
-    fAddCrossings(now.tip, g.y0, step, inTip, lo, hi, m.work());
-    std::size_t shown = 0;
-    tSpans spans;
-    for (long r = lo; r <= hi; ++r) {
-      spans.clear();
-      fAddSpans(inStroke.at(fAt(r)), spans);
-      fAddSpans(inTip.at(fAt(r)), spans);
-      shown += fCountIn(g.rows.at(fAt(r)), spans);
-    }
+    const std::size_t shown = fCountShown(g, step, fGetStrokePoly(m.path(), now.rs, now.re), now.tip, m.work());
     return static_cast<double>(g.count - shown) * step * step / m.area();
   };
   // The layer's share with the tip following the trim points, read once a
