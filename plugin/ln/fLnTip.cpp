@@ -204,6 +204,7 @@ std::vector<tPt> fGetStrokePoly(const tPathAlong& path, double rs, double re) {
   std::vector<tPt> poly;
   const double lo = std::min(rs, re), hi = std::max(rs, re);
   const int n = std::max(2, static_cast<int>((hi - lo) * 200.0));
+  poly.reserve(static_cast<std::size_t>(n) + 1);
   for (int k = 0; k <= n; ++k) poly.push_back(path.pt(lo + (hi - lo) * k / n));
   return poly;
 }
@@ -473,6 +474,12 @@ void fGetHolds(tLayerMeasure& m, std::vector<tTipHold>& holds) {
   // The glyph's share of those points that slider value k no longer shows.
   auto fLost = [&](const tGridPts& g, int k) {
     const tTipAt now = m.tipAt(k);
+    // What the tip alone leaves out bounds the loss: where that is within
+    // SV_TIP_LOST, no test below tells the two apart and the stroke is not
+    // laid out.
+    const double outside =
+        static_cast<double>(g.count - fCountShown(g, step, {}, now.tip, m.work())) * step * step / m.area();
+    if (!(outside > SV_TIP_LOST)) return outside;
     const std::size_t shown = fCountShown(g, step, fGetStrokePoly(m.path(), now.rs, now.re), now.tip, m.work());
     return static_cast<double>(g.count - shown) * step * step / m.area();
   };
