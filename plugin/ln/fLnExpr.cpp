@@ -54,9 +54,10 @@ const char* const kTrimRatiosTpl =
     "\t}\n"
     "\tvar vRtoS = vTrm.start * 0.01 + vOfset;\n"
     "\tvar vRtoE = vTrm.end * 0.01 + vOfset;\n";
-// Over the spans listed (slider from, to, trim start, trim end) the tip's skew
-// would swing on to the rung and the tip collapse: the tip stays as it was
-// where the span began, its trim points held there.
+// Over the spans listed (slider from, to, trim start, trim end) the tip would
+// collapse (its skew swinging on to the rung, or its trim points coming
+// together): the tip stays as it was where the span began, its trim points
+// held there.
 const char* const kTipHoldTpl =
     "\tvar vHolds = [@H];\n"
     "\tfor (var i = 0; i + 3 < vHolds.length; i += 4) {\n"

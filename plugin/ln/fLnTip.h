@@ -1,7 +1,8 @@
-// The round tip's skew as the write-on's expressions turn it, measured when
-// the make builds them: where the mean path direction at the two trim points
-// swings close to the rung itself, the tip's height (its width times the
-// cosine of the skew) falls to nothing and what it covered is taken back.
+// The round tip as the write-on's expressions turn it, measured when the make
+// builds them: where the mean path direction at the two trim points swings
+// close to the rung itself, or the trim points come together at a serif or a
+// branch, the tip's height (its width times the cosine of the skew) falls to
+// nothing and what it covered is taken back.
 #pragma once
 #include <vector>
 
@@ -25,15 +26,20 @@ constexpr double SV_TIP_SKEW_COLLAPSED = 80.0;
 constexpr double SV_TIP_DROP = 0.01;
 constexpr double SV_TIP_LOST = 0.005;
 
-// The spans where the tip's skew, as the expressions give it with no offset
-// (slider every tenth from 0.1 to 99.9), runs beyond SV_TIP_SKEW_STEEP and
-// on to SV_TIP_SKEW_COLLAPSED while what the tip covered of the glyph at the
-// value before the run is no longer shown by the trimmed stroke and the tip
-// while the layer shows less of the glyph than it did there (both by more
-// than SV_TIP_DROP of the glyph, somewhere in the run). Each span runs from
-// that value to the first after the run where that loss is back under
-// SV_TIP_LOST (100 when it never is); a run from the first value is not
-// held. `loop` is the stroke loop (an open path) and `outline` the glyph
+// The spans where the tip, as the expressions give it with no offset (slider
+// every tenth from 0.1 to 99.9), collapses while what it covered of the glyph
+// where the collapse began is no longer shown by the trimmed stroke and the
+// tip while the layer shows less of the glyph than it did there (both by more
+// than SV_TIP_DROP of the glyph, somewhere in the collapse). A collapse is a
+// run of skews beyond SV_TIP_SKEW_STEEP that reaches SV_TIP_SKEW_COLLAPSED,
+// begun where the tip's height was last at its top before the run (a run from
+// the first value is not held), or, outside those, the values over which the
+// height falls after any top of it. Each span runs from that top to the first
+// value after the collapse where that loss is back under SV_TIP_LOST (100
+// when it never is). A span is kept only where the layer's deepest fall (the
+// most its share lies below what it showed before, over every tenth, with the
+// spans kept before it) is no deeper with it and it or the sum of the falls
+// smaller. `loop` is the stroke loop (an open path) and `outline` the glyph
 // (closed), tangents relative; `trimStart` and `trimEnd` the trim percents
 // per centre-line vertex, `midPars` its percents; `decay` the tip decays'
 // percent. Empty when no collapse takes anything back, when the lists differ
