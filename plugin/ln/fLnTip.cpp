@@ -271,6 +271,14 @@ std::size_t fCountIn(const std::vector<double>& xs, tSpans& spans) {
   return count;
 }
 
+// A grid of more rows or columns than this over a box (one far thinner one
+// way than the other: an outline far larger than its area) is too costly to
+// lay out.
+void fCheckLines(const tRect& box, double step) {
+  constexpr double kMostLines = 1e6;
+  if (!((box.b - box.t) / step < kMostLines && (box.r - box.l) / step < kMostLines)) throw tTooMuchWork{};
+}
+
 // Points of a grid `step` apart, row by row (row r at y0 + (r + 0.5) x step),
 // each row's x sorted.
 struct tGridPts {
@@ -351,17 +359,13 @@ class tLayerMeasure {
   }
 
  private:
-  // Rows and columns at most: a box far thinner one way than the other
-  // (an outline far larger than its area) is too costly to measure.
-  static constexpr double kMostLines = 1e6;
-
   double colX(long c) const { return box_.l + (static_cast<double>(c) + 0.5) * step_; }
 
   // The grid's points inside the glyph, row by row, sorted: laid only once
   // a share is asked for (most tips never need one).
   void fLayGrid() {
     laid_ = true;
-    if (!((box_.b - box_.t) / step_ < kMostLines && (box_.r - box_.l) / step_ < kMostLines)) throw tTooMuchWork{};
+    fCheckLines(box_, step_);
     long rows = 0, cols = 0;
     while (box_.t + (static_cast<double>(rows) + 0.5) * step_ < box_.b) ++rows;
     while (colX(cols) < box_.r) ++cols;
@@ -442,6 +446,8 @@ void fGetHolds(tLayerMeasure& m, std::vector<tTipHold>& holds) {
     const double x0 = std::max(tipBox.l, box.l), x1 = std::min(tipBox.r, box.r);
     g.y0 = std::max(tipBox.t, box.t);
     const double y1 = std::min(tipBox.b, box.b);
+    if (!std::isfinite(x0 + x1 + g.y0 + y1)) return g;
+    fCheckLines(tRect{x0, g.y0, std::max(x0, x1), std::max(g.y0, y1)}, step);
     long rows = 0, cols = 0;
     while (g.y0 + (static_cast<double>(rows) + 0.5) * step < y1) ++rows;
     while (x0 + (static_cast<double>(cols) + 0.5) * step < x1) ++cols;
