@@ -7,6 +7,7 @@
 #include "kwLib/geo/kwLib_Encode1.h"
 #include "kwLib/geo/kwLib_Refused1.h"
 #include "kwLib/geo/kwLib_String1.h"
+#include "ln/fLnSweep.h"
 #include "ln/fLnTip.h"
 
 namespace {
@@ -225,6 +226,7 @@ void fLnGetExpr(const std::vector<tSelDt>& ends, tVtLnDt& data, const tGeoDt& ge
     if (0.0 <= pa && pa <= 100.0) pa = aStart + pa * (aEnd - aStart) / 100.0;
     if (0.0 <= pb && pb <= 100.0) pb = bStart + pb * (bEnd - bStart) / 100.0;
   }
+  fLnRetimeSweeps(geo, data);
 
   const std::string m = fLnExprJoin(data.midPars);
   const std::string b = fTableText(fGetTable(data.midPars));
