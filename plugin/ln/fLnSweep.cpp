@@ -9,7 +9,7 @@ namespace {
 constexpr int kChords = 8;      // per loop segment, for lengths and areas
 constexpr int kRows = 120;      // rows across the loop for an area
 constexpr double kStep = 0.5;   // slider percent between two samples
-constexpr double kFall = 0.5;   // percent of the whole loop: a fall that counts
+constexpr double kFall = 1.0;   // percent of the glyph: a fall a viewer sees (less is steady)
 constexpr double kGain = 0.1;   // percent: how much smaller a re-timed fall must be
 constexpr int kGrid = 24;           // steps of each side on a re-timed stretch
 constexpr std::size_t kReach = 3;  // rungs a re-timed stretch may run on over

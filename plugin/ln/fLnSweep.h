@@ -31,7 +31,7 @@ struct tLoopMeasure {
 
 // Once the tables hold loop percents (trim Start in parsA, trim End in parsB,
 // slider values in midPars): a span between two rungs where both trims only
-// widen the loop's piece and yet the filled area falls by more than half a
+// widen the loop's piece and yet the filled area falls by more than one
 // percent of the glyph (so the closing line took it back) is re-timed, with
 // the next few spans when that helps: table points are added so that the
 // sides move one before the other, along the timing that falls least, when
