@@ -41,6 +41,10 @@ tLoopMeasure::tLoopMeasure(const std::vector<tVioEx>& loop) {
       cum.push_back(total);
     }
   }
+  // A point that is no number would leave the row crossings without an order.
+  for (const tPt& p : pts) {
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) return;
+  }
   top = bottom = pts.front().y;
   for (const tPt& p : pts) {
     top = std::min(top, p.y);
