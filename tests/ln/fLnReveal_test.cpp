@@ -152,7 +152,7 @@ TEST_F(LnReveal, TheHeldTipSitsWhereItsSpanBegan) {
 // Where one side runs round a branch with no rung facing it (the arm and ball
 // of C059 Italic "r", a serif of C059 Roman) while the other side barely
 // moves, the straight line that closes the trimmed loop swung across the
-// concave corner and cut off what was drawn (r fell by 2 % of its glyph with
+// concave corner and cut off what was drawn (r fell by 5.1 % of its glyph with
 // the tips hidden). With the tips hidden, nothing drawn is taken back.
 TEST_F(LnReveal, TheClosingLineKeepsWhatTheStrokeDrewRoundABranch) {
   for (const tGlyphCase& c : {tGlyphCase{u"r", "C059-Italic"}, tGlyphCase{u"T", "C059-Roman"}}) {
