@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
+#include <utility>
 
 #include "kwLib/geo/kwLib_Math1.h"
+#include "kwLib/geo/kwLib_Refused1.h"
 #include "ln/fLnExpr.h"
 
 namespace {
@@ -215,79 +217,217 @@ std::vector<tPt> fGetStrokePoly(const tPathAlong& path, double rs, double re) {
   return poly;
 }
 
-// See fGetTipHolds; the lists are of one length.
-void fGetHolds(const std::vector<tVioEx>& loop, const std::vector<tVioEx>& outline, const std::vector<double>& midPars,
-               const std::vector<double>& trimStart, const std::vector<double>& trimEnd, double decay,
-               std::vector<tTipHold>& holds) {
+// Per grid row, where a polygon's edges cross it (x) and which way (+1 as y
+// grows, -1 back).
+using tCrossings = std::vector<std::vector<std::pair<double, int>>>;
+using tSpans = std::vector<std::pair<double, double>>;
 
-  const tPathAlong path(loop);
-  if (path.empty() || midPars.empty() || outline.size() < 3) return;
-  const std::vector<std::vector<A_long>> table = fGetTable(midPars);
-  auto fTipAt = [&](int k) {
+// The row's stretches inside the polygon whose crossings these are, by the
+// non-zero winding rule as fGetIsInside counts it (the edges crossing to the
+// right of a point), appended to `spans`.
+void fAddSpans(std::vector<std::pair<double, int>>& row, tSpans& spans) {
+  std::sort(row.begin(), row.end());
+  int wind = 0;
+  for (std::size_t i = row.size(); i-- > 0;) {
+    wind += row[i].second;
+    if (wind == 0) continue;
+    spans.emplace_back(i == 0 ? -HUGE_VAL : row[i - 1].first, row[i].first);
+  }
+}
+
+// The glyph's share the trimmed stroke and the tip show at tenths of the
+// slider, on a grid of points in the glyph: each grid row's points are
+// counted against the stretches of that row inside the stroke and the tip
+// (the points fGetIsInside finds, but for points exactly on an edge).
+class tLayerMeasure {
+ public:
+  tLayerMeasure(const std::vector<tVioEx>& loop, const std::vector<tVioEx>& outline,
+                const std::vector<double>& midPars, const std::vector<double>& trimStart,
+                const std::vector<double>& trimEnd, double decay)
+      : path_(loop), mid_(midPars), trimS_(trimStart), trimE_(trimEnd), decay_(decay) {
+    if (path_.empty() || mid_.empty() || outline.size() < 3) return;
+    table_ = fGetTable(mid_);
+    glyph_ = fGetOutlinePoly(outline);
+    area_ = fGetArea(glyph_);
+    if (!(area_ > 0.0)) return;
+    box_ = fGetBdBox(glyph_);
+    // About 80 x 80 points in the glyph, and no more than 20000 over its box.
+    step_ = std::max(std::sqrt(area_) / 80.0, std::sqrt((box_.r - box_.l) * (box_.b - box_.t) / 20000.0));
+    ok_ = true;
+  }
+  bool ok() const { return ok_; }
+  const tPathAlong& path() const { return path_; }
+  const std::vector<tPt>& glyph() const { return glyph_; }
+  const tRect& box() const { return box_; }
+  double area() const { return area_; }
+  double step() const { return step_; }
+  double& work() { return work_; }
+
+  // The tip at slider value k / 10 as it follows the trim points.
+  tTipAt tipAt(int k) const {
     const double par = k * 0.1;
-    return fGetTipAt(path, fTrimAt(par, midPars, trimStart, table) * 0.01,
-                     fTrimAt(par, midPars, trimEnd, table) * 0.01, par, decay);
-  };
+    return fGetTipAt(path_, fTrimAt(par, mid_, trimS_, table_) * 0.01, fTrimAt(par, mid_, trimE_, table_) * 0.01,
+                     par, decay_);
+  }
+
+  // The share shown at slider value k / 10 (0 < k < 1000), the tip held
+  // over the spans as its expressions hold it (a later span over an
+  // earlier one).
+  double shown(int k, const std::vector<tTipHold>& holds) {
+    if (!laid_) fLayGrid();
+    const tTipAt now = tipAt(k);
+    const double par = k * 0.1;
+    std::size_t held = holds.size();
+    for (std::size_t i = 0; i < holds.size(); ++i) {
+      if (holds[i].from < par - 1e-9 && par + 1e-9 < holds[i].to) held = i;
+    }
+    const std::vector<tPt> tip =
+        held < holds.size() ? fGetTipAt(path_, holds[held].start, holds[held].end, par, decay_).tip : now.tip;
+    long lo = static_cast<long>(rows_.size()), hi = -1;
+    fAddCrossings(fGetStrokePoly(path_, now.rs, now.re), strokeRows_, lo, hi);
+    fAddCrossings(tip, tipRows_, lo, hi);
+    std::size_t count = 0;
+    tSpans spans;
+    for (long r = lo; r <= hi; ++r) {
+      spans.clear();
+      fAddSpans(strokeRows_.at(fAt(r)), spans);
+      fAddSpans(tipRows_.at(fAt(r)), spans);
+      strokeRows_.at(fAt(r)).clear();
+      tipRows_.at(fAt(r)).clear();
+      count += fCountIn(rows_.at(fAt(r)), spans);
+    }
+    return static_cast<double>(count) * step_ * step_ / area_;
+  }
+
+ private:
+  // Rows and columns at most: a box far thinner one way than the other
+  // (an outline far larger than its area) is too costly to measure.
+  static constexpr double kMostLines = 1e6;
+
+  double rowY(long r) const { return box_.t + (static_cast<double>(r) + 0.5) * step_; }
+  double colX(long c) const { return box_.l + (static_cast<double>(c) + 0.5) * step_; }
+
+  // The grid's points inside the glyph, row by row, sorted: laid only once
+  // a share is asked for (most tips never need one).
+  void fLayGrid() {
+    laid_ = true;
+    if (!((box_.b - box_.t) / step_ < kMostLines && (box_.r - box_.l) / step_ < kMostLines)) throw tTooMuchWork{};
+    long rows = 0, cols = 0;
+    while (rowY(rows) < box_.b) ++rows;
+    while (colX(cols) < box_.r) ++cols;
+    work_ += static_cast<double>(rows);
+    rows_.assign(fAt(rows), {});
+    strokeRows_.assign(fAt(rows), {});
+    tipRows_.assign(fAt(rows), {});
+    long lo = rows, hi = -1;
+    fAddCrossings(glyph_, strokeRows_, lo, hi);
+    tSpans spans;
+    for (long r = lo; r <= hi; ++r) {
+      spans.clear();
+      fAddSpans(strokeRows_.at(fAt(r)), spans);
+      strokeRows_.at(fAt(r)).clear();
+      std::sort(spans.begin(), spans.end());
+      std::vector<double>& xs = rows_.at(fAt(r));
+      for (const auto& [a, b] : spans) {
+        const double first = std::max(0.0, std::floor((a - box_.l) / step_ - 0.5));
+        for (long c = static_cast<long>(std::min(first, static_cast<double>(cols))); c < cols && colX(c) < b; ++c) {
+          if (a < colX(c) && (xs.empty() || xs.back() < colX(c))) xs.push_back(colX(c));
+        }
+      }
+      work_ += static_cast<double>(xs.size());
+    }
+    if (work_ > kWorkBound) throw tTooMuchWork{};
+  }
+
+  // The polygon's (closed) crossings with the grid rows, as fGetIsInside
+  // counts an edge: from its lower end up to, not including, its upper.
+  void fAddCrossings(const std::vector<tPt>& poly, tCrossings& cross, long& lo, long& hi) {
+    const long rows = static_cast<long>(cross.size());
+    for (std::size_t i = 0; i < poly.size(); ++i) {
+      const tPt& a = poly[i];
+      const tPt& b = poly[(i + 1) % poly.size()];
+      work_ += 1.0;
+      if (a.y == b.y || !std::isfinite(a.x + a.y + b.x + b.y)) continue;
+      const double y0 = std::min(a.y, b.y), y1 = std::max(a.y, b.y);
+      const double first = std::max(0.0, std::floor((y0 - box_.t) / step_ - 0.5));
+      if (!(first < static_cast<double>(rows))) continue;
+      for (long r = static_cast<long>(first); r < rows && rowY(r) < y1; ++r) {
+        const double y = rowY(r);
+        if (y < y0) continue;
+        cross.at(fAt(r)).emplace_back(a.x + (y - a.y) * (b.x - a.x) / (b.y - a.y), b.y > a.y ? 1 : -1);
+        lo = std::min(lo, r);
+        hi = std::max(hi, r);
+        work_ += 1.0;
+      }
+    }
+    if (work_ > kWorkBound) throw tTooMuchWork{};
+  }
+
+  // The points of `xs` (sorted) strictly inside any of the spans.
+  static std::size_t fCountIn(const std::vector<double>& xs, tSpans& spans) {
+    std::sort(spans.begin(), spans.end());
+    std::size_t count = 0;
+    std::size_t i = 0;
+    while (i < spans.size()) {
+      const double a = spans[i].first;
+      double b = spans[i].second;
+      for (++i; i < spans.size() && spans[i].first < b; ++i) b = std::max(b, spans[i].second);
+      const auto from = std::upper_bound(xs.begin(), xs.end(), a);
+      const auto to = std::lower_bound(from, xs.end(), b);
+      count += static_cast<std::size_t>(to - from);
+    }
+    return count;
+  }
+
+  tPathAlong path_;
+  std::vector<double> mid_, trimS_, trimE_;
+  double decay_ = 0.0;
+  std::vector<std::vector<A_long>> table_;
+  std::vector<tPt> glyph_;
+  double area_ = 0.0, step_ = 0.0;
+  tRect box_;
+  bool ok_ = false;
+  bool laid_ = false;
+  std::vector<std::vector<double>> rows_;  // the grid's x in the glyph, per row
+  tCrossings strokeRows_, tipRows_;        // scratch, left empty between values
+  double work_ = 0.0;
+};
+
+// See fGetTipHolds.
+void fGetHolds(tLayerMeasure& m, std::vector<tTipHold>& holds) {
   // The skew at every tenth of the slider, as the tip's expressions turn it.
   constexpr int kSteps = 1000;
   std::vector<double> skews(kSteps + 1, 0.0);
-  for (int k = 1; k < kSteps; ++k) skews.at(fAt(k)) = fTipAt(k).skew;
+  for (int k = 1; k < kSteps; ++k) skews.at(fAt(k)) = m.tipAt(k).skew;
 
-  double work = 0.0;
-  const std::vector<tPt> glyph = fGetOutlinePoly(outline);
-  const double glyphArea = fGetArea(glyph);
-  if (!(glyphArea > 0.0)) return;
-  const tRect box = fGetBdBox(glyph);
-  const double gx0 = box.l, gx1 = box.r, gy0 = box.t, gy1 = box.b;
-  // About 80 x 80 points in the glyph, and no more than 20000 over its box.
-  const double step = std::max(std::sqrt(glyphArea) / 80.0, std::sqrt((gx1 - gx0) * (gy1 - gy0) / 20000.0));
+  const tRect& box = m.box();
+  const double step = m.step();
   // The glyph's points (a grid `step` apart) a tip covers.
   auto fCovered = [&](const std::vector<tPt>& tip) {
     std::vector<tPt> points;
     const tRect tipBox = fGetBdBox(tip);
-    const double x0 = std::max(tipBox.l, gx0), x1 = std::min(tipBox.r, gx1);
-    const double y0 = std::max(tipBox.t, gy0), y1 = std::min(tipBox.b, gy1);
+    const double x0 = std::max(tipBox.l, box.l), x1 = std::min(tipBox.r, box.r);
+    const double y0 = std::max(tipBox.t, box.t), y1 = std::min(tipBox.b, box.b);
     for (int iy = 0; y0 + (iy + 0.5) * step < y1; ++iy) {
       for (int ix = 0; x0 + (ix + 0.5) * step < x1; ++ix) {
         const tPt p{x0 + (ix + 0.5) * step, y0 + (iy + 0.5) * step};
-        if (fGetIsInside(p, tip, work) && fGetIsInside(p, glyph, work)) points.push_back(p);
+        if (fGetIsInside(p, tip, m.work()) && fGetIsInside(p, m.glyph(), m.work())) points.push_back(p);
       }
     }
     return points;
   };
   // The glyph's share of those points that slider value k no longer shows.
   auto fLost = [&](const std::vector<tPt>& points, int k) {
-    const tTipAt now = fTipAt(k);
-    const std::vector<tPt> stroke = fGetStrokePoly(path, now.rs, now.re);
+    const tTipAt now = m.tipAt(k);
+    const std::vector<tPt> stroke = fGetStrokePoly(m.path(), now.rs, now.re);
     std::size_t lost = 0;
     for (const tPt& p : points) {
-      if (!fGetIsInside(p, stroke, work) && !fGetIsInside(p, now.tip, work)) ++lost;
+      if (!fGetIsInside(p, stroke, m.work()) && !fGetIsInside(p, now.tip, m.work())) ++lost;
     }
-    return static_cast<double>(lost) * step * step / glyphArea;
+    return static_cast<double>(lost) * step * step / m.area();
   };
-  auto fHeight = [&](int k) { return fTipAt(k).height; };
-  // The glyph's share the trimmed stroke and the tip show at slider value k.
-  // The grid is laid only once a collapse asks for it: most tips never do.
-  std::vector<tPt> inGlyph;
-  bool laid = false;
-  auto fShown = [&](int k) {
-    if (!laid) {
-      for (int iy = 0; gy0 + (iy + 0.5) * step < gy1; ++iy) {
-        for (int ix = 0; gx0 + (ix + 0.5) * step < gx1; ++ix) {
-          const tPt p{gx0 + (ix + 0.5) * step, gy0 + (iy + 0.5) * step};
-          if (fGetIsInside(p, glyph, work)) inGlyph.push_back(p);
-        }
-      }
-      laid = true;
-    }
-    const tTipAt now = fTipAt(k);
-    const std::vector<tPt> stroke = fGetStrokePoly(path, now.rs, now.re);
-    std::size_t shown = 0;
-    for (const tPt& p : inGlyph) {
-      if (fGetIsInside(p, stroke, work) || fGetIsInside(p, now.tip, work)) ++shown;
-    }
-    return static_cast<double>(shown) * step * step / glyphArea;
-  };
+  auto fHeight = [&](int k) { return m.tipAt(k).height; };
+  auto fShown = [&](int k) { return m.shown(k, {}); };
 
   int heldTo = 0;  // the last value a hold already covers
   for (int k = 1; k < kSteps;) {
@@ -307,7 +447,7 @@ void fGetHolds(const std::vector<tVioEx>& loop, const std::vector<tVioEx>& outli
     while (top - 1 > heldTo && fHeight(top - 1) > fHeight(top)) --top;
     // A run from the very start has no tip before it to hold.
     if (top < 1 || top <= heldTo) continue;
-    const tTipAt before = fTipAt(top);
+    const tTipAt before = m.tipAt(top);
     const std::vector<tPt> points = fCovered(before.tip);
     // Held only where the collapse takes back what the tip had shown and the
     // layer shows less than it did.
@@ -326,6 +466,20 @@ void fGetHolds(const std::vector<tVioEx>& loop, const std::vector<tVioEx>& outli
   }
 }
 
+// The measure's own failures: a value the tables cannot be looked up at
+// (the expressions' own matter), a table they refuse, too much work.
+template <class tFn>
+bool fMeasured(tFn&& fn) {
+  try {
+    fn();
+    return true;
+  } catch (const std::out_of_range&) {
+  } catch (const tRefused&) {
+  } catch (const tTooMuchWork&) {
+  }
+  return false;
+}
+
 }  // namespace
 
 std::vector<tTipHold> fGetTipHolds(const std::vector<tVioEx>& loop, const std::vector<tVioEx>& outline,
@@ -333,14 +487,28 @@ std::vector<tTipHold> fGetTipHolds(const std::vector<tVioEx>& loop, const std::v
                                    const std::vector<double>& trimEnd, double decay) {
   std::vector<tTipHold> holds;
   if (trimStart.size() != midPars.size() || trimEnd.size() != midPars.size()) return holds;
-  // A slider value the tables cannot be looked up at is the expressions' own
-  // matter: no hold is measured there.
-  try {
-    fGetHolds(loop, outline, midPars, trimStart, trimEnd, decay, holds);
-  } catch (const std::out_of_range&) {
-    holds.clear();
-  } catch (const tTooMuchWork&) {
+  if (!fMeasured([&] {
+        tLayerMeasure m(loop, outline, midPars, trimStart, trimEnd, decay);
+        if (m.ok()) fGetHolds(m, holds);
+      })) {
     holds.clear();
   }
   return holds;
+}
+
+std::vector<double> fGetLayerShares(const std::vector<tVioEx>& loop, const std::vector<tVioEx>& outline,
+                                    const std::vector<double>& midPars, const std::vector<double>& trimStart,
+                                    const std::vector<double>& trimEnd, double decay,
+                                    const std::vector<tTipHold>& holds, int k0, int k1) {
+  std::vector<double> shares;
+  if (trimStart.size() != midPars.size() || trimEnd.size() != midPars.size()) return shares;
+  if (k0 < 1 || k1 > 999 || k1 < k0) return shares;
+  if (!fMeasured([&] {
+        tLayerMeasure m(loop, outline, midPars, trimStart, trimEnd, decay);
+        if (!m.ok()) return;
+        for (int k = k0; k <= k1; ++k) shares.push_back(m.shown(k, holds));
+      })) {
+    shares.clear();
+  }
+  return shares;
 }

@@ -42,3 +42,15 @@ constexpr double SV_TIP_LOST = 0.005;
 std::vector<tTipHold> fGetTipHolds(const std::vector<tVioEx>& loop, const std::vector<tVioEx>& outline,
                                    const std::vector<double>& midPars, const std::vector<double>& trimStart,
                                    const std::vector<double>& trimEnd, double decay);
+
+// The glyph's share (0 to 1 of its area) the layer shows at slider values
+// k / 10 for k0 <= k <= k1 (1 <= k0, k1 <= 999): the trimmed stroke and the
+// tip, the tip held over `holds` as its expressions hold it, on the grid the
+// holds are measured on (about 80 x 80 points in the glyph). Arguments as
+// fGetTipHolds. Empty when the range is outside those values or the lists
+// differ in length, and where fGetTipHolds measures nothing (no stroke, no
+// glyph area, a value the tables cannot be looked up at, too much work).
+std::vector<double> fGetLayerShares(const std::vector<tVioEx>& loop, const std::vector<tVioEx>& outline,
+                                    const std::vector<double>& midPars, const std::vector<double>& trimStart,
+                                    const std::vector<double>& trimEnd, double decay,
+                                    const std::vector<tTipHold>& holds, int k0, int k1);
