@@ -1,5 +1,6 @@
 #include "ln/fLnExpr.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -184,6 +185,18 @@ std::string fTableText(const std::vector<std::vector<A_long>>& table) {
   return out;
 }
 
+// The deepest fall of a layer's shown shares below what it showed before;
+// no shares (nothing measured): a fall deeper than any.
+double fDeepestFall(const std::vector<double>& shares) {
+  if (shares.empty()) return 1e300;
+  double top = 0.0, fall = 0.0;
+  for (double s : shares) {
+    top = std::max(top, s);
+    fall = std::max(fall, top - s);
+  }
+  return fall;
+}
+
 }  // namespace
 
 std::vector<std::vector<A_long>> fGetTable(const std::vector<double>& percents) {
@@ -207,7 +220,7 @@ std::vector<std::vector<A_long>> fGetTable(const std::vector<double>& percents) 
 }
 
 void fLnGetExpr(const std::vector<tSelDt>& ends, tVtLnDt& data, const tGeoDt& geo, tExprDt& out,
-                const std::vector<tVioEx>& outline) {
+                const std::vector<tVioEx>& outline, bool tipShown) {
   const tSelDt& start = ends.at(0);
   const tSelDt& finish = ends.at(1);
 
@@ -226,7 +239,29 @@ void fLnGetExpr(const std::vector<tSelDt>& ends, tVtLnDt& data, const tGeoDt& ge
     if (0.0 <= pa && pa <= 100.0) pa = aStart + pa * (aEnd - aStart) / 100.0;
     if (0.0 <= pb && pb <= 100.0) pb = bStart + pb * (bEnd - bStart) / 100.0;
   }
-  fLnRetimeSweeps(geo, data);
+  // The re-timing moves the trim points the tip stands on, so where the tip
+  // is shown it is weighed with the tip: kept only where the layer, stroke
+  // and tip (each timing with the tip held as measured on it), falls less
+  // deeply than it does with the plain timing.
+  const tVtLnDt plain = data;
+  std::vector<tTipHold> holds;
+  if (fLnRetimeSweeps(geo, data) && tipShown) {
+    const std::vector<tTipHold> plainHolds =
+        fGetTipHolds(geo.loop, outline, plain.midPars, plain.parsA, plain.parsB, plain.decay);
+    holds = fGetTipHolds(geo.loop, outline, data.midPars, data.parsA, data.parsB, data.decay);
+    const double before = fDeepestFall(fGetLayerShares(geo.loop, outline, plain.midPars, plain.parsA, plain.parsB,
+                                                       plain.decay, plainHolds, 1, 999));
+    const double after = fDeepestFall(
+        fGetLayerShares(geo.loop, outline, data.midPars, data.parsA, data.parsB, data.decay, holds, 1, 999));
+    if (!(after < before)) {
+      data.midPars = plain.midPars;
+      data.parsA = plain.parsA;
+      data.parsB = plain.parsB;
+      holds = plainHolds;
+    }
+  } else {
+    holds = fGetTipHolds(geo.loop, outline, data.midPars, data.parsA, data.parsB, data.decay);
+  }
 
   const std::string m = fLnExprJoin(data.midPars);
   const std::string b = fTableText(fGetTable(data.midPars));
@@ -242,7 +277,6 @@ void fLnGetExpr(const std::vector<tSelDt>& ends, tVtLnDt& data, const tGeoDt& ge
   };
   // Only where the tip would collapse do its texts carry the holds.
   std::string ratios = kTrimRatiosTpl;
-  const std::vector<tTipHold> holds = fGetTipHolds(geo.loop, outline, data.midPars, data.parsA, data.parsB, data.decay);
   if (!holds.empty()) {
     std::vector<double> spans;
     for (const tTipHold& h : holds) spans.insert(spans.end(), {h.from, h.to, h.start, h.end});

@@ -149,18 +149,19 @@ double fFall(const tLoopMeasure& m, const tStep& from, const std::vector<tStep>&
 
 }  // namespace
 
-void fLnRetimeSweeps(const tGeoDt& geo, tVtLnDt& data) {
+bool fLnRetimeSweeps(const tGeoDt& geo, tVtLnDt& data) {
   const std::size_t n = data.midPars.size();
-  if (n < 2 || data.parsA.size() != n || data.parsB.size() != n) return;
+  if (n < 2 || data.parsA.size() != n || data.parsB.size() != n) return false;
   for (std::size_t i = 0; i < n; ++i) {
-    if (!std::isfinite(data.midPars[i]) || !std::isfinite(data.parsA[i]) || !std::isfinite(data.parsB[i])) return;
+    if (!std::isfinite(data.midPars[i]) || !std::isfinite(data.parsA[i]) || !std::isfinite(data.parsB[i])) return false;
   }
   const tLoopMeasure m(geo.loop);
-  if (!(m.whole > 0.0)) return;
+  if (!(m.whole > 0.0)) return false;
   auto fRung = [&](std::size_t i) { return tStep{data.midPars[i], data.parsA[i], data.parsB[i]}; };
   std::vector<tStep> out{fRung(0)};
   double best = m.area(data.parsB[0], data.parsA[0]) / m.whole * 100.0;
   std::size_t i = 0;
+  bool changed = false;
   while (i + 1 < n) {
     const tStep from = fRung(i);
     double plainBest = best;
@@ -257,11 +258,13 @@ void fLnRetimeSweeps(const tGeoDt& geo, tVtLnDt& data) {
       best = plainBest;
     } else {
       fFall(m, from, chosen, fRung(last), best);
+      changed = true;
     }
     out.insert(out.end(), chosen.begin(), chosen.end());
     out.push_back(fRung(last));
     i = last;
   }
+  if (!changed) return false;
   data.midPars.clear();
   data.parsA.clear();
   data.parsB.clear();
@@ -270,4 +273,5 @@ void fLnRetimeSweeps(const tGeoDt& geo, tVtLnDt& data) {
     data.parsA.push_back(s.a);
     data.parsB.push_back(s.b);
   }
+  return true;
 }

@@ -35,5 +35,6 @@ struct tLoopMeasure {
 // percent of the glyph (so the closing line took it back) is re-timed, with
 // the next few spans when that helps: table points are added so that the
 // sides move one before the other, along the timing that falls least, when
-// that falls clearly less. Every other span keeps its table points as they are.
-void fLnRetimeSweeps(const tGeoDt& geo, tVtLnDt& data);
+// that falls clearly less. Every other span keeps its table points as they
+// are. True when any span was re-timed.
+bool fLnRetimeSweeps(const tGeoDt& geo, tVtLnDt& data);
