@@ -185,14 +185,15 @@ std::string fTableText(const std::vector<std::vector<A_long>>& table) {
   return out;
 }
 
-// The deepest fall of a layer's shown shares below what it showed before;
-// no shares (nothing measured): a fall deeper than any.
-double fDeepestFall(const std::vector<double>& shares) {
+// The deepest fall of a layer's shown shares (at slider values k / 10 from
+// 0.1) below what it showed before, over every `every`-th of them; no shares
+// (nothing measured): a fall deeper than any.
+double fDeepestFall(const std::vector<double>& shares, std::size_t every) {
   if (shares.empty()) return 1e300;
   double top = 0.0, fall = 0.0;
-  for (double s : shares) {
-    top = std::max(top, s);
-    fall = std::max(fall, top - s);
+  for (std::size_t k = every - 1; k < shares.size(); k += every) {
+    top = std::max(top, shares[k]);
+    fall = std::max(fall, top - shares[k]);
   }
   return fall;
 }
@@ -242,18 +243,20 @@ void fLnGetExpr(const std::vector<tSelDt>& ends, tVtLnDt& data, const tGeoDt& ge
   // The re-timing moves the trim points the tip stands on, so where the tip
   // is shown it is weighed with the tip: kept only where the layer, stroke
   // and tip (each timing with the tip held as measured on it), falls less
-  // deeply than it does with the plain timing.
+  // deeply at the tenths of the slider than it does with the plain timing,
+  // and no deeper at its whole values (a brief fall between them traded for
+  // a longer one across them is no gain).
   const tVtLnDt plain = data;
   std::vector<tTipHold> holds;
   if (fLnRetimeSweeps(geo, data) && tipShown) {
     const std::vector<tTipHold> plainHolds =
         fGetTipHolds(geo.loop, outline, plain.midPars, plain.parsA, plain.parsB, plain.decay);
     holds = fGetTipHolds(geo.loop, outline, data.midPars, data.parsA, data.parsB, data.decay);
-    const double before = fDeepestFall(fGetLayerShares(geo.loop, outline, plain.midPars, plain.parsA, plain.parsB,
-                                                       plain.decay, plainHolds, 1, 999));
-    const double after = fDeepestFall(
-        fGetLayerShares(geo.loop, outline, data.midPars, data.parsA, data.parsB, data.decay, holds, 1, 999));
-    if (!(after < before)) {
+    const std::vector<double> before =
+        fGetLayerShares(geo.loop, outline, plain.midPars, plain.parsA, plain.parsB, plain.decay, plainHolds, 1, 999);
+    const std::vector<double> after =
+        fGetLayerShares(geo.loop, outline, data.midPars, data.parsA, data.parsB, data.decay, holds, 1, 999);
+    if (!(fDeepestFall(after, 1) < fDeepestFall(before, 1) && fDeepestFall(after, 10) <= fDeepestFall(before, 10))) {
       data.midPars = plain.midPars;
       data.parsA = plain.parsA;
       data.parsB = plain.parsB;

@@ -166,11 +166,13 @@ TEST_F(LnReveal, TheClosingLineKeepsWhatTheStrokeDrewRoundABranch) {
 
 // Re-timed so that one side waits while the other runs round a branch, the
 // tip (standing on the two trim points) swings and takes back what it had
-// covered: C059 Italic "r" and FreeSerif Italic "b" draw steadily with their
-// tips on the plain timing (their tips held), and the re-timing must not make
-// them dip (r fell by 2.6 %, b by 3.2 % of the glyph).
+// covered: C059 Italic "r" and FreeSerif Italic "b" and "y" draw steadily
+// with their tips on the plain timing (r and b with their tips held), and the
+// re-timing must not make them dip (r fell by 2.6 %, b by 3.2 %, y by 1.6 %
+// of the glyph; y's plain timing falls only for a tenth of the slider).
 TEST_F(LnReveal, TheClosingLineRetimingKeepsWhatTheTipDrew) {
-  for (const tGlyphCase& c : {tGlyphCase{u"r", "C059-Italic"}, tGlyphCase{u"b", "FreeSerifItalic"}}) {
+  for (const tGlyphCase& c : {tGlyphCase{u"r", "C059-Italic"}, tGlyphCase{u"b", "FreeSerifItalic"},
+                              tGlyphCase{u"y", "FreeSerifItalic"}}) {
     SCOPED_TRACE(std::string(c.font) + " " + host::toUtf8(c.ch));
     for (const lnreveal::tRevealed& r : revealed(c.ch, c.font)) {
       EXPECT_LE(r.dip.depth, 0.01) << "falls from " << r.dip.from << " to " << r.dip.to;
