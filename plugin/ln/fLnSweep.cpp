@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 #include <utility>
 
 namespace {
@@ -51,8 +52,8 @@ tLoopMeasure::tLoopMeasure(const std::vector<tVioEx>& loop) {
     bottom = std::max(bottom, p.y);
   }
   if (!(total > 0.0 && bottom > top)) return;
-  const double h = (bottom - top) / kRows;
-  for (int r = 0; r < kRows; ++r) rows.push_back(spans(pts, top + (r + 0.5) * h));
+  rows.assign(kRows, {});
+  eachSpan(pts, [&](std::size_t r, const std::vector<std::pair<double, double>>& spans) { rows.at(r) = spans; });
   whole = area(0.0, 100.0);
 }
 
@@ -79,27 +80,42 @@ std::vector<tPt> tLoopMeasure::region(double lo, double hi) const {
   return out;
 }
 
-std::vector<std::pair<double, double>> tLoopMeasure::spans(const std::vector<tPt>& poly, double y) {
-  std::vector<std::pair<double, int>> xs;
+template <typename tEach>
+void tLoopMeasure::eachSpan(const std::vector<tPt>& poly, tEach each) const {
+  // Each edge is crossed with the rows it reaches only (the rows near its
+  // ends found loosely, then tested exactly); sorted by row, then along it.
+  const double h = (bottom - top) / kRows;
+  std::vector<std::tuple<int, double, int>> xs;
   for (std::size_t i = 0; i < poly.size(); ++i) {
     const tPt p = poly[i], q = poly[(i + 1) % poly.size()];
-    if ((p.y <= y && y < q.y) || (q.y <= y && y < p.y)) {
-      xs.emplace_back(p.x + (y - p.y) / (q.y - p.y) * (q.x - p.x), p.y < q.y ? 1 : -1);
+    const double lo = std::clamp((std::min(p.y, q.y) - top) / h - 1.0, 0.0, double(kRows - 1));
+    const double hi = std::clamp((std::max(p.y, q.y) - top) / h + 1.0, 0.0, double(kRows - 1));
+    for (int r = static_cast<int>(lo); r <= static_cast<int>(hi); ++r) {
+      const double y = top + (r + 0.5) * h;
+      if ((p.y <= y && y < q.y) || (q.y <= y && y < p.y)) {
+        xs.emplace_back(r, p.x + (y - p.y) / (q.y - p.y) * (q.x - p.x), p.y < q.y ? 1 : -1);
+      }
     }
   }
   std::sort(xs.begin(), xs.end());
-  std::vector<std::pair<double, double>> out;
-  int wind = 0;
-  for (std::size_t i = 0; i + 1 < xs.size(); ++i) {
-    wind += xs[i].second;
-    if (wind == 0) continue;
-    if (!out.empty() && out.back().second >= xs[i].first) {
-      out.back().second = std::max(out.back().second, xs[i + 1].first);
-    } else {
-      out.emplace_back(xs[i].first, xs[i + 1].first);
+  std::vector<std::pair<double, double>> row;
+  for (std::size_t i = 0; i < xs.size();) {
+    const int r = std::get<0>(xs[i]);
+    row.clear();
+    int wind = 0;
+    for (; i + 1 < xs.size() && std::get<0>(xs[i + 1]) == r; ++i) {
+      wind += std::get<2>(xs[i]);
+      if (wind == 0) continue;
+      const double x0 = std::get<1>(xs[i]), x1 = std::get<1>(xs[i + 1]);
+      if (!row.empty() && row.back().second >= x0) {
+        row.back().second = std::max(row.back().second, x1);
+      } else {
+        row.emplace_back(x0, x1);
+      }
     }
+    ++i;
+    each(static_cast<std::size_t>(r), row);
   }
-  return out;
 }
 
 double tLoopMeasure::area(double lo, double hi) const {
@@ -107,10 +123,9 @@ double tLoopMeasure::area(double lo, double hi) const {
   if (poly.size() < 3 || rows.empty()) return 0.0;
   const double h = (bottom - top) / kRows;
   double sum = 0.0;
-  for (int r = 0; r < kRows; ++r) {
-    // What the trimmed loop fills, inside the glyph (the merge keeps no more).
-    const std::vector<std::pair<double, double>> drawn = spans(poly, top + (r + 0.5) * h);
-    const std::vector<std::pair<double, double>>& glyph = rows[static_cast<std::size_t>(r)];
+  // What the trimmed loop fills, inside the glyph (the merge keeps no more).
+  eachSpan(poly, [&](std::size_t r, const std::vector<std::pair<double, double>>& drawn) {
+    const std::vector<std::pair<double, double>>& glyph = rows.at(r);
     std::size_t g = 0;
     for (const auto& d : drawn) {
       while (g < glyph.size() && glyph[g].second <= d.first) ++g;
@@ -118,7 +133,7 @@ double tLoopMeasure::area(double lo, double hi) const {
         sum += std::max(0.0, std::min(d.second, glyph[k].second) - std::max(d.first, glyph[k].first));
       }
     }
-  }
+  });
   return sum * h;
 }
 

@@ -26,7 +26,10 @@ struct tLoopMeasure {
 
   tPt at(double pct) const;
   std::vector<tPt> region(double lo, double hi) const;
-  static std::vector<std::pair<double, double>> spans(const std::vector<tPt>& poly, double y);
+  // What a closed polygon fills (non-zero winding) on each row it reaches:
+  // each(row, its sorted stretches).
+  template <typename tEach>
+  void eachSpan(const std::vector<tPt>& poly, tEach each) const;
 };
 
 // Once the tables hold loop percents (trim Start in parsA, trim End in parsB,
