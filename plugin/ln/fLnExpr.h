@@ -38,8 +38,7 @@ std::vector<std::vector<A_long>> fGetTable(const std::vector<double>& percents);
 // only where the layer with its tip then falls less, which needs the
 // `outline`) and fills the nine texts; with the glyph `outline` (closed) the
 // tip is held where it would collapse (fGetTipHolds). Fewer than two end
-// records or parsB
-// shorter than parsA: std::out_of_range; a table value that is not a finite
-// number: tRefused.
+// records or parsB shorter than parsA: std::out_of_range; a table value that
+// is not a finite number: tRefused.
 void fLnGetExpr(const std::vector<tSelDt>& ends, tVtLnDt& data, const tGeoDt& geo, tExprDt& out,
                 const std::vector<tVioEx>& outline = {}, bool tipShown = true);
