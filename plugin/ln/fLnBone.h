@@ -12,6 +12,7 @@ struct tVtLnDt {
   std::vector<double> parsA;    // per rung: outline length along side A, percent of the side
   std::vector<double> parsB;    // the same along side B
   std::vector<double> midPars;  // per centre-line vertex: straight length along it, percent
+                                // (the trim re-timing may add points between them)
   double decay = 0.0;           // default tip decay, percent
   std::vector<tVioEx> bone;     // the centre line; after fLnGetBone the bone path in layer space
   std::vector<int32_t> sideA;   // ring indices of the rung entries of side A, start to finish

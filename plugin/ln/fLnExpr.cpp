@@ -1,5 +1,6 @@
 #include "ln/fLnExpr.h"
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -7,6 +8,7 @@
 #include "kwLib/geo/kwLib_Encode1.h"
 #include "kwLib/geo/kwLib_Refused1.h"
 #include "kwLib/geo/kwLib_String1.h"
+#include "ln/fLnSweep.h"
 #include "ln/fLnTip.h"
 
 namespace {
@@ -184,6 +186,19 @@ std::string fTableText(const std::vector<std::vector<A_long>>& table) {
   return out;
 }
 
+// The deepest fall of a layer's shown shares (at slider values k / 10 from
+// 0.1) below what it showed before, over every `every`-th of them; no shares
+// (nothing measured): a fall deeper than any.
+double fDeepestFall(const std::vector<double>& shares, std::size_t every) {
+  if (shares.empty()) return 1e300;
+  double top = 0.0, fall = 0.0;
+  for (std::size_t k = every - 1; k < shares.size(); k += every) {
+    top = std::max(top, shares[k]);
+    fall = std::max(fall, top - shares[k]);
+  }
+  return fall;
+}
+
 }  // namespace
 
 std::vector<std::vector<A_long>> fGetTable(const std::vector<double>& percents) {
@@ -207,7 +222,7 @@ std::vector<std::vector<A_long>> fGetTable(const std::vector<double>& percents) 
 }
 
 void fLnGetExpr(const std::vector<tSelDt>& ends, tVtLnDt& data, const tGeoDt& geo, tExprDt& out,
-                const std::vector<tVioEx>& outline) {
+                const std::vector<tVioEx>& outline, bool tipShown) {
   const tSelDt& start = ends.at(0);
   const tSelDt& finish = ends.at(1);
 
@@ -226,6 +241,31 @@ void fLnGetExpr(const std::vector<tSelDt>& ends, tVtLnDt& data, const tGeoDt& ge
     if (0.0 <= pa && pa <= 100.0) pa = aStart + pa * (aEnd - aStart) / 100.0;
     if (0.0 <= pb && pb <= 100.0) pb = bStart + pb * (bEnd - bStart) / 100.0;
   }
+  // The re-timing moves the trim points the tip stands on, so where the tip
+  // is shown it is weighed with the tip: kept only where the layer, stroke
+  // and tip (each timing with the tip held as measured on it), falls less
+  // deeply at the tenths of the slider than it does with the plain timing,
+  // and no deeper at its whole values (a brief fall between them traded for
+  // a longer one across them is no gain).
+  const tVtLnDt plain = data;
+  std::vector<tTipHold> holds;
+  if (fLnRetimeSweeps(geo, data) && tipShown) {
+    const std::vector<tTipHold> plainHolds =
+        fGetTipHolds(geo.loop, outline, plain.midPars, plain.parsA, plain.parsB, plain.decay);
+    holds = fGetTipHolds(geo.loop, outline, data.midPars, data.parsA, data.parsB, data.decay);
+    const std::vector<double> before =
+        fGetLayerShares(geo.loop, outline, plain.midPars, plain.parsA, plain.parsB, plain.decay, plainHolds, 1, 999);
+    const std::vector<double> after =
+        fGetLayerShares(geo.loop, outline, data.midPars, data.parsA, data.parsB, data.decay, holds, 1, 999);
+    if (!(fDeepestFall(after, 1) < fDeepestFall(before, 1) && fDeepestFall(after, 10) <= fDeepestFall(before, 10))) {
+      data.midPars = plain.midPars;
+      data.parsA = plain.parsA;
+      data.parsB = plain.parsB;
+      holds = plainHolds;
+    }
+  } else {
+    holds = fGetTipHolds(geo.loop, outline, data.midPars, data.parsA, data.parsB, data.decay);
+  }
 
   const std::string m = fLnExprJoin(data.midPars);
   const std::string b = fTableText(fGetTable(data.midPars));
@@ -241,7 +281,6 @@ void fLnGetExpr(const std::vector<tSelDt>& ends, tVtLnDt& data, const tGeoDt& ge
   };
   // Only where the tip would collapse do its texts carry the holds.
   std::string ratios = kTrimRatiosTpl;
-  const std::vector<tTipHold> holds = fGetTipHolds(geo.loop, outline, data.midPars, data.parsA, data.parsB, data.decay);
   if (!holds.empty()) {
     std::vector<double> spans;
     for (const tTipHold& h : holds) spans.insert(spans.end(), {h.from, h.to, h.start, h.end});

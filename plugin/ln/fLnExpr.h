@@ -33,9 +33,12 @@ constexpr const char* SV_MSG_NO_STROKE_LENGTH =
 std::vector<std::vector<A_long>> fGetTable(const std::vector<double>& percents);
 
 // Maps parsA and parsB onto the stroke loop (in place: a second call maps them
-// again) and fills the nine texts; with the glyph `outline` (closed) the tip
-// is held where it would collapse (fGetTipHolds). Fewer than two end records or parsB
-// shorter than parsA: std::out_of_range; a table value that is not a finite
-// number: tRefused.
+// again), re-times the spans whose closing line would take back what was
+// drawn (fLnRetimeSweeps: the three tables may gain points; with `tipShown`
+// only where the layer with its tip then falls less, which needs the
+// `outline`) and fills the nine texts; with the glyph `outline` (closed) the
+// tip is held where it would collapse (fGetTipHolds). Fewer than two end
+// records or parsB shorter than parsA: std::out_of_range; a table value that
+// is not a finite number: tRefused.
 void fLnGetExpr(const std::vector<tSelDt>& ends, tVtLnDt& data, const tGeoDt& geo, tExprDt& out,
-                const std::vector<tVioEx>& outline = {});
+                const std::vector<tVioEx>& outline = {}, bool tipShown = true);

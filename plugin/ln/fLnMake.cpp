@@ -197,7 +197,7 @@ tLyrMade fLnMakeLyr(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_Comp
   tGeoDt geo;
   fLnGetGeoLn(ring, sels, geo);
   tExprDt texts;
-  fLnGetExpr(sels, vtLn, geo, texts, ring);
+  fLnGetExpr(sels, vtLn, geo, texts, ring, !options.hideRoundedTips);
   if (!pins.valid) {
     fApplyAutoFLPin(suites, pluginId, path, comp, rectDt.pinSize, fToStoredEnds(ends, toMerged, renamed, m));
   }

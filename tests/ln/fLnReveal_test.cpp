@@ -244,3 +244,35 @@ TEST_F(LnReveal, TheHeldTipSitsWhereItsSpanBegan) {
     }
   }
 }
+
+// Where one side runs round a branch with no rung facing it (the arm and ball
+// of C059 Italic "r", a serif of C059 Roman) while the other side barely
+// moves, the straight line that closes the trimmed loop swung across the
+// concave corner and cut off what was drawn (r fell by 5.1 % of its glyph with
+// the tips hidden). With the tips hidden, nothing drawn is taken back.
+TEST_F(LnReveal, TheClosingLineKeepsWhatTheStrokeDrewRoundABranch) {
+  for (const tGlyphCase& c : {tGlyphCase{u"r", "C059-Italic"}, tGlyphCase{u"T", "C059-Roman"}}) {
+    SCOPED_TRACE(std::string(c.font) + " " + host::toUtf8(c.ch));
+    for (const lnreveal::tRevealed& r : revealed(c.ch, c.font, true)) {
+      EXPECT_LE(r.dip.depth, 0.01) << "falls from " << r.dip.from << " to " << r.dip.to;
+      EXPECT_GT(r.shares.at(99), 0.9);
+    }
+  }
+}
+
+// Re-timed so that one side waits while the other runs round a branch, the
+// tip (standing on the two trim points) swings and takes back what it had
+// covered: C059 Italic "r" and FreeSerif Italic "b" and "y" draw steadily
+// with their tips on the plain timing (r and b with their tips held), and the
+// re-timing must not make them dip (r fell by 2.6 %, b by 3.2 %, y by 1.6 %
+// of the glyph; y's plain timing falls only for a tenth of the slider).
+TEST_F(LnReveal, TheClosingLineRetimingKeepsWhatTheTipDrew) {
+  for (const tGlyphCase& c : {tGlyphCase{u"r", "C059-Italic"}, tGlyphCase{u"b", "FreeSerifItalic"},
+                              tGlyphCase{u"y", "FreeSerifItalic"}}) {
+    SCOPED_TRACE(std::string(c.font) + " " + host::toUtf8(c.ch));
+    for (const lnreveal::tRevealed& r : revealed(c.ch, c.font)) {
+      EXPECT_LE(r.dip.depth, 0.01) << "falls from " << r.dip.from << " to " << r.dip.to;
+      EXPECT_GT(r.shares.at(99), 0.9);
+    }
+  }
+}

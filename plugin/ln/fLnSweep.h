@@ -1,0 +1,43 @@
+// Where one side of the stroke runs round a branch with no facing rung, the
+// trim End sweeps a long stretch of the loop while the trim Start barely
+// moves, and the straight line that closes the trimmed loop swings across a
+// concave corner, taking back what was drawn. Such stretches are re-timed.
+#pragma once
+#include <utility>
+#include <vector>
+
+#include "kwLib/geo/kwLib_Pt1.h"
+#include "ln/fLnBone.h"
+
+// What a trimmed loop fills (non-zero winding, closed by a straight line),
+// from loop percent `lo` to `hi`, inside the whole loop (the glyph), measured
+// on rows across the loop: the picture's merge keeps no more.
+struct tLoopMeasure {
+  explicit tLoopMeasure(const std::vector<tVioEx>& loop);
+  double area(double lo, double hi) const;
+  double whole = 0.0;  // the area of the whole loop
+
+ private:
+  std::vector<tPt> pts;     // the loop, its curves followed by chords
+  std::vector<double> cum;  // arc length up to each point
+  double total = 0.0;
+  double top = 0.0, bottom = 0.0;
+  std::vector<std::vector<std::pair<double, double>>> rows;  // the glyph's spans per row
+
+  tPt at(double pct) const;
+  std::vector<tPt> region(double lo, double hi) const;
+  // What a closed polygon fills (non-zero winding) on each row it reaches:
+  // each(row, its sorted stretches).
+  template <typename tEach>
+  void eachSpan(const std::vector<tPt>& poly, tEach each) const;
+};
+
+// Once the tables hold loop percents (trim Start in parsA, trim End in parsB,
+// slider values in midPars): a span between two rungs where both trims only
+// widen the loop's piece and yet the filled area falls by more than one
+// percent of the glyph (so the closing line took it back) is re-timed, with
+// the next few spans when that helps: table points are added so that the
+// sides move one before the other, along the timing that falls least, when
+// that falls clearly less. Every other span keeps its table points as they
+// are. True when any span was re-timed.
+bool fLnRetimeSweeps(const tGeoDt& geo, tVtLnDt& data);
