@@ -12,6 +12,7 @@
 #include "LnRevealFixture.h"
 #include "host/model/Expressions.h"
 #include "host/model/PathMeasure.h"
+#include "ln/fLnExpr.h"
 #include "ln/fLnStroke.h"
 
 namespace {
@@ -176,5 +177,60 @@ TEST_F(LnReveal, TheClosingLineRetimingKeepsWhatTheTipDrew) {
       EXPECT_LE(r.dip.depth, 0.01) << "falls from " << r.dip.from << " to " << r.dip.to;
       EXPECT_GT(r.shares.at(99), 0.9);
     }
+  }
+}
+
+// The cut opens a counter by a slit; one side of the stroke then runs down
+// the slit, round the counter and back up. In the italic "d" and "p" of C059
+// the trim spent slider time there while the other waited in the stem, and
+// the line closing the trimmed loop swung back across the stem: with the tips
+// hidden "d" fell from 80.6 % of the glyph to 77.0 % between 52 and 55, "p"
+// from 20.7 % to 16.7 % between 49 and 52 (and each by more than 5 % before
+// the closing line's sweeps were re-timed). Round a counter nothing new
+// shows, so the trim now passes it at once.
+TEST_F(LnReveal, TheStrokeKeepsWhatItDrewRoundACounterTheCutOpened) {
+  for (const char16_t* ch : {u"d", u"p"}) {
+    SCOPED_TRACE(host::toUtf8(ch));
+    const std::vector<lnreveal::tRevealed> rs = revealed(ch, "C059-Italic", true);
+    ASSERT_EQ(rs.size(), 1u);
+    EXPECT_LE(rs[0].dip.depth, 0.01) << "falls from " << rs[0].dip.from << " to " << rs[0].dip.to;
+    EXPECT_GT(rs[0].shares.at(99), 0.9);
+  }
+}
+
+// Only where the stroke takes back what it drew while a trim goes round a
+// counter are the trim tables changed (the tips hidden: the stroke alone):
+// the upright DejaVu letters with counters draw steadily and keep the tables
+// their rungs give.
+TEST_F(LnRevealPieces, OnlyAFallRoundACounterChangesTheTrimTables) {
+  struct tTableCase {
+    const char16_t* ch;
+    const char* font;
+    bool changed;
+  };
+  for (const tTableCase& c : {tTableCase{u"d", "C059-Italic", true}, tTableCase{u"p", "C059-Italic", true},
+                              tTableCase{u"p", "DejaVuSans", false}, tTableCase{u"d", "DejaVuSans", false},
+                              tTableCase{u"e", "DejaVuSerif", false}}) {
+    SCOPED_TRACE(std::string(c.font) + " " + host::toUtf8(c.ch));
+    std::size_t counters = 0;
+    bool changed = false;
+    for (const lnpiece::tPiece& piece : cutPieces(c.ch, c.font, 120)) {
+      std::vector<tVioEx> outline = piece.outline;
+      tStrokeDt s;
+      fLnGetStroke(outline, piece.rect, tPinDt{}, piece.options, piece.fromGp, s);
+      ASSERT_TRUE(s.ends.found);
+      counters += s.vt.countersA.size() + s.vt.countersB.size();
+      tGeoDt geo;
+      fLnGetGeoLn(s.ring, s.sels, geo);
+      tVtLnDt plain = s.vt, made = s.vt;
+      plain.countersA.clear();
+      plain.countersB.clear();
+      tExprDt plainTexts, madeTexts;
+      fLnGetExpr(s.sels, plain, geo, plainTexts, s.ring, false);
+      fLnGetExpr(s.sels, made, geo, madeTexts, s.ring, false);
+      changed = changed || madeTexts.trimStart != plainTexts.trimStart || madeTexts.trimEnd != plainTexts.trimEnd;
+    }
+    EXPECT_EQ(counters, 1u);
+    EXPECT_EQ(changed, c.changed);
   }
 }
