@@ -39,7 +39,8 @@ struct tGeoDt {
 // records, or a Lock index outside the ring: std::out_of_range.
 void fLnAdjustHzLns(const std::vector<tSelDt>& ends, const tPinDt& pins, std::vector<tVioEx>& ring);
 
-// Builds sideA, sideB, the centre line, its three percent tables and the decay.
+// Builds sideA, sideB, the centre line, its three percent tables, the decay
+// and each side's counter stretches between its first and last entries.
 // Rungs whose partners run out of order along side B are left out and taken
 // off the ring (the longest run in order stays).
 void fLnGetVtLn(const std::vector<tSelDt>& ends, std::vector<tVioEx>& ring, tVtLnDt& out);
