@@ -198,6 +198,24 @@ TEST_F(LnReveal, TheStrokeKeepsWhatItDrewRoundACounterTheCutOpened) {
   }
 }
 
+// Where the tip is shown, the pass round a counter must not let the tip take
+// back more: passing the counter at once, C059 Italic "a" and "d" would have
+// their tips swing later on and the layer fall by 19.7 % of the glyph (35 ->
+// 39) and 4.8 % (66 -> 72), so with their tips they keep the timing they
+// had; "p" falls less with the pass than without (8.1 % of the glyph).
+TEST_F(LnReveal, ThePassRoundACounterKeepsWhatTheTipDrew) {
+  struct tTipCase {
+    const char16_t* ch;
+    double most;  // the deepest dip allowed, share of the glyph
+  };
+  for (const tTipCase& c : {tTipCase{u"a", 0.01}, tTipCase{u"d", 0.015}, tTipCase{u"p", 0.05}}) {
+    SCOPED_TRACE(host::toUtf8(c.ch));
+    const std::vector<lnreveal::tRevealed> rs = revealed(c.ch, "C059-Italic");
+    ASSERT_EQ(rs.size(), 1u);
+    EXPECT_LE(rs[0].dip.depth, c.most) << "falls from " << rs[0].dip.from << " to " << rs[0].dip.to;
+  }
+}
+
 // Only where the stroke takes back what it drew while a trim goes round a
 // counter are the trim tables changed (the tips hidden: the stroke alone):
 // the upright DejaVu letters with counters draw steadily and keep the tables
