@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <stdexcept>
+#include <utility>
 
 #include "kwLib/geo/kwLib_Math1.h"
 #include "kwLib/geo/kwLib_Sort1.h"
@@ -71,6 +73,50 @@ std::vector<int> fGetInOrderRungs(const std::vector<tVioEx>& ring, const std::ve
   std::vector<int> out;
   for (std::size_t j = best; j < k; j = before[j]) out.push_back(entries[j]);
   std::reverse(out.begin(), out.end());
+  return out;
+}
+
+// The stretches of a side's walk (ring indices in walking order) from an
+// entry to a later one at the same point whose ring runs against the
+// outline's (`sign`, the outline's own area sign): round a counter the cut
+// opened by a slit. The outermost ones, as positions in the walk.
+std::vector<std::pair<std::size_t, std::size_t>> fGetCounterStretches(const std::vector<tVioEx>& ring,
+                                                                      const std::vector<int>& walk, double sign) {
+  // A point that is no number has no place in the map's order.
+  auto fFinite = [](const tPt& p) { return std::isfinite(p.x) && std::isfinite(p.y); };
+  std::map<std::pair<double, double>, std::size_t> lastAt;
+  for (std::size_t j = 0; j < walk.size(); ++j) {
+    const tPt p = fLnAt(ring, walk[j]).pt;
+    if (fFinite(p)) lastAt[{p.x, p.y}] = j;
+  }
+  std::vector<std::pair<std::size_t, std::size_t>> out;
+  for (std::size_t i = 0; i < walk.size(); ++i) {
+    const tPt p = fLnAt(ring, walk[i]).pt;
+    if (!fFinite(p)) continue;
+    const std::size_t last = lastAt.at({p.x, p.y});
+    if (last < i + 2) continue;
+    double area = 0.0;
+    for (std::size_t k = i; k < last; ++k) area += fGetCrsZ(fLnAt(ring, walk[k]).pt, fLnAt(ring, walk[k + 1]).pt);
+    if (area * sign < 0.0) {
+      out.push_back({i, last});
+      i = last - 1;
+    }
+  }
+  return out;
+}
+
+// The counter stretches of a side between its first and last table entries,
+// as side lengths from the first (side A forward, side B backward).
+std::vector<std::pair<double, double>> fGetCounterLens(const std::vector<tVioEx>& ring, const std::vector<int32_t>& side,
+                                                       bool backward, double sign) {
+  std::vector<int> walk = backward ? fGetRingIdxs(side.back(), side.front(), ring.size())
+                                   : fGetRingIdxs(side.front(), side.back(), ring.size());
+  if (backward) std::reverse(walk.begin(), walk.end());
+  std::vector<std::pair<double, double>> out;
+  auto fLen = [&](int i) { return backward ? fLnRangeLen(ring, i, side.front()) : fLnRangeLen(ring, side.front(), i); };
+  for (const auto& st : fGetCounterStretches(ring, walk, backward ? -sign : sign)) {
+    out.push_back({fLen(walk.at(st.first)), fLen(walk.at(st.second))});
+  }
   return out;
 }
 
@@ -216,6 +262,19 @@ void fLnGetVtLn(const std::vector<tSelDt>& ends, std::vector<tVioEx>& ring, tVtL
     w = widths.size() % 2 == 1 ? widths[mid] : (widths[mid - 1] + widths[mid]) * 0.5;
   }
   out.decay = (len < 2.0 * w || !(len > 0.0)) ? 50.0 : w / len * 100.0;
+
+  out.countersA.clear();
+  out.countersB.clear();
+  if (out.sideA.size() >= 2) {
+    double sign = 0.0;
+    for (std::size_t k = 0; k < ring.size(); ++k) sign += fGetCrsZ(ring[k].pt, ring[(k + 1) % ring.size()].pt);
+    auto fToPars = [](std::vector<std::pair<double, double>> lens, double total) {
+      for (auto& l : lens) l = {l.first / total * 100.0, l.second / total * 100.0};
+      return lens;
+    };
+    if (out.parsA.back() > 0.0) out.countersA = fToPars(fGetCounterLens(ring, out.sideA, false, sign), out.parsA.back());
+    if (out.parsB.back() > 0.0) out.countersB = fToPars(fGetCounterLens(ring, out.sideB, true, sign), out.parsB.back());
+  }
 
   fConvertToPars(out.parsA);
   fConvertToPars(out.parsB);

@@ -1,6 +1,7 @@
 // Centre line ("bone") of one glyph stroke and the trim tables that tie the
 // slider value to the trim positions; the stroke loop and its side lengths.
 #pragma once
+#include <utility>
 #include <vector>
 
 #include "AE_Types.h"
@@ -17,6 +18,12 @@ struct tVtLnDt {
   std::vector<tVioEx> bone;     // the centre line; after fLnGetBone the bone path in layer space
   std::vector<int32_t> sideA;   // ring indices of the rung entries of side A, start to finish
   std::vector<int32_t> sideB;   // their partners, entry i facing entry i of sideA
+  // Stretches of each side that run round a counter the cut opened (from an
+  // entry to a later one at the same point): where they begin and end,
+  // percent of the side like parsA and parsB (loop percents once the
+  // expressions are made).
+  std::vector<std::pair<double, double>> countersA;
+  std::vector<std::pair<double, double>> countersB;
 };
 
 struct tGeoDt {
@@ -32,7 +39,8 @@ struct tGeoDt {
 // records, or a Lock index outside the ring: std::out_of_range.
 void fLnAdjustHzLns(const std::vector<tSelDt>& ends, const tPinDt& pins, std::vector<tVioEx>& ring);
 
-// Builds sideA, sideB, the centre line, its three percent tables and the decay.
+// Builds sideA, sideB, the centre line, its three percent tables, the decay
+// and each side's counter stretches between its first and last entries.
 // Rungs whose partners run out of order along side B are left out and taken
 // off the ring (the longest run in order stays).
 void fLnGetVtLn(const std::vector<tSelDt>& ends, std::vector<tVioEx>& ring, tVtLnDt& out);

@@ -8,6 +8,7 @@
 #include "kwLib/geo/kwLib_Encode1.h"
 #include "kwLib/geo/kwLib_Refused1.h"
 #include "kwLib/geo/kwLib_String1.h"
+#include "ln/fLnCounter.h"
 #include "ln/fLnSweep.h"
 #include "ln/fLnTip.h"
 
@@ -199,6 +200,13 @@ double fDeepestFall(const std::vector<double>& shares, std::size_t every) {
   return fall;
 }
 
+// The deepest fall of the layer with its tip, held where it would collapse
+// on these tables.
+double fFallWithTip(const tGeoDt& geo, const std::vector<tVioEx>& outline, const tVtLnDt& d) {
+  const std::vector<tTipHold> holds = fGetTipHolds(geo.loop, outline, d.midPars, d.parsA, d.parsB, d.decay);
+  return fDeepestFall(fGetLayerShares(geo.loop, outline, d.midPars, d.parsA, d.parsB, d.decay, holds, 1, 999));
+}
+
 }  // namespace
 
 std::vector<std::vector<A_long>> fGetTable(const std::vector<double>& percents) {
@@ -240,6 +248,20 @@ void fLnGetExpr(const std::vector<tSelDt>& ends, tVtLnDt& data, const tGeoDt& ge
     double& pb = data.parsB.at(i);
     if (0.0 <= pa && pa <= 100.0) pa = aStart + pa * (aEnd - aStart) / 100.0;
     if (0.0 <= pb && pb <= 100.0) pb = bStart + pb * (bEnd - bStart) / 100.0;
+  }
+  for (auto& c : data.countersA) c = {aStart + c.first * (aEnd - aStart) / 100.0, aStart + c.second * (aEnd - aStart) / 100.0};
+  for (auto& c : data.countersB) c = {bStart + c.first * (bEnd - bStart) / 100.0, bStart + c.second * (bEnd - bStart) / 100.0};
+  // A trim that goes round a counter while the stroke takes back what it drew
+  // passes the counter at once; where the tip is shown, only when the layer
+  // with its tip then falls less deeply too.
+  {
+    const tVtLnDt drawn = data;
+    if (fLnJumpCounters(geo, data) && tipShown &&
+        !(fFallWithTip(geo, outline, data) < fFallWithTip(geo, outline, drawn))) {
+      data.midPars = drawn.midPars;
+      data.parsA = drawn.parsA;
+      data.parsB = drawn.parsB;
+    }
   }
   // The re-timing moves the trim points the tip stands on, so where the tip
   // is shown it is weighed with the tip: kept only where the layer, stroke

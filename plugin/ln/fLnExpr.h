@@ -32,11 +32,13 @@ constexpr const char* SV_MSG_NO_STROKE_LENGTH =
 // below 0, at or above 110, infinite or not a number: tRefused.
 std::vector<std::vector<A_long>> fGetTable(const std::vector<double>& percents);
 
-// Maps parsA and parsB onto the stroke loop (in place: a second call maps them
-// again), re-times the spans whose closing line would take back what was
-// drawn (fLnRetimeSweeps: the three tables may gain points; with `tipShown`
-// only where the layer with its tip then falls less, which needs the
-// `outline`) and fills the nine texts; with the glyph `outline` (closed) the
+// Maps parsA and parsB (and the counter stretches) onto the stroke loop (in
+// place: a second call maps them again), lets a trim pass a counter the cut
+// opened at once where going round it would take back what was drawn
+// (fLnJumpCounters), re-times the spans whose closing line would take back
+// what was drawn (fLnRetimeSweeps: the three tables may gain points; both
+// with `tipShown` only where the layer with its tip then falls less, which
+// needs the `outline`) and fills the nine texts; with the glyph `outline` (closed) the
 // tip is held where it would collapse (fGetTipHolds). Fewer than two end
 // records or parsB shorter than parsA: std::out_of_range; a table value that
 // is not a finite number: tRefused.

@@ -276,3 +276,76 @@ TEST_F(LnReveal, TheClosingLineRetimingKeepsWhatTheTipDrew) {
     }
   }
 }
+
+// The cut opens a counter by a slit; one side of the stroke then runs down
+// the slit, round the counter and back up. In the italic "d" and "p" of C059
+// the trim spent slider time there while the other waited in the stem, and
+// the line closing the trimmed loop swung back across the stem: with the tips
+// hidden "d" fell from 80.6 % of the glyph to 77.0 % between 52 and 55, "p"
+// from 20.7 % to 16.7 % between 49 and 52 (and each by more than 5 % before
+// the closing line's sweeps were re-timed). Round a counter nothing new
+// shows, so the trim now passes it at once.
+TEST_F(LnReveal, TheStrokeKeepsWhatItDrewRoundACounterTheCutOpened) {
+  for (const char16_t* ch : {u"d", u"p"}) {
+    SCOPED_TRACE(host::toUtf8(ch));
+    const std::vector<lnreveal::tRevealed> rs = revealed(ch, "C059-Italic", true);
+    ASSERT_EQ(rs.size(), 1u);
+    EXPECT_LE(rs[0].dip.depth, 0.01) << "falls from " << rs[0].dip.from << " to " << rs[0].dip.to;
+    EXPECT_GT(rs[0].shares.at(99), 0.9);
+  }
+}
+
+// Where the tip is shown, the pass round a counter must not let the tip take
+// back more: passing the counter at once, C059 Italic "a" and "d" would have
+// their tips swing later on and the layer fall by 19.7 % of the glyph (35 ->
+// 39) and 4.8 % (66 -> 72), so with their tips they keep the timing they
+// had; "p" falls less with the pass than without (8.1 % of the glyph).
+TEST_F(LnReveal, ThePassRoundACounterKeepsWhatTheTipDrew) {
+  struct tTipCase {
+    const char16_t* ch;
+    double most;  // the deepest dip allowed, share of the glyph
+  };
+  for (const tTipCase& c : {tTipCase{u"a", 0.01}, tTipCase{u"d", 0.015}, tTipCase{u"p", 0.05}}) {
+    SCOPED_TRACE(host::toUtf8(c.ch));
+    const std::vector<lnreveal::tRevealed> rs = revealed(c.ch, "C059-Italic");
+    ASSERT_EQ(rs.size(), 1u);
+    EXPECT_LE(rs[0].dip.depth, c.most) << "falls from " << rs[0].dip.from << " to " << rs[0].dip.to;
+  }
+}
+
+// Only where the stroke takes back what it drew while a trim goes round a
+// counter are the trim tables changed (the tips hidden: the stroke alone):
+// the upright DejaVu letters with counters draw steadily and keep the tables
+// their rungs give.
+TEST_F(LnRevealPieces, OnlyAFallRoundACounterChangesTheTrimTables) {
+  struct tTableCase {
+    const char16_t* ch;
+    const char* font;
+    bool changed;
+  };
+  for (const tTableCase& c : {tTableCase{u"d", "C059-Italic", true}, tTableCase{u"p", "C059-Italic", true},
+                              tTableCase{u"p", "DejaVuSans", false}, tTableCase{u"d", "DejaVuSans", false},
+                              tTableCase{u"e", "DejaVuSerif", false}}) {
+    SCOPED_TRACE(std::string(c.font) + " " + host::toUtf8(c.ch));
+    std::size_t counters = 0;
+    bool changed = false;
+    for (const lnpiece::tPiece& piece : cutPieces(c.ch, c.font, 120)) {
+      std::vector<tVioEx> outline = piece.outline;
+      tStrokeDt s;
+      fLnGetStroke(outline, piece.rect, tPinDt{}, piece.options, piece.fromGp, s);
+      ASSERT_TRUE(s.ends.found);
+      counters += s.vt.countersA.size() + s.vt.countersB.size();
+      tGeoDt geo;
+      fLnGetGeoLn(s.ring, s.sels, geo);
+      tVtLnDt plain = s.vt, made = s.vt;
+      plain.countersA.clear();
+      plain.countersB.clear();
+      tExprDt plainTexts, madeTexts;
+      fLnGetExpr(s.sels, plain, geo, plainTexts, s.ring, false);
+      fLnGetExpr(s.sels, made, geo, madeTexts, s.ring, false);
+      changed = changed || madeTexts.trimStart != plainTexts.trimStart || madeTexts.trimEnd != plainTexts.trimEnd;
+    }
+    EXPECT_EQ(counters, 1u);
+    EXPECT_EQ(changed, c.changed);
+  }
+}
