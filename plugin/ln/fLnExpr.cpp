@@ -4,6 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "kwLib/geo/kwLib_Encode1.h"
 #include "kwLib/geo/kwLib_Refused1.h"
@@ -200,11 +201,31 @@ double fDeepestFall(const std::vector<double>& shares, std::size_t every) {
   return fall;
 }
 
-// The deepest fall of the layer with its tip, held where it would collapse
-// on these tables.
-double fFallWithTip(const tGeoDt& geo, const std::vector<tVioEx>& outline, const tVtLnDt& d) {
-  const std::vector<tTipHold> holds = fGetTipHolds(geo.loop, outline, d.midPars, d.parsA, d.parsB, d.decay);
-  return fDeepestFall(fGetLayerShares(geo.loop, outline, d.midPars, d.parsA, d.parsB, d.decay, holds, 1, 999));
+// The layer with its tip, held where it would collapse on these tables: the
+// holds and the glyph's share shown at every tenth of the slider.
+struct tWithTip {
+  std::vector<tTipHold> holds;
+  std::vector<double> shares;
+};
+
+tWithTip fGetWithTip(const tGeoDt& geo, const std::vector<tVioEx>& outline, const tVtLnDt& d) {
+  tWithTip out;
+  out.holds = fGetTipHolds(geo.loop, outline, d.midPars, d.parsA, d.parsB, d.decay);
+  out.shares = fGetLayerShares(geo.loop, outline, d.midPars, d.parsA, d.parsB, d.decay, out.holds, 1, 999);
+  return out;
+}
+
+// Whether a layer falls less deeply than before at the tenths of the slider
+// and no deeper at its whole values (a brief fall between them traded for a
+// longer one across them is no gain).
+bool fGetFallsLess(const std::vector<double>& after, const std::vector<double>& before) {
+  return fDeepestFall(after, 1) < fDeepestFall(before, 1) && fDeepestFall(after, 10) <= fDeepestFall(before, 10);
+}
+
+void fSetTables(tVtLnDt& d, const tVtLnDt& from) {
+  d.midPars = from.midPars;
+  d.parsA = from.parsA;
+  d.parsB = from.parsB;
 }
 
 }  // namespace
@@ -252,41 +273,45 @@ void fLnGetExpr(const std::vector<tSelDt>& ends, tVtLnDt& data, const tGeoDt& ge
   for (auto& c : data.countersA) c = {aStart + c.first * (aEnd - aStart) / 100.0, aStart + c.second * (aEnd - aStart) / 100.0};
   for (auto& c : data.countersB) c = {bStart + c.first * (bEnd - bStart) / 100.0, bStart + c.second * (bEnd - bStart) / 100.0};
   // A trim that goes round a counter while the stroke takes back what it drew
-  // passes the counter at once; where the tip is shown, only when the layer
-  // with its tip then falls less deeply too.
+  // passes the counter at once, and a span where the closing line cuts off
+  // what was drawn is re-timed; each keeps only what helps the stroke. Both
+  // move the trim points the tip stands on, so where the tip is shown the
+  // timings they offer, alone and together, are weighed with the tip (each
+  // with the tip held as measured on it) and the one that falls least is
+  // written; the plain timing unless another falls less.
+  // With the tip hidden the stroke alone is weighed: the counter pass, then
+  // the re-timing of what it gives (`both`).
+  std::vector<tVtLnDt> timings{data};
+  std::size_t both = 0;
   {
-    const tVtLnDt drawn = data;
-    if (fLnJumpCounters(geo, data) && tipShown &&
-        !(fFallWithTip(geo, outline, data) < fFallWithTip(geo, outline, drawn))) {
-      data.midPars = drawn.midPars;
-      data.parsA = drawn.parsA;
-      data.parsB = drawn.parsB;
+    tVtLnDt jumped = data;
+    if (fLnJumpCounters(geo, jumped)) {
+      timings.push_back(std::move(jumped));
+      both = 1;
+    }
+    for (std::size_t i = 0, n = timings.size(); i < n; ++i) {
+      tVtLnDt retimed = timings.at(i);
+      if (!fLnRetimeSweeps(geo, retimed)) continue;
+      timings.push_back(std::move(retimed));
+      if (i == both) both = timings.size() - 1;
     }
   }
-  // The re-timing moves the trim points the tip stands on, so where the tip
-  // is shown it is weighed with the tip: kept only where the layer, stroke
-  // and tip (each timing with the tip held as measured on it), falls less
-  // deeply at the tenths of the slider than it does with the plain timing,
-  // and no deeper at its whole values (a brief fall between them traded for
-  // a longer one across them is no gain).
-  const tVtLnDt plain = data;
   std::vector<tTipHold> holds;
-  if (fLnRetimeSweeps(geo, data) && tipShown) {
-    const std::vector<tTipHold> plainHolds =
-        fGetTipHolds(geo.loop, outline, plain.midPars, plain.parsA, plain.parsB, plain.decay);
+  if (!tipShown || timings.size() == 1) {
+    fSetTables(data, timings.at(both));
     holds = fGetTipHolds(geo.loop, outline, data.midPars, data.parsA, data.parsB, data.decay);
-    const std::vector<double> before =
-        fGetLayerShares(geo.loop, outline, plain.midPars, plain.parsA, plain.parsB, plain.decay, plainHolds, 1, 999);
-    const std::vector<double> after =
-        fGetLayerShares(geo.loop, outline, data.midPars, data.parsA, data.parsB, data.decay, holds, 1, 999);
-    if (!(fDeepestFall(after, 1) < fDeepestFall(before, 1) && fDeepestFall(after, 10) <= fDeepestFall(before, 10))) {
-      data.midPars = plain.midPars;
-      data.parsA = plain.parsA;
-      data.parsB = plain.parsB;
-      holds = plainHolds;
-    }
   } else {
-    holds = fGetTipHolds(geo.loop, outline, data.midPars, data.parsA, data.parsB, data.decay);
+    tWithTip best = fGetWithTip(geo, outline, timings.front());
+    std::size_t chosen = 0;
+    for (std::size_t i = 1; i < timings.size(); ++i) {
+      tWithTip other = fGetWithTip(geo, outline, timings.at(i));
+      if (fGetFallsLess(other.shares, best.shares)) {
+        best = std::move(other);
+        chosen = i;
+      }
+    }
+    fSetTables(data, timings.at(chosen));
+    holds = std::move(best.holds);
   }
 
   const std::string m = fLnExprJoin(data.midPars);
