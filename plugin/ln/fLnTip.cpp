@@ -567,7 +567,6 @@ void fGetHolds(tLayerMeasure& m, std::vector<tTipHold>& holds) {
     found.push_back(tTipHold{top * 0.1, k * 0.1, before.rs, before.re});
     narrowTo = k;
   }
-  if (found.empty()) return;
   std::inplace_merge(found.begin(), found.begin() + static_cast<std::ptrdiff_t>(skewHolds), found.end(),
                      [](const tTipHold& a, const tTipHold& b) { return a.from < b.from; });
 
@@ -576,9 +575,15 @@ void fGetHolds(tLayerMeasure& m, std::vector<tTipHold>& holds) {
   // shown, so that where it lets go the share can fall below that. Its
   // deepest fall, over every tenth and with the holds kept before it, must
   // not be deeper, and it or the sum of the falls must be smaller.
-  std::vector<double> shares(kSteps - 1, 0.0);
-  for (int k = 1; k < kSteps; ++k) shares.at(fAt(k - 1)) = fShown(k);
-  tFalls falls = fGetFalls(shares);
+  std::vector<double> shares;
+  tFalls falls;
+  auto fAllShares = [&] {
+    if (!shares.empty()) return;
+    shares.assign(kSteps - 1, 0.0);
+    for (int k = 1; k < kSteps; ++k) shares.at(fAt(k - 1)) = fShown(k);
+    falls = fGetFalls(shares);
+  };
+  if (!found.empty()) fAllShares();
   for (const tTipHold& hold : found) {
     std::vector<tTipHold> tried = holds;
     tried.push_back(hold);
@@ -593,6 +598,89 @@ void fGetHolds(tLayerMeasure& m, std::vector<tTipHold>& holds) {
     shares = std::move(held);
     falls = heldFalls;
   }
+
+  // Where the layer still falls below what it showed while the tip's height
+  // and skew stay moderate, the tip has moved off what it covered (or its
+  // loss is one the stroke covers at first): held from the value of the top
+  // the layer falls from. Looked for only where the whole slider values fall
+  // (the values a viewer steps through); each span kept under the guard above
+  // and only where, over the whole values, neither the deepest fall nor the
+  // sum of the falls grows with it (a span that only moves a fall between
+  // tenths onto a whole value is no mend).
+  auto fWholeFalls = [&](const std::vector<double>& s) {
+    std::vector<double> whole;
+    for (int k = 10; k < kSteps; k += 10) whole.push_back(s.at(fAt(k - 1)));
+    return fGetFalls(whole);
+  };
+  {
+    double top = 0.0;
+    bool falling = false;
+    for (int k = 10; k < kSteps && !falling; k += 10) {
+      const double s = shares.empty() ? fShown(k) : shares.at(fAt(k - 1));
+      top = std::max(top, s);
+      falling = top - s > SV_TIP_DROP;
+    }
+    if (!falling) return;
+  }
+  fAllShares();
+  auto fHeldAt = [&](int k) {
+    for (const tTipHold& h : holds) {
+      if (h.from * 10.0 - 0.5 <= k && k <= h.to * 10.0 + 0.5) return true;
+    }
+    return false;
+  };
+  std::vector<int> tops;  // the tops already tried
+  constexpr std::size_t kMostTops = 12;
+  while (tops.size() < kMostTops) {
+    int top = 0, fall = 0;
+    for (int k = 1, t = 0; k < kSteps; ++k) {
+      if (t == 0 || shares.at(fAt(k - 1)) > shares.at(fAt(t - 1))) t = k;
+      if (shares.at(fAt(t - 1)) - shares.at(fAt(k - 1)) <= SV_TIP_DROP) continue;
+      if (fHeldAt(t) || std::find(tops.begin(), tops.end(), t) != tops.end()) continue;
+      top = t;
+      fall = k;
+      break;
+    }
+    if (top == 0) break;
+    tops.push_back(top);
+    const tTipAt before = m.tipAt(top);
+    if (fGetArea(before.tip) <= SV_TIP_DROP * m.area()) continue;
+    const tGridPts points = fCovered(before.tip);
+    if (static_cast<double>(points.count) * step * step <= SV_TIP_DROP * m.area()) continue;
+    // Held until the stroke and the tip show it again, or, failing that,
+    // until the layer is back at its top; never into a span held already.
+    int next = kSteps;
+    for (const tTipHold& h : holds) {
+      const int from = static_cast<int>(std::lround(h.from * 10.0));
+      if (from > top) next = std::min(next, from);
+    }
+    if (fall >= next) continue;
+    int lostEnd = fall;
+    while (lostEnd < next && fLost(points, lostEnd) > SV_TIP_LOST) ++lostEnd;
+    int backEnd = fall;
+    const double topShare = shares.at(fAt(top - 1));
+    while (backEnd < next && topShare - shares.at(fAt(backEnd - 1)) > SV_TIP_LOST) ++backEnd;
+    const tFalls whole = fWholeFalls(shares);
+    std::vector<int> ends{lostEnd};
+    if (backEnd != lostEnd) ends.push_back(backEnd);
+    for (const int to : ends) {
+      const tTipHold hold{top * 0.1, to * 0.1, before.rs, before.re};
+      std::vector<tTipHold> tried = holds;
+      tried.push_back(hold);
+      std::vector<double> held = shares;
+      for (int k = top + 1; k < to; ++k) held.at(fAt(k - 1)) = m.shown(k, tried);
+      const tFalls heldFalls = fGetFalls(held);
+      const tFalls heldWhole = fWholeFalls(held);
+      if (heldFalls.deepest > falls.deepest) continue;
+      if (heldWhole.deepest > whole.deepest || heldWhole.sum > whole.sum) continue;
+      if (!(heldFalls.deepest < falls.deepest || heldFalls.sum < falls.sum)) continue;
+      holds.push_back(hold);
+      shares = std::move(held);
+      falls = heldFalls;
+      break;
+    }
+  }
+  std::stable_sort(holds.begin(), holds.end(), [](const tTipHold& a, const tTipHold& b) { return a.from < b.from; });
 }
 
 // The measure's own failures: a value the tables cannot be looked up at

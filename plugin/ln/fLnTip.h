@@ -39,10 +39,16 @@ constexpr double SV_TIP_LOST = 0.005;
 // when it never is). A span is kept only where the layer's deepest fall (the
 // most its share lies below what it showed before, over every tenth, with the
 // spans kept before it) is no deeper with it and it or the sum of the falls
-// smaller. `loop` is the stroke loop (an open path) and `outline` the glyph
-// (closed), tangents relative; `trimStart` and `trimEnd` the trim percents
-// per centre-line vertex, `midPars` its percents; `decay` the tip decays'
-// percent. Empty when no collapse takes anything back, when the lists differ
+// smaller. Where the whole slider values still fall by more than
+// SV_TIP_DROP of the glyph, the tip is also held from each value the layer
+// falls from (its running top) until what the tip covered there is shown
+// again, or else until the layer is back at that top (never into a span kept
+// already), under the same guard and only where the whole values' deepest
+// fall and sum of falls grow no larger. `loop` is the stroke loop (an open
+// path) and `outline` the glyph (closed), tangents relative; `trimStart` and
+// `trimEnd` the trim percents per centre-line vertex, `midPars` its
+// percents; `decay` the tip decays' percent. Empty when nothing the tip
+// takes back is held, when the lists differ
 // in length, when a value cannot be looked up in the tables, or when the
 // measure would take too long (an outline far larger than its area).
 std::vector<tTipHold> fGetTipHolds(const std::vector<tVioEx>& loop, const std::vector<tVioEx>& outline,

@@ -164,6 +164,30 @@ TEST_F(LnReveal, TheTipKeepsWhatItCoveredWhereItWouldCollapse) {
   }
 }
 
+// Where the tip slides off what it covered (its height and skew moderate, or
+// a narrowing the stroke covers at first while the layer still falls), the
+// layer no longer falls below what it showed: C059's "y" lost 3.9 % of its
+// second piece's glyph, "Y" 4.3 % of its first, as the tip moved on.
+TEST_F(LnReveal, TheTipKeepsWhatTheLayerShowedWhereItMovesOff) {
+  struct tMoveCase {
+    const char16_t* ch;
+    const char* font;
+    std::size_t piece;
+  };
+  for (const tMoveCase& c :
+       {tMoveCase{u"y", "C059-Roman", 1}, tMoveCase{u"Y", "C059-Roman", 0}, tMoveCase{u"k", "C059-Roman", 2},
+        tMoveCase{u"v", "C059-Roman", 0}, tMoveCase{u"E", "C059-Italic", 1}, tMoveCase{u"F", "FreeSerifItalic", 0}}) {
+    SCOPED_TRACE(std::string(c.font) + " " + host::toUtf8(c.ch) + " piece " + std::to_string(c.piece + 1));
+    const std::vector<lnreveal::tRevealed> tipped = revealed(c.ch, c.font);
+    const std::vector<lnreveal::tRevealed> bare = revealed(c.ch, c.font, true);
+    ASSERT_LT(c.piece, tipped.size());
+    ASSERT_EQ(tipped.size(), bare.size());
+    const lnreveal::tRevealed& r = tipped.at(c.piece);
+    EXPECT_LE(r.dip.depth, std::max(0.01, bare.at(c.piece).dip.depth))
+        << "falls from " << r.dip.from << " to " << r.dip.to;
+  }
+}
+
 // A held tip never leaves its layer falling deeper than the tip following
 // the trim points does (the same layer with the holds taken out of its
 // texts): where a hold lets go, the share can fall below what the held tip
