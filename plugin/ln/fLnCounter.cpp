@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "ln/fLnSweep.h"
+#include "ln/fLnTip.h"
 
 namespace {
 
@@ -51,15 +52,6 @@ std::vector<double> fShares(const tLoopMeasure& m, const tVtLnDt& data) {
     out.push_back(m.area(b, a) / m.whole * 100.0);
   }
   return out;
-}
-
-double fFall(const std::vector<double>& shares) {
-  double top = 0.0, fall = 0.0;
-  for (double s : shares) {
-    top = std::max(top, s);
-    fall = std::max(fall, top - s);
-  }
-  return fall;
 }
 
 bool fInside(double v, const std::vector<double>& mid, const std::vector<double>& trim, const tStretches& stretches) {
@@ -124,7 +116,8 @@ bool fLnJumpCounters(const tGeoDt& geo, tVtLnDt& data) {
   tVtLnDt jumped = data;
   fJump(jumped.parsA, jumped.parsB, jumped.midPars, data.countersA, 1.0);
   fJump(jumped.parsB, jumped.parsA, jumped.midPars, data.countersB, -1.0);
-  if (!fMeasurable(jumped) || !(fFall(fShares(m, jumped)) < fFall(plain) - kGain)) return false;
+  if (!fMeasurable(jumped)) return false;
+  if (!(fGetFalls(fShares(m, jumped)).deepest < fGetFalls(plain).deepest - kGain)) return false;
   data.parsA = jumped.parsA;
   data.parsB = jumped.parsB;
   data.midPars = jumped.midPars;

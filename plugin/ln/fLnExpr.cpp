@@ -188,17 +188,10 @@ std::string fTableText(const std::vector<std::vector<A_long>>& table) {
   return out;
 }
 
-// The deepest fall of a layer's shown shares (at slider values k / 10 from
-// 0.1) below what it showed before, over every `every`-th of them; no shares
-// (nothing measured): a fall deeper than any.
+// The deepest fall of a layer's shown shares over every `every`-th of them;
+// no shares (nothing measured): a fall deeper than any.
 double fDeepestFall(const std::vector<double>& shares, std::size_t every) {
-  if (shares.empty()) return 1e300;
-  double top = 0.0, fall = 0.0;
-  for (std::size_t k = every - 1; k < shares.size(); k += every) {
-    top = std::max(top, shares[k]);
-    fall = std::max(fall, top - shares[k]);
-  }
-  return fall;
+  return shares.empty() ? 1e300 : fGetFalls(shares, every).deepest;
 }
 
 // The layer with its tip, held where it would collapse on these tables: the

@@ -406,24 +406,6 @@ class tLayerMeasure {
   double work_ = 0.0;
 };
 
-// The deepest fall of a run of shares (the most any value lies below the
-// highest before it) and the sum of those falls over every value.
-struct tFalls {
-  double deepest = 0.0;
-  double sum = 0.0;
-};
-
-tFalls fGetFalls(const std::vector<double>& shares) {
-  tFalls out;
-  double top = 0.0;
-  for (double s : shares) {
-    top = std::max(top, s);
-    out.deepest = std::max(out.deepest, top - s);
-    out.sum += top - s;
-  }
-  return out;
-}
-
 // See fGetTipHolds.
 void fGetHolds(tLayerMeasure& m, std::vector<tTipHold>& holds) {
   // The skew and the height at every tenth of the slider, as the tip's
@@ -607,11 +589,7 @@ void fGetHolds(tLayerMeasure& m, std::vector<tTipHold>& holds) {
   // and only where, over the whole values, neither the deepest fall nor the
   // sum of the falls grows with it (a span that only moves a fall between
   // tenths onto a whole value is no mend).
-  auto fWholeFalls = [&](const std::vector<double>& s) {
-    std::vector<double> whole;
-    for (int k = 10; k < kSteps; k += 10) whole.push_back(s.at(fAt(k - 1)));
-    return fGetFalls(whole);
-  };
+  auto fWholeFalls = [](const std::vector<double>& s) { return fGetFalls(s, 10); };
   {
     double top = 0.0;
     bool falling = false;
@@ -728,4 +706,15 @@ std::vector<double> fGetLayerShares(const std::vector<tVioEx>& loop, const std::
     shares.clear();
   }
   return shares;
+}
+
+tFalls fGetFalls(const std::vector<double>& shares, std::size_t every) {
+  tFalls out;
+  double top = 0.0;
+  for (std::size_t k = every - 1; every > 0 && k < shares.size(); k += every) {
+    top = std::max(top, shares[k]);
+    out.deepest = std::max(out.deepest, top - shares[k]);
+    out.sum += top - shares[k];
+  }
+  return out;
 }

@@ -66,3 +66,13 @@ std::vector<double> fGetLayerShares(const std::vector<tVioEx>& loop, const std::
                                     const std::vector<double>& midPars, const std::vector<double>& trimStart,
                                     const std::vector<double>& trimEnd, double decay,
                                     const std::vector<tTipHold>& holds, int k0, int k1);
+
+// How a run of shares falls: the most any value lies below the highest
+// before it, and the sum of those falls, over every `every`-th value from
+// the `every`-th on (every tenth-of-the-slider share: 10 gives the whole
+// slider values).
+struct tFalls {
+  double deepest = 0.0;
+  double sum = 0.0;
+};
+tFalls fGetFalls(const std::vector<double>& shares, std::size_t every = 1);
