@@ -7,14 +7,17 @@
 // line. It takes minutes, so it runs only when asked for:
 //   SV_SURVEY=1 build/dev/sv_tests --gtest_filter='LnRevealSurvey.*'
 // (SV_SURVEY_OUT=file writes every layer's line there; SV_SURVEY_NO_TIPS=1
-// writes the glyphs on with their round tips hidden).
+// writes the glyphs on with their round tips hidden; SV_SURVEY_FACES=a,b
+// surveys those faces instead, by their file names without ".ttf" or ".otf").
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "LnRevealFixture.h"
 
@@ -34,9 +37,18 @@ TEST_F(LnRevealSurvey, Faces) {
   for (char16_t c = u'A'; c <= u'Z'; ++c) chars += c;
   for (char16_t c = u'0'; c <= u'9'; ++c) chars += c;
   const bool hideTips = std::getenv("SV_SURVEY_NO_TIPS") != nullptr;
+  std::vector<std::string> faces(std::begin(kRevealFaces), std::end(kRevealFaces));
+  if (const char* asked = std::getenv("SV_SURVEY_FACES")) {
+    faces.clear();
+    std::istringstream list(asked);
+    for (std::string face; std::getline(list, face, ',');) {
+      if (!face.empty()) faces.push_back(face);
+    }
+  }
   std::ostringstream all;
   int layers = 0, dips = 0;
-  for (const char* face : kRevealFaces) {
+  for (const std::string& faceName : faces) {
+    const char* face = faceName.c_str();
     int faceLayers = 0, faceDips = 0;
     for (char16_t ch : chars) {
       const std::u16string s(1, ch);
