@@ -107,8 +107,8 @@ std::vector<std::pair<std::size_t, std::size_t>> fGetCounterStretches(const std:
 
 // The counter stretches of a side between its first and last table entries,
 // as side lengths from the first (side A forward, side B backward).
-std::vector<std::pair<double, double>> fGetCounterLens(const std::vector<tVioEx>& ring, const std::vector<int32_t>& side,
-                                                       bool backward, double sign) {
+std::vector<std::pair<double, double>> fGetCounterLens(const std::vector<tVioEx>& ring,
+                                                       const std::vector<int32_t>& side, bool backward, double sign) {
   std::vector<int> walk = backward ? fGetRingIdxs(side.back(), side.front(), ring.size())
                                    : fGetRingIdxs(side.front(), side.back(), ring.size());
   if (backward) std::reverse(walk.begin(), walk.end());
@@ -272,7 +272,8 @@ void fLnGetVtLn(const std::vector<tSelDt>& ends, std::vector<tVioEx>& ring, tVtL
       for (auto& l : lens) l = {l.first / total * 100.0, l.second / total * 100.0};
       return lens;
     };
-    if (out.parsA.back() > 0.0) out.countersA = fToPars(fGetCounterLens(ring, out.sideA, false, sign), out.parsA.back());
+    if (out.parsA.back() > 0.0)
+      out.countersA = fToPars(fGetCounterLens(ring, out.sideA, false, sign), out.parsA.back());
     if (out.parsB.back() > 0.0) out.countersB = fToPars(fGetCounterLens(ring, out.sideB, true, sign), out.parsB.back());
   }
 

@@ -64,8 +64,8 @@ bool fInside(double v, const std::vector<double>& mid, const std::vector<double>
 
 // The trim of table `mine` (running up the loop for dir 1, down for -1)
 // passes each stretch at once; `other` is timed by what is left of the span.
-void fJump(std::vector<double>& mine, std::vector<double>& other, std::vector<double>& mid,
-           const tStretches& stretches, double dir) {
+void fJump(std::vector<double>& mine, std::vector<double>& other, std::vector<double>& mid, const tStretches& stretches,
+           double dir) {
   constexpr double eps = 1e-9;
   for (const auto& s : stretches) {
     const double p0 = s.first * dir, p1 = s.second * dir;

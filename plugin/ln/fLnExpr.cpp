@@ -263,8 +263,10 @@ void fLnGetExpr(const std::vector<tSelDt>& ends, tVtLnDt& data, const tGeoDt& ge
     if (0.0 <= pa && pa <= 100.0) pa = aStart + pa * (aEnd - aStart) / 100.0;
     if (0.0 <= pb && pb <= 100.0) pb = bStart + pb * (bEnd - bStart) / 100.0;
   }
-  for (auto& c : data.countersA) c = {aStart + c.first * (aEnd - aStart) / 100.0, aStart + c.second * (aEnd - aStart) / 100.0};
-  for (auto& c : data.countersB) c = {bStart + c.first * (bEnd - bStart) / 100.0, bStart + c.second * (bEnd - bStart) / 100.0};
+  for (auto& c : data.countersA)
+    c = {aStart + c.first * (aEnd - aStart) / 100.0, aStart + c.second * (aEnd - aStart) / 100.0};
+  for (auto& c : data.countersB)
+    c = {bStart + c.first * (bEnd - bStart) / 100.0, bStart + c.second * (bEnd - bStart) / 100.0};
   // A trim that goes round a counter while the stroke takes back what it drew
   // passes the counter at once, and a span where the closing line cuts off
   // what was drawn is re-timed; each keeps only what helps the stroke. Both

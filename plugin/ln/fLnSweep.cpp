@@ -7,14 +7,14 @@
 
 namespace {
 
-constexpr int kChords = 8;      // per loop segment, for lengths and areas
-constexpr int kRows = 120;      // rows across the loop for an area
-constexpr double kStep = 0.5;   // slider percent between two samples
-constexpr double kFall = 1.0;   // percent of the glyph: a fall a viewer sees (less is steady)
-constexpr double kGain = 0.1;   // percent: how much smaller a re-timed fall must be
-constexpr int kGrid = 24;           // steps of each side on a re-timed stretch
+constexpr int kChords = 8;  // per loop segment, for lengths and areas
+constexpr int kRows = 120;  // rows across the loop for an area
+constexpr double kStep = 0.5;  // slider percent between two samples
+constexpr double kFall = 1.0;  // percent of the glyph: a fall a viewer sees (less is steady)
+constexpr double kGain = 0.1;  // percent: how much smaller a re-timed fall must be
+constexpr int kGrid = 24;  // steps of each side on a re-timed stretch
 constexpr std::size_t kReach = 3;  // rungs a re-timed stretch may run on over
-constexpr double kGap = 1e-4;   // slider percent kept between table points (six decimals print)
+constexpr double kGap = 1e-4;  // slider percent kept between table points (six decimals print)
 
 double fLen(tPt v) { return std::hypot(v.x, v.y); }
 
@@ -141,8 +141,7 @@ namespace {
 
 // The deepest fall below `best` (updated) along the steps from `from`
 // through `inner` to `to`, each leg sampled by slider steps.
-double fFall(const tLoopMeasure& m, const tStep& from, const std::vector<tStep>& inner, const tStep& to,
-             double& best) {
+double fFall(const tLoopMeasure& m, const tStep& from, const std::vector<tStep>& inner, const tStep& to, double& best) {
   std::vector<tStep> legs{from};
   legs.insert(legs.end(), inner.begin(), inner.end());
   legs.push_back(to);

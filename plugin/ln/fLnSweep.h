@@ -18,7 +18,7 @@ struct tLoopMeasure {
   double whole = 0.0;  // the area of the whole loop
 
  private:
-  std::vector<tPt> pts;     // the loop, its curves followed by chords
+  std::vector<tPt> pts;  // the loop, its curves followed by chords
   std::vector<double> cum;  // arc length up to each point
   double total = 0.0;
   double top = 0.0, bottom = 0.0;

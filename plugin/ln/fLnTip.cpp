@@ -133,7 +133,6 @@ double fTrimAt(double par, const std::vector<double>& mid, const std::vector<dou
   return vLinear(par, mid.at(fAt(first)), mid.at(fAt(last)), trim.at(fAt(first)), trim.at(fAt(last)));
 }
 
-
 // The measure's work is bounded (edges and their crossings with the grid's
 // rows, over a whole layer): past it the layer is not measured and keeps the
 // plain texts.
@@ -312,9 +311,8 @@ std::size_t fCountShown(const tGridPts& g, double step, const std::vector<tPt>& 
 // exactly on an edge).
 class tLayerMeasure {
  public:
-  tLayerMeasure(const std::vector<tVioEx>& loop, const std::vector<tVioEx>& outline,
-                const std::vector<double>& midPars, const std::vector<double>& trimStart,
-                const std::vector<double>& trimEnd, double decay)
+  tLayerMeasure(const std::vector<tVioEx>& loop, const std::vector<tVioEx>& outline, const std::vector<double>& midPars,
+                const std::vector<double>& trimStart, const std::vector<double>& trimEnd, double decay)
       : path_(loop), mid_(midPars), trimS_(trimStart), trimE_(trimEnd), decay_(decay) {
     if (path_.empty() || mid_.empty() || outline.size() < 3) return;
     table_ = fGetTable(mid_);
@@ -337,8 +335,8 @@ class tLayerMeasure {
   // The tip at slider value k / 10 as it follows the trim points.
   tTipAt tipAt(int k) const {
     const double par = k * 0.1;
-    return fGetTipAt(path_, fTrimAt(par, mid_, trimS_, table_) * 0.01, fTrimAt(par, mid_, trimE_, table_) * 0.01,
-                     par, decay_);
+    return fGetTipAt(path_, fTrimAt(par, mid_, trimS_, table_) * 0.01, fTrimAt(par, mid_, trimE_, table_) * 0.01, par,
+                     decay_);
   }
 
   // The share shown at slider value k / 10 (0 < k < 1000), the tip held

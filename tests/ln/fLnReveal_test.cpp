@@ -87,8 +87,8 @@ TEST_F(LnRevealPieces, PartnersRunInOrderAlongSideB) {
 // made layer: the same share of the glyph at every slider value, within the
 // measure's grid (about 80 x 80 points in the glyph).
 TEST_F(LnRevealPieces, TheMakesMeasureSeesWhatThePictureShows) {
-  for (const tGlyphCase& c : {tGlyphCase{u"r", "C059-Italic"}, tGlyphCase{u"L", "C059-Roman"},
-                              tGlyphCase{u"o", "DejaVuSans"}}) {
+  for (const tGlyphCase& c :
+       {tGlyphCase{u"r", "C059-Italic"}, tGlyphCase{u"L", "C059-Roman"}, tGlyphCase{u"o", "DejaVuSans"}}) {
     SCOPED_TRACE(std::string(c.font) + " " + host::toUtf8(c.ch));
     setOption("Gl_HideRoundedTips", "false");
     const std::vector<lnpiece::tPiece> pieces = cutPieces(c.ch, c.font, 120);
@@ -101,12 +101,13 @@ TEST_F(LnRevealPieces, TheMakesMeasureSeesWhatThePictureShows) {
     fLnGetGeoLn(s.ring, s.sels, geo);
     tExprDt texts;
     fLnGetExpr(s.sels, s.vt, geo, texts, s.ring);
-    const std::vector<tTipHold> holds = fGetTipHolds(geo.loop, s.ring, s.vt.midPars, s.vt.parsA, s.vt.parsB, s.vt.decay);
+    const std::vector<tTipHold> holds =
+        fGetTipHolds(geo.loop, s.ring, s.vt.midPars, s.vt.parsA, s.vt.parsB, s.vt.decay);
     const std::vector<double> ours =
         fGetLayerShares(geo.loop, s.ring, s.vt.midPars, s.vt.parsA, s.vt.parsB, s.vt.decay, holds, 1, 999);
     ASSERT_EQ(ours.size(), 999u);
-    EXPECT_TRUE(fGetLayerShares(geo.loop, s.ring, s.vt.midPars, s.vt.parsA, s.vt.parsB, s.vt.decay, holds, 0, 999)
-                    .empty());
+    EXPECT_TRUE(
+        fGetLayerShares(geo.loop, s.ring, s.vt.midPars, s.vt.parsA, s.vt.parsB, s.vt.decay, holds, 0, 999).empty());
 
     run("An_Make");
     const std::vector<double> painted = svtest::revealedShares(project(), pieces[0].layer);
@@ -291,8 +292,8 @@ TEST_F(LnReveal, TheClosingLineKeepsWhatTheStrokeDrewRoundABranch) {
 // re-timing must not make them dip (r fell by 2.6 %, b by 3.2 %, y by 1.6 %
 // of the glyph; y's plain timing falls only for a tenth of the slider).
 TEST_F(LnReveal, TheClosingLineRetimingKeepsWhatTheTipDrew) {
-  for (const tGlyphCase& c : {tGlyphCase{u"r", "C059-Italic"}, tGlyphCase{u"b", "FreeSerifItalic"},
-                              tGlyphCase{u"y", "FreeSerifItalic"}}) {
+  for (const tGlyphCase& c :
+       {tGlyphCase{u"r", "C059-Italic"}, tGlyphCase{u"b", "FreeSerifItalic"}, tGlyphCase{u"y", "FreeSerifItalic"}}) {
     SCOPED_TRACE(std::string(c.font) + " " + host::toUtf8(c.ch));
     for (const lnreveal::tRevealed& r : revealed(c.ch, c.font)) {
       EXPECT_LE(r.dip.depth, 0.01) << "falls from " << r.dip.from << " to " << r.dip.to;
