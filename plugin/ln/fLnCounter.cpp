@@ -26,16 +26,6 @@ double fTrimAt(double v, const std::vector<double>& mid, const std::vector<doubl
   return trim[last - 1] + (trim[last] - trim[last - 1]) * f;
 }
 
-bool fMeasurable(const tVtLnDt& data) {
-  const std::size_t n = data.midPars.size();
-  if (n < 2 || data.parsA.size() != n || data.parsB.size() != n) return false;
-  for (std::size_t i = 0; i < n; ++i) {
-    if (!std::isfinite(data.midPars[i]) || !std::isfinite(data.parsA[i]) || !std::isfinite(data.parsB[i])) return false;
-    if (i > 0 && data.midPars[i] < data.midPars[i - 1]) return false;
-  }
-  return true;
-}
-
 // The share of the glyph (percent) shown at every sample of the slider.
 std::vector<double> fShares(const tLoopMeasure& m, const tVtLnDt& data) {
   std::vector<double> out;
@@ -99,7 +89,7 @@ void fJump(std::vector<double>& mine, std::vector<double>& other, std::vector<do
 }  // namespace
 
 bool fLnJumpCounters(const tGeoDt& geo, tVtLnDt& data) {
-  if ((data.countersA.empty() && data.countersB.empty()) || !fMeasurable(data)) return false;
+  if ((data.countersA.empty() && data.countersB.empty()) || !fGetIsMeasurable(data)) return false;
   const tLoopMeasure m(geo.loop);
   if (!(m.whole > 0.0)) return false;
   const std::vector<double> plain = fShares(m, data);
@@ -116,7 +106,7 @@ bool fLnJumpCounters(const tGeoDt& geo, tVtLnDt& data) {
   tVtLnDt jumped = data;
   fJump(jumped.parsA, jumped.parsB, jumped.midPars, data.countersA, 1.0);
   fJump(jumped.parsB, jumped.parsA, jumped.midPars, data.countersB, -1.0);
-  if (!fMeasurable(jumped)) return false;
+  if (!fGetIsMeasurable(jumped)) return false;
   if (!(fGetFalls(fShares(m, jumped)).deepest < fGetFalls(plain).deepest - kGain)) return false;
   data.parsA = jumped.parsA;
   data.parsB = jumped.parsB;

@@ -163,12 +163,19 @@ double fFall(const tLoopMeasure& m, const tStep& from, const std::vector<tStep>&
 
 }  // namespace
 
-bool fLnRetimeSweeps(const tGeoDt& geo, tVtLnDt& data) {
+bool fGetIsMeasurable(const tVtLnDt& data) {
   const std::size_t n = data.midPars.size();
   if (n < 2 || data.parsA.size() != n || data.parsB.size() != n) return false;
   for (std::size_t i = 0; i < n; ++i) {
     if (!std::isfinite(data.midPars[i]) || !std::isfinite(data.parsA[i]) || !std::isfinite(data.parsB[i])) return false;
+    if (i > 0 && data.midPars[i] < data.midPars[i - 1]) return false;
   }
+  return true;
+}
+
+bool fLnRetimeSweeps(const tGeoDt& geo, tVtLnDt& data) {
+  if (!fGetIsMeasurable(data)) return false;
+  const std::size_t n = data.midPars.size();
   const tLoopMeasure m(geo.loop);
   if (!(m.whole > 0.0)) return false;
   auto fRung = [&](std::size_t i) { return tStep{data.midPars[i], data.parsA[i], data.parsB[i]}; };

@@ -32,6 +32,11 @@ struct tLoopMeasure {
   void eachSpan(const std::vector<tPt>& poly, tEach each) const;
 };
 
+// Whether the three tables are of one length (two points at least), every
+// value a number and the slider values in order: what the measures of the
+// trimmed loop can follow.
+bool fGetIsMeasurable(const tVtLnDt& data);
+
 // Once the tables hold loop percents (trim Start in parsA, trim End in parsB,
 // slider values in midPars): a span between two rungs where both trims only
 // widen the loop's piece and yet the filled area falls by more than one
