@@ -203,8 +203,7 @@ struct tWithTip {
 
 tWithTip fGetWithTip(const tGeoDt& geo, const std::vector<tVioEx>& outline, const tVtLnDt& d) {
   tWithTip out;
-  out.holds = fGetTipHolds(geo.loop, outline, d.midPars, d.parsA, d.parsB, d.decay);
-  out.shares = fGetLayerShares(geo.loop, outline, d.midPars, d.parsA, d.parsB, d.decay, out.holds, 1, 999);
+  out.holds = fGetTipHoldsAndShares(geo.loop, outline, d.midPars, d.parsA, d.parsB, d.decay, out.shares);
   return out;
 }
 

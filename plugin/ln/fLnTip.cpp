@@ -4,11 +4,13 @@
 #include <cmath>
 #include <cstddef>
 #include <stdexcept>
+#include <tuple>
 #include <utility>
 
 #include "kwLib/geo/kwLib_Math1.h"
 #include "kwLib/geo/kwLib_Refused1.h"
 #include "ln/fLnExpr.h"
+#include "ln/fLnSweep.h"
 
 namespace {
 
@@ -49,26 +51,31 @@ class tPathAlong {
         along.at(k) = along.at(k - 1) + fCubicArc(c, double(k - 1) / kSamples, double(k) / kSamples);
       }
       starts_.push_back(total_);
+      for (int k = starts_.size() == 1 ? 0 : 1; k <= kSamples; ++k) {
+        samplePts_.push_back(fCubicPt(c, double(k) / kSamples));
+        sampleArcs_.push_back(total_ + along.at(fAt(k)));
+      }
       total_ += along.back();
       lens_.push_back(std::move(along));
     }
   }
   bool empty() const { return cubics_.empty(); }
-  tPt pt(double fraction) const {
+  // The point and the unit direction at a fraction, located once.
+  void ptDir(double fraction, tPt& pt, tPt& dir) const {
     std::size_t s = 0;
     double t = 0.0;
     fLocate(fraction, s, t);
-    return fCubicPt(cubics_.at(s), t);
-  }
-  tPt dir(double fraction) const {
-    std::size_t s = 0;
-    double t = 0.0;
-    fLocate(fraction, s, t);
+    pt = fCubicPt(cubics_.at(s), t);
     tPt d = fCubicDer(cubics_.at(s), t);
     // A handle on its vertex gives no direction there: look a little inwards.
     if (fGetLen(d) < 1e-12) d = fCubicDer(cubics_.at(s), t < 0.5 ? t + 1e-3 : t - 1e-3);
-    return fGetUnitVec(d, fGetLen(d));
+    dir = fGetUnitVec(d, fGetLen(d));
   }
+  double total() const { return total_; }
+  // The path through the points its arc lengths were measured at, and the
+  // arc length up to each: the trimmed stroke is laid along it.
+  const std::vector<tPt>& samples() const { return samplePts_; }
+  const std::vector<double>& sampleArcs() const { return sampleArcs_; }
 
  private:
   void fLocate(double fraction, std::size_t& s, double& t) const {
@@ -110,6 +117,8 @@ class tPathAlong {
   std::vector<std::vector<double>> lens_;
   std::vector<double> starts_;
   double total_ = 0.0;
+  std::vector<tPt> samplePts_;
+  std::vector<double> sampleArcs_;
 };
 
 // The trim percent at slider value `par` (0 < par < 100), looked up as the
@@ -165,6 +174,7 @@ std::vector<tPt> fGetOutlinePoly(const std::vector<tVioEx>& outline) {
 struct tTipAt {
   double rs = 0.0, re = 0.0, skew = 0.0;
   double height = 0.0;  // in path units
+  tPt ps, pe;  // the trim points
   std::vector<tPt> tip;
 };
 
@@ -172,8 +182,11 @@ tTipAt fGetTipAt(const tPathAlong& path, double rs, double re, double par, doubl
   tTipAt out;
   out.rs = rs;
   out.re = re;
-  const tPt s = path.pt(rs), e = path.pt(re);
-  const tPt tan = (path.dir(rs) - path.dir(re)) * 0.5;
+  tPt ds, de;
+  path.ptDir(rs, out.ps, ds);
+  path.ptDir(re, out.pe, de);
+  const tPt s = out.ps, e = out.pe;
+  const tPt tan = (ds - de) * 0.5;
   const tPt rung = s - e;
   const double rot = fToRot(std::atan2(rung.y, rung.x));
   double d = std::fmod(fToRot(std::atan2(tan.y, tan.x)) + 90.0 - rot, 360.0);
@@ -197,21 +210,27 @@ tTipAt fGetTipAt(const tPathAlong& path, double rs, double re, double par, doubl
   return out;
 }
 
-// The trimmed stroke as a polygon: the loop from the end to the start
-// fraction, closed by a straight line.
-std::vector<tPt> fGetStrokePoly(const tPathAlong& path, double rs, double re) {
-  std::vector<tPt> poly;
-  const double lo = std::min(rs, re), hi = std::max(rs, re);
-  const int n = std::max(2, static_cast<int>((hi - lo) * 200.0));
-  poly.reserve(static_cast<std::size_t>(n) + 1);
-  for (int k = 0; k <= n; ++k) poly.push_back(path.pt(lo + (hi - lo) * k / n));
-  return poly;
-}
-
 // Per grid row, where a polygon's edges cross it (x) and which way (+1 as y
 // grows, -1 back).
 using tCrossings = std::vector<std::vector<std::pair<double, int>>>;
 using tSpans = std::vector<std::pair<double, double>>;
+
+// Where an edge of a path crosses a grid row: the edge's index, x and which way.
+struct tEdgeCross {
+  std::size_t edge = 0;
+  double x = 0.0;
+  int dir = 0;
+};
+
+// Where the edge from a to b crosses the row at y: from its lower end up to,
+// not including, its upper.
+bool fEdgeCrossing(const tPt& a, const tPt& b, double y, double& x, int& dir) {
+  if (a.y == b.y || !std::isfinite(a.x + a.y + b.x + b.y)) return false;
+  if (!(std::min(a.y, b.y) <= y && y < std::max(a.y, b.y))) return false;
+  x = a.x + (y - a.y) * (b.x - a.x) / (b.y - a.y);
+  dir = b.y > a.y ? 1 : -1;
+  return true;
+}
 
 // The row's stretches inside the polygon whose crossings these are, by the
 // non-zero winding rule (a point is inside where the edges crossing the row
@@ -284,31 +303,147 @@ struct tGridPts {
   double y0 = 0.0;
   std::vector<std::vector<double>> rows;
   std::size_t count = 0;
+  std::vector<std::vector<tEdgeCross>> loop;  // where the loop's path crosses each row
 };
 
-// How many of the grid's points the trimmed stroke and the tip show.
-std::size_t fCountShown(const tGridPts& g, double step, const std::vector<tPt>& stroke, const std::vector<tPt>& tip,
-                        double& work) {
-  tCrossings inStroke(g.rows.size()), inTip(g.rows.size());
-  long lo = static_cast<long>(g.rows.size()), hi = -1;
-  fAddCrossings(stroke, g.y0, step, inStroke, lo, hi, work);
-  fAddCrossings(tip, g.y0, step, inTip, lo, hi, work);
-  std::size_t shown = 0;
-  tSpans spans;
-  for (long r = lo; r <= hi; ++r) {
-    spans.clear();
-    fAddSpans(inStroke.at(fAt(r)), spans);
-    fAddSpans(inTip.at(fAt(r)), spans);
-    shown += fCountIn(g.rows.at(fAt(r)), spans);
+// The row y of grid row r.
+double fRowY(double y0, double step, long r) { return y0 + (static_cast<double>(r) + 0.5) * step; }
+
+// A path's edges (an open path's, or a closed one's with the edge back to its
+// first point) sorted into bands of rows, so that a row is crossed with the
+// edges that reach its band only: the work of a small grid does not grow
+// with the path's vertex count.
+class tEdgeBands {
+ public:
+  tEdgeBands() = default;
+  tEdgeBands(const std::vector<tPt>& pts, bool closed, double h, double& work) : pts_(pts), h_(h) {
+    const std::size_t edges = closed ? pts_.size() : (pts_.empty() ? 0 : pts_.size() - 1);
+    double top = HUGE_VAL, bottom = -HUGE_VAL;
+    for (const tPt& p : pts_) {
+      if (!std::isfinite(p.x + p.y)) continue;
+      top = std::min(top, p.y);
+      bottom = std::max(bottom, p.y);
+    }
+    if (!(top <= bottom) || !(h_ > 0.0)) return;
+    if (!((bottom - top) / h_ < 1e6)) throw tTooMuchWork{};
+    y0_ = top;
+    const std::size_t bands = static_cast<std::size_t>((bottom - top) / h_) + 1;
+    std::vector<std::size_t> count(bands + 1, 0);
+    auto fEach = [&](auto add) {
+      for (std::size_t i = 0; i < edges; ++i) {
+        const tPt& a = pts_[i];
+        const tPt& b = pts_[(i + 1) % pts_.size()];
+        if (a.y == b.y || !std::isfinite(a.x + a.y + b.x + b.y)) continue;
+        const std::size_t b0 = band(std::min(a.y, b.y)), b1 = band(std::max(a.y, b.y));
+        for (std::size_t k = b0; k <= b1 && k < bands; ++k) add(k, i);
+      }
+    };
+    fEach([&](std::size_t k, std::size_t) { ++count[k + 1]; });
+    for (std::size_t k = 0; k < bands; ++k) count[k + 1] += count[k];
+    work += static_cast<double>(count[bands] + edges);
+    if (work > kWorkBound) throw tTooMuchWork{};
+    first_ = count;
+    edges_.assign(count[bands], 0);
+    fEach([&](std::size_t k, std::size_t i) { edges_[count[k]++] = i; });
   }
-  return shown;
+  const std::vector<tPt>& pts() const { return pts_; }
+  // Each crossing of the row at y, by edges in order: each(edge, x, dir).
+  template <class tEach>
+  void eachCrossing(double y, double& work, tEach each) const {
+    if (first_.empty() || !(y >= y0_)) return;
+    const std::size_t k = band(y);
+    if (k + 1 >= first_.size()) return;
+    work += static_cast<double>(first_[k + 1] - first_[k]);
+    for (std::size_t e = first_[k]; e < first_[k + 1]; ++e) {
+      const std::size_t i = edges_[e];
+      double x = 0.0;
+      int dir = 0;
+      if (fEdgeCrossing(pts_[i], pts_[(i + 1) % pts_.size()], y, x, dir)) each(i, x, dir);
+    }
+  }
+
+ private:
+  std::size_t band(double y) const { return static_cast<std::size_t>(std::max(0.0, std::floor((y - y0_) / h_))); }
+
+  std::vector<tPt> pts_;
+  double h_ = 1.0, y0_ = 0.0;
+  std::vector<std::size_t> first_;  // per band, where its edges begin in edges_
+  std::vector<std::size_t> edges_;
+};
+
+// The trimmed stroke at one value as a polygon: the loop's path from the
+// lesser trim point to the other (the trim points on the curve, the path's
+// points between them), closed by a straight line.
+using tStrokeAt = tTrimPoly;
+
+tStrokeAt fGetStrokeAt(const tPathAlong& path, const tTipAt& at) {
+  tStrokeAt st;
+  const bool startFirst = at.rs <= at.re;
+  st.lo = startFirst ? at.ps : at.pe;
+  st.hi = startFirst ? at.pe : at.ps;
+  const std::vector<double>& arcs = path.sampleArcs();
+  const double a = std::clamp(std::min(at.rs, at.re), 0.0, 1.0) * path.total();
+  const double b = std::clamp(std::max(at.rs, at.re), 0.0, 1.0) * path.total();
+  const auto first = std::upper_bound(arcs.begin(), arcs.end(), a);
+  const auto end = std::lower_bound(first, arcs.end(), b);
+  st.inner = first < end;
+  if (st.inner) {
+    st.first = static_cast<std::size_t>(first - arcs.begin());
+    st.last = static_cast<std::size_t>(end - arcs.begin()) - 1;
+  }
+  return st;
+}
+
+// Where the stroke polygon crosses the row at y, given where the loop's path
+// crosses it (by edge, in order).
+void fAddStrokeCrossings(const std::vector<tEdgeCross>& loop, const tStrokeAt& st, const std::vector<tPt>& samples,
+                         double y, std::vector<std::pair<double, int>>& out) {
+  double x = 0.0;
+  int dir = 0;
+  if (st.inner) {
+    const auto from = std::lower_bound(loop.begin(), loop.end(), st.first,
+                                       [](const tEdgeCross& c, std::size_t e) { return c.edge < e; });
+    for (auto it = from; it != loop.end() && it->edge < st.last; ++it) out.emplace_back(it->x, it->dir);
+    if (fEdgeCrossing(st.lo, samples.at(st.first), y, x, dir)) out.emplace_back(x, dir);
+    if (fEdgeCrossing(samples.at(st.last), st.hi, y, x, dir)) out.emplace_back(x, dir);
+  } else if (fEdgeCrossing(st.lo, st.hi, y, x, dir)) {
+    out.emplace_back(x, dir);
+  }
+  if (fEdgeCrossing(st.hi, st.lo, y, x, dir)) out.emplace_back(x, dir);
+}
+
+// Where a small closed polygon (a tip) crosses the grid's rows below `rows`:
+// (row, x, dir), sorted by row.
+void fGetRowCrossings(const std::vector<tPt>& poly, double y0, double step, long rows,
+                      std::vector<std::tuple<long, double, int>>& out, double& work) {
+  out.clear();
+  for (std::size_t i = 0; i < poly.size(); ++i) {
+    const tPt& a = poly[i];
+    const tPt& b = poly[(i + 1) % poly.size()];
+    work += 1.0;
+    if (a.y == b.y || !std::isfinite(a.x + a.y + b.x + b.y)) continue;
+    const double ya = std::min(a.y, b.y), yb = std::max(a.y, b.y);
+    const double first = std::max(0.0, std::floor((ya - y0) / step - 0.5));
+    if (!(first < static_cast<double>(rows))) continue;
+    for (long r = static_cast<long>(first); r < rows && fRowY(y0, step, r) < yb; ++r) {
+      const double y = fRowY(y0, step, r);
+      if (y < ya) continue;
+      out.emplace_back(r, a.x + (y - a.y) * (b.x - a.x) / (b.y - a.y), b.y > a.y ? 1 : -1);
+      work += 1.0;
+    }
+  }
+  std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return std::get<0>(a) < std::get<0>(b); });
+  if (work > kWorkBound) throw tTooMuchWork{};
 }
 
 // The glyph's share the trimmed stroke and the tip show at tenths of the
 // slider, on a grid of points in the glyph: each grid row's points are
 // counted against the stretches of that row inside the stroke and the tip
 // (the points a test of each point against every edge finds, but for points
-// exactly on an edge).
+// exactly on an edge). The stroke alone is counted once for every value, row
+// by row, going up the slider: from one value to the next only the rows its
+// ends, its closing line and the stretch of the loop its trim points passed
+// reach can change; a tip is then counted on its own rows.
 class tLayerMeasure {
  public:
   tLayerMeasure(const std::vector<tVioEx>& loop, const std::vector<tVioEx>& outline, const std::vector<double>& midPars,
@@ -322,54 +457,135 @@ class tLayerMeasure {
     box_ = fGetBdBox(glyph_);
     // About 80 x 80 points in the glyph, and no more than 20000 over its box.
     step_ = std::max(std::sqrt(area_) / 80.0, std::sqrt((box_.r - box_.l) * (box_.b - box_.t) / 20000.0));
+    tips_.assign(kSteps + 1, tTipAt{});
+    haveTip_.assign(kSteps + 1, 0);
     ok_ = true;
   }
+  static constexpr int kSteps = 1000;
   bool ok() const { return ok_; }
-  const tPathAlong& path() const { return path_; }
   const std::vector<tPt>& glyph() const { return glyph_; }
   const tRect& box() const { return box_; }
   double area() const { return area_; }
   double step() const { return step_; }
   double& work() { return work_; }
 
-  // The tip at slider value k / 10 as it follows the trim points.
-  tTipAt tipAt(int k) const {
-    const double par = k * 0.1;
-    return fGetTipAt(path_, fTrimAt(par, mid_, trimS_, table_) * 0.01, fTrimAt(par, mid_, trimE_, table_) * 0.01, par,
-                     decay_);
+  // The tip at slider value k / 10 (0 < k < 1000) as it follows the trim points.
+  const tTipAt& tipAt(int k) {
+    if (haveTip_.at(fAt(k)) == 0) {
+      const double par = k * 0.1;
+      tips_.at(fAt(k)) = fGetTipAt(path_, fTrimAt(par, mid_, trimS_, table_) * 0.01,
+                                   fTrimAt(par, mid_, trimE_, table_) * 0.01, par, decay_);
+      haveTip_.at(fAt(k)) = 1;
+    }
+    return tips_.at(fAt(k));
   }
 
   // The share shown at slider value k / 10 (0 < k < 1000), the tip held
   // over the spans as its expressions hold it (a later span over an
   // earlier one).
   double shown(int k, const std::vector<tTipHold>& holds) {
-    if (!laid_) fLayGrid();
-    const tTipAt now = tipAt(k);
+    if (strokeCounts_.empty()) fCountStrokes();
+    const tTipAt& now = tipAt(k);
     const double par = k * 0.1;
     std::size_t held = holds.size();
     for (std::size_t i = 0; i < holds.size(); ++i) {
       if (holds[i].from < par - 1e-9 && par + 1e-9 < holds[i].to) held = i;
     }
-    const std::vector<tPt> tip =
-        held < holds.size() ? fGetTipAt(path_, holds[held].start, holds[held].end, par, decay_).tip : now.tip;
-    const std::size_t count = fCountShown(grid_, step_, fGetStrokePoly(path_, now.rs, now.re), tip, work_);
-    return static_cast<double>(count) * step_ * step_ / area_;
+    const tStrokeAt st = fGetStrokeAt(path_, now);
+    const long extra = held < holds.size()
+                           ? fTipExtra(st, fGetTipAt(path_, holds[held].start, holds[held].end, par, decay_).tip)
+                           : fTipExtra(st, now.tip);
+    return static_cast<double>(strokeCounts_.at(fAt(k)) + extra) * step_ * step_ / area_;
+  }
+
+  // The glyph's points (a grid `step` apart, from the corner of the tip's
+  // box within the glyph's) a tip covers.
+  tGridPts covered(const std::vector<tPt>& tip) {
+    tGridPts g;
+    const tRect tipBox = fGetBdBox(tip);
+    const double x0 = std::max(tipBox.l, box_.l), x1 = std::min(tipBox.r, box_.r);
+    g.y0 = std::max(tipBox.t, box_.t);
+    const double y1 = std::min(tipBox.b, box_.b);
+    if (!std::isfinite(x0 + x1 + g.y0 + y1)) return g;
+    fCheckLines(tRect{x0, g.y0, std::max(x0, x1), std::max(g.y0, y1)}, step_);
+    fLayBands();
+    long rows = 0, cols = 0;
+    while (g.y0 + (static_cast<double>(rows) + 0.5) * step_ < y1) ++rows;
+    while (x0 + (static_cast<double>(cols) + 0.5) * step_ < x1) ++cols;
+    g.rows.assign(fAt(rows), {});
+    g.loop.assign(fAt(rows), {});
+    tCrossings inTip(fAt(rows)), inGlyph(fAt(rows));
+    long lo = rows, hi = -1;
+    fAddCrossings(tip, g.y0, step_, inTip, lo, hi, work_);
+    for (long r = 0; r < rows; ++r) {
+      const double y = fRowY(g.y0, step_, r);
+      glyphBands_.eachCrossing(y, work_, [&](std::size_t, double x, int dir) {
+        inGlyph.at(fAt(r)).emplace_back(x, dir);
+        lo = std::min(lo, r);
+        hi = std::max(hi, r);
+      });
+    }
+    tSpans tipSpans, glyphSpans;
+    auto fIn = [](const tSpans& spans, double x) {
+      for (const auto& [a, b] : spans) {
+        if (a < x && x < b) return true;
+      }
+      return false;
+    };
+    for (long r = lo; r <= hi; ++r) {
+      tipSpans.clear();
+      glyphSpans.clear();
+      fAddSpans(inTip.at(fAt(r)), tipSpans);
+      fAddSpans(inGlyph.at(fAt(r)), glyphSpans);
+      for (long c = 0; c < cols; ++c) {
+        const double x = x0 + (static_cast<double>(c) + 0.5) * step_;
+        if (fIn(tipSpans, x) && fIn(glyphSpans, x)) g.rows.at(fAt(r)).push_back(x);
+      }
+      g.count += g.rows.at(fAt(r)).size();
+      work_ += static_cast<double>(cols);
+      if (g.rows.at(fAt(r)).empty()) continue;
+      loopBands_.eachCrossing(fRowY(g.y0, step_, r), work_, [&](std::size_t e, double x, int dir) {
+        g.loop.at(fAt(r)).push_back(tEdgeCross{e, x, dir});
+      });
+    }
+    if (work_ > kWorkBound) throw tTooMuchWork{};
+    return g;
+  }
+
+  // How many of the grid's points value k's tip shows, and with its
+  // trimmed stroke.
+  std::size_t countTip(const tGridPts& g, int k) { return fCountOn(g, nullptr, tipAt(k).tip); }
+  std::size_t countShown(const tGridPts& g, int k) {
+    const tTipAt& now = tipAt(k);
+    const tStrokeAt st = fGetStrokeAt(path_, now);
+    return fCountOn(g, &st, now.tip);
   }
 
  private:
   double colX(long c) const { return box_.l + (static_cast<double>(c) + 0.5) * step_; }
 
-  // The grid's points inside the glyph, row by row, sorted: laid only once
-  // a share is asked for (most tips never need one).
+  // The edges of the glyph and of the loop's path by bands of rows.
+  void fLayBands() {
+    if (bandsLaid_) return;
+    bandsLaid_ = true;
+    glyphBands_ = tEdgeBands(glyph_, true, step_, work_);
+    loopBands_ = tEdgeBands(path_.samples(), false, step_, work_);
+  }
+
+  // The grid's points inside the glyph, row by row, sorted, with where the
+  // loop's path crosses each row: laid only once a share is asked for (most
+  // tips never need one).
   void fLayGrid() {
     laid_ = true;
     fCheckLines(box_, step_);
+    fLayBands();
     long rows = 0, cols = 0;
     while (box_.t + (static_cast<double>(rows) + 0.5) * step_ < box_.b) ++rows;
     while (colX(cols) < box_.r) ++cols;
     work_ += static_cast<double>(rows);
     grid_.y0 = box_.t;
     grid_.rows.assign(fAt(rows), {});
+    grid_.loop.assign(fAt(rows), {});
     tCrossings inGlyph(fAt(rows));
     long lo = rows, hi = -1;
     fAddCrossings(glyph_, box_.t, step_, inGlyph, lo, hi, work_);
@@ -387,6 +603,113 @@ class tLayerMeasure {
       }
       grid_.count += xs.size();
       work_ += static_cast<double>(xs.size());
+      if (xs.empty()) continue;
+      loopBands_.eachCrossing(fRowY(grid_.y0, step_, r), work_, [&](std::size_t e, double x, int dir) {
+        grid_.loop.at(fAt(r)).push_back(tEdgeCross{e, x, dir});
+      });
+    }
+    if (work_ > kWorkBound) throw tTooMuchWork{};
+  }
+
+  // How many of row r's points the stroke shows, and the stroke with the
+  // tip whose crossings of the row are given (none: the stroke alone).
+  std::pair<std::size_t, std::size_t> fCountRow(const tGridPts& g, long r, const tStrokeAt* st,
+                                                const std::tuple<long, double, int>* tip, std::size_t tipN) {
+    const std::vector<double>& xs = g.rows.at(fAt(r));
+    if (xs.empty()) return {0, 0};
+    const double y = fRowY(g.y0, step_, r);
+    cross_.clear();
+    spans_.clear();
+    std::size_t alone = 0;
+    if (st != nullptr) {
+      fAddStrokeCrossings(g.loop.at(fAt(r)), *st, path_.samples(), y, cross_);
+      work_ += static_cast<double>(cross_.size());
+      fAddSpans(cross_, spans_);
+      held_ = spans_;
+      alone = fCountIn(xs, held_);
+    }
+    if (tipN == 0) return {alone, alone};
+    cross_.clear();
+    for (std::size_t i = 0; i < tipN; ++i) cross_.emplace_back(std::get<1>(tip[i]), std::get<2>(tip[i]));
+    fAddSpans(cross_, spans_);
+    return {alone, fCountIn(xs, spans_)};
+  }
+
+  // The points of grid g the stroke (when given) and the tip show.
+  std::size_t fCountOn(const tGridPts& g, const tStrokeAt* st, const std::vector<tPt>& tip) {
+    fGetRowCrossings(tip, g.y0, step_, static_cast<long>(g.rows.size()), tipCross_, work_);
+    std::size_t shown = 0;
+    std::size_t t = 0;
+    for (long r = 0; r < static_cast<long>(g.rows.size()); ++r) {
+      std::size_t n = 0;
+      while (t < tipCross_.size() && std::get<0>(tipCross_[t]) < r) ++t;
+      while (t + n < tipCross_.size() && std::get<0>(tipCross_[t + n]) == r) ++n;
+      if (st == nullptr && n == 0) continue;
+      shown += fCountRow(g, r, st, tipCross_.data() + t, n).second;
+    }
+    return shown;
+  }
+
+  // What the tip adds to the stroke at a value on the glyph's grid.
+  long fTipExtra(const tStrokeAt& st, const std::vector<tPt>& tip) {
+    fGetRowCrossings(tip, grid_.y0, step_, static_cast<long>(grid_.rows.size()), tipCross_, work_);
+    long extra = 0;
+    for (std::size_t t = 0; t < tipCross_.size();) {
+      const long r = std::get<0>(tipCross_[t]);
+      std::size_t n = 0;
+      while (t + n < tipCross_.size() && std::get<0>(tipCross_[t + n]) == r) ++n;
+      const auto [alone, with] = fCountRow(grid_, r, &st, tipCross_.data() + t, n);
+      extra += static_cast<long>(with) - static_cast<long>(alone);
+      t += n;
+    }
+    if (work_ > kWorkBound) throw tTooMuchWork{};
+    return extra;
+  }
+
+  // The stroke alone at every value, going up the slider.
+  void fCountStrokes() {
+    if (!laid_) fLayGrid();
+    const long rows = static_cast<long>(grid_.rows.size());
+    const std::vector<tPt>& samples = path_.samples();
+    std::vector<std::size_t> perRow(fAt(rows), 0);
+    std::vector<int> seen(fAt(rows), 0);
+    strokeCounts_.assign(kSteps + 1, 0);
+    long total = 0;
+    tStrokeAt before;
+    bool any = false;
+    for (int k = 1; k < kSteps; ++k) {
+      const tStrokeAt st = fGetStrokeAt(path_, tipAt(k));
+      // The rows that can change: those the polygon's own edges reach, now
+      // and before, and those of the loop's stretch added or dropped.
+      long r0 = 0, r1 = rows - 1;
+      std::vector<std::pair<double, double>>& ranges = ranges_;
+      ranges.clear();
+      if (any) {
+        fAddChangedYs(before, st, samples, ranges);
+      } else {
+        ranges.emplace_back(-HUGE_VAL, HUGE_VAL);
+      }
+      for (const auto& [top, bottom] : ranges) {
+        if (std::isfinite(top) && std::isfinite(bottom)) {
+          // A row either side more, against rounding.
+          r0 = static_cast<long>(std::clamp(std::floor((top - grid_.y0) / step_ - 0.5) - 1.0, 0.0, double(rows)));
+          r1 =
+              static_cast<long>(std::clamp(std::ceil((bottom - grid_.y0) / step_ - 0.5) + 1.0, -1.0, double(rows - 1)));
+        } else {
+          r0 = 0;
+          r1 = rows - 1;
+        }
+        for (long r = r0; r <= r1; ++r) {
+          if (seen.at(fAt(r)) == k) continue;
+          seen.at(fAt(r)) = k;
+          const std::size_t now = fCountRow(grid_, r, &st, nullptr, 0).first;
+          total += static_cast<long>(now) - static_cast<long>(perRow.at(fAt(r)));
+          perRow.at(fAt(r)) = now;
+        }
+      }
+      strokeCounts_.at(fAt(k)) = total;
+      before = st;
+      any = true;
     }
     if (work_ > kWorkBound) throw tTooMuchWork{};
   }
@@ -399,16 +722,25 @@ class tLayerMeasure {
   double area_ = 0.0, step_ = 0.0;
   tRect box_;
   bool ok_ = false;
-  bool laid_ = false;
+  bool laid_ = false, bandsLaid_ = false;
   tGridPts grid_;  // the grid's points in the glyph
+  tEdgeBands glyphBands_, loopBands_;
+  std::vector<tTipAt> tips_;
+  std::vector<char> haveTip_;
+  std::vector<long> strokeCounts_;  // the stroke alone's points at each value
   double work_ = 0.0;
+  // Working lists, kept from value to value.
+  std::vector<std::pair<double, int>> cross_;
+  tSpans spans_, held_;
+  std::vector<std::tuple<long, double, int>> tipCross_;
+  std::vector<std::pair<double, double>> ranges_;
 };
 
 // See fGetTipHolds.
 void fGetHolds(tLayerMeasure& m, std::vector<tTipHold>& holds) {
   // The skew and the height at every tenth of the slider, as the tip's
   // expressions turn them.
-  constexpr int kSteps = 1000;
+  constexpr int kSteps = tLayerMeasure::kSteps;
   std::vector<double> skews(kSteps + 1, 0.0), heights(kSteps + 1, 0.0);
   for (int k = 1; k < kSteps; ++k) {
     const tTipAt tip = m.tipAt(k);
@@ -416,58 +748,18 @@ void fGetHolds(tLayerMeasure& m, std::vector<tTipHold>& holds) {
     heights.at(fAt(k)) = tip.height;
   }
 
-  const tRect& box = m.box();
   const double step = m.step();
   // The glyph's points (a grid `step` apart, from the corner of the tip's
   // box within the glyph's) a tip covers.
-  auto fCovered = [&](const std::vector<tPt>& tip) {
-    tGridPts g;
-    const tRect tipBox = fGetBdBox(tip);
-    const double x0 = std::max(tipBox.l, box.l), x1 = std::min(tipBox.r, box.r);
-    g.y0 = std::max(tipBox.t, box.t);
-    const double y1 = std::min(tipBox.b, box.b);
-    if (!std::isfinite(x0 + x1 + g.y0 + y1)) return g;
-    fCheckLines(tRect{x0, g.y0, std::max(x0, x1), std::max(g.y0, y1)}, step);
-    long rows = 0, cols = 0;
-    while (g.y0 + (static_cast<double>(rows) + 0.5) * step < y1) ++rows;
-    while (x0 + (static_cast<double>(cols) + 0.5) * step < x1) ++cols;
-    g.rows.assign(fAt(rows), {});
-    tCrossings inTip(fAt(rows)), inGlyph(fAt(rows));
-    long lo = rows, hi = -1;
-    fAddCrossings(tip, g.y0, step, inTip, lo, hi, m.work());
-    fAddCrossings(m.glyph(), g.y0, step, inGlyph, lo, hi, m.work());
-    tSpans tipSpans, glyphSpans;
-    auto fIn = [](const tSpans& spans, double x) {
-      for (const auto& [a, b] : spans) {
-        if (a < x && x < b) return true;
-      }
-      return false;
-    };
-    for (long r = lo; r <= hi; ++r) {
-      tipSpans.clear();
-      glyphSpans.clear();
-      fAddSpans(inTip.at(fAt(r)), tipSpans);
-      fAddSpans(inGlyph.at(fAt(r)), glyphSpans);
-      for (long c = 0; c < cols; ++c) {
-        const double x = x0 + (static_cast<double>(c) + 0.5) * step;
-        if (fIn(tipSpans, x) && fIn(glyphSpans, x)) g.rows.at(fAt(r)).push_back(x);
-      }
-      g.count += g.rows.at(fAt(r)).size();
-      m.work() += static_cast<double>(cols);
-    }
-    return g;
-  };
+  auto fCovered = [&](const std::vector<tPt>& tip) { return m.covered(tip); };
   // The glyph's share of those points that slider value k no longer shows.
   auto fLost = [&](const tGridPts& g, int k) {
-    const tTipAt now = m.tipAt(k);
     // What the tip alone leaves out bounds the loss: where that is within
     // SV_TIP_LOST, no test below tells the two apart and the stroke is not
     // laid out.
-    const double outside =
-        static_cast<double>(g.count - fCountShown(g, step, {}, now.tip, m.work())) * step * step / m.area();
+    const double outside = static_cast<double>(g.count - m.countTip(g, k)) * step * step / m.area();
     if (!(outside > SV_TIP_LOST)) return outside;
-    const std::size_t shown = fCountShown(g, step, fGetStrokePoly(m.path(), now.rs, now.re), now.tip, m.work());
-    return static_cast<double>(g.count - shown) * step * step / m.area();
+    return static_cast<double>(g.count - m.countShown(g, k)) * step * step / m.area();
   };
   // The layer's share with the tip following the trim points, read once a
   // collapse asks for it (most tips never do).
@@ -685,6 +977,32 @@ std::vector<tTipHold> fGetTipHolds(const std::vector<tVioEx>& loop, const std::v
         if (m.ok()) fGetHolds(m, holds);
       })) {
     holds.clear();
+  }
+  return holds;
+}
+
+std::vector<tTipHold> fGetTipHoldsAndShares(const std::vector<tVioEx>& loop, const std::vector<tVioEx>& outline,
+                                            const std::vector<double>& midPars, const std::vector<double>& trimStart,
+                                            const std::vector<double>& trimEnd, double decay,
+                                            std::vector<double>& shares) {
+  std::vector<tTipHold> holds;
+  shares.clear();
+  if (trimStart.size() != midPars.size() || trimEnd.size() != midPars.size()) return holds;
+  bool held = false;
+  if (!fMeasured([&] {
+        tLayerMeasure m(loop, outline, midPars, trimStart, trimEnd, decay);
+        if (!m.ok()) return;
+        fGetHolds(m, holds);
+        held = true;
+        // The shares with the holds, their work bounded on their own.
+        m.work() = 0.0;
+        for (int k = 1; k < tLayerMeasure::kSteps; ++k) shares.push_back(m.shown(k, holds));
+      })) {
+    shares.clear();
+    if (!held) {
+      holds.clear();
+      shares = fGetLayerShares(loop, outline, midPars, trimStart, trimEnd, decay, holds, 1, 999);
+    }
   }
   return holds;
 }

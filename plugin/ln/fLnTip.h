@@ -67,6 +67,13 @@ std::vector<double> fGetLayerShares(const std::vector<tVioEx>& loop, const std::
                                     const std::vector<double>& trimEnd, double decay,
                                     const std::vector<tTipHold>& holds, int k0, int k1);
 
+// fGetTipHolds, and in `shares` what fGetLayerShares gives with those holds
+// over every tenth of the slider (1 to 999), measured once.
+std::vector<tTipHold> fGetTipHoldsAndShares(const std::vector<tVioEx>& loop, const std::vector<tVioEx>& outline,
+                                            const std::vector<double>& midPars, const std::vector<double>& trimStart,
+                                            const std::vector<double>& trimEnd, double decay,
+                                            std::vector<double>& shares);
+
 // How a run of shares falls: the most any value lies below the highest
 // before it, and the sum of those falls, over every `every`-th value from
 // the `every`-th on (every tenth-of-the-slider share: 10 gives the whole

@@ -108,6 +108,16 @@ TEST_F(LnRevealPieces, TheMakesMeasureSeesWhatThePictureShows) {
     ASSERT_EQ(ours.size(), 999u);
     EXPECT_TRUE(
         fGetLayerShares(geo.loop, s.ring, s.vt.midPars, s.vt.parsA, s.vt.parsB, s.vt.decay, holds, 0, 999).empty());
+    // Measured once, the holds and the shares are the same.
+    std::vector<double> once;
+    const std::vector<tTipHold> onceHolds =
+        fGetTipHoldsAndShares(geo.loop, s.ring, s.vt.midPars, s.vt.parsA, s.vt.parsB, s.vt.decay, once);
+    ASSERT_EQ(onceHolds.size(), holds.size());
+    for (std::size_t i = 0; i < holds.size(); ++i) {
+      EXPECT_EQ(onceHolds[i].from, holds[i].from);
+      EXPECT_EQ(onceHolds[i].to, holds[i].to);
+    }
+    EXPECT_EQ(once, ours);
 
     run("An_Make");
     const std::vector<double> painted = svtest::revealedShares(project(), pieces[0].layer);
