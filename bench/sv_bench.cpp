@@ -87,7 +87,8 @@ host::Id fNewComp(int width, int height, std::int64_t frames) {
 // A fresh stand-in with the plug-in loaded and `count` glyph layers of one
 // outline each (cut into `pieces` per segment, or into `vertices` vertices in
 // all when that is given), all selected. Gives the number of vertices made.
-std::size_t fLoadGlyphs(int count, int pieces = 1, const std::u16string& glyphs = kGlyphs, std::size_t vertices = 0) {
+std::size_t fLoadGlyphs(int count, int pieces = 1, const std::u16string& glyphs = kGlyphs, std::size_t vertices = 0,
+                        const std::string& font = "") {
   const host::Id comp = fNewComp(4000, 4000, 3000);
   host::Project& p = host::theHost().project;
   std::vector<host::SelectionEntry> selection;
@@ -99,7 +100,7 @@ std::size_t fLoadGlyphs(int count, int pieces = 1, const std::u16string& glyphs 
     const host::Id group = host::addProperty(p, contents, "ADBE Vector Group");
     host::renameProperty(p, group, ch);
     const host::Id groupContents = host::childAt(p, group, 1);
-    const host::GlyphChar glyph = host::glyphOutlines(ch).at(0);
+    const host::GlyphChar glyph = host::glyphOutlines(ch, font).at(0);
     const host::Id pathGroup = host::addProperty(p, groupContents, "ADBE Vector Shape - Group");
     host::Value v;
     const host::GlyphOutline& outline = glyph.outlines.at(0);
@@ -178,6 +179,33 @@ void BM_Make(benchmark::State& state) {
   fBench(state, "An_Make", n, [&] { fLoadGlyphs(n); });
 }
 BENCHMARK(BM_Make)->Arg(25)->Arg(50)->Arg(100)->Arg(200)->Arg(400)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The faces the make's reveal measure is weighed in: an upright one and an
+// italic one (where the trims go round counters and sweep serifs most).
+const char* const kFaces[] = {"DejaVuSans", "C059-Italic"};
+
+// The make (or the one-click write-on of a text) in a face, the tips shown
+// or hidden, and with the make's measure of what each layer shows or
+// without it: the rows without it give what the make cost before it
+// measured, and the summary the ratio.
+template <class tLoad>
+void fBenchFace(benchmark::State& state, const std::string& command, tLoad load) {
+  const std::string face = kFaces[state.range(0)];
+  const bool hidden = state.range(1) != 0, measured = state.range(2) != 0;
+  const int n = static_cast<int>(state.range(3));
+  fLnSetRevealMeasure(measured);
+  fBench(state, command, n, [&] {
+    load(n, face);
+    fSetOption("Gl_HideRoundedTips", hidden ? "true" : "false");
+  });
+  fLnSetRevealMeasure(true);
+  state.SetLabel(face + (hidden ? ", tips hidden" : ", tips shown") + (measured ? "" : ", no measure"));
+}
+
+void BM_MakeFace(benchmark::State& state) {
+  fBenchFace(state, "An_Make", [](int n, const std::string& face) { fLoadGlyphs(n, 1, kGlyphs, 0, face); });
+}
+BENCHMARK(BM_MakeFace)->ArgsProduct({{0, 1}, {0, 1}, {1, 0}, {50}})->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // One outline of "S" drawn ever more finely (1,600 to 12,800 vertices): the
 // stroke geometry's cost in the size of one outline.
@@ -326,7 +354,7 @@ BENCHMARK(BM_AutoCut)->Arg(15)->Arg(60)->Unit(benchmark::kMillisecond)->Iteratio
 
 // A fresh stand-in with the plug-in loaded and one text layer of n
 // characters ("Hello world " repeated) in the given size, selected.
-void fLoadText(int n, double size) {
+void fLoadText(int n, double size, const std::string& font = "") {
   const host::Id comp = fNewComp(8000, 4000, 9000);
   host::Project& p = host::theHost().project;
   std::u16string text;
@@ -334,6 +362,7 @@ void fLoadText(int n, double size) {
   for (int i = 0; i < n; ++i) text += pool.at(static_cast<std::size_t>(i) % pool.size());
   host::CharStyle style;
   style.size = size;
+  style.font = font;
   const host::Id layer = host::addTextLayer(p, comp, host::makeText(text, style), u"Text");
   host::SelectionEntry e;
   e.layer = layer;
@@ -350,6 +379,14 @@ void BM_WriteOn(benchmark::State& state) {
   });
 }
 BENCHMARK(BM_WriteOn)->Arg(10)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void BM_WriteOnFace(benchmark::State& state) {
+  fBenchFace(state, "Gl_Writeon", [](int n, const std::string& face) {
+    fLoadText(n, 100, face);
+    fSetOption("An_EtDuration", "20");
+  });
+}
+BENCHMARK(BM_WriteOnFace)->ArgsProduct({{0, 1}, {0, 1}, {1, 0}, {50}})->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Text to characters on a text layer of n characters (n / 12 of them blanks).
 void BM_TextToChars(benchmark::State& state) {

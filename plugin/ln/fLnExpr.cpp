@@ -220,7 +220,11 @@ void fSetTables(tVtLnDt& d, const tVtLnDt& from) {
   d.parsB = from.parsB;
 }
 
+bool gRevealMeasure = true;
+
 }  // namespace
+
+void fLnSetRevealMeasure(bool on) { gRevealMeasure = on; }
 
 std::vector<std::vector<A_long>> fGetTable(const std::vector<double>& percents) {
   std::vector<std::vector<A_long>> table(11);
@@ -277,7 +281,7 @@ void fLnGetExpr(const std::vector<tSelDt>& ends, tVtLnDt& data, const tGeoDt& ge
   // the re-timing of what it gives (`both`).
   std::vector<tVtLnDt> timings{data};
   std::size_t both = 0;
-  {
+  if (gRevealMeasure) {
     tVtLnDt jumped = data;
     if (fLnJumpCounters(geo, jumped)) {
       timings.push_back(std::move(jumped));
@@ -291,7 +295,8 @@ void fLnGetExpr(const std::vector<tSelDt>& ends, tVtLnDt& data, const tGeoDt& ge
     }
   }
   std::vector<tTipHold> holds;
-  if (!tipShown || timings.size() == 1) {
+  if (!gRevealMeasure) {
+  } else if (!tipShown || timings.size() == 1) {
     fSetTables(data, timings.at(both));
     holds = fGetTipHolds(geo.loop, outline, data.midPars, data.parsA, data.parsB, data.decay);
   } else {
