@@ -1,6 +1,7 @@
 #include "ln/fLnTip.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <stdexcept>
@@ -178,6 +179,14 @@ struct tTipAt {
   std::vector<tPt> tip;
 };
 
+// The percent of its size SV_Tip_Scale (100) leaves the tip after the decays.
+double fGetTipShare(double par, double decay) {
+  double pct = 100.0;
+  if (par <= decay) pct = vLinear(par, 0.0, decay, 0.0, pct);
+  if (100.0 - decay <= par) pct = vLinear(par, 100.0 - decay, 100.0, pct, 0.0);
+  return pct;
+}
+
 tTipAt fGetTipAt(const tPathAlong& path, double rs, double re, double par, double decay) {
   tTipAt out;
   out.rs = rs;
@@ -193,9 +202,7 @@ tTipAt fGetTipAt(const tPathAlong& path, double rs, double re, double par, doubl
   if (d < 0.0) d += 360.0;
   if (180.0 < d) d -= 360.0;
   out.skew = d;
-  double pct = 100.0;
-  if (par <= decay) pct = vLinear(par, 0.0, decay, 0.0, pct);
-  if (100.0 - decay <= par) pct = vLinear(par, 100.0 - decay, 100.0, pct, 0.0);
+  const double pct = fGetTipShare(par, decay);
   const double w = fGetLen(rung) / 100.0;
   const double h = w * std::fabs(std::cos(fToRad(d))) * pct / 100.0;
   out.height = h * 100.0;
@@ -459,6 +466,7 @@ class tLayerMeasure {
     step_ = std::max(std::sqrt(area_) / 80.0, std::sqrt((box_.r - box_.l) * (box_.b - box_.t) / 20000.0));
     tips_.assign(kSteps + 1, tTipAt{});
     haveTip_.assign(kSteps + 1, 0);
+    plain_.assign(kSteps + 1, -1.0);
     ok_ = true;
   }
   static constexpr int kSteps = 1000;
@@ -491,11 +499,29 @@ class tLayerMeasure {
     for (std::size_t i = 0; i < holds.size(); ++i) {
       if (holds[i].from < par - 1e-9 && par + 1e-9 < holds[i].to) held = i;
     }
+    // A value no hold covers shows what it shows without holds.
+    double& plain = plain_.at(fAt(k));
+    if (held == holds.size() && plain >= 0.0) return plain;
     const tStrokeAt st = fGetStrokeAt(path_, now);
-    const long extra = held < holds.size()
-                           ? fTipExtra(st, fGetTipAt(path_, holds[held].start, holds[held].end, par, decay_).tip)
-                           : fTipExtra(st, now.tip);
-    return static_cast<double>(strokeCounts_.at(fAt(k)) + extra) * step_ * step_ / area_;
+    long extra = 0;
+    if (held < holds.size()) {
+      // A held tip stays as it was but for its decays: its crossings are
+      // found again only where it changes.
+      const tTipHold& h = holds[held];
+      const double pct = fGetTipShare(par, decay_);
+      if (!(heldKey_[0] == h.start && heldKey_[1] == h.end && heldKey_[2] == pct)) {
+        fGetRowCrossings(fGetTipAt(path_, h.start, h.end, par, decay_).tip, grid_.y0, step_,
+                         static_cast<long>(grid_.rows.size()), heldCross_, work_);
+        heldKey_ = {h.start, h.end, pct};
+      }
+      extra = fTipExtra(st, heldCross_);
+    } else {
+      fGetRowCrossings(now.tip, grid_.y0, step_, static_cast<long>(grid_.rows.size()), tipCross_, work_);
+      extra = fTipExtra(st, tipCross_);
+    }
+    const double share = static_cast<double>(strokeCounts_.at(fAt(k)) + extra) * step_ * step_ / area_;
+    if (held == holds.size()) plain = share;
+    return share;
   }
 
   // The glyph's points (a grid `step` apart, from the corner of the tip's
@@ -650,15 +676,15 @@ class tLayerMeasure {
     return shown;
   }
 
-  // What the tip adds to the stroke at a value on the glyph's grid.
-  long fTipExtra(const tStrokeAt& st, const std::vector<tPt>& tip) {
-    fGetRowCrossings(tip, grid_.y0, step_, static_cast<long>(grid_.rows.size()), tipCross_, work_);
+  // What the tip whose crossings of the glyph's grid rows these are adds to
+  // the stroke at a value.
+  long fTipExtra(const tStrokeAt& st, const std::vector<std::tuple<long, double, int>>& tip) {
     long extra = 0;
-    for (std::size_t t = 0; t < tipCross_.size();) {
-      const long r = std::get<0>(tipCross_[t]);
+    for (std::size_t t = 0; t < tip.size();) {
+      const long r = std::get<0>(tip[t]);
       std::size_t n = 0;
-      while (t + n < tipCross_.size() && std::get<0>(tipCross_[t + n]) == r) ++n;
-      const auto [alone, with] = fCountRow(grid_, r, &st, tipCross_.data() + t, n);
+      while (t + n < tip.size() && std::get<0>(tip[t + n]) == r) ++n;
+      const auto [alone, with] = fCountRow(grid_, r, &st, tip.data() + t, n);
       extra += static_cast<long>(with) - static_cast<long>(alone);
       t += n;
     }
@@ -728,6 +754,9 @@ class tLayerMeasure {
   std::vector<tTipAt> tips_;
   std::vector<char> haveTip_;
   std::vector<long> strokeCounts_;  // the stroke alone's points at each value
+  std::vector<double> plain_;  // the share at each value with no hold, once known (else -1)
+  std::array<double, 3> heldKey_{{NAN, NAN, NAN}};  // the held tip heldCross_ is of: start, end, share
+  std::vector<std::tuple<long, double, int>> heldCross_;
   double work_ = 0.0;
   // Working lists, kept from value to value.
   std::vector<std::pair<double, int>> cross_;
