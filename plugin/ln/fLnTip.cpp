@@ -651,8 +651,7 @@ class tLayerMeasure {
       fAddStrokeCrossings(g.loop.at(fAt(r)), *st, path_.samples(), y, cross_);
       work_ += static_cast<double>(cross_.size());
       fAddSpans(cross_, spans_);
-      held_ = spans_;
-      alone = fCountIn(xs, held_);
+      alone = fCountIn(xs, spans_);
     }
     if (tipN == 0) return {alone, alone};
     cross_.clear();
@@ -760,7 +759,7 @@ class tLayerMeasure {
   double work_ = 0.0;
   // Working lists, kept from value to value.
   std::vector<std::pair<double, int>> cross_;
-  tSpans spans_, held_;
+  tSpans spans_;
   std::vector<std::tuple<long, double, int>> tipCross_;
   std::vector<std::pair<double, double>> ranges_;
 };
