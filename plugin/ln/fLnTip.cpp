@@ -253,13 +253,14 @@ void fAddSpans(std::vector<std::pair<double, int>>& row, tSpans& spans) {
   }
 }
 
+// The row y of grid row r.
+double fRowY(double y0, double step, long r) { return y0 + (static_cast<double>(r) + 0.5) * step; }
+
 // Where a closed polygon's edges cross the rows y0 + (r + 0.5) x step (r
-// below cross.size()): an edge from its lower end up to, not including, its
-// upper; `lo` and `hi` widened to the rows crossed.
-void fAddCrossings(const std::vector<tPt>& poly, double y0, double step, tCrossings& cross, long& lo, long& hi,
-                   double& work) {
-  const long rows = static_cast<long>(cross.size());
-  auto fRowY = [&](long r) { return y0 + (static_cast<double>(r) + 0.5) * step; };
+// below `rows`): an edge from its lower end up to, not including, its upper;
+// each(r, x, dir).
+template <class tEach>
+void fEachCrossing(const std::vector<tPt>& poly, double y0, double step, long rows, double& work, tEach each) {
   for (std::size_t i = 0; i < poly.size(); ++i) {
     const tPt& a = poly[i];
     const tPt& b = poly[(i + 1) % poly.size()];
@@ -268,16 +269,25 @@ void fAddCrossings(const std::vector<tPt>& poly, double y0, double step, tCrossi
     const double ya = std::min(a.y, b.y), yb = std::max(a.y, b.y);
     const double first = std::max(0.0, std::floor((ya - y0) / step - 0.5));
     if (!(first < static_cast<double>(rows))) continue;
-    for (long r = static_cast<long>(first); r < rows && fRowY(r) < yb; ++r) {
-      const double y = fRowY(r);
+    for (long r = static_cast<long>(first); r < rows && fRowY(y0, step, r) < yb; ++r) {
+      const double y = fRowY(y0, step, r);
       if (y < ya) continue;
-      cross.at(fAt(r)).emplace_back(a.x + (y - a.y) * (b.x - a.x) / (b.y - a.y), b.y > a.y ? 1 : -1);
-      lo = std::min(lo, r);
-      hi = std::max(hi, r);
+      each(r, a.x + (y - a.y) * (b.x - a.x) / (b.y - a.y), b.y > a.y ? 1 : -1);
       work += 1.0;
     }
   }
   if (work > kWorkBound) throw tTooMuchWork{};
+}
+
+// The same into per-row lists (cross.size() rows), `lo` and `hi` widened to
+// the rows crossed.
+void fAddCrossings(const std::vector<tPt>& poly, double y0, double step, tCrossings& cross, long& lo, long& hi,
+                   double& work) {
+  fEachCrossing(poly, y0, step, static_cast<long>(cross.size()), work, [&](long r, double x, int dir) {
+    cross.at(fAt(r)).emplace_back(x, dir);
+    lo = std::min(lo, r);
+    hi = std::max(hi, r);
+  });
 }
 
 // The points of `xs` (sorted) strictly inside any of the spans.
@@ -312,9 +322,6 @@ struct tGridPts {
   std::size_t count = 0;
   std::vector<std::vector<tEdgeCross>> loop;  // where the loop's path crosses each row
 };
-
-// The row y of grid row r.
-double fRowY(double y0, double step, long r) { return y0 + (static_cast<double>(r) + 0.5) * step; }
 
 // A path's edges (an open path's, or a closed one's with the edge back to its
 // first point) sorted into bands of rows, so that a row is crossed with the
@@ -424,23 +431,8 @@ void fAddStrokeCrossings(const std::vector<tEdgeCross>& loop, const tStrokeAt& s
 void fGetRowCrossings(const std::vector<tPt>& poly, double y0, double step, long rows,
                       std::vector<std::tuple<long, double, int>>& out, double& work) {
   out.clear();
-  for (std::size_t i = 0; i < poly.size(); ++i) {
-    const tPt& a = poly[i];
-    const tPt& b = poly[(i + 1) % poly.size()];
-    work += 1.0;
-    if (a.y == b.y || !std::isfinite(a.x + a.y + b.x + b.y)) continue;
-    const double ya = std::min(a.y, b.y), yb = std::max(a.y, b.y);
-    const double first = std::max(0.0, std::floor((ya - y0) / step - 0.5));
-    if (!(first < static_cast<double>(rows))) continue;
-    for (long r = static_cast<long>(first); r < rows && fRowY(y0, step, r) < yb; ++r) {
-      const double y = fRowY(y0, step, r);
-      if (y < ya) continue;
-      out.emplace_back(r, a.x + (y - a.y) * (b.x - a.x) / (b.y - a.y), b.y > a.y ? 1 : -1);
-      work += 1.0;
-    }
-  }
+  fEachCrossing(poly, y0, step, rows, work, [&](long r, double x, int dir) { out.emplace_back(r, x, dir); });
   std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return std::get<0>(a) < std::get<0>(b); });
-  if (work > kWorkBound) throw tTooMuchWork{};
 }
 
 // The glyph's share the trimmed stroke and the tip show at tenths of the
