@@ -532,7 +532,13 @@ class tLayerMeasure {
     while (x0 + (static_cast<double>(cols) + 0.5) * step_ < x1) ++cols;
     g.rows.assign(fAt(rows), {});
     g.loop.assign(fAt(rows), {});
-    tCrossings inTip(fAt(rows)), inGlyph(fAt(rows));
+    // The rows' working lists are kept from tip to tip.
+    tCrossings& inTip = coverTip_;
+    tCrossings& inGlyph = coverGlyph_;
+    for (tCrossings* c : {&inTip, &inGlyph}) {
+      for (auto& row : *c) row.clear();
+      c->resize(fAt(rows));
+    }
     long lo = rows, hi = -1;
     fAddCrossings(tip, g.y0, step_, inTip, lo, hi, work_);
     for (long r = 0; r < rows; ++r) {
@@ -754,6 +760,7 @@ class tLayerMeasure {
   tSpans spans_;
   std::vector<std::tuple<long, double, int>> tipCross_;
   std::vector<std::pair<double, double>> ranges_;
+  tCrossings coverTip_, coverGlyph_;
 };
 
 // See fGetTipHolds.
