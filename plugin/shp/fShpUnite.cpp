@@ -271,9 +271,10 @@ int fGetWinding(const tOutline& o, const tPt& p, double eps, bool& near) {
 }
 
 // Whether the carried outline `s`, painted in one with `t`, shows otherwise
-// than the two painted apart: where a plain non-zero fill's windings cancel,
-// an even-odd fill's overlap becomes a hole, or a soft paint paints an
-// overlap once instead of twice.
+// than the two painted apart: where an even-odd fill's overlap becomes a
+// hole, or a soft paint paints an overlap once instead of twice. (Under a
+// plain non-zero fill an outline turning the other way over another joins
+// as its hole, as a divided glyph's hole joins back into the glyph.)
 bool fGetOverlapShowsOtherwise(const tOutline& t, const tOutline& s, const tPaint& paint) {
   tPt tLo, tHi, sLo, sHi;
   fGetBox(t, tLo, tHi);
@@ -292,10 +293,8 @@ bool fGetOverlapShowsOtherwise(const tOutline& t, const tOutline& s, const tPain
       bool near = false;
       const int wt = fGetWinding(t, p, eps, near), ws = fGetWinding(s, p, eps, near);
       if (near) continue;
-      const bool nzBefore = wt != 0 || ws != 0, nzAfter = wt + ws != 0;
       const bool oddT = wt % 2 != 0, oddS = ws % 2 != 0;
       if (paint.soft && (paint.evenOdd ? oddT && oddS : wt != 0 && ws != 0)) return true;
-      if (nzBefore != nzAfter) return true;
       if (paint.evenOdd && (oddT || oddS) != ((wt + ws) % 2 != 0)) return true;
     }
   }
@@ -323,11 +322,15 @@ std::vector<tPt3> fGetProbe(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, t
   return {tPt3{x0, y0, 0.0}, tPt3{x1, y0, 0.0}, tPt3{x0, y1, 0.0}, tPt3{x1, y1, 0.0}};
 }
 
+constexpr PF_TransferMode SV_MODE_NORMAL = 0;
+constexpr PF_TransferMode SV_MODE_ALPHA_ADD = 22;  // as divide sets it: an opaque overlap shows as with normal
+
 // The layer itself blends or fades what it shows as one.
 bool fGetIsSoftLyr(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer, const A_Time& time) {
   AEGP_LayerTransferMode mode{};
   fThrowIf(suites.Get<AEGP_LayerSuite15>()->AEGP_GetLayerTransferMode(layer, &mode));
-  if (mode.mode != 0 || fGetIsAnimated(suites, pluginId, layer, AEGP_LayerStream_OPACITY)) return true;
+  if (mode.mode != SV_MODE_NORMAL && mode.mode != SV_MODE_ALPHA_ADD) return true;
+  if (fGetIsAnimated(suites, pluginId, layer, AEGP_LayerStream_OPACITY)) return true;
   tStVal v(suites);
   fThrowIf(fCodeOf([&] { v.fGetLyrVal(layer, AEGP_LayerStream_OPACITY, time, 0); }));
   return !fGetIsAlmostEqual(v.value.val.one_d, 100.0);

@@ -726,13 +726,15 @@ TEST_F(UnifyTest, WhatDrawsTheOutlineMustStayTheSame) {
          for (host::Id x : {u, l}) setNum(lyrTfm(x, "ADBE Opacity"), 50);
        },
        kTogether},
+      // Under a plain non-zero fill an outline turned the other way joins as
+      // a hole, as a divided glyph's hole joins back.
       {"overlapping under a non-zero fill, the lower outline reversed",
        {{kFill, nullptr, {}}},
        {{kFill, nullptr, {}}},
        [&](host::Id, host::Id l) {
          setNum(host::childByMatchName(project(), pathGroupsOf(l).at(0), "ADBE Vector Shape Direction"), 3);
        },
-       kTogether},
+       nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
