@@ -75,6 +75,8 @@ struct tSlot {
 struct tMember {
   AEGP_LayerH layer = nullptr;  // null for a group
   bool flatten = false;         // a 3D layer above the chain's first 2D member
+  bool twoD = false;  // a 2D layer: its depth, X and Y rotation and orientation do nothing
+  bool autoOrient = false;  // turned by the host along its motion, by an angle not read here
   std::vector<tSlot> slots;
 };
 
@@ -193,7 +195,12 @@ tTfm fGetRecord(const tMember& m, int t) {
       case tField::Opacity: break;
     }
   }
+  if (m.autoOrient && t > 0) {
+    r.zRotation += SV_TRY_ANGLE[t];
+    if (!m.twoD) r.orientation.x += SV_TRY_ANGLE[t], r.orientation.y += SV_TRY_ANGLE[t];
+  }
   if (m.flatten) fFlattenTfm(r);
+  if (m.twoD) fFlatten2DTfm(r);
   return r;
 }
 
@@ -229,10 +236,14 @@ double fGetGroupsOpacity(const tSide& side) {
   return o;
 }
 
-tMember fGetLyrMember(AEGP_SuiteHandler& suites, AEGP_LayerH layer, bool flatten) {
+tMember fGetLyrMember(AEGP_SuiteHandler& suites, AEGP_LayerH layer, bool flatten, bool twoD) {
   tMember m;
   m.layer = layer;
   m.flatten = flatten;
+  m.twoD = twoD;
+  AEGP_LayerFlags flags = 0;
+  fThrowIf(suites.Get<AEGP_LayerSuite15>()->AEGP_GetLayerFlags(layer, &flags));
+  m.autoOrient = (flags & AEGP_LayerFlag_AUTO_ORIENT_ROTATION) != 0;
   for (const auto& one : SV_LYR_SLOTS) {
     m.slots.emplace_back();
     m.slots.back().stream = tSt(suites);
@@ -337,34 +348,55 @@ A_long fGetCount(AEGP_SuiteHandler& suites, tSt& group) {
   return n;
 }
 
-// Switches, span, blending, masks and effects: what decides what a layer
-// shows besides its placing and opacity.
-bool fGetShowsLike(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH a, AEGP_LayerH b,
-                   bool spanFree) {
+// Whether the layer uses a track matte, or the layer below it uses it as one.
+bool fGetInMatte(AEGP_SuiteHandler& suites, AEGP_CompH comp, AEGP_LayerH layer) {
   const AEGP_LayerSuite15* ls = suites.Get<AEGP_LayerSuite15>();
-  constexpr AEGP_LayerFlags SV_SHOWING_FLAGS =
-      AEGP_LayerFlag_VIDEO_ACTIVE | AEGP_LayerFlag_COLLAPSE | AEGP_LayerFlag_LAYER_IS_3D;
+  AEGP_LayerTransferMode mode{};
+  fThrowIf(ls->AEGP_GetLayerTransferMode(layer, &mode));
+  if (mode.track_matte != 0) return true;
+  A_long index = 0, n = 0;
+  fThrowIf(ls->AEGP_GetLayerIndex(layer, &index));
+  fThrowIf(ls->AEGP_GetCompNumLayers(comp, &n));
+  if (index + 1 >= n) return false;
+  AEGP_LayerH below = nullptr;
+  fThrowIf(ls->AEGP_GetCompLayerByIndex(comp, index + 1, &below));
+  fThrowIf(ls->AEGP_GetLayerTransferMode(below, &mode));
+  return mode.track_matte != 0;
+}
+
+// Switches, span, blending, track mattes, masks and effects: what decides
+// what a layer shows besides its placing and opacity. A matte would change
+// with what is joined into it or go with the layer joined away, and content
+// carried into a layer with a matte would take that matte.
+tCarry fGetShowsLike(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, AEGP_LayerH a, AEGP_LayerH b,
+                     bool spanFree) {
+  const AEGP_LayerSuite15* ls = suites.Get<AEGP_LayerSuite15>();
+  constexpr AEGP_LayerFlags SV_SHOWING_FLAGS = AEGP_LayerFlag_VIDEO_ACTIVE | AEGP_LayerFlag_MOTION_BLUR |
+                                               AEGP_LayerFlag_COLLAPSE | AEGP_LayerFlag_AUTO_ORIENT_ROTATION |
+                                               AEGP_LayerFlag_ADJUSTMENT_LAYER | AEGP_LayerFlag_LAYER_IS_3D |
+                                               AEGP_LayerFlag_SOLO | AEGP_LayerFlag_GUIDE_LAYER;
   AEGP_LayerFlags fa = 0, fb = 0;
   fThrowIf(ls->AEGP_GetLayerFlags(a, &fa));
   fThrowIf(ls->AEGP_GetLayerFlags(b, &fb));
-  if ((fa & SV_SHOWING_FLAGS) != (fb & SV_SHOWING_FLAGS)) return false;
+  if ((fa & SV_SHOWING_FLAGS) != (fb & SV_SHOWING_FLAGS)) return tCarry::ShowsOtherwise;
   A_Time ia{0, 1}, ib{0, 1}, da{0, 1}, db{0, 1};
   fThrowIf(ls->AEGP_GetLayerInPoint(a, AEGP_LTimeMode_CompTime, &ia));
   fThrowIf(ls->AEGP_GetLayerInPoint(b, AEGP_LTimeMode_CompTime, &ib));
   fThrowIf(ls->AEGP_GetLayerDuration(a, AEGP_LTimeMode_CompTime, &da));
   fThrowIf(ls->AEGP_GetLayerDuration(b, AEGP_LTimeMode_CompTime, &db));
-  if (!spanFree && (!fGetIsSameTime(ia, ib) || !fGetIsSameTime(da, db))) return false;
+  if (!spanFree && (!fGetIsSameTime(ia, ib) || !fGetIsSameTime(da, db))) return tCarry::ShowsOtherwise;
+  if (fGetInMatte(suites, comp, a) || fGetInMatte(suites, comp, b)) return tCarry::Matte;
   AEGP_LayerTransferMode ma{}, mb{};
   fThrowIf(ls->AEGP_GetLayerTransferMode(a, &ma));
   fThrowIf(ls->AEGP_GetLayerTransferMode(b, &mb));
-  if (!fGetIsSameMode(ma, mb)) return false;
+  if (!fGetIsSameMode(ma, mb)) return tCarry::ShowsOtherwise;
   for (AEGP_LayerH l : {a, b}) {
     tSt masks(suites), effects(suites);
     fThrowIf(fGetMskGp(suites, pluginId, l, masks));
     fThrowIf(fGetFxGp(suites, pluginId, l, effects));
-    if (fGetCount(suites, masks) > 0 || fGetCount(suites, effects) > 0) return false;
+    if (fGetCount(suites, masks) > 0 || fGetCount(suites, effects) > 0) return tCarry::Masked;
   }
-  return true;
+  return tCarry::Shows;
 }
 
 // The times at which the carry is checked, `now` first: every frame of the
@@ -494,6 +526,67 @@ tCarry fGetStrmAlike(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& a, 
   return out;
 }
 
+// Whether a number stream stands anywhere but at `plain` (keyed or driven
+// by an expression, it may).
+bool fGetNumOff(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& stream, double plain, const A_Time& now) {
+  if (fGetIsAnimated(suites, pluginId, stream)) return true;
+  tStVal v(suites);
+  v.fGetVal(pluginId, &stream, now, 0);
+  return !fGetIsAlmostEqual(v.value.val.one_d, plain);
+}
+
+double fGetChildNum(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& item, const char* mn, const A_Time& now,
+                    bool& animated) {
+  tSt child(suites);
+  fThrowIf(suites.Get<AEGP_DynamicStreamSuite5>()->AEGP_GetNewStreamRefByMatchname(pluginId, item.stream, mn,
+                                                                                   &child.stream));
+  animated = animated || fGetIsAnimated(suites, pluginId, child);
+  tStVal v(suites);
+  v.fGetVal(pluginId, &child, now, 0);
+  return v.value.val.one_d;
+}
+
+// Notes what one switched-on item that acts on the carried paths does with
+// them: fills and strokes paint each path as it is (a plain paint paints an
+// overlap as two layers did); Trim Paths trims each path alone only when it
+// trims them alike; anything else may act on them together.
+void fAddPaint(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& item, bool inner, const A_Time& now,
+               tPaint& paint) {
+  if ((fGetFlags(suites, item) & AEGP_DynStreamFlag_ACTIVE_EYEBALL) == 0) return;
+  std::string mn;
+  fThrowIf(fGetMatchName(suites, pluginId, item, mn));
+  bool animated = false;
+  if (mn == "ADBE Vector Filter - Trim") {
+    paint.together = paint.together ||
+                     fGetChildNum(suites, pluginId, item, "ADBE Vector Trim Type", now, animated) != 1.0 || animated;
+    return;
+  }
+  const bool fill = mn == "ADBE Vector Graphic - Fill" || mn == "ADBE Vector Graphic - G-Fill";
+  const bool stroke = mn == "ADBE Vector Graphic - Stroke" || mn == "ADBE Vector Graphic - G-Stroke";
+  if (!fill && !stroke) {
+    paint.together = true;
+    return;
+  }
+  // A gradient's stops may be translucent: taken as such.
+  bool soft = mn.find("G-") != std::string::npos;
+  soft = soft || fGetChildNum(suites, pluginId, item, "ADBE Vector Blend Mode", now, animated) != 1.0;
+  soft = soft || !fGetIsAlmostEqual(
+                     fGetChildNum(suites, pluginId, item,
+                                  fill ? "ADBE Vector Fill Opacity" : "ADBE Vector Stroke Opacity", now, animated),
+                     100.0);
+  paint.soft = paint.soft || soft || animated;
+  if (stroke) {
+    bool keyed = false;
+    const double width = fGetChildNum(suites, pluginId, item, "ADBE Vector Stroke Width", now, keyed);
+    paint.strokeWidth = keyed ? std::numeric_limits<double>::infinity() : std::max(paint.strokeWidth, width);
+    return;
+  }
+  animated = false;
+  const bool evenOdd = fGetChildNum(suites, pluginId, item, "ADBE Vector Fill Rule", now, animated) != 1.0 || animated;
+  paint.evenOdd = paint.evenOdd || evenOdd;
+  (inner ? paint.fill : paint.outerFill) = true;
+}
+
 bool fGetAnyAnimated(const tSide& side) {
   for (const std::vector<tMember>* ms : {&side.layers, &side.groups}) {
     for (const tMember& m : *ms) {
@@ -556,7 +649,8 @@ bool fGetIsLayerFreeExpr(const std::u16string& text) {
 tCarry fGetCarry(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, AEGP_LayerH from,
                  tSt& fromGroup, AEGP_LayerH to, tSt& toGroup, const std::vector<tPt3>& probe, const A_Time& now,
                  bool spanFree) {
-  if (!fGetShowsLike(suites, pluginId, from, to, spanFree)) return tCarry::ShowsOtherwise;
+  const tCarry like = fGetShowsLike(suites, pluginId, comp, from, to, spanFree);
+  if (like != tCarry::Shows) return like;
 
   // A parent both hang on moves both alike, however it moves: only the
   // chains below it enter the question (with 3D layers in the chains,
@@ -583,7 +677,7 @@ tCarry fGetCarry(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH c
     for (std::size_t k = 0; k < chain.size(); ++k) {
       const bool flatten = is3D.at(k) && seen2D;
       seen2D = seen2D || !is3D.at(k);
-      if (k < keep) side.layers.push_back(fGetLyrMember(suites, chain.at(k), flatten));
+      if (k < keep) side.layers.push_back(fGetLyrMember(suites, chain.at(k), flatten, !is3D.at(k)));
     }
     side.groups = fGetGpMembers(suites, pluginId, group);
     side.opacity.stream = tSt(suites);
@@ -631,6 +725,16 @@ tCarry fGetCarry(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH c
     }
     return false;
   }();
+  // Auto-orient turns a layer by an angle that is not read: what is carried
+  // must not depend on it.
+  const bool turned = [&] {
+    for (const tSide* side : {&a, &b}) {
+      for (const tMember& m : side->layers) {
+        if (m.autoOrient) return true;
+      }
+    }
+    return false;
+  }();
   // Keys bound the times that need a look; a shared expression may change
   // at any time.
   double keysFrom = 0.0, keysTo = -1.0;
@@ -668,10 +772,14 @@ tCarry fGetCarry(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH c
       return tCarry::ShowsOtherwise;
     }
     if (!fGetIsAlmostEqual(fGetGroupsOpacity(a), fGetGroupsOpacity(b))) return tCarry::ShowsOtherwise;
-    for (int t = 0; t < (shared ? SV_TRIES : 1); ++t) {
+    for (int t = 0; t < (shared || turned ? SV_TRIES : 1); ++t) {
       const A_Matrix4 m = fGetCarryMtx(a, b, t);
       std::vector<tPt3> landed;
       for (const tPt3& p : probe) landed.push_back(fGetPt3FromMtx(m, p));
+      // The copy keeps x and y: the content must stay in the target's plane.
+      for (const tPt3& p : landed) {
+        if (std::fabs(p.z) > SV_CARRY_TOL) return tCarry::Moves;
+      }
       if (first.empty()) {
         first = landed;
         continue;
@@ -690,11 +798,13 @@ tCarry fGetCarry(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH c
 }
 
 tCarry fGetDrawnAlike(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& fromContents,
-                      const std::vector<A_long>& fromAt, tSt& toContents, A_long toAt, const A_Time& now) {
+                      const std::vector<A_long>& fromAt, tSt& toContents, A_long toAt, const A_Time& now,
+                      tPaint& paint) {
   const AEGP_DynamicStreamSuite5* ds = suites.Get<AEGP_DynamicStreamSuite5>();
   tSt from = fGetDup(suites, pluginId, fromContents), to = fGetDup(suites, pluginId, toContents);
   std::vector<A_long> atFrom = fromAt;
   A_long atTo = toAt;
+  paint = tPaint{};
   tCarry out = tCarry::Shows;
   // An unreadable expression is told only when nothing plainly differs.
   auto take = [&out](tCarry one) {
@@ -713,6 +823,8 @@ tCarry fGetDrawnAlike(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& fr
     for (std::size_t i = 0; i < itemsFrom.size(); ++i) {
       if (take(fGetStrmAlike(suites, pluginId, itemsFrom.at(i), itemsTo.at(i), now))) return tCarry::ShowsOtherwise;
     }
+    for (std::size_t i = beforeTo.at(0); i < itemsTo.size(); ++i)
+      fAddPaint(suites, pluginId, itemsTo.at(i), guard == 0, now, paint);
     // Up to the group around: its switch and blend mode, then its place
     // among the items of the contents around it.
     tSt groupFrom = fGetUp(suites, pluginId, from), groupTo = fGetUp(suites, pluginId, to);
@@ -727,6 +839,12 @@ tCarry fGetDrawnAlike(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& fr
     fThrowIf(ds->AEGP_GetNewStreamRefByIndex(pluginId, groupFrom.stream, 0, &blendFrom.stream));
     fThrowIf(ds->AEGP_GetNewStreamRefByIndex(pluginId, groupTo.stream, 0, &blendTo.stream));
     if (take(fGetStrmAlike(suites, pluginId, blendFrom, blendTo, now))) return tCarry::ShowsOtherwise;
+    // What the group's paint makes of overlaps is then blended or faded as one.
+    tSt transform(suites), opacity(suites);
+    fThrowIf(ds->AEGP_GetNewStreamRefByIndex(pluginId, groupTo.stream, 2, &transform.stream));
+    fThrowIf(ds->AEGP_GetNewStreamRefByIndex(pluginId, transform.stream, 6, &opacity.stream));
+    paint.soft = paint.soft || fGetNumOff(suites, pluginId, blendTo, 1.0, now) ||
+                 fGetNumOff(suites, pluginId, opacity, 100.0, now);
     A_long indexFrom = 0;
     fThrowIf(ds->AEGP_GetStreamIndexInParent(groupFrom.stream, &indexFrom));
     fThrowIf(ds->AEGP_GetStreamIndexInParent(groupTo.stream, &atTo));
@@ -734,5 +852,5 @@ tCarry fGetDrawnAlike(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& fr
     from = fGetUp(suites, pluginId, groupFrom);
     to = fGetUp(suites, pluginId, groupTo);
   }
-  return out;
+  return paint.together ? tCarry::Together : out;
 }
