@@ -26,6 +26,7 @@
 #include "path/PathCmdFixture.h"
 #include "random/RandomGeo.h"
 #include "support/CommandNames.h"
+#include "support/TestPart.h"
 #include "util/fUtilMerge.h"
 
 // The death callback is part of the sanitizer runtime, linked only into a
@@ -371,7 +372,7 @@ struct RandomGeometry : pathcmd::PathCmdFixture {
     const std::uint64_t seed = randgeo::fSeed();
     const int runs = randgeo::fRuns(byDefault), only = randgeo::fOnlyCase();
     for (int k = 0; k < runs; ++k) {
-      if (only >= 0 && k != only) continue;
+      if (only >= 0 ? k != only : !svtest::inPart()) continue;
       SetUp();
       tRng r = randgeo::fCaseRng(seed, k);
       const std::string replay = "replay: SV_RANDOM_SEED=" + fItoS(static_cast<long long>(seed)) + " SV_RANDOM_CASE=" +

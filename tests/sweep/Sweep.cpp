@@ -14,6 +14,7 @@
 #include "host/model/Edit.h"
 #include "host/scene/Scene.h"
 #include "kwLib/geo/kwLib_String1.h"
+#include "support/TestPart.h"
 
 namespace sweep {
 namespace {
@@ -396,6 +397,7 @@ tSweepStats fSweepRow(const tSweepRow& row) {
   // One rerun: arm the fault, run, check every promise.
   auto rerun = [&](const std::string& what, const std::function<void()>& arm, const std::string& shown,
                    const std::string& core, bool exception, const std::string& call) {
+    if (!svtest::inPart()) return;
     fRestore(fx.snap);
     if (std::getenv("SV_SWEEP_TRACE")) std::fprintf(stderr, "sweep: %s\n", what.c_str());
     arm();
@@ -455,6 +457,7 @@ tSweepStats fSweepRow(const tSweepRow& row) {
 }
 
 void fCheckUndo(const tSweepRow& row) {
+  if (!svtest::inPart()) return;
   const tFixture fx = fBuild(row);
   fRestore(fx.snap);
   fPanel(row.command);
@@ -484,6 +487,7 @@ void fCheckUndo(const tSweepRow& row) {
 }
 
 void fCheckSecondRun(const tSweepRow& row, bool chooseAgain) {
+  if (!svtest::inPart()) return;
   const tFixture fx = fBuild(row);
   const host::Composition* scene = host::findComp(fx.snap.project, fx.snap.project.viewerItem);
   const std::vector<host::SelectionEntry> chosen = scene ? scene->selection : std::vector<host::SelectionEntry>{};
