@@ -25,28 +25,16 @@ struct tName {
 // Statement words: an operand may follow.
 constexpr const char* SV_KEYWORDS[] = {"var", "let", "const", "if", "else", "return"};
 
-// Names an expression may read anywhere: time, its own stream's value and
-// keys, arithmetic. Everything else (index, name, other layers, effects,
-// random numbers seeded per layer) may differ from layer to layer.
+// Names an expression may read anywhere besides its stream's own members
+// (which stand for thisProperty's): time and arithmetic. Everything else
+// (index, name, other layers, effects, random numbers seeded per layer) may
+// differ from layer to layer.
 constexpr tName SV_GLOBALS[] = {
     {"time", tOperand::Value},
-    {"value", tOperand::Value},
-    {"numKeys", tOperand::Value},
-    {"velocity", tOperand::Value},
-    {"speed", tOperand::Value},
     {"true", tOperand::Value},
     {"false", tOperand::Value},
     {"Math", tOperand::Math},
     {"thisProperty", tOperand::Property},
-    {"key", tOperand::Call, tOperand::Key},
-    {"nearestKey", tOperand::Call, tOperand::Key},
-    {"valueAtTime", tOperand::Call},
-    {"velocityAtTime", tOperand::Call},
-    {"speedAtTime", tOperand::Call},
-    {"loopIn", tOperand::Call},
-    {"loopOut", tOperand::Call},
-    {"loopInDuration", tOperand::Call},
-    {"loopOutDuration", tOperand::Call},
     {"linear", tOperand::Call},
     {"ease", tOperand::Call},
     {"easeIn", tOperand::Call},
@@ -118,7 +106,8 @@ bool fGetIsKeyword(const std::u16string& word) {
 
 // A word of a comment: one the expression itself might use on its own.
 bool fGetIsKnownWord(const std::u16string& word) {
-  return fGetIsKeyword(word) || fFind(SV_GLOBALS, word) || fFind(SV_MATH_MEMBERS, word);
+  return fGetIsKeyword(word) || fFind(SV_GLOBALS, word) || fFind(SV_PROPERTY_MEMBERS, word) ||
+         fFind(SV_MATH_MEMBERS, word);
 }
 
 bool fGetIsLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_' || c == u'$'; }
@@ -210,6 +199,7 @@ struct tReader {
       return true;
     }
     const tName* n = fFind(SV_GLOBALS, word);
+    if (!n) n = fFind(SV_PROPERTY_MEMBERS, word);
     if (!n) return false;
     last = n->is;
     gives = n->gives;
