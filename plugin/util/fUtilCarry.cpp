@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 #include <utility>
 
@@ -45,18 +46,6 @@ constexpr double SV_TRY_SHIFT[SV_TRIES][3] = {{0.0, 0.0, 0.0}, {31.0, -17.0, 5.0
 // What is carried lands within this distance of where it showed (pixels).
 constexpr double SV_CARRY_TOL = 0.001;
 
-// Words an expression may use and still give the same on any layer: time,
-// its own stream's value and keys, arithmetic. Everything else (index,
-// name, other layers, effects, random numbers seeded per layer) may differ.
-constexpr const char* SV_LAYER_FREE_WORDS[] = {
-    "time",  "value",  "Math",   "PI",     "E",      "sin",        "cos",        "tan",      "asin",    "acos",
-    "atan",  "atan2",  "abs",    "floor",  "ceil",   "round",      "min",        "max",      "pow",     "sqrt",
-    "exp",   "log",    "sign",   "trunc",  "hypot",  "linear",     "ease",       "easeIn",   "easeOut", "clamp",
-    "add",   "sub",    "mul",    "div",    "length", "normalize",  "dot",        "cross",    "loopOut", "loopIn",
-    "cycle", "pingpong", "offset", "continue", "numKeys", "key",   "nearestKey", "valueAtTime", "velocity",
-    "speed", "velocityAtTime", "speedAtTime", "thisProperty", "var", "let", "const", "if", "else", "return",
-    "true",  "false",  "degreesToRadians", "radiansToDegrees", "posterizeTime"};
-
 // One stream of a chain member: read once when it stands still, at every
 // time when keyed, and offset per try when it is an expression shared with
 // the other layer.
@@ -66,7 +55,7 @@ struct tSlot {
   tSt stream;                                              // or a group's
   bool animated = false;
   bool shared = false;
-  double keysFrom = 0.0, keysTo = -1.0;  // its first and last key, seconds in composition time; none while from > to
+  std::vector<double> keys;  // the times of its keys, seconds in composition time
   AEGP_StreamVal2 still{};
   AEGP_StreamVal2 now{};
 };
@@ -294,14 +283,13 @@ bool fSetUpSlot(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tMember& m, t
     A_long n = 0;
     fThrowIf(ks->AEGP_GetStreamNumKFs(h.stream, &n));
     if (n <= 0) continue;
-    A_Time first{0, 1}, last{0, 1};
-    fThrowIf(ks->AEGP_GetKeyframeTime(h.stream, 0, AEGP_LTimeMode_CompTime, &first));
-    fThrowIf(ks->AEGP_GetKeyframeTime(h.stream, n - 1, AEGP_LTimeMode_CompTime, &last));
-    const bool none = slot.keysFrom > slot.keysTo;
-    slot.keysFrom = none ? fToSec(first) : std::min(slot.keysFrom, fToSec(first));
-    slot.keysTo = none ? fToSec(last) : std::max(slot.keysTo, fToSec(last));
+    for (A_long k = 0; k < n; ++k) {
+      A_Time t{0, 1};
+      fThrowIf(ks->AEGP_GetKeyframeTime(h.stream, k, AEGP_LTimeMode_CompTime, &t));
+      slot.keys.push_back(fToSec(t));
+    }
   }
-  slot.animated = expr || slot.keysFrom <= slot.keysTo;
+  slot.animated = expr || !slot.keys.empty();
   if (!slot.animated) slot.still = fReadSlot(suites, pluginId, m, slot, now);
   return expr;
 }
@@ -399,13 +387,42 @@ tCarry fGetShowsLike(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_Com
   return tCarry::Shows;
 }
 
-// The times at which the carry is checked, `now` first: every frame of the
-// composition while either layer shows that lies within a frame of
-// [keysFrom, keysTo] (outside it every keyed value stands still, and the
-// frame at or beyond each bound shows that value), and the first and last
-// shown frames.
+// Where the carry is looked at between two neighbouring keys besides the
+// frames next to them: each with the frame after it, spread by the golden
+// ratio, so that no steady rhythm of a motion (a whole turn every so many
+// frames) meets them all. Between two keys a hold stands still and a linear
+// or eased key runs one smooth curve to the next: two layers that differ
+// there differ at all but a few times, not at every one of these.
+constexpr double SV_BETWEEN_KEYS[] = {0.618034, 0.236068, 0.854102, 0.472136, 0.090170, 0.708204};
+constexpr std::int64_t SV_FEW_FRAMES = 2 + 2 * static_cast<std::int64_t>(std::size(SV_BETWEEN_KEYS));
+
+// Frame numbers strictly between the frames m0 and m1: all when there are
+// few, else the ones next to each and those at SV_BETWEEN_KEYS.
+void fAddFramesBetween(std::int64_t m0, std::int64_t m1, std::vector<std::int64_t>& out) {
+  const std::int64_t n = m1 - m0 - 1;
+  if (n <= SV_FEW_FRAMES) {
+    for (std::int64_t k = m0 + 1; k < m1; ++k) out.push_back(k);
+    return;
+  }
+  out.push_back(m0 + 1);
+  out.push_back(m1 - 1);
+  for (double f : SV_BETWEEN_KEYS) {
+    const std::int64_t k = m0 + 1 + static_cast<std::int64_t>(std::floor(f * static_cast<double>(n - 2)));
+    out.push_back(k);
+    out.push_back(k + 1);
+  }
+}
+
+// The times at which the carry is checked, `now` first: frames of the
+// composition while either layer shows. The first and last of them, the
+// frame at or before and the one at or after each key in `keys` (seconds,
+// composition time), and between neighbouring such frames from the first
+// key's to the last key's a bounded number more (outside that span every
+// keyed value stands still). With `shared` (an expression both layers share,
+// tried at values of its own at every time) the whole span is looked at
+// so. The count grows with the keys, not with the composition's length.
 std::vector<A_Time> fGetCheckTimes(AEGP_SuiteHandler& suites, AEGP_CompH comp, AEGP_LayerH a, AEGP_LayerH b,
-                                   const A_Time& now, double keysFrom, double keysTo) {
+                                   const A_Time& now, const std::vector<double>& keys, bool shared) {
   std::vector<A_Time> out{now};
   A_Time frame{1, 30}, duration{0, 1};
   fThrowIf(suites.Get<AEGP_CompSuite25>()->AEGP_GetCompFrameDuration(comp, &frame));
@@ -426,20 +443,35 @@ std::vector<A_Time> fGetCheckTimes(AEGP_SuiteHandler& suites, AEGP_CompH comp, A
   const std::int64_t first = static_cast<std::int64_t>(std::ceil(from / step - 1e-9));
   std::int64_t last = first - 1;
   while (static_cast<double>(last + 1) * step < to - 1e-9) ++last;
-  auto frameAt = [&](std::int64_t k) {
-    const std::int64_t v = std::min<std::int64_t>(k * frame.value, std::numeric_limits<A_long>::max());
-    return A_Time{static_cast<A_long>(v), frame.scale};
-  };
   if (last < first) return out;
-  out.push_back(frameAt(first));
-  // Frames from the one at or before the first key to the one at or after
-  // the last (a bound outside the shown frames is clamped before it becomes
-  // a frame number).
+  // A bound outside the shown frames is clamped before it becomes a frame
+  // number; a key on a frame is that frame, not its neighbours.
   const double lowest = static_cast<double>(first), highest = static_cast<double>(last);
-  const std::int64_t lo = static_cast<std::int64_t>(std::clamp(std::floor(keysFrom / step), lowest, highest));
-  const std::int64_t hi = static_cast<std::int64_t>(std::clamp(std::ceil(keysTo / step), lowest, highest));
-  for (std::int64_t k = std::max(lo, first + 1); k <= std::min(hi, last - 1); ++k) out.push_back(frameAt(k));
-  if (last > first) out.push_back(frameAt(last));
+  auto frameOf = [&](double seconds, bool up) {
+    const double k = up ? std::ceil(seconds / step - 1e-9) : std::floor(seconds / step + 1e-9);
+    return static_cast<std::int64_t>(std::clamp(k, lowest, highest));
+  };
+  std::vector<std::int64_t> marks{first, last};
+  std::int64_t lo = last, hi = first;
+  for (double key : keys) {
+    marks.push_back(frameOf(key, false));
+    marks.push_back(frameOf(key, true));
+    lo = std::min(lo, marks.at(marks.size() - 2));
+    hi = std::max(hi, marks.back());
+  }
+  if (shared) lo = first, hi = last;
+  std::sort(marks.begin(), marks.end());
+  marks.erase(std::unique(marks.begin(), marks.end()), marks.end());
+  std::vector<std::int64_t> frames = marks;
+  for (std::size_t i = 0; i + 1 < marks.size(); ++i) {
+    if (marks.at(i) >= lo && marks.at(i + 1) <= hi) fAddFramesBetween(marks.at(i), marks.at(i + 1), frames);
+  }
+  std::sort(frames.begin(), frames.end());
+  frames.erase(std::unique(frames.begin(), frames.end()), frames.end());
+  for (std::int64_t k : frames) {
+    const std::int64_t v = std::min<std::int64_t>(k * frame.value, std::numeric_limits<A_long>::max());
+    out.push_back(A_Time{static_cast<A_long>(v), frame.scale});
+  }
   return out;
 }
 
@@ -598,53 +630,22 @@ bool fGetAnyAnimated(const tSide& side) {
   return side.opacity.animated;
 }
 
-}  // namespace
-
-bool fGetIsLayerFreeExpr(const std::u16string& text) {
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const char16_t c = text[i];
-    const bool letter = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_' || c == u'$';
-    const bool digit = c >= u'0' && c <= u'9';
-    if (c == u'"' || c == u'\'') {  // a string: its words name nothing
-      const char16_t quote = c;
-      for (++i; i < text.size() && text[i] != quote; ++i) {
-        if (text[i] == u'\\') ++i;
+// The times of every key of both sides, seconds in composition time.
+std::vector<double> fGetKeyTimes(const tSide& a, const tSide& b) {
+  std::vector<double> out;
+  auto add = [&out](const tSlot& slot) { out.insert(out.end(), slot.keys.begin(), slot.keys.end()); };
+  for (const tSide* side : {&a, &b}) {
+    for (const std::vector<tMember>* ms : {&side->layers, &side->groups}) {
+      for (const tMember& m : *ms) {
+        for (const tSlot& slot : m.slots) add(slot);
       }
-      ++i;
-      continue;
     }
-    if (digit || (c == u'.' && i + 1 < text.size() && text[i + 1] >= u'0' && text[i + 1] <= u'9')) {
-      // A number, exponent included ("1e5").
-      while (i < text.size() && ((text[i] >= u'0' && text[i] <= u'9') || text[i] == u'.' || text[i] == u'e' ||
-                                 text[i] == u'E' ||
-                                 ((text[i] == u'+' || text[i] == u'-') && (text[i - 1] == u'e' || text[i - 1] == u'E')))) {
-        ++i;
-      }
-      continue;
-    }
-    if (!letter) {
-      if (c > 0x7f) return false;  // a word of other letters: not known
-      ++i;
-      continue;
-    }
-    std::size_t end = i;
-    while (end < text.size() && ((text[end] >= u'a' && text[end] <= u'z') || (text[end] >= u'A' && text[end] <= u'Z') ||
-                                 (text[end] >= u'0' && text[end] <= u'9') || text[end] == u'_' || text[end] == u'$')) {
-      ++end;
-    }
-    const std::u16string word = text.substr(i, end - i);
-    bool known = false;
-    for (const char* w : SV_LAYER_FREE_WORDS) {
-      std::u16string ww;
-      for (const char* p = w; *p; ++p) ww.push_back(static_cast<char16_t>(*p));
-      known = known || ww == word;
-    }
-    if (!known) return false;
-    i = end;
+    add(side->opacity);
   }
-  return true;
+  return out;
 }
+
+}  // namespace
 
 tCarry fGetCarry(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, AEGP_LayerH from,
                  tSt& fromGroup, AEGP_LayerH to, tSt& toGroup, const std::vector<tPt3>& probe, const A_Time& now,
@@ -735,29 +736,8 @@ tCarry fGetCarry(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH c
     }
     return false;
   }();
-  // Keys bound the times that need a look; a shared expression may change
-  // at any time.
-  double keysFrom = 0.0, keysTo = -1.0;
-  for (const tSide* side : {&a, &b}) {
-    auto widen = [&](const tSlot& slot) {
-      if (slot.keysFrom > slot.keysTo) return;
-      const bool none = keysFrom > keysTo;
-      keysFrom = none ? slot.keysFrom : std::min(keysFrom, slot.keysFrom);
-      keysTo = none ? slot.keysTo : std::max(keysTo, slot.keysTo);
-    };
-    for (const std::vector<tMember>* ms : {&side->layers, &side->groups}) {
-      for (const tMember& m : *ms) {
-        for (const tSlot& slot : m.slots) widen(slot);
-      }
-    }
-    widen(side->opacity);
-  }
-  if (shared) {
-    keysFrom = -std::numeric_limits<double>::infinity();
-    keysTo = std::numeric_limits<double>::infinity();
-  }
   const std::vector<A_Time> times = fGetAnyAnimated(a) || fGetAnyAnimated(b)
-                                        ? fGetCheckTimes(suites, comp, from, to, now, keysFrom, keysTo)
+                                        ? fGetCheckTimes(suites, comp, from, to, now, fGetKeyTimes(a, b), shared)
                                         : std::vector<A_Time>{now};
   std::vector<tPt3> first;
   for (const A_Time& time : times) {

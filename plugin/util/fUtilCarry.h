@@ -10,6 +10,7 @@
 #include "AE_Types.h"
 #include "kwLib/geo/kwLib_Pt1.h"
 #include "kwLib/host/kwLib_AEGP1_St.h"
+#include "util/fUtilLayerFreeExpr.h"
 
 // What carrying would do. Shows: the same at every time. Moves: the
 // transform from one layer's group to the other's changes over time (parents
@@ -24,11 +25,6 @@
 // trims one after another, repeats) or paints them once where they overlap
 // otherwise than twice (an even-odd rule, a translucent paint, a blend mode).
 enum class tCarry { Shows, Moves, ShowsOtherwise, Expression, Masked, Matte, Together };
-
-// An expression whose value depends only on time, its own stream's value and
-// keys, and numbers: two streams with the same such text and the same keys
-// (or value) show the same at every time, whatever layer they are on.
-bool fGetIsLayerFreeExpr(const std::u16string& text);
 
 // Content in `fromGroup` of layer `from`, carried into `toGroup` of layer
 // `to` at time `now`: sampled at `now` and at every frame of the
