@@ -162,7 +162,9 @@ bool fIsDocumented(const std::string& text) {
 bool fIsNotice(const std::string& text) {
   static const std::regex left("^Not (cut|sliced|reaped|connected|merged|patched), left as (it was|they were) "
                                "\\([^\n]+\\): [^\n]+$");
-  return std::regex_match(text, left);
+  static const std::regex unchosen(
+      "^Nothing (sliced|reaped|connected|merged|patched|hidden)( in \"[^\n]*\")?: [^\n]+\\.$");
+  return std::regex_match(text, left) || std::regex_match(text, unchosen);
 }
 
 bool fIsFinite(const host::Value& v) {

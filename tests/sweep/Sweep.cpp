@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <regex>
 #include <stdexcept>
 #include <typeinfo>
 
@@ -512,8 +513,15 @@ void fCheckSecondRun(const tSweepRow& row, bool chooseAgain) {
   fDropSelections(now);
   fDropSelections(made);
   EXPECT_EQ(fFirstDifference(now.dump(1), made.dump(1)), "") << row.command;
-  // A layer the first run could not do is named again, nothing else is shown.
-  EXPECT_EQ(fQuote(fDialogs()), fQuote(dialogs)) << row.command;
+  // A layer the first run could not do is named again, nothing else is shown,
+  // but for why there is nothing left to do (the pieces chosen whole, nothing
+  // left to stitch).
+  static const std::regex nothingLeft(
+      "^(Not [a-z]+, left as (it was|they were) \\(a path chosen whole[^\n]*|Nothing [a-z]+( in \"[^\n]*\")?: "
+      "[^\n]*)$");
+  std::vector<std::string> again = fDialogs();
+  if (dialogs.empty() && again.size() == 1 && std::regex_match(again.at(0), nothingLeft)) again.clear();
+  EXPECT_EQ(fQuote(again), fQuote(dialogs)) << row.command;
   EXPECT_EQ(fCheckScopes(), "");
 }
 
