@@ -158,7 +158,8 @@ std::vector<tPt> fGetOutlinePoly(const std::vector<tVioEx>& outline) {
 }
 
 // What the tip expressions make of one slider value: the trim fractions,
-// and the tip's skew and outline as its group's transform places it (a half
+// the tip's skew as its expression gives it, and its outline as its group's
+// transform places it, the skew within the host's limit (a half
 // disc of radius 50, its straight side closing it; scale as wide as the two
 // trim points lie apart, as high as that under the skew, times the share
 // SV_Tip_Scale (100) leaves after the decays).
@@ -180,13 +181,14 @@ tTipAt fGetTipAt(const tPathAlong& path, double rs, double re, double par, doubl
   if (d < 0.0) d += 360.0;
   if (180.0 < d) d -= 360.0;
   out.skew = d;
+  const double drawn = std::clamp(d, -SV_TIP_SKEW_LIMIT, SV_TIP_SKEW_LIMIT);
   double pct = 100.0;
   if (par <= decay) pct = vLinear(par, 0.0, decay, 0.0, pct);
   if (100.0 - decay <= par) pct = vLinear(par, 100.0 - decay, 100.0, pct, 0.0);
   const double w = fGetLen(rung) / 100.0;
-  const double h = w * std::fabs(std::cos(fToRad(d))) * pct / 100.0;
+  const double h = w * std::fabs(std::cos(fToRad(drawn))) * pct / 100.0;
   out.height = h * 100.0;
-  const double sh = std::tan(fToRad(d)), c = std::cos(fToRad(rot)), sn = std::sin(fToRad(rot));
+  const double sh = std::tan(fToRad(drawn)), c = std::cos(fToRad(rot)), sn = std::sin(fToRad(rot));
   const tPt mid = (s + e) * 0.5;
   for (int k = 0; k <= 24; ++k) {
     const double a = fToRad(180.0 * k / 24.0);
