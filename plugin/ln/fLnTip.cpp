@@ -8,6 +8,7 @@
 
 #include "kwLib/geo/kwLib_Math1.h"
 #include "kwLib/geo/kwLib_Refused1.h"
+#include "kwLib/geo/kwLib_String1.h"
 #include "ln/fLnExpr.h"
 
 namespace {
@@ -406,6 +407,15 @@ class tLayerMeasure {
   double work_ = 0.0;
 };
 
+// A span held at the trim points of slider value `top`, as the tip's texts
+// will hold it: the points as their number text reads back, so that the
+// guard measures the tip the picture draws (at a corner of the loop the
+// tangent, and so the skew, changes within the text's last digit).
+tTipHold fGetHold(int top, int to, const tTipAt& at) {
+  auto fWritten = [](double v) { return fStoD(fDtoS(v), v); };
+  return tTipHold{top * 0.1, to * 0.1, fWritten(at.rs), fWritten(at.re)};
+}
+
 // See fGetTipHolds.
 void fGetHolds(tLayerMeasure& m, std::vector<tTipHold>& holds) {
   // The skew and the height at every tenth of the slider, as the tip's
@@ -513,7 +523,7 @@ void fGetHolds(tLayerMeasure& m, std::vector<tTipHold>& holds) {
     if (!fDrops(top, k - 1, points)) continue;
     // Held on past the run until the stroke and the tip show it again.
     while (k < kSteps && fLost(points, k) > SV_TIP_LOST) ++k;
-    found.push_back(tTipHold{top * 0.1, k * 0.1, before.rs, before.re});
+    found.push_back(fGetHold(top, k, before));
     heldTo = k;
   }
 
@@ -546,7 +556,7 @@ void fGetHolds(tLayerMeasure& m, std::vector<tTipHold>& holds) {
     // skew's begins.
     ++k;
     while (k < kSteps && fLost(points, k) > SV_TIP_LOST && !fInSkewHold(k)) ++k;
-    found.push_back(tTipHold{top * 0.1, k * 0.1, before.rs, before.re});
+    found.push_back(fGetHold(top, k, before));
     narrowTo = k;
   }
   std::inplace_merge(found.begin(), found.begin() + static_cast<std::ptrdiff_t>(skewHolds), found.end(),
@@ -642,7 +652,7 @@ void fGetHolds(tLayerMeasure& m, std::vector<tTipHold>& holds) {
     std::vector<int> ends{lostEnd};
     if (backEnd != lostEnd) ends.push_back(backEnd);
     for (const int to : ends) {
-      const tTipHold hold{top * 0.1, to * 0.1, before.rs, before.re};
+      const tTipHold hold = fGetHold(top, to, before);
       std::vector<tTipHold> tried = holds;
       tried.push_back(hold);
       std::vector<double> held = shares;
