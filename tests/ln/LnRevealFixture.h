@@ -21,14 +21,21 @@ struct tRevealed {
 };
 
 struct LnRevealFixture : lnmake::LnMakeFixture {
-  // Cut, divide and make one character of `font` (a font file name) on a
-  // fresh project; the pieces' layers stay selected.
-  std::vector<host::Id> written(const std::u16string& ch, const std::string& font, bool hideTips = false) {
+  // The character's layer on a fresh project, selected, with a 20-frame
+  // write-on asked for.
+  host::Id glyphLayer(const std::u16string& ch, const std::string& font, double size, bool hideTips) {
     nextCase();
     setOption("An_EtDuration", "20");
     setOption("Gl_HideRoundedTips", hideTips ? "true" : "false");
-    const host::Id layer = addGlyphLayerOf(ch, ch, font, 120, true);
+    const host::Id layer = addGlyphLayerOf(ch, ch, font, size, true);
     select({layer});
+    return layer;
+  }
+
+  // Cut, divide and make one character of `font` (a font file name) on a
+  // fresh project; the pieces' layers stay selected.
+  std::vector<host::Id> written(const std::u16string& ch, const std::string& font, bool hideTips = false) {
+    glyphLayer(ch, font, 120, hideTips);
     run("Pa_Cut");
     run("La_Divide");
     run("An_Make");
@@ -42,11 +49,7 @@ struct LnRevealFixture : lnmake::LnMakeFixture {
   // The character's layer (150 px, with its fill) made as it is, uncut;
   // nothing when the make leaves it without a write-on.
   std::vector<host::Id> writtenWhole(const std::u16string& ch, const std::string& font, bool hideTips = false) {
-    nextCase();
-    setOption("An_EtDuration", "20");
-    setOption("Gl_HideRoundedTips", hideTips ? "true" : "false");
-    const host::Id layer = addGlyphLayerOf(ch, ch, font, 150, true);
-    select({layer});
+    const host::Id layer = glyphLayer(ch, font, 150, hideTips);
     run("An_Make");
     if (child(effectsOf(layer), u"SV_Value") == host::kNoId) return {};
     return {layer};
