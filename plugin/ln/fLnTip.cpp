@@ -8,6 +8,7 @@
 
 #include "kwLib/geo/kwLib_Math1.h"
 #include "kwLib/geo/kwLib_Refused1.h"
+#include "kwLib/geo/kwLib_String1.h"
 #include "ln/fLnExpr.h"
 
 namespace {
@@ -158,7 +159,8 @@ std::vector<tPt> fGetOutlinePoly(const std::vector<tVioEx>& outline) {
 }
 
 // What the tip expressions make of one slider value: the trim fractions,
-// and the tip's skew and outline as its group's transform places it (a half
+// the tip's skew as its expression gives it, and its outline as its group's
+// transform places it, the skew within the host's limit (a half
 // disc of radius 50, its straight side closing it; scale as wide as the two
 // trim points lie apart, as high as that under the skew, times the share
 // SV_Tip_Scale (100) leaves after the decays).
@@ -180,13 +182,14 @@ tTipAt fGetTipAt(const tPathAlong& path, double rs, double re, double par, doubl
   if (d < 0.0) d += 360.0;
   if (180.0 < d) d -= 360.0;
   out.skew = d;
+  const double drawn = std::clamp(d, -SV_TIP_SKEW_LIMIT, SV_TIP_SKEW_LIMIT);
   double pct = 100.0;
   if (par <= decay) pct = vLinear(par, 0.0, decay, 0.0, pct);
   if (100.0 - decay <= par) pct = vLinear(par, 100.0 - decay, 100.0, pct, 0.0);
   const double w = fGetLen(rung) / 100.0;
-  const double h = w * std::fabs(std::cos(fToRad(d))) * pct / 100.0;
+  const double h = w * std::fabs(std::cos(fToRad(drawn))) * pct / 100.0;
   out.height = h * 100.0;
-  const double sh = std::tan(fToRad(d)), c = std::cos(fToRad(rot)), sn = std::sin(fToRad(rot));
+  const double sh = std::tan(fToRad(drawn)), c = std::cos(fToRad(rot)), sn = std::sin(fToRad(rot));
   const tPt mid = (s + e) * 0.5;
   for (int k = 0; k <= 24; ++k) {
     const double a = fToRad(180.0 * k / 24.0);
@@ -404,6 +407,15 @@ class tLayerMeasure {
   double work_ = 0.0;
 };
 
+// A span held at the trim points of slider value `top`, as the tip's texts
+// will hold it: the points as their number text reads back, so that the
+// guard measures the tip the picture draws (at a corner of the loop the
+// tangent, and so the skew, changes within the text's last digit).
+tTipHold fGetHold(int top, int to, const tTipAt& at) {
+  auto fWritten = [](double v) { return fStoD(fDtoS(v), v); };
+  return tTipHold{top * 0.1, to * 0.1, fWritten(at.rs), fWritten(at.re)};
+}
+
 // See fGetTipHolds.
 void fGetHolds(tLayerMeasure& m, std::vector<tTipHold>& holds) {
   // The skew and the height at every tenth of the slider, as the tip's
@@ -511,7 +523,7 @@ void fGetHolds(tLayerMeasure& m, std::vector<tTipHold>& holds) {
     if (!fDrops(top, k - 1, points)) continue;
     // Held on past the run until the stroke and the tip show it again.
     while (k < kSteps && fLost(points, k) > SV_TIP_LOST) ++k;
-    found.push_back(tTipHold{top * 0.1, k * 0.1, before.rs, before.re});
+    found.push_back(fGetHold(top, k, before));
     heldTo = k;
   }
 
@@ -544,7 +556,7 @@ void fGetHolds(tLayerMeasure& m, std::vector<tTipHold>& holds) {
     // skew's begins.
     ++k;
     while (k < kSteps && fLost(points, k) > SV_TIP_LOST && !fInSkewHold(k)) ++k;
-    found.push_back(tTipHold{top * 0.1, k * 0.1, before.rs, before.re});
+    found.push_back(fGetHold(top, k, before));
     narrowTo = k;
   }
   std::inplace_merge(found.begin(), found.begin() + static_cast<std::ptrdiff_t>(skewHolds), found.end(),
@@ -640,7 +652,7 @@ void fGetHolds(tLayerMeasure& m, std::vector<tTipHold>& holds) {
     std::vector<int> ends{lostEnd};
     if (backEnd != lostEnd) ends.push_back(backEnd);
     for (const int to : ends) {
-      const tTipHold hold{top * 0.1, to * 0.1, before.rs, before.re};
+      const tTipHold hold = fGetHold(top, to, before);
       std::vector<tTipHold> tried = holds;
       tried.push_back(hold);
       std::vector<double> held = shares;

@@ -384,3 +384,27 @@ TEST_F(LnRevealPieces, OnlyAFallRoundACounterChangesTheTrimTables) {
     EXPECT_EQ(changed, c.changed);
   }
 }
+
+// Uncut glyph layers, and a glyph whose tip's skew goes past the host's
+// limit: drawn as the stand-in draws them, on slider values half a unit
+// apart, no layer falls by more than 3 % of its glyph below what it showed
+// (Nimbus Roman Italic "y" 12.7 % over a frame, its skew at 134.9). Whole
+// DejaVu Sans "K" fell 19.5 % and "x" 9.4 % where a hold began: the held
+// trim points, as their text writes them, sat across a corner of the loop
+// from the measured ones, and the tip's skew turned on to its rung there.
+TEST_F(LnReveal, AHeldTipIsMeasuredAsItIsDrawn) {
+  struct tDrawnCase {
+    const char16_t* ch;
+    const char* font;
+    bool whole;
+  };
+  for (const tDrawnCase& c : {tDrawnCase{u"K", "DejaVuSans", true}, tDrawnCase{u"x", "DejaVuSans", true},
+                              tDrawnCase{u"y", "NimbusRoman-Italic", false}}) {
+    SCOPED_TRACE(std::string(c.font) + " " + host::toUtf8(c.ch));
+    const std::vector<lnreveal::tRevealed> rs = revealed(c.ch, c.font, false, c.whole, 2);
+    ASSERT_FALSE(rs.empty());
+    for (const lnreveal::tRevealed& r : rs) {
+      EXPECT_LE(r.dip.depth, 0.03) << "falls from " << r.dip.from / 2.0 << " to " << r.dip.to / 2.0;
+    }
+  }
+}
