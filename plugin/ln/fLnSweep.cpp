@@ -54,7 +54,58 @@ tLoopMeasure::tLoopMeasure(const std::vector<tVioEx>& loop) {
   if (!(total > 0.0 && bottom > top)) return;
   rows.assign(kRows, {});
   eachSpan(pts, [&](std::size_t r, const std::vector<std::pair<double, double>>& spans) { rows.at(r) = spans; });
+  // The loop's own edges crossed with each row once, for every area.
+  loopRows.assign(kRows, {});
+  const double h = (bottom - top) / kRows;
+  for (std::size_t i = 0; i + 1 < pts.size(); ++i) {
+    const tPt p = pts[i], q = pts[i + 1];
+    const double lo = std::clamp((std::min(p.y, q.y) - top) / h - 1.0, 0.0, double(kRows - 1));
+    const double hi = std::clamp((std::max(p.y, q.y) - top) / h + 1.0, 0.0, double(kRows - 1));
+    for (int r = static_cast<int>(lo); r <= static_cast<int>(hi); ++r) {
+      const double y = top + (r + 0.5) * h;
+      if ((p.y <= y && y < q.y) || (q.y <= y && y < p.y)) {
+        loopRows.at(static_cast<std::size_t>(r))
+            .emplace_back(i, p.x + (y - p.y) / (q.y - p.y) * (q.x - p.x), p.y < q.y ? 1 : -1);
+      }
+    }
+  }
+  pieces.assign(kRows, {});
+  seen.assign(kRows, 0);
   whole = area(0.0, 100.0);
+}
+
+void fAddChangedYs(const tTrimPoly& before, const tTrimPoly& now, const std::vector<tPt>& pts,
+                   std::vector<std::pair<double, double>>& out) {
+  double top = HUGE_VAL, bottom = -HUGE_VAL;
+  for (const tTrimPoly* t : {&before, &now}) {
+    for (const tPt& p : {t->lo, t->hi}) {
+      top = std::min(top, p.y);
+      bottom = std::max(bottom, p.y);
+    }
+    if (!t->inner) continue;
+    for (const std::size_t i : {t->first, t->last}) {
+      top = std::min(top, pts.at(i).y);
+      bottom = std::max(bottom, pts.at(i).y);
+    }
+  }
+  out.emplace_back(top, bottom);
+  // The path's points a..b, whose edges one polygon holds and the other not.
+  auto fStretch = [&](std::size_t a, std::size_t b) {
+    if (b <= a) return;
+    double t = HUGE_VAL, u = -HUGE_VAL;
+    for (std::size_t i = a; i <= b; ++i) {
+      t = std::min(t, pts.at(i).y);
+      u = std::max(u, pts.at(i).y);
+    }
+    out.emplace_back(t, u);
+  };
+  if (before.inner && now.inner) {
+    fStretch(std::min(before.first, now.first), std::max(before.first, now.first));
+    fStretch(std::min(before.last, now.last), std::max(before.last, now.last));
+  } else {
+    if (before.inner) fStretch(before.first, before.last);
+    if (now.inner) fStretch(now.first, now.last);
+  }
 }
 
 tPt tLoopMeasure::at(double pct) const {
@@ -66,18 +117,6 @@ tPt tLoopMeasure::at(double pct) const {
   const double span = cum[i] - cum[i - 1];
   const double f = span > 0.0 ? (s - cum[i - 1]) / span : 0.0;
   return pts[i - 1] + (pts[i] - pts[i - 1]) * f;
-}
-
-std::vector<tPt> tLoopMeasure::region(double lo, double hi) const {
-  std::vector<tPt> out;
-  if (hi < lo) std::swap(lo, hi);
-  const double a = lo / 100.0 * total, b = hi / 100.0 * total;
-  out.push_back(at(lo));
-  for (std::size_t i = 0; i < pts.size(); ++i) {
-    if (cum[i] > a && cum[i] < b) out.push_back(pts[i]);
-  }
-  out.push_back(at(hi));
-  return out;
 }
 
 template <typename tEach>
@@ -118,22 +157,96 @@ void tLoopMeasure::eachSpan(const std::vector<tPt>& poly, tEach each) const {
   }
 }
 
-double tLoopMeasure::area(double lo, double hi) const {
-  const std::vector<tPt> poly = region(lo, hi);
-  if (poly.size() < 3 || rows.empty()) return 0.0;
+void tLoopMeasure::fRowPieces(std::size_t r, const tTrimPoly& poly) const {
   const double h = (bottom - top) / kRows;
-  double sum = 0.0;
-  // What the trimmed loop fills, inside the glyph (the merge keeps no more).
-  eachSpan(poly, [&](std::size_t r, const std::vector<std::pair<double, double>>& drawn) {
-    const std::vector<std::pair<double, double>>& glyph = rows.at(r);
-    std::size_t g = 0;
-    for (const auto& d : drawn) {
-      while (g < glyph.size() && glyph[g].second <= d.first) ++g;
-      for (std::size_t k = g; k < glyph.size() && glyph[k].first < d.second; ++k) {
-        sum += std::max(0.0, std::min(d.second, glyph[k].second) - std::max(d.first, glyph[k].first));
-      }
+  const double y = top + (static_cast<double>(r) + 0.5) * h;
+  std::vector<std::pair<double, int>>& xs = crossBuf;
+  xs.clear();
+  auto fEdge = [&](const tPt& p, const tPt& q) {
+    if ((p.y <= y && y < q.y) || (q.y <= y && y < p.y)) {
+      xs.emplace_back(p.x + (y - p.y) / (q.y - p.y) * (q.x - p.x), p.y < q.y ? 1 : -1);
     }
-  });
+  };
+  fEdge(poly.lo, pts.at(poly.first));
+  const auto& loop = loopRows.at(r);
+  const auto from = std::lower_bound(loop.begin(), loop.end(), poly.first,
+                                     [](const auto& c, std::size_t e) { return std::get<0>(c) < e; });
+  for (auto it = from; it != loop.end() && std::get<0>(*it) < poly.last; ++it) {
+    xs.emplace_back(std::get<1>(*it), std::get<2>(*it));
+  }
+  fEdge(pts.at(poly.last), poly.hi);
+  fEdge(poly.hi, poly.lo);
+  std::sort(xs.begin(), xs.end());
+  std::vector<double>& out = pieces.at(r);
+  out.clear();
+  // What the trimmed loop fills on the row (its stretches merged), inside
+  // the glyph (the merge keeps no more).
+  std::vector<std::pair<double, double>>& drawn = rangeBuf;
+  drawn.clear();
+  int wind = 0;
+  for (std::size_t i = 0; i + 1 < xs.size(); ++i) {
+    wind += xs[i].second;
+    if (wind == 0) continue;
+    const double x0 = xs[i].first, x1 = xs[i + 1].first;
+    if (!drawn.empty() && drawn.back().second >= x0) {
+      drawn.back().second = std::max(drawn.back().second, x1);
+    } else {
+      drawn.emplace_back(x0, x1);
+    }
+  }
+  const std::vector<std::pair<double, double>>& glyph = rows.at(r);
+  std::size_t g = 0;
+  for (const auto& d : drawn) {
+    while (g < glyph.size() && glyph[g].second <= d.first) ++g;
+    for (std::size_t k = g; k < glyph.size() && glyph[k].first < d.second; ++k) {
+      out.push_back(std::max(0.0, std::min(d.second, glyph[k].second) - std::max(d.first, glyph[k].first)));
+    }
+  }
+}
+
+double tLoopMeasure::area(double lo, double hi) const {
+  if (hi < lo) std::swap(lo, hi);
+  if (rows.empty()) return 0.0;
+  // The loop from `lo` to `hi` percent, its curves followed by chords.
+  const double a = lo / 100.0 * total, b = hi / 100.0 * total;
+  tTrimPoly poly;
+  poly.lo = at(lo);
+  poly.hi = at(hi);
+  const auto first = std::upper_bound(cum.begin(), cum.end(), a);
+  const auto end = std::lower_bound(first, cum.end(), b);
+  if (!(first < end)) return 0.0;
+  poly.inner = true;
+  poly.first = static_cast<std::size_t>(first - cum.begin());
+  poly.last = static_cast<std::size_t>(end - cum.begin()) - 1;
+  // Only the rows where the polygon's edges differ from the last area's are
+  // crossed again.
+  const double h = (bottom - top) / kRows;
+  std::vector<std::pair<double, double>> ys;
+  if (haveLast) {
+    fAddChangedYs(last, poly, pts, ys);
+  } else {
+    ys.emplace_back(-HUGE_VAL, HUGE_VAL);
+  }
+  ++call;
+  for (const auto& [y0, y1] : ys) {
+    int r0 = 0, r1 = kRows - 1;
+    if (std::isfinite(y0) && std::isfinite(y1)) {
+      // A row either side more, against rounding.
+      r0 = static_cast<int>(std::clamp(std::floor((y0 - top) / h - 0.5) - 1.0, 0.0, double(kRows)));
+      r1 = static_cast<int>(std::clamp(std::ceil((y1 - top) / h - 0.5) + 1.0, -1.0, double(kRows - 1)));
+    }
+    for (int r = r0; r <= r1; ++r) {
+      if (seen.at(static_cast<std::size_t>(r)) == call) continue;
+      seen.at(static_cast<std::size_t>(r)) = call;
+      fRowPieces(static_cast<std::size_t>(r), poly);
+    }
+  }
+  last = poly;
+  haveLast = true;
+  double sum = 0.0;
+  for (const std::vector<double>& row : pieces) {
+    for (const double piece : row) sum += piece;
+  }
   return sum * h;
 }
 

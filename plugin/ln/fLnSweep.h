@@ -3,11 +3,29 @@
 // moves, and the straight line that closes the trimmed loop swings across a
 // concave corner, taking back what was drawn. Such stretches are re-timed.
 #pragma once
+#include <cstddef>
+#include <tuple>
 #include <utility>
 #include <vector>
 
 #include "kwLib/geo/kwLib_Pt1.h"
 #include "ln/fLnBone.h"
+
+// A trimmed piece of a path given by its points as a polygon: from the trim
+// point `lo` through the path's points `first` to `last` (when `inner`) to
+// the trim point `hi`, closed by a straight line.
+struct tTrimPoly {
+  tPt lo, hi;
+  std::size_t first = 0, last = 0;
+  bool inner = false;
+};
+
+// The y ranges (low, high) that hold every row where the edges of the two
+// trimmed polygons of one path (`pts`) differ: their own edges (to and from
+// the trim points, the closing line) and the path's edges one holds and the
+// other not. Only rows in them can be crossed otherwise.
+void fAddChangedYs(const tTrimPoly& before, const tTrimPoly& now, const std::vector<tPt>& pts,
+                   std::vector<std::pair<double, double>>& out);
 
 // What a trimmed loop fills (non-zero winding, closed by a straight line),
 // from loop percent `lo` to `hi`, inside the whole loop (the glyph), measured
@@ -24,12 +42,24 @@ struct tLoopMeasure {
   double top = 0.0, bottom = 0.0;
   std::vector<std::vector<std::pair<double, double>>> rows;  // the glyph's spans per row
 
+  std::vector<std::vector<std::tuple<std::size_t, double, int>>> loopRows;  // the loop's crossings per row, by edge
+
+  // The last area's pieces (each stretch inside the glyph) per row, reused
+  // for the rows the next area's polygon crosses alike.
+  mutable tTrimPoly last;
+  mutable bool haveLast = false;
+  mutable std::vector<std::vector<double>> pieces;
+  mutable std::vector<int> seen;
+  mutable int call = 0;
+  mutable std::vector<std::pair<double, int>> crossBuf;
+  mutable std::vector<std::pair<double, double>> rangeBuf;
+
   tPt at(double pct) const;
-  std::vector<tPt> region(double lo, double hi) const;
   // What a closed polygon fills (non-zero winding) on each row it reaches:
   // each(row, its sorted stretches).
   template <typename tEach>
   void eachSpan(const std::vector<tPt>& poly, tEach each) const;
+  void fRowPieces(std::size_t r, const tTrimPoly& poly) const;
 };
 
 // Whether the three tables are of one length (two points at least), every
