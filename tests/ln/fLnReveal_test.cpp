@@ -400,6 +400,7 @@ TEST_F(LnReveal, AHeldTipIsMeasuredAsItIsDrawn) {
   };
   for (const tDrawnCase& c : {tDrawnCase{u"K", "DejaVuSans", true}, tDrawnCase{u"x", "DejaVuSans", true},
                               tDrawnCase{u"y", "NimbusRoman-Italic", false}}) {
+    if (!svtest::inPart()) continue;
     SCOPED_TRACE(std::string(c.font) + " " + host::toUtf8(c.ch));
     const std::vector<lnreveal::tRevealed> rs = revealed(c.ch, c.font, false, c.whole, 2);
     ASSERT_FALSE(rs.empty());
