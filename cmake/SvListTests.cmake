@@ -6,8 +6,10 @@
 # PARTS (name=n,...) names entries that would take minutes: each runs as n
 # entries "name/part<k>of<n>", a process each with SV_TEST_PART=k/n, whose
 # tests deal out their cases (tests/support/TestPart.h). They are the longest,
-# so they start first.
+# so they start first. SPLIT (suite,...) names suites of a GROUP=suite
+# executable whose tests each take long enough to be worth a process each.
 #   cmake -D EXE=... -D OUT=... -D LABEL=... -D GROUP=suite|case [-D COST=n] [-D PARTS=...]
+#         [-D SPLIT=...]
 #         -P SvListTests.cmake
 cmake_minimum_required(VERSION 3.18)
 execute_process(COMMAND "${EXE}" --gtest_list_tests OUTPUT_VARIABLE listing RESULT_VARIABLE rc
@@ -16,6 +18,7 @@ if(NOT rc EQUAL 0)
   message(FATAL_ERROR "${EXE} --gtest_list_tests failed (${rc}):\n${listing}")
 endif()
 
+string(REPLACE "," ";" split "${SPLIT}")
 string(REPLACE ";" "," listing "${listing}")
 string(REPLACE "\n" ";" lines "${listing}")
 set(suite "")
@@ -24,10 +27,14 @@ foreach(line IN LISTS lines)
   string(REGEX REPLACE " *#.*" "" line "${line}")
   if(line MATCHES "^([^ ].*)\\.$")
     set(suite "${CMAKE_MATCH_1}")
-    if(GROUP STREQUAL "suite")
+    set(per_test OFF)
+    if(GROUP STREQUAL "case" OR suite IN_LIST split)
+      set(per_test ON)
+      list(REMOVE_ITEM split "${suite}")
+    else()
       list(APPEND groups "${suite}|${suite}.*")
     endif()
-  elseif(line MATCHES "^  (.+)$" AND GROUP STREQUAL "case")
+  elseif(line MATCHES "^  (.+)$" AND per_test)
     set(test "${CMAKE_MATCH_1}")
     if(test MATCHES "^[^/]+/(.+)$")
       list(APPEND groups "${suite}/${CMAKE_MATCH_1}|${suite}.*/${CMAKE_MATCH_1}")
@@ -68,5 +75,8 @@ foreach(group IN LISTS groups)
 endforeach()
 if(parts)
   message(FATAL_ERROR "${EXE} lists no entry ${parts} (PARTS)")
+endif()
+if(split)
+  message(FATAL_ERROR "${EXE} lists no suite ${split} (SPLIT)")
 endif()
 file(WRITE "${OUT}" "${script}")
