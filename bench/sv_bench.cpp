@@ -455,6 +455,52 @@ void BM_DivideOneGroup(benchmark::State& state) { fBenchDivide(state, false); }
 BENCHMARK(BM_Divide)->Arg(10)->Arg(20)->Arg(40)->Arg(80)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_DivideOneGroup)->Arg(10)->Arg(20)->Arg(40)->Arg(80)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// Layer unify of n pieces of one name in a 30-minute composition at 60 fps,
+// each keyed to move alike from the first frame to the last: all join the
+// first. The check of how they move looks between the keys, not at each of
+// the composition's 108,000 frames.
+void BM_Unify(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  fBench(state, "La_Unify", n, [&] {
+    host::resetHost();
+    host::Project& p = host::theHost().project;
+    constexpr std::int64_t frames = 30 * 60 * 60;
+    const host::Id comp =
+        host::addComposition(p, p.rootFolder, u"Bench", 4000, 4000, host::Time{1, 60}, host::Time{frames, 60});
+    p.viewerItem = comp;
+    p.viewerActive = true;
+    const host::GlyphOutline& outline = host::glyphOutlines(u"l").at(0).outlines.at(0);
+    std::vector<host::SelectionEntry> selection;
+    for (int i = 0; i < n; ++i) {
+      const host::Id layer = host::addShapeLayer(p, comp, u"l");
+      host::reorderLayer(p, layer, i);
+      const host::Id contents = host::childAt(p, host::findLayer(p, layer)->root, 1);
+      const host::Id group = host::addProperty(p, contents, "ADBE Vector Group");
+      const host::Id groupContents = host::childAt(p, group, 1);
+      const host::Id pathGroup = host::addProperty(p, groupContents, "ADBE Vector Shape - Group");
+      host::Value v;
+      v.path = fDenseOutline(outline, 1);
+      host::setValue(p, host::childByMatchName(p, pathGroup, "ADBE Vector Shape"), v);
+      host::addProperty(p, groupContents, "ADBE Vector Graphic - Fill");
+      const host::Id tfm = host::childByMatchName(p, host::findLayer(p, layer)->root, "ADBE Transform Group");
+      const host::Id position = host::childByMatchName(p, tfm, "ADBE Position");
+      const double x = 100.0 + 30.0 * (i % 120), y = 200.0 + 150.0 * (i / 120);
+      for (const auto& [frame, dx] : {std::make_pair(std::int64_t{0}, 0.0), std::make_pair(frames - 1, 900.0)}) {
+        const int k = host::insertKey(p, position, host::Time{frame, 60});
+        host::Value pos;
+        pos.num = {{x + dx, y + dx / 3, 0.0}};
+        host::setKeyValue(p, position, k, pos);
+      }
+      host::SelectionEntry e;
+      e.layer = layer;
+      selection.push_back(e);
+    }
+    host::setSelection(p, comp, selection);
+    host::startPlugin(EntryPointFunc);
+  });
+}
+BENCHMARK(BM_Unify)->Arg(3)->Arg(120)->Unit(benchmark::kMillisecond)->Iterations(1);
+
 // The stand-in's loader reading back the dump of n one-outline glyph layers
 // (ids kept): ms per layer, no host call.
 void BM_LoadDump(benchmark::State& state) {

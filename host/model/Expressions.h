@@ -25,8 +25,13 @@ std::optional<Value> evaluatedValueAt(const Project& p, Id prop, const Time& lay
 // it is the template above or one of the write-on's own (the trim of the
 // stroke loop and the round tip's transform, driven by the layer's SV_Value
 // slider; `effect("NAME")("ADBE Slider Control-0001");` alone reads that
-// slider), else the stored value. Stream reads evaluate only the template
+// slider), else the stored value; a group's Skew within -85..85 degrees
+// (kSkewLimit), as the host holds it. Stream reads evaluate only the template
 // above. `depth` counts expressions reading expressions.
 std::optional<Value> shownValueAt(const Project& p, Id prop, const Time& layerTime, int depth = 0);
+
+// The most a shape group's Skew turns either way (degrees): the host draws
+// and reads a value beyond it as this.
+constexpr double kSkewLimit = 85.0;
 
 }  // namespace host

@@ -21,8 +21,11 @@ Affine rotate(double degrees) {
   const double c = std::cos(degrees * kDegrees), s = std::sin(degrees * kDegrees);
   return Affine{c, s, -s, c, 0, 0};
 }
-// x' = x - tan(skew) * y
-Affine shear(double degrees) { return Affine{1, 0, -std::tan(degrees * kDegrees), 1, 0, 0}; }
+// x' = x - tan(skew) * y, the skew within the host's limit
+Affine shear(double degrees) {
+  const double limited = std::clamp(degrees, -kSkewLimit, kSkewLimit);
+  return Affine{1, 0, -std::tan(limited * kDegrees), 1, 0, 0};
+}
 
 Value at(const Project& p, Id group, const char* matchName, const Time& t) {
   return valueAt(p, childByMatchName(p, group, matchName), t).value_or(Value{});

@@ -3,6 +3,7 @@
 // and the round tip follows the two trim points along SV_Stroke. Each text
 // must be exactly the template the make command sets (number lists aside);
 // anything else is not evaluated.
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <stdexcept>
@@ -298,22 +299,29 @@ std::optional<Value> evalWriteOn(const Eval& ev, Id prop, const std::string& tex
   return v;
 }
 
-}  // namespace
-
-std::optional<Value> shownValueAt(const Project& p, Id prop, const Time& layerTime, int depth) {
-  const Property* pr = findProp(p, prop);
-  if (!pr) return std::nullopt;
-  if (pr->expressionEnabled && !pr->expression.empty()) {
+std::optional<Value> unlimitedValueAt(const Project& p, const Property& pr, Id prop, const Time& layerTime,
+                                      int depth) {
+  if (pr.expressionEnabled && !pr.expression.empty()) {
     if (std::optional<Value> v = evaluatedValueAt(p, prop, layerTime)) return v;
-    if (pr->type == ValueType::OneD || pr->type == ValueType::TwoD || pr->type == ValueType::TwoDSpatial) {
+    if (pr.type == ValueType::OneD || pr.type == ValueType::TwoD || pr.type == ValueType::TwoDSpatial) {
       const Eval ev{p, layerTime, depth};
-      if (std::optional<Value> v = evalWriteOn(ev, prop, toUtf8(pr->expression))) {
-        normaliseValue(pr->type, *v);
+      if (std::optional<Value> v = evalWriteOn(ev, prop, toUtf8(pr.expression))) {
+        normaliseValue(pr.type, *v);
         return v;
       }
     }
   }
   return valueAt(p, prop, layerTime);
+}
+
+}  // namespace
+
+std::optional<Value> shownValueAt(const Project& p, Id prop, const Time& layerTime, int depth) {
+  const Property* pr = findProp(p, prop);
+  if (!pr) return std::nullopt;
+  std::optional<Value> v = unlimitedValueAt(p, *pr, prop, layerTime, depth);
+  if (v && pr->matchName == "ADBE Vector Skew") v->num[0] = std::clamp(v->num[0], -kSkewLimit, kSkewLimit);
+  return v;
 }
 
 }  // namespace host

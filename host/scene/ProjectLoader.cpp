@@ -24,6 +24,20 @@ namespace {
 // Sizes of compositions, solids and nulls, as the host allows them.
 constexpr std::int64_t kMaxSize = 30000;
 
+// A composition's background: each number from 0 to 1, as the host keeps a
+// colour; a 0-255 guess would otherwise draw white without a word.
+Color backgroundColor(const Json& j) {
+  const Color c = colorFromJson(j);
+  const double parts[] = {c.a, c.r, c.g, c.b};
+  const char* names[] = {"alpha", "red", "green", "blue"};
+  for (std::size_t k = 0; k < 4; ++k) {
+    if (!(parts[k] >= 0 && parts[k] <= 1)) {
+      fail(std::string("a colour's ") + names[k] + " is from 0 to 1, not " + shortText(j.at(k)));
+    }
+  }
+  return c;
+}
+
 // A member of the scene itself (never a copy), or null when it is missing.
 const Json& member(const Json& j, const char* key) {
   static const Json none;
@@ -360,7 +374,7 @@ class Loader {
       if (j.contains("workAreaDuration")) c.workAreaDuration = time(j, "workAreaDuration", scale);
       if (j.contains("background")) {
         At at(*this, "background");
-        c.background = colorFromJson(j.at("background"));
+        c.background = backgroundColor(j.at("background"));
       }
       listOf(j, "layers");
       listOf(j, "selection");

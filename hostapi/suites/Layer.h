@@ -8,9 +8,14 @@ typedef A_long AEGP_LayerFlags;
 enum : AEGP_LayerFlags {
   AEGP_LayerFlag_NONE = 0,
   AEGP_LayerFlag_VIDEO_ACTIVE = 0x01,
+  AEGP_LayerFlag_MOTION_BLUR = 0x08,
   AEGP_LayerFlag_COLLAPSE = 0x80,  // collapse transformations
+  AEGP_LayerFlag_AUTO_ORIENT_ROTATION = 0x100,
+  AEGP_LayerFlag_ADJUSTMENT_LAYER = 0x200,
   AEGP_LayerFlag_LAYER_IS_3D = 0x800,
+  AEGP_LayerFlag_SOLO = 0x4000,
   AEGP_LayerFlag_NULL_LAYER = 0x10000,
+  AEGP_LayerFlag_GUIDE_LAYER = 0x40000,  // not rendered
 };
 
 typedef A_long AEGP_LabelID;

@@ -10,6 +10,7 @@
 
 #include "kwLib/geo/kwLib_Math1.h"
 #include "kwLib/geo/kwLib_Refused1.h"
+#include "kwLib/geo/kwLib_String1.h"
 #include "ln/fLnExpr.h"
 #include "ln/fLnSweep.h"
 
@@ -168,7 +169,8 @@ std::vector<tPt> fGetOutlinePoly(const std::vector<tVioEx>& outline) {
 }
 
 // What the tip expressions make of one slider value: the trim fractions,
-// and the tip's skew and outline as its group's transform places it (a half
+// the tip's skew as its expression gives it, and its outline as its group's
+// transform places it, the skew within the host's limit (a half
 // disc of radius 50, its straight side closing it; scale as wide as the two
 // trim points lie apart, as high as that under the skew, times the share
 // SV_Tip_Scale (100) leaves after the decays).
@@ -202,15 +204,25 @@ tTipAt fGetTipAt(const tPathAlong& path, double rs, double re, double par, doubl
   if (d < 0.0) d += 360.0;
   if (180.0 < d) d -= 360.0;
   out.skew = d;
+  const double drawn = std::clamp(d, -SV_TIP_SKEW_LIMIT, SV_TIP_SKEW_LIMIT);
   const double pct = fGetTipShare(par, decay);
   const double w = fGetLen(rung) / 100.0;
-  const double h = w * std::fabs(std::cos(fToRad(d))) * pct / 100.0;
+  const double h = w * std::fabs(std::cos(fToRad(drawn))) * pct / 100.0;
   out.height = h * 100.0;
-  const double sh = std::tan(fToRad(d)), c = std::cos(fToRad(rot)), sn = std::sin(fToRad(rot));
+  const double sh = std::tan(fToRad(drawn)), c = std::cos(fToRad(rot)), sn = std::sin(fToRad(rot));
   const tPt mid = (s + e) * 0.5;
-  for (int k = 0; k <= 24; ++k) {
-    const double a = fToRad(180.0 * k / 24.0);
-    const double x0 = -50.0 * std::cos(a) * w, y0 = -50.0 * std::sin(a) * h;
+  // The half disc's own points, one table for every tip.
+  static const std::array<tPt, 25> kDisc = [] {
+    std::array<tPt, 25> disc;
+    for (int k = 0; k <= 24; ++k) {
+      const double a = fToRad(180.0 * k / 24.0);
+      disc.at(fAt(k)) = tPt{std::cos(a), std::sin(a)};
+    }
+    return disc;
+  }();
+  out.tip.reserve(kDisc.size());
+  for (const tPt& unit : kDisc) {
+    const double x0 = -50.0 * unit.x * w, y0 = -50.0 * unit.y * h;
     const double x1 = x0 - sh * y0;
     out.tip.push_back(mid + tPt{c * x1 - sn * y0, sn * x1 + c * y0});
   }
@@ -763,6 +775,15 @@ class tLayerMeasure {
   tCrossings coverTip_, coverGlyph_;
 };
 
+// A span held at the trim points of slider value `top`, as the tip's texts
+// will hold it: the points as their number text reads back, so that the
+// guard measures the tip the picture draws (at a corner of the loop the
+// tangent, and so the skew, changes within the text's last digit).
+tTipHold fGetHold(int top, int to, const tTipAt& at) {
+  auto fWritten = [](double v) { return fStoD(fDtoS(v), v); };
+  return tTipHold{top * 0.1, to * 0.1, fWritten(at.rs), fWritten(at.re)};
+}
+
 // See fGetTipHolds.
 void fGetHolds(tLayerMeasure& m, std::vector<tTipHold>& holds) {
   // The skew and the height at every tenth of the slider, as the tip's
@@ -830,7 +851,7 @@ void fGetHolds(tLayerMeasure& m, std::vector<tTipHold>& holds) {
     if (!fDrops(top, k - 1, points)) continue;
     // Held on past the run until the stroke and the tip show it again.
     while (k < kSteps && fLost(points, k) > SV_TIP_LOST) ++k;
-    found.push_back(tTipHold{top * 0.1, k * 0.1, before.rs, before.re});
+    found.push_back(fGetHold(top, k, before));
     heldTo = k;
   }
 
@@ -863,7 +884,7 @@ void fGetHolds(tLayerMeasure& m, std::vector<tTipHold>& holds) {
     // skew's begins.
     ++k;
     while (k < kSteps && fLost(points, k) > SV_TIP_LOST && !fInSkewHold(k)) ++k;
-    found.push_back(tTipHold{top * 0.1, k * 0.1, before.rs, before.re});
+    found.push_back(fGetHold(top, k, before));
     narrowTo = k;
   }
   std::inplace_merge(found.begin(), found.begin() + static_cast<std::ptrdiff_t>(skewHolds), found.end(),
@@ -959,7 +980,7 @@ void fGetHolds(tLayerMeasure& m, std::vector<tTipHold>& holds) {
     std::vector<int> ends{lostEnd};
     if (backEnd != lostEnd) ends.push_back(backEnd);
     for (const int to : ends) {
-      const tTipHold hold{top * 0.1, to * 0.1, before.rs, before.re};
+      const tTipHold hold = fGetHold(top, to, before);
       std::vector<tTipHold> tried = holds;
       tried.push_back(hold);
       std::vector<double> held = shares;

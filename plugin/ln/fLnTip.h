@@ -16,6 +16,9 @@ struct tTipHold {
   double end = 0.0;
 };
 
+// The host holds a group's skew within this many degrees either way: the
+// tip is drawn, and its height read, at the limit beyond it.
+constexpr double SV_TIP_SKEW_LIMIT = 85.0;
 // Beyond this skew (degrees) the tip is less than half as high as it is wide.
 constexpr double SV_TIP_SKEW_STEEP = 60.0;
 // A run of steep skews that reaches this far has collapsed the tip.

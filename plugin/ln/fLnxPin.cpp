@@ -116,6 +116,16 @@ void fReportNotOutline(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const 
   fThrowIf(suites.Get<AEGP_UtilitySuite7>()->AEGP_ReportInfo(pluginId, text.c_str()));
 }
 
+// "No Start pin put on "L / P": choose <need>."
+void fReportNoPin(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer, const std::u16string& path,
+                  tPinType type, const char* need) {
+  std::u16string layerName;
+  fThrowIf(fGetLyrNm(suites, pluginId, layer, layerName));
+  const std::string text = "No " + f16To8(fPinName(type)) + " pin put on \"" + f16To8(layerName) + " / " +
+                           f16To8(path) + "\": choose " + need + ".";
+  fThrowIf(suites.Get<AEGP_UtilitySuite7>()->AEGP_ReportInfo(pluginId, text.c_str()));
+}
+
 bool fGetOrMakePinGpCtt(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& parent, tPinType type, tSt& out,
                         bool empty) {
   const std::u16string name = fPinName(type);
@@ -489,9 +499,16 @@ void fLnxPutPinAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector
     fReportNotOutline(suites, pluginId, name);
     return;
   }
-  // A choice that makes no pin, or pins that already stand so, change nothing.
-  if ((pinType == SV_PIN_STT || pinType == SV_PIN_END) && !fIsFLPinSel(sel, n)) return;
-  if (pinType == SV_PIN_LOCK && sel.size() != 2) return;
+  // A choice that makes no pin is said; pins that already stand so change
+  // nothing.
+  if ((pinType == SV_PIN_STT || pinType == SV_PIN_END) && !fIsFLPinSel(sel, n)) {
+    fReportNoPin(suites, pluginId, layer, name, pinType, "one vertex of the outline, or two neighbours");
+    return;
+  }
+  if (pinType == SV_PIN_LOCK && sel.size() != 2) {
+    fReportNoPin(suites, pluginId, layer, name, pinType, "two vertices of the outline");
+    return;
+  }
   if (fGetIsPinnedAlready(suites, pluginId, path, pinType, sel)) return;
   fEyeOffFilterMergeProps(suites, pluginId, layer);
   tGpSrcRectDt rectDt;

@@ -1,5 +1,7 @@
 #include "ln/fLnxReverse.h"
 
+#include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,10 +13,14 @@
 #include "ln/fLnMake.h"
 #include "ln/fLnxModify.h"
 #include "suites/DynamicStream.h"
+#include "suites/Keyframe.h"
 #include "suites/Utility.h"
+#include "util/fUtilApplySVSlider.h"
+#include "util/fUtilGetSelSVLyrDts.h"
 #include "util/fUtilGetSelShpLyrs.h"
 #include "util/fUtilNames.h"
 #include "util/fUtilPinDt.h"
+#include "util/fUtilSvNames.h"
 
 namespace {
 
@@ -77,7 +83,78 @@ void fSwapFLPins(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH c
   fThrowIf(ds->AEGP_ReorderStream(end.stream, sttAt));
 }
 
-// Names the selected layers that were left as they were, in one message.
+// How one key of a write-on's slider moves: its interpolation and the
+// temporal ease of its one dimension, on each side.
+struct tKeyMotion {
+  AEGP_KeyframeInterpolationType in = AEGP_KeyInterp_LINEAR, out = AEGP_KeyInterp_LINEAR;
+  AEGP_KeyframeEase easeIn{}, easeOut{};
+};
+using tWriteOnMotion = std::array<tKeyMotion, 2>;
+
+// The value stream of the layer's write-on slider; empty when it has none.
+tSt fGetSliderValue(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer) {
+  tSt effect(suites), value(suites);
+  fThrowIf(fGetSVSlider(suites, pluginId, layer, effect));
+  if (!effect.stream) return value;
+  fThrowIf(suites.Get<AEGP_DynamicStreamSuite5>()->AEGP_GetNewStreamRefByMatchname(pluginId, effect.stream,
+                                                                                   SV_MN_SLIDER_VAL, &value.stream));
+  return value;
+}
+
+bool fGetIsSameEase(const AEGP_KeyframeEase& a, const AEGP_KeyframeEase& b) {
+  return a.speedF == b.speedF && a.influenceF == b.influenceF;
+}
+
+// Whether the two keys move as the make sets them: linear, or eased as
+// fApplySVSlider eases them.
+bool fGetIsMadeMotion(const tWriteOnMotion& m) {
+  bool linear = true, eased = true;
+  for (std::size_t k = 0; k < m.size(); ++k) {
+    const tKeyMotion& key = m.at(k);
+    linear = linear && key.in == AEGP_KeyInterp_LINEAR && key.out == AEGP_KeyInterp_LINEAR;
+    eased = eased && key.in == AEGP_KeyInterp_BEZIER && key.out == AEGP_KeyInterp_BEZIER &&
+            fGetIsSameEase(key.easeIn, SV_WRITE_ON_EASES[k][0]) && fGetIsSameEase(key.easeOut, SV_WRITE_ON_EASES[k][1]);
+  }
+  return linear || eased;
+}
+
+// The motion of the layer's two write-on keys when it was set by hand (not
+// as the make sets it); none when the slider has not two keys.
+std::optional<tWriteOnMotion> fGetHandMotion(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer) {
+  tSt value = fGetSliderValue(suites, pluginId, layer);
+  if (!value.stream) return std::nullopt;
+  const AEGP_KeyframeSuite5* ks = suites.Get<AEGP_KeyframeSuite5>();
+  A_long n = 0;
+  fThrowIf(ks->AEGP_GetStreamNumKFs(value.stream, &n));
+  if (n != 2) return std::nullopt;
+  tWriteOnMotion m;
+  for (A_long k = 0; k < n; ++k) {
+    tKeyMotion& key = m.at(static_cast<std::size_t>(k));
+    fThrowIf(ks->AEGP_GetKeyframeInterpolation(value.stream, k, &key.in, &key.out));
+    fThrowIf(ks->AEGP_GetKeyframeTemporalEase(value.stream, k, 0, &key.easeIn, &key.easeOut));
+  }
+  if (fGetIsMadeMotion(m)) return std::nullopt;
+  return m;
+}
+
+// Gives the layer's new write-on keys the motion its keys had, run
+// backwards: the stroke now starts where it ended, so the first key moves
+// as the last did, in and out swapped, and the last as the first did.
+void fSetReversedMotion(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer,
+                        const tWriteOnMotion& was) {
+  tSt value = fGetSliderValue(suites, pluginId, layer);
+  if (!value.stream) return;
+  const AEGP_KeyframeSuite5* ks = suites.Get<AEGP_KeyframeSuite5>();
+  A_long n = 0;
+  fThrowIf(ks->AEGP_GetStreamNumKFs(value.stream, &n));
+  if (n != 2) return;
+  for (A_long k = 0; k < n; ++k) {
+    const tKeyMotion& from = was.at(static_cast<std::size_t>(n - 1 - k));
+    fThrowIf(ks->AEGP_SetKeyframeInterpolation(value.stream, k, from.out, from.in));
+    fThrowIf(ks->AEGP_SetKeyframeTemporalEase(value.stream, k, 0, &from.easeOut, &from.easeIn));
+  }
+}
+
 }  // namespace
 
 bool fGetIsReversible(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer) {
@@ -96,11 +173,18 @@ void fLnxReverseAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
   std::vector<AEGP_LayerH> kept, left;
   for (AEGP_LayerH layer : layers) (fGetIsReversible(suites, pluginId, layer) ? kept : left).push_back(layer);
   if (!kept.empty()) {
+    // Keys set by hand to hold or ease are made again as the make makes
+    // them; how they moved is taken over, run backwards.
+    std::vector<std::optional<tWriteOnMotion>> motions;
+    for (AEGP_LayerH layer : kept) motions.push_back(fGetHandMotion(suites, pluginId, layer));
     fThrowIf(fSelectLyrs(suites, pluginId, comp, kept));
     fThrowIf(fLnxModify(suites, pluginId));
     for (AEGP_LayerH layer : kept) fSwapFLPins(suites, pluginId, comp, layer);
     fThrowIf(fSelectLyrs(suites, pluginId, comp, kept));
     fThrowIf(fLnMakeStep(suites, pluginId));
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+      if (motions.at(i)) fSetReversedMotion(suites, pluginId, kept.at(i), *motions.at(i));
+    }
   }
   if (!left.empty()) fReportLyrs(suites, pluginId, SV_MSG_NOT_REVERSED, left);
 }

@@ -17,9 +17,11 @@ namespace {
 
 constexpr const char* SV_WHY_NO_EDGES =
     "connect takes two edges of one path, or one edge on each of two paths; an edge is a run of chosen neighbours";
-constexpr const char* SV_MSG_ONE_EDGE =
-    "Not connected, left as it was (both vertices of a two-vertex path make one edge; connect needs two edges "
-    "of one path, or one edge on each of two paths): ";
+constexpr const char* SV_NEED_CONNECT =
+    "two edges of one outline, or one edge on each of two outlines (an edge is a run of chosen neighbours)";
+constexpr const char* SV_WHY_ONE_EDGE =
+    "both vertices of a two-vertex path make one edge; connect needs two edges of one path, or one edge on each of "
+    "two paths";
 
 double fGetPolyArea(const std::vector<tVio>& v) {
   double area = 0.0;
@@ -159,10 +161,7 @@ void fPathConnectAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vect
     // Both vertices of a two-vertex outline read as the path chosen whole;
     // alone they are one edge, and one outline needs two.
     if (paths.size() == 1 && outlines.at(0).size() == 2 && selected.at(0).size() == 2) {
-      std::string label;
-      fAddPathLabel(suites, pluginId, layer, paths.at(0), label);
-      const std::string text = SV_MSG_ONE_EDGE + label;
-      fThrowIf(suites.Get<AEGP_UtilitySuite7>()->AEGP_ReportInfo(pluginId, text.c_str()));
+      fReportLeft(suites, pluginId, layer, paths, "connected", SV_WHY_ONE_EDGE);
     } else {
       fReportLeft(suites, pluginId, layer, paths, "connected", SV_WHY_NO_EDGES);
     }
@@ -176,10 +175,5 @@ void fPathConnectAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vect
 }
 
 A_Err fPathConnect(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
-  std::vector<std::vector<int>> idxss;
-  std::vector<tSt> paths;
-  bool sameParent = false, found = false;
-  fThrowIf(fGetPathVtxSel(suites, pluginId, idxss, paths, sameParent, found, true));
-  return fTryCatch(suites, pluginId, "SV_Path_Connect", fPathConnectAc, idxss, paths, nullptr, sameParent, found,
-                   -1.0);
+  return fRunPathVtxCmd(suites, pluginId, "SV_Path_Connect", fPathConnectAc, -1.0, "connected", SV_NEED_CONNECT, true);
 }

@@ -1,6 +1,7 @@
 #include "path/fPathCut.h"
 
 #include <algorithm>
+#include <string>
 
 #include "kwLib/host/kwLib_AEGP1_Runner.h"
 #include "kwLib/geo/kwLib_Math1.h"
@@ -13,8 +14,8 @@
 namespace {
 
 constexpr const char* SV_UNDO_CUT = "SV_Path_Cut";
-constexpr const char* SV_WHY_NO_KIND =
-    "a cut takes two vertices of one path, one on each of two paths, two on one path and one on another, or four";
+constexpr const char* SV_NEED_CUT =
+    "two vertices of one path, one on each of two paths, two on one path and one on another, or four";
 constexpr const char* SV_WHY_NO_TRAVERSE = "the two vertices on one path must lie on a fill, the third on a hole in it";
 constexpr const char* SV_WHY_NO_X = "the four vertices must be the corners where two strokes cross";
 
@@ -38,6 +39,15 @@ void fPathCutOne(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const tPathV
                  const std::vector<std::vector<int>>& idxss, std::vector<tSt>& paths, std::uint8_t smooth) {
   tVioss result;
   fPathCutGetOne(outlines, idxss, smooth, result);
+  // Between neighbours a cut takes off only the edge between them. Where that
+  // piece is flat it shows nothing beside the whole outline, also on an
+  // outline that has no area to lose (in one line, or thinner or smaller than
+  // the tolerance).
+  const auto flatEdge = [](const std::vector<tVio>& o) { return o.size() == 2 && fGetIsFlatOutline(o); };
+  if (std::any_of(result.begin(), result.end(), flatEdge)) {
+    fReportFlat(suites, pluginId, env.layer, fGetPathPtrs(paths, 1), "cut");
+    return;
+  }
   fWriteCut(suites, pluginId, env, paths, 1, outlines, result);
 }
 
@@ -93,17 +103,24 @@ void fPathCutManual(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vect
   } else if (two) {
     fPathCutTwo(suites, pluginId, env, outlines, idxss, paths, env.smooth);
   } else {
-    fReportLeft(suites, pluginId, env.layer, paths, "cut", SV_WHY_NO_KIND);
+    fReportLeft(suites, pluginId, env.layer, paths, "cut", std::string("a cut takes ") + SV_NEED_CUT);
   }
 }
 
 A_Err fPathCut(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
   std::vector<std::vector<int>> idxss;
-  std::vector<tSt> paths;
+  std::vector<tSt> paths, whole;
   bool sameParent = false, found = false;
-  fThrowIf(fGetPathVtxSel(suites, pluginId, idxss, paths, sameParent, found));
+  fThrowIf(fGetPathVtxSel(suites, pluginId, idxss, paths, sameParent, found, false, &whole));
   if (found) {
     return fTryCatch(suites, pluginId, SV_UNDO_CUT, fPathCutManual, idxss, paths, nullptr, sameParent, found, -1.0);
   }
-  return fTryCatchBatch(suites, pluginId, SV_UNDO_CUT, fPathCutAutoBatch);
+  // Without chosen vertices the chosen layers are cut whole, unless paths
+  // were chosen that take no part.
+  return fTryCatchBatch(suites, pluginId, SV_UNDO_CUT,
+                        [&whole](AEGP_SuiteHandler& s, AEGP_PluginID id, bool& kept) -> A_Err {
+                          kept = false;
+                          if (fReportNoChosenVtxs(s, id, whole, "cut", SV_NEED_CUT, false)) return A_Err_NONE;
+                          return fPathCutAutoBatch(s, id, kept);
+                        });
 }

@@ -59,7 +59,7 @@ bool fIsSameOutlines(const tVioss& a, const tVioss& b) {
 bool fCutAutoGroup(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, AEGP_LayerH layer,
                    const A_Time& time, const std::function<const A_Matrix4&()>& toComp, std::vector<tSt>& paths,
                    const std::vector<tPdv>& group, const std::vector<tPathDt>& dts, const tVioss& vioss, bool ccwMain,
-                   const tCutAutoOpts& opts, std::string& keyed) {
+                   const tCutAutoOpts& opts, std::vector<tPathPlace>& keyed) {
   tVioss own;
   for (const tPdv& p : group) own.push_back(vioss.at(static_cast<std::size_t>(p.vios)));
   tVioss work;
@@ -77,9 +77,9 @@ bool fCutAutoGroup(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH
   if (fIsSameOutlines(work, own)) return false;
   std::vector<tSt*> replaced;
   for (const tPdv& p : group) replaced.push_back(&paths.at(static_cast<std::size_t>(p.st)));
-  const std::string keyedHere = fGetKeyedPathLabels(suites, pluginId, layer, replaced);
+  const std::vector<tPathPlace> keyedHere = fGetKeyedPathLabels(suites, pluginId, layer, replaced);
   if (!keyedHere.empty()) {
-    keyed += (keyed.empty() ? "" : ", ") + keyedHere;
+    keyed.insert(keyed.end(), keyedHere.begin(), keyedHere.end());
     return false;
   }
   fThrowIf(fMakeDeleteMoveSelectPathProps(suites, pluginId, replaced, work, comp, time));
@@ -88,7 +88,7 @@ bool fCutAutoGroup(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH
 
 // Returns whether anything of the layer was rewritten.
 bool fCutAutoLyr(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, AEGP_LayerH layer,
-                 const A_Time& time, const tCutAutoOpts& opts, std::string& keyed) {
+                 const A_Time& time, const tCutAutoOpts& opts, std::vector<tPathPlace>& keyed) {
   std::vector<tSt> paths;
   fThrowIf(fGetPathProps(suites, pluginId, layer, paths));
   if (paths.empty()) return false;
@@ -187,7 +187,8 @@ A_Err fPathCutAutoBatch(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, bool&
   fThrowIf(quiet.fStart());
   A_Err result = A_Err_NONE;
   bool wrote = false;
-  std::string codeMsg, exMsg, refusedMsg, keyed;
+  std::string codeMsg, exMsg, refusedMsg;
+  std::vector<tPathPlace> keyed;
   for (AEGP_LayerH layer : layers) {
     try {
       // Each layer in a group of its own: a layer that fails half-way is taken

@@ -1,10 +1,12 @@
 #include "path/fPathCutUtil.h"
 
 #include <algorithm>
+#include <cmath>
 #include <stdexcept>
 #include <string>
 
 #include "kwLib/geo/kwLib_Math1.h"
+#include "kwLib/geo/kwLib_Sort1.h"
 #include "kwLib/geo/kwLib_String1.h"
 
 namespace {
@@ -108,12 +110,74 @@ void fGetViosAreaAndIsCcw(const std::vector<tVio>& v, double& area, bool& isCcw)
   fGetAreaAndIsCcw(fGetVtxs(v), area, isCcw);
 }
 
+double fGetFillArea(const std::vector<tPt>& pts) {
+  const std::size_t n = pts.size();
+  for (const tPt& p : pts) {
+    if (!std::isfinite(p.x) || !std::isfinite(p.y)) return std::nan("");
+  }
+  struct tEdge {
+    tPt a, b;
+  };
+  std::vector<tEdge> edges;
+  std::vector<double> ys;
+  for (std::size_t i = 0; i < n; ++i) {
+    const tPt& a = pts[i];
+    const tPt& b = pts[(i + 1) % n];
+    ys.push_back(a.y);
+    if (a.y != b.y) edges.push_back(tEdge{a, b});
+  }
+  // Cut into bands at every vertex and crossing: inside a band no two edges
+  // cross, so each span between neighbouring edges is a trapezoid whose area
+  // is its width at the band's middle times its height.
+  for (std::size_t i = 0; i < edges.size(); ++i) {
+    const tPt r = edges[i].b - edges[i].a;
+    for (std::size_t j = i + 1; j < edges.size(); ++j) {
+      const tPt s = edges[j].b - edges[j].a;
+      const double d = fGetCrsZ(r, s);
+      if (d == 0.0) continue;
+      const tPt w = edges[j].a - edges[i].a;
+      const double t = fGetCrsZ(w, s) / d, u = fGetCrsZ(w, r) / d;
+      const double y = edges[i].a.y + t * r.y;
+      if (t > 0.0 && t < 1.0 && u > 0.0 && u < 1.0 && std::isfinite(y)) ys.push_back(y);
+    }
+  }
+  fSortSafe(ys, [](double a, double b) { return a < b; });
+  struct tHit {
+    double x;
+    int dir;
+  };
+  std::vector<tHit> hits;
+  double area = 0.0;
+  for (std::size_t k = 1; k < ys.size(); ++k) {
+    const double y0 = ys[k - 1], y1 = ys[k];
+    if (!(y1 > y0)) continue;
+    const double ym = 0.5 * (y0 + y1);
+    hits.clear();
+    for (const tEdge& e : edges) {
+      if ((e.a.y < ym) == (e.b.y < ym)) continue;
+      const double x = e.a.x + (ym - e.a.y) / (e.b.y - e.a.y) * (e.b.x - e.a.x);
+      hits.push_back(tHit{x, e.b.y > e.a.y ? 1 : -1});
+    }
+    fSortSafe(hits, [](const tHit& a, const tHit& b) { return a.x < b.x; });
+    int winding = 0;
+    for (std::size_t h = 0; h < hits.size(); ++h) {
+      if (winding != 0) area += (hits[h].x - hits[h - 1].x) * (y1 - y0);
+      winding += hits[h].dir;
+    }
+  }
+  return area;
+}
+
 bool fGetIsFlatOutline(const std::vector<tVio>& v) {
   if (v.size() < 2) return true;
+  const std::vector<tPt> pts = fGetVioPts(v);
   double area = 0.0;
   bool ccw = true;
-  fGetAreaAndIsCcw(fGetVioPts(v), area, ccw);
-  return fGetIsAlmostZero(area);
+  fGetAreaAndIsCcw(pts, area, ccw);
+  // A shoelace past the tolerance has a fill; below it the loops of an
+  // outline that crosses itself may cancel while each shows.
+  if (!fGetIsAlmostZero(area)) return false;
+  return fGetIsAlmostZero(fGetFillArea(pts));
 }
 
 bool fGetLosesArea(const std::vector<std::vector<tVio>>& sources, const std::vector<std::vector<tVio>>& result) {

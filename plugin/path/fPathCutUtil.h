@@ -40,6 +40,10 @@ void fSmoothOne(std::vector<tVio>& v, std::uint8_t smooth);
 // the edge a-end -> b-start and on the closing edge b-end -> a-start. Either
 // list shorter than 2: both untouched.
 void fSmoothTwo(std::vector<tVio>& a, std::vector<tVio>& b, std::uint8_t smooth);
+// The area a non-zero fill of the polygon covers: where it crosses itself its
+// loops count each once, so the halves of a figure-eight add up where the
+// shoelace cancels them. Not a number when a point is not finite.
+double fGetFillArea(const std::vector<tPt>& pts);
 // Area and orientation (fGetAreaAndIsCcw) of the vertex points, handles ignored.
 void fGetViosAreaAndIsCcw(const std::vector<tVio>& v, double& area, bool& isCcw);
 // True when v[i] and v[j] are neighbours on the ring joined by a straight
@@ -47,9 +51,10 @@ void fGetViosAreaAndIsCcw(const std::vector<tVio>& v, double& area, bool& isCcw)
 // An index outside v is std::out_of_range.
 bool fGetIsFlatCut(const std::vector<tVio>& v, int i, int j);
 // True when a closed outline has fewer than 2 vertices, or no area (within
-// the tolerance) on its points and handle ends: no path tool leaves such an
-// outline where there was an area. Two vertices joined by a curve (a cut
-// between neighbours across a bend) enclose an area.
+// the tolerance) on its points and handle ends, the area being what a fill
+// shows (fGetFillArea: the loops of a figure-eight do not cancel): no path
+// tool leaves such an outline where there was an area. Two vertices joined by
+// a curve (a cut between neighbours across a bend) enclose an area.
 bool fGetIsFlatOutline(const std::vector<tVio>& v);
 // True when the result holds a flat outline (fGetIsFlatOutline) while one of
 // the sources it replaces had an area: what lay there would be lost.

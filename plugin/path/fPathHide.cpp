@@ -7,6 +7,7 @@
 #include "kwLib/host/kwLib_AEGP1_Runner.h"
 #include "kwLib/host/kwLib_AEGP1_Write.h"
 #include "kwLib/host/kwLib_Path1_Props.h"
+#include "path/fPathSel.h"
 #include "path/fPathUser.h"
 #include "suites/DynamicStream.h"
 
@@ -19,18 +20,16 @@ void fSetEyeballs(AEGP_SuiteHandler& suites, std::vector<tSt>& paths, bool on) {
 }  // namespace
 
 void fPathHideAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
-  AEGP_LayerH layer = nullptr;
+  // Paths chosen on several layers leave no layer active: the composition's
+  // selection holds them all.
   AEGP_CompH comp = nullptr;
-  A_Time time{0, 1};
-  fThrowIf(fGetActLyrCmpTime(suites, layer, comp, time));
-  if (!layer || !comp) return;
-  std::vector<tSt> props;
-  fThrowIf(fGetSelProps(suites, pluginId, comp, props));
+  fThrowIf(fGetActCmp(suites, comp));
   std::vector<tSt> paths;
-  for (tSt& p : props) {
-    std::string mn;
-    fThrowIf(fGetMatchName(suites, pluginId, p, mn));
-    if (mn == SV_MN_PATH_GROUP) paths.push_back(std::move(p));
+  if (comp) fGetChosenPathGroups(suites, pluginId, comp, paths);
+  if (paths.empty()) {
+    std::vector<tSt> none;
+    fReportNoChosenVtxs(suites, pluginId, none, "hidden", "the paths to hide");
+    return;
   }
   fSetEyeballs(suites, paths, false);
 }

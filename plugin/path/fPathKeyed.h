@@ -16,36 +16,62 @@
 
 struct tSt;
 
+// Where a path stands, for a message: its layer, then the groups from the
+// layer's contents down and the path itself, each with its name and its
+// place among its siblings (1-based, as the host lists them).
+struct tPathPlace {
+  struct tStep {
+    std::string name;
+    int item = 0;
+  };
+  std::string layer;
+  int layerItem = 0;  // 0: not known
+  std::vector<tStep> steps;
+};
+
 // True when the path of the path group has keyframes or an expression
 // switched on (fGetIsAnimated). Host errors are thrown.
 bool fGetIsKeyedPath(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& pathGroup);
 
-// Appends "layer / path" to a list of such names, after ", " when the list
-// is not empty. Host errors are thrown.
+// Appends the place of the path group (of `layer`; null: the layer is found
+// from the path, its place among the layers left out). Host errors are thrown.
 void fAddPathLabel(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer, tSt& pathGroup,
-                   std::string& labels);
+                   std::vector<tPathPlace>& places);
 
-// What the user is told: "Not <done>, left as they were (...): <labels>".
-std::string fGetKeyedLeftMsg(const std::string& done, const std::string& labels);
+// The places as a user finds them, joined by ", ": "layer / path"; where two
+// of them read alike, the groups between ("Hi / H / Path 1"), and where that
+// is not enough either, each one's place among its siblings.
+std::string fJoinPathPlaces(const std::vector<tPathPlace>& places);
 
-// The keyed paths among `paths` (of `layer`), by name; empty when none is.
-// Host errors are thrown.
-std::string fGetKeyedPathLabels(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer,
-                                std::vector<tSt>& paths);
-std::string fGetKeyedPathLabels(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer,
-                                const std::vector<tSt*>& paths);
+// What the user is told: "Not <done>, left as it was (<why>): <places>"
+// ("they were" for several paths).
+std::string fGetLeftMsg(const std::string& done, const std::string& why, const std::vector<tPathPlace>& places);
 
-// What the user is told when a result would hold a closed path without
-// area: "Not <done>, left as they were (...): <labels>".
-std::string fGetFlatLeftMsg(const std::string& done, const std::string& labels);
+// The message that names keyed paths: "Not <done>, left as ... (...): <places>".
+std::string fGetKeyedLeftMsg(const std::string& done, const std::vector<tPathPlace>& places);
 
-// A tool that can do nothing with the chosen paths says why: "Not <done>,
-// left as it was (<why>): <labels>" ("they were" for several paths), naming
-// `paths` of `layer`. Host errors are thrown.
+// The keyed paths among `paths` (of `layer`); empty when none is. Host errors
+// are thrown.
+std::vector<tPathPlace> fGetKeyedPathLabels(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer,
+                                            std::vector<tSt>& paths);
+std::vector<tPathPlace> fGetKeyedPathLabels(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer,
+                                            const std::vector<tSt*>& paths);
+
+// The message that names paths a result would leave without area, with what
+// to choose instead: "Not <done>, left as ... (...): <places>".
+std::string fGetFlatLeftMsg(const std::string& done, const std::vector<tPathPlace>& places);
+
+// A tool that can do nothing with the chosen paths says why, naming `paths`
+// of `layer` (fGetLeftMsg). Host errors are thrown.
 void fReportLeft(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer, const std::vector<tSt*>& paths,
                  const std::string& done, const std::string& why);
 void fReportLeft(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer, std::vector<tSt>& paths,
                  const std::string& done, const std::string& why);
+
+// Shows the message that names `paths` (of `layer`) as left without area
+// (fGetFlatLeftMsg). Host errors are thrown.
+void fReportFlat(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer, const std::vector<tSt*>& paths,
+                 const std::string& done);
 
 // The one question every tool that replaces paths asks before it writes:
 // when `result` would leave a closed path without area where `sources` (the

@@ -22,9 +22,9 @@ namespace {
 
 constexpr const char* SV_NAME_MERGE_DISTANCE = "Pa_EtMergebyDistance";
 constexpr const char* SV_WHY_NOT_ONE = "merge by selection works on the chosen vertices of one path";
+constexpr const char* SV_NEED_MERGE = "neighbouring vertices of one path";
 constexpr const char* SV_WHY_NO_RUN = "no two chosen vertices are neighbours on the path";
-constexpr const char* SV_MSG_TOO_FEW_LEFT =
-    "Not merged, left as they were (a closed path keeps at least three vertices and an area, an open one two): ";
+constexpr const char* SV_WHY_TOO_FEW = "a closed path keeps at least three vertices and an area, an open one two";
 
 // The distance, refused before the command starts when it is no finite
 // number: "inf" reads as a number and would fuse every path into one vertex.
@@ -71,14 +71,15 @@ void fReportMergedWhole(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::
   A_Time time{0, 1};
   fThrowIf(fGetActLyrCmpTime(suites, layer, comp, time));
   if (!layer || !comp) return;
-  std::string labels;
+  std::vector<tPathPlace> places;
   for (tSt& path : whole) {
     std::vector<tVio> vios;
     fThrowIf(fGetVios(suites, pluginId, path, time, vios));
-    if (vios.size() >= 2) fAddPathLabel(suites, pluginId, layer, path, labels);
+    if (vios.size() >= 2) fAddPathLabel(suites, pluginId, layer, path, places);
   }
-  if (labels.empty()) return;
-  fThrowIf(suites.Get<AEGP_UtilitySuite7>()->AEGP_ReportInfo(pluginId, (SV_MSG_TOO_FEW_LEFT + labels).c_str()));
+  if (places.empty()) return;
+  const std::string text = fGetLeftMsg("merged", SV_WHY_TOO_FEW, places);
+  fThrowIf(suites.Get<AEGP_UtilitySuite7>()->AEGP_ReportInfo(pluginId, text.c_str()));
 }
 
 }  // namespace
@@ -91,8 +92,8 @@ void fPathMergeDistance(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::
   if (!comp || layers.empty()) return;
   A_Time time{0, 1};
   fThrowIf(fGetTime(suites, comp, time));
-  std::string left;   // the paths the merge would have flattened, by layer and path
-  std::string keyed;  // the keyed paths it would have changed at this time only
+  std::vector<tPathPlace> left;  // the paths the merge would have flattened
+  std::vector<tPathPlace> keyed;  // the keyed paths it would have changed at this time only
   for (AEGP_LayerH layer : layers) {
     std::vector<tSt> paths;
     fGetUserPathProps(suites, pluginId, layer, paths);
@@ -118,7 +119,7 @@ void fPathMergeDistance(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::
   }
   // Both reasons in one message.
   std::string text;
-  if (!left.empty()) text = SV_MSG_TOO_FEW_LEFT + left;
+  if (!left.empty()) text = fGetLeftMsg("merged", SV_WHY_TOO_FEW, left);
   if (!keyed.empty()) text += (text.empty() ? "" : "\n") + fGetKeyedLeftMsg("merged", keyed);
   if (text.empty()) return;
   fThrowIf(suites.Get<AEGP_UtilitySuite7>()->AEGP_ReportInfo(pluginId, text.c_str()));
@@ -152,9 +153,7 @@ void fPathMergeSel(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vecto
     return;
   }
   if (fGetIsMergedTooFar(was, vios, open)) {
-    std::string label;
-    fAddPathLabel(suites, pluginId, layer, path, label);
-    fThrowIf(suites.Get<AEGP_UtilitySuite7>()->AEGP_ReportInfo(pluginId, (SV_MSG_TOO_FEW_LEFT + label).c_str()));
+    fReportLeft(suites, pluginId, layer, paths, "merged", SV_WHY_TOO_FEW);
     return;
   }
   if (fRefuseKeyedPaths(suites, pluginId, layer, paths, "merged")) return;
@@ -175,6 +174,10 @@ A_Err fPathMerge(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
                                 double number) {
       if (!fd && !whole.empty()) {
         fReportMergedWhole(s, id, whole);
+        return;
+      }
+      if (!fd) {
+        fReportNoChosenVtxs(s, id, whole, "merged", SV_NEED_MERGE);
         return;
       }
       fPathMergeSel(s, id, ix, ps, counts, same, fd, number);

@@ -17,9 +17,12 @@
 #include "path/fPathUser.h"
 #include "suites/Utility.h"
 #include "util/fUtilMerge.h"
+#include "util/fUtilNames.h"
 
 namespace {
 
+constexpr const char* SV_NEED_PATCH_VTXS = "the vertices where outlines meet";
+constexpr const char* SV_NEED_PATCH = "shape layers whose outlines share vertices, or the vertices where outlines meet";
 constexpr const char* SV_WHY_NOTHING_SHARED =
     "no chosen vertex lies on another of the group's outlines where their pieces close again";
 
@@ -313,7 +316,7 @@ void fGetPatchedOutlines(const std::vector<tPt>& patchPts, const std::vector<std
 bool fPathPatchAcAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, AEGP_LayerH layer,
                     const A_Time& time, const std::vector<tPt>& patchPts, std::vector<tSt>& paths,
                     const std::vector<std::vector<tVio>>& outlines, const std::vector<std::vector<int>>& shared,
-                    std::string& flat, std::string& keyed) {
+                    std::vector<tPathPlace>& flat, std::vector<tPathPlace>& keyed) {
   std::vector<int> touched;
   std::vector<std::vector<tVio>> made;
   fGetPatchedOutlines(patchPts, outlines, shared, touched, made);
@@ -328,9 +331,9 @@ bool fPathPatchAcAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_Comp
     for (tSt* path : replaced) fAddPathLabel(suites, pluginId, layer, *path, flat);
     return true;
   }
-  const std::string keyedHere = fGetKeyedPathLabels(suites, pluginId, layer, replaced);
+  const std::vector<tPathPlace> keyedHere = fGetKeyedPathLabels(suites, pluginId, layer, replaced);
   if (!keyedHere.empty()) {
-    keyed += (keyed.empty() ? "" : ", ") + keyedHere;
+    keyed.insert(keyed.end(), keyedHere.begin(), keyedHere.end());
     return true;
   }
   fThrowIf(fMakeDeleteMoveSelectPathProps(suites, pluginId, replaced, made, comp, time));
@@ -340,8 +343,8 @@ bool fPathPatchAcAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_Comp
 namespace {
 
 // Both reasons in one message.
-void fReportPatchLeft(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const std::string& flat,
-                      const std::string& keyed) {
+void fReportPatchLeft(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const std::vector<tPathPlace>& flat,
+                      const std::vector<tPathPlace>& keyed) {
   std::string text;
   if (!flat.empty()) text = fGetFlatLeftMsg("patched", flat);
   if (!keyed.empty()) text += (text.empty() ? "" : "\n") + fGetKeyedLeftMsg("patched", keyed);
@@ -403,7 +406,7 @@ void fPathPatchManual(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::ve
     if (i + 1 < pts.size() && fGetIsAlmostEqualPt(pts[i], pts[i + 1])) continue;
     patchPts.push_back(pts[i]);
   }
-  std::string flat, keyed;
+  std::vector<tPathPlace> flat, keyed;
   if (!fPathPatchAcAc(suites, pluginId, comp, layer, time, patchPts, considered, outlines,
                       fGetSelEqIdxss(outlines, patchPts), flat, keyed)) {
     fReportLeft(suites, pluginId, layer, paths, "patched", SV_WHY_NOTHING_SHARED);
@@ -412,16 +415,20 @@ void fPathPatchManual(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::ve
   fReportPatchLeft(suites, pluginId, flat, keyed);
 }
 
-void fPathPatchAuto(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
+namespace {
+
+// The automatic patch of the chosen layers; returns whether any of their
+// groups had outlines to stitch (done, or named as left).
+bool fPathPatchLyrs(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<AEGP_LayerH>& layers) {
   AEGP_CompH comp = nullptr;
   fThrowIf(fGetActCmp(suites, comp));
-  if (!comp) return;
-  std::vector<AEGP_LayerH> layers;
+  if (!comp) return false;
   fThrowIf(fGetSelLyrs(suites, pluginId, comp, layers));
-  if (layers.empty()) return;
+  if (layers.empty()) return false;
+  bool any = false;
   A_Time time{0, 1};
   fThrowIf(fGetTime(suites, comp, time));
-  std::string flat, keyed;
+  std::vector<tPathPlace> flat, keyed;
   for (AEGP_LayerH layer : layers) {
     bool isShape = false;
     fThrowIf(fGetIsShpLyr(suites, pluginId, layer, isShape));
@@ -451,11 +458,38 @@ void fPathPatchAuto(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
       if (patchPts.empty()) continue;
       // A group with nothing to stitch is passed without a word: the
       // layers are chosen whole.
-      fPathPatchAcAc(suites, pluginId, comp, layer, time, patchPts, paths, outlines, shared, flat, keyed);
+      any |= fPathPatchAcAc(suites, pluginId, comp, layer, time, patchPts, paths, outlines, shared, flat, keyed);
     }
   }
   fThrowIf(fSelectLyrs(suites, pluginId, comp, layers));
   fReportPatchLeft(suites, pluginId, flat, keyed);
+  return any;
+}
+
+// The command without chosen vertices: the chosen layers are patched, and
+// when nothing of theirs can be, it says so.
+void fPathPatchAutoCmd(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
+  std::vector<tSt> none;
+  if (fReportNoChosenVtxs(suites, pluginId, none, "patched", SV_NEED_PATCH_VTXS, false)) return;
+  std::vector<AEGP_LayerH> layers;
+  if (fPathPatchLyrs(suites, pluginId, layers)) return;
+  if (layers.empty()) {
+    fReportNoChosenVtxs(suites, pluginId, none, "patched", SV_NEED_PATCH);
+    return;
+  }
+  std::string names;
+  for (AEGP_LayerH layer : layers)
+    names += (names.empty() ? "\"" : ", \"") + fGetLyrNm8(suites, pluginId, layer) + "\"";
+  const std::string text = "Nothing patched in " + names +
+                           ": no two closed outlines of one group share a vertex; choose " + SV_NEED_PATCH + ".";
+  fThrowIf(suites.Get<AEGP_UtilitySuite7>()->AEGP_ReportInfo(pluginId, text.c_str()));
+}
+
+}  // namespace
+
+void fPathPatchAuto(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
+  std::vector<AEGP_LayerH> layers;
+  fPathPatchLyrs(suites, pluginId, layers);
 }
 
 A_Err fPathPatch(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
@@ -467,5 +501,5 @@ A_Err fPathPatch(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
     return fTryCatch(suites, pluginId, "SV_Path_Patch", fPathPatchManual, idxss, paths, nullptr, sameParent, found,
                      -1.0);
   }
-  return fTryCatch(suites, pluginId, "SV_Path_Patch", fPathPatchAuto);
+  return fTryCatch(suites, pluginId, "SV_Path_Patch", fPathPatchAutoCmd);
 }

@@ -19,6 +19,7 @@
 #include "AEGP_SuiteHandler.h"
 #include "AE_Types.h"
 #include "kwLib/geo/kwLib_Path1.h"
+#include "path/fPathKeyed.h"
 
 struct tSt;
 
@@ -103,4 +104,4 @@ void fGetPatchedOutlines(const std::vector<tPt>& patchPts, const std::vector<std
 bool fPathPatchAcAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, AEGP_LayerH layer,
                     const A_Time& time, const std::vector<tPt>& patchPts, std::vector<tSt>& paths,
                     const std::vector<std::vector<tVio>>& outlines, const std::vector<std::vector<int>>& shared,
-                    std::string& flat, std::string& keyed);
+                    std::vector<tPathPlace>& flat, std::vector<tPathPlace>& keyed);

@@ -15,6 +15,7 @@ namespace {
 constexpr const char* SV_UNDO_REAP = "SV_Path_Reap";
 constexpr const char* SV_WHY_NO_PAIR =
     "a reap takes two vertices of one path, or one on each of two paths, of three vertices or more";
+constexpr const char* SV_NEED_REAP = "two vertices of one outline, or one on each of two outlines";
 constexpr const char* SV_WHY_NO_CORNER =
     "the outline's directions at the chosen vertices meet at no corner inside it that no edge crosses";
 constexpr double SV_REAP_KAPPA = 0.55228;
@@ -278,5 +279,5 @@ void fPathReapAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<
 }
 
 A_Err fPathReap(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
-  return fRunPathVtxCmd(suites, pluginId, SV_UNDO_REAP, fPathReapAc, -1.0);
+  return fRunPathVtxCmd(suites, pluginId, SV_UNDO_REAP, fPathReapAc, -1.0, "reaped", SV_NEED_REAP);
 }

@@ -6,7 +6,13 @@
 #include "kwLib/host/kwLib_Path1_SelIdxs.h"
 #include "path/fPathKeyed.h"
 #include "path/fPathUser.h"
+#include "kwLib/host/kwLib_AEGP1_Scope.h"
+#include "suites/Collection.h"
+#include "suites/Comp.h"
 #include "suites/DynamicStream.h"
+#include "suites/Layer.h"
+#include "suites/Utility.h"
+#include "util/fUtilNames.h"
 #include "util/fUtilMerge.h"
 
 A_Err fGetPathVtxSel(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<std::vector<int>>& idxss,
@@ -75,6 +81,62 @@ bool fGetChosenOutlines(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::
   fThrowIf(fGetVioss(suites, pluginId, paths, env.time, outlines));
   fMergeChosenVios(suites, pluginId, env, outlines, idxss);
   fGetSelVioss(outlines, idxss, selected);
+  return true;
+}
+
+namespace {
+
+constexpr const char* SV_WHY_WHOLE = "a path chosen whole, or every vertex of it, takes no part; choose ";
+constexpr const char* SV_WHY_LAYERS = "the chosen vertices lie on more than one layer; choose, on one layer, ";
+
+// The chosen path groups of the active composition when no layer is active:
+// they lie on more than one layer. Host errors are thrown.
+std::vector<tSt> fGetPathsOnLayers(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer) {
+  std::vector<tSt> paths;
+  if (layer) return paths;
+  AEGP_CompH comp = nullptr;
+  fThrowIf(fGetActCmp(suites, comp));
+  if (comp) fGetChosenPathGroups(suites, pluginId, comp, paths);
+  return paths;
+}
+
+}  // namespace
+
+void fGetChosenPathGroups(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, std::vector<tSt>& paths) {
+  tColl coll(suites);
+  const AEGP_CollectionSuite2* cs = coll.fSuite();
+  fThrowIf(suites.Get<AEGP_CompSuite25>()->AEGP_GetNewCollectionFromCompSelection(pluginId, comp, &coll.coll));
+  A_u_long n = 0;
+  fThrowIf(cs->AEGP_GetCollectionNumItems(coll.coll, &n));
+  for (A_u_long i = 0; i < n; ++i) {
+    AEGP_CollectionItemV2 item{};
+    fThrowIf(cs->AEGP_GetCollectionItemByIndex(coll.coll, i, &item));
+    if (item.type == AEGP_CollectionItemType_LAYER || !item.stream_refH) continue;
+    tSt prop(suites);
+    fThrowIf(suites.Get<AEGP_StreamSuite11>()->AEGP_DuplicateStreamRef(pluginId, item.stream_refH, &prop.stream));
+    std::string mn;
+    fThrowIf(fGetMatchName(suites, pluginId, prop, mn));
+    if (mn == SV_MN_PATH_GROUP) paths.push_back(std::move(prop));
+  }
+}
+
+bool fReportNoChosenVtxs(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<tSt>& whole, const char* done,
+                         const std::string& need, bool unchosen) {
+  AEGP_LayerH layer = nullptr;
+  fThrowIf(suites.Get<AEGP_LayerSuite14>()->AEGP_GetActiveLayer(&layer));
+  if (layer && !whole.empty()) {
+    fReportLeft(suites, pluginId, layer, whole, done, SV_WHY_WHOLE + need);
+    return true;
+  }
+  std::vector<tSt> apart = fGetPathsOnLayers(suites, pluginId, layer);
+  if (!apart.empty()) {
+    fReportLeft(suites, pluginId, nullptr, apart, done, SV_WHY_LAYERS + need);
+    return true;
+  }
+  if (!unchosen) return false;
+  const std::string where = layer ? " in \"" + fGetLyrNm8(suites, pluginId, layer) + "\"" : "";
+  const std::string text = std::string("Nothing ") + done + where + ": choose " + need + ".";
+  fThrowIf(suites.Get<AEGP_UtilitySuite7>()->AEGP_ReportInfo(pluginId, text.c_str()));
   return true;
 }
 

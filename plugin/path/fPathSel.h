@@ -3,6 +3,7 @@
 // and options they work in, the test that the chosen paths are the user's
 // closed outlines, and merging runs of chosen neighbours first.
 #pragma once
+#include <string>
 #include <vector>
 
 #include "AEGP_SuiteHandler.h"
@@ -30,15 +31,37 @@ constexpr const char* SV_WHY_NOT_OUTLINE =
                      std::vector<tSt>& paths, bool& sameParent, bool& found, bool keepTwo = false,
                      std::vector<tSt>* whole = nullptr);
 
+// The path groups of the composition's selection, on any of its layers, in
+// selection order. Host errors are thrown.
+void fGetChosenPathGroups(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, std::vector<tSt>& paths);
+
+// Says why a tool on chosen vertices found none to work on, with `need`, what
+// to choose ("one vertex of an outline"): the paths chosen whole (`whole`,
+// of the active layer), the chosen paths when they lie on more than one
+// layer, or else nothing of the kind was chosen ("Nothing <done> in "L":
+// choose <need>.", the layer named when one is active). With `unchosen`
+// false the last is not said. Returns whether something was said. Host
+// errors are thrown.
+bool fReportNoChosenVtxs(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<tSt>& whole, const char* done,
+                         const std::string& need, bool unchosen = true);
+
 // Reads the selection and runs the action through the selection form of the
-// runner under undoName; returns the runner's code. A failed read is thrown.
+// runner under undoName; returns the runner's code. With no vertex chosen
+// the run only says why (fReportNoChosenVtxs with `done` and `need`). A
+// failed read is thrown.
 template <class Ac>
 [[nodiscard]] A_Err fRunPathVtxCmd(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const char* undoName, Ac&& action,
-                     double number) {
+                                   double number, const char* done, const char* need, bool keepTwo = false) {
   std::vector<std::vector<int>> idxss;
-  std::vector<tSt> paths;
+  std::vector<tSt> paths, whole;
   bool sameParent = false, found = false;
-  fThrowIf(fGetPathVtxSel(suites, pluginId, idxss, paths, sameParent, found));
+  fThrowIf(fGetPathVtxSel(suites, pluginId, idxss, paths, sameParent, found, keepTwo, &whole));
+  if (!found) {
+    return fTryCatch(suites, pluginId, undoName, [&whole, done, need](AEGP_SuiteHandler& s, AEGP_PluginID id) -> A_Err {
+      fReportNoChosenVtxs(s, id, whole, done, need);
+      return A_Err_NONE;
+    });
+  }
   return fTryCatch(suites, pluginId, undoName, action, idxss, paths, nullptr, sameParent, found, number);
 }
 

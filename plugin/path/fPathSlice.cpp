@@ -20,6 +20,7 @@ namespace {
 
 constexpr const char* SV_UNDO_SLICE = "SV_Path_Slice";
 constexpr const char* SV_WHY_NOT_ONE = "a slice starts from one chosen vertex of one path";
+constexpr const char* SV_NEED_SLICE = "one vertex of an outline";
 constexpr const char* SV_WHY_NOTHING_MET =
     "the ray from the chosen vertex meets nothing to cut to: no outline of its group, or only the next vertex along "
     "a straight edge";
@@ -276,8 +277,8 @@ void fPathSliceAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector
       fReportLeft(suites, pluginId, env.layer, paths, "sliced", SV_WHY_NOTHING_MET);
       return;
     }
-    const std::string labels = fGetKeyedPathLabels(suites, pluginId, env.layer, met);
-    fThrowIf(suites.Get<AEGP_UtilitySuite7>()->AEGP_ReportInfo(pluginId, fGetKeyedLeftMsg("sliced", labels).c_str()));
+    const std::vector<tPathPlace> named = fGetKeyedPathLabels(suites, pluginId, env.layer, met);
+    fThrowIf(suites.Get<AEGP_UtilitySuite7>()->AEGP_ReportInfo(pluginId, fGetKeyedLeftMsg("sliced", named).c_str()));
     return;
   }
   std::vector<tSt*> replaced;
@@ -292,14 +293,14 @@ void fPathSliceAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector
 }
 
 A_Err fPathSliceT(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
-  return fRunPathVtxCmd(suites, pluginId, SV_UNDO_SLICE, fPathSliceAc, 0.0);
+  return fRunPathVtxCmd(suites, pluginId, SV_UNDO_SLICE, fPathSliceAc, 0.0, "sliced", SV_NEED_SLICE);
 }
 A_Err fPathSliceR(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
-  return fRunPathVtxCmd(suites, pluginId, SV_UNDO_SLICE, fPathSliceAc, 90.0);
+  return fRunPathVtxCmd(suites, pluginId, SV_UNDO_SLICE, fPathSliceAc, 90.0, "sliced", SV_NEED_SLICE);
 }
 A_Err fPathSliceB(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
-  return fRunPathVtxCmd(suites, pluginId, SV_UNDO_SLICE, fPathSliceAc, 180.0);
+  return fRunPathVtxCmd(suites, pluginId, SV_UNDO_SLICE, fPathSliceAc, 180.0, "sliced", SV_NEED_SLICE);
 }
 A_Err fPathSliceL(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
-  return fRunPathVtxCmd(suites, pluginId, SV_UNDO_SLICE, fPathSliceAc, 270.0);
+  return fRunPathVtxCmd(suites, pluginId, SV_UNDO_SLICE, fPathSliceAc, 270.0, "sliced", SV_NEED_SLICE);
 }

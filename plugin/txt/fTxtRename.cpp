@@ -155,7 +155,7 @@ A_Err fTxtRenameAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
   fThrowIf(ls->AEGP_GetLayerFlags(text, &textFlags));
 
   fThrowIf(fSelectLyr(suites, pluginId, comp, text));
-  fTxtSplitAcAc(suites, pluginId, 0, 0, nullptr);
+  fTxtSplitAcAc(suites, pluginId, 0, 0, nullptr, "rename");
   std::vector<AEGP_LayerH> temps;
   fThrowIf(fGetSelLyrs(suites, pluginId, comp, temps));
   std::vector<tSplitDt> chars;

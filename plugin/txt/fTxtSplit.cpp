@@ -97,6 +97,27 @@ void fTxtMergeFirstPath(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_
   fThrowIf(fSetPathVal(suites, pluginId, path, comp, time, vios, nullptr, nullptr, nullptr));
 }
 
+// The character's group holds an outline. A glyph the font draws as nothing
+// (a direction mark, a variation selector) comes as a group without one; a
+// child that is no group is kept as it is.
+bool fTxtHasOutline(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& group) {
+  const AEGP_DynamicStreamSuite5* ds = suites.Get<AEGP_DynamicStreamSuite5>();
+  std::string mn;
+  fThrowIf(fGetMatchName(suites, pluginId, group, mn));
+  if (mn != SV_MN_VECTOR_GROUP) return true;
+  tSt contents(suites);
+  fThrowIf(ds->AEGP_GetNewStreamRefByMatchname(pluginId, group.stream, SV_MN_VECTORS_GROUP, &contents.stream));
+  A_long n = 0;
+  fThrowIf(ds->AEGP_GetNumStreamsInGroup(contents.stream, &n));
+  for (A_long j = 0; j < n; ++j) {
+    tSt item(suites);
+    fThrowIf(ds->AEGP_GetNewStreamRefByIndex(pluginId, contents.stream, j, &item.stream));
+    fThrowIf(fGetMatchName(suites, pluginId, item, mn));
+    if (mn == SV_MN_PATH_GROUP) return true;
+  }
+  return false;
+}
+
 // Deletes the top-level children at the positions `drop`, highest first so
 // that the lower indices stay valid.
 void fTxtDropTopChildren(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer,
@@ -124,13 +145,13 @@ void fTxtSplitGroups(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_Lay
 }
 
 void fTxtSplitAcAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::uint8_t mergePoints,
-                   std::uint8_t splitIntoParts, tDirCond* direction, const char* task) {
-  fTxtSplitBy(suites, pluginId, mergePoints, splitIntoParts, direction, fTxtSplitGroups, task);
+                   std::uint8_t splitIntoParts, tDirCond* direction, const char* task, std::vector<bool>* drawn) {
+  fTxtSplitBy(suites, pluginId, mergePoints, splitIntoParts, direction, fTxtSplitGroups, task, drawn);
 }
 
 void fTxtSplitBy(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::uint8_t mergePoints,
-                 std::uint8_t splitIntoParts, tDirCond* direction, tTxtSplitGroupsFn splitGroups,
-                 const char* task) {
+                 std::uint8_t splitIntoParts, tDirCond* direction, tTxtSplitGroupsFn splitGroups, const char* task,
+                 std::vector<bool>* drawn) {
   AEGP_LayerH text = nullptr;
   AEGP_CompH comp = nullptr;
   A_Time time{0, 1};
@@ -160,12 +181,17 @@ void fTxtSplitBy(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::uint8_t
     tSt top(suites);
     fThrowIf(fGetRootProp(suites, pluginId, outlines, top));
     // The host gives some blanks a group of their own (an empty one for a
-    // no-break space); they make no layer, as a space makes none.
+    // no-break space); they make no layer, as a space makes none, and nor
+    // does a character drawn as nothing.
+    std::vector<bool> outlined;  // from the last group up
     fTxtDeleteChildren(suites, pluginId, top, [&](int, tSt& group) {
       std::u16string name;
       fThrowIf(fGetStrmNm(suites, pluginId, group, name));
-      return name.size() == 1 && fTxtIsBlankUnit(name.front());
+      if (name.size() == 1 && fTxtIsBlankUnit(name.front())) return true;
+      outlined.push_back(fTxtHasOutline(suites, pluginId, group));
+      return !outlined.back();
     });
+    if (drawn) drawn->assign(outlined.rbegin(), outlined.rend());
     fThrowIf(ds->AEGP_GetNumStreamsInGroup(top.stream, &n));
     // Only characters the host draws without outlines: nothing to name or
     // draw.

@@ -23,13 +23,18 @@ void fTxtSplitAcFor(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const cha
 // Splits the active layer when it is a text layer with a character and
 // leaves the character layers (with splitIntoParts, all part layers)
 // selected; a blank (fTxtIsBlankUnit) makes no layer, whether the host gives
-// it a group or not. direction is read only with splitIntoParts; its
+// it a group or not, nor does a character whose group holds no outline.
+// Given `drawn`, it gets for each group the host made for a character that is
+// no blank, in text order, whether that group held an outline (made a layer);
+// it is left as it was when the split does nothing or is refused before the
+// host makes outlines. direction is read only with splitIntoParts; its
 // automatic flag is resolved per character. A text of blanks alone, or whose
 // characters all come without an outline, is refused (a tRefused naming the
 // layer and `task`); an empty text is nothing to do. Host failures are
 // thrown, a host result the split cannot use as a standard exception.
 void fTxtSplitAcAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::uint8_t mergePoints,
-                   std::uint8_t splitIntoParts, tDirCond* direction, const char* task = "split");
+                   std::uint8_t splitIntoParts, tDirCond* direction, const char* task = "split",
+                   std::vector<bool>* drawn = nullptr);
 // The outlines layer holding `count` character groups made into one layer per
 // group: `layers` is the layer itself, holding group 0, then the layers of
 // groups 1, 2, ... as they stand below it. Host failures are thrown.
@@ -42,6 +47,6 @@ void fTxtSplitGroups(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_Lay
 // The split, making the character layers with `splitGroups`.
 void fTxtSplitBy(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::uint8_t mergePoints,
                  std::uint8_t splitIntoParts, tDirCond* direction, tTxtSplitGroupsFn splitGroups,
-                 const char* task = "split");
+                 const char* task = "split", std::vector<bool>* drawn = nullptr);
 // The split with both options off.
 void fTxtSplitNotDiv(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);

@@ -188,7 +188,8 @@ void fTxtTxtToCharsAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
   // A text of blanks alone the split refuses, naming the layer.
   if (str.empty()) return;
 
-  fTxtSplitAcAc(suites, pluginId, 0, 0, nullptr);
+  std::vector<bool> drawn;
+  fTxtSplitAcAc(suites, pluginId, 0, 0, nullptr, "split", &drawn);
   std::vector<AEGP_LayerH> temps;
   fThrowIf(fGetSelLyrs(suites, pluginId, comp, temps));
   // Where each character's centre is shown now; a layer holding the
@@ -205,8 +206,20 @@ void fTxtTxtToCharsAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
   for (AEGP_LayerH temp : temps) fThrowIf(ls->AEGP_DeleteLayer(temp));
   fThrowIf(ls->AEGP_SetLayerFlag(text, AEGP_LayerFlag_VIDEO_ACTIVE, 1));
   // A character the host draws differently from the text would pair every
-  // later character with the wrong place.
-  if (chars.size() != temps.size()) {
+  // later character with the wrong place. One the font draws as nothing
+  // makes no layer.
+  const bool paired = drawn.size() == chars.size();
+  if (paired) {
+    std::size_t kept = 0;
+    for (std::size_t k = 0; k < chars.size(); ++k) {
+      if (!drawn.at(k)) continue;
+      chars.at(kept) = chars.at(k);
+      places.at(kept++) = places.at(k);
+    }
+    chars.resize(kept);
+    places.resize(kept);
+  }
+  if (!paired || chars.size() != temps.size()) {
     throw tRefused("The characters of the text layer \"" + fGetLyrNm8(suites, pluginId, text) +
                    "\" do not match its outlines; nothing was changed.");
   }

@@ -1,5 +1,9 @@
 #include "util/fUtilApplySVSlider.h"
 
+#include <algorithm>
+#include <cstdint>
+#include <limits>
+
 #include "kwLib/host/kwLib_AEGP1.h"
 #include "util/fUtilSvNames.h"
 #include "suites/Comp.h"
@@ -33,9 +37,15 @@ void fEaseKey(AEGP_SuiteHandler& suites, tSt& prop, const A_Time& at, const AEGP
 }  // namespace
 
 A_Time fGetWriteOnEndTm(double startS, double durationFrames, const A_Time& frame) {
+  const A_Time start = fToTm(startS, frame);
   const A_Time end = fToTm(startS + durationFrames * fToSec(frame), frame);
-  if (end.value != fToTm(startS, frame).value) return end;
-  return fToTm(startS + fToSec(frame), frame);
+  // Whole frames are whole units of the scale only when a frame is one
+  // unit (30 fps); at 29.97 fps a frame is 1001 units of 1/30000 s.
+  const std::int64_t step = std::max<std::int64_t>(frame.value, 1);
+  if (static_cast<std::int64_t>(end.value) - start.value >= step) return end;
+  const std::int64_t next =
+      std::min<std::int64_t>(static_cast<std::int64_t>(start.value) + step, std::numeric_limits<A_long>::max());
+  return A_Time{static_cast<A_long>(next), frame.scale};
 }
 
 void fApplySVSlider(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer, AEGP_CompH comp,
@@ -68,11 +78,9 @@ void fApplySVSlider(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_Laye
   v.val.one_d = second;
   fThrowIf(fSetKey(suites, pluginId, slider, comp, &at2, &v));
 
-  // The host reads influence in percent: a third of the span leaving the
-  // first key, all of it arriving at the second, so the stroke slows down to its end.
   if (easeOut) {
-    fEaseKey(suites, slider, at1, AEGP_KeyframeEase{0.0, 0.0}, AEGP_KeyframeEase{0.0, 33.3333});
-    fEaseKey(suites, slider, at2, AEGP_KeyframeEase{0.0, 100.0}, AEGP_KeyframeEase{0.0, 0.0});
+    fEaseKey(suites, slider, at1, SV_WRITE_ON_EASES[0][0], SV_WRITE_ON_EASES[0][1]);
+    fEaseKey(suites, slider, at2, SV_WRITE_ON_EASES[1][0], SV_WRITE_ON_EASES[1][1]);
   }
   if (effectIndex != -1) fThrowIf(ds->AEGP_ReorderStream(effect.stream, effectIndex));
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <limits>
 #include <utility>
 
@@ -45,18 +46,6 @@ constexpr double SV_TRY_SHIFT[SV_TRIES][3] = {{0.0, 0.0, 0.0}, {31.0, -17.0, 5.0
 // What is carried lands within this distance of where it showed (pixels).
 constexpr double SV_CARRY_TOL = 0.001;
 
-// Words an expression may use and still give the same on any layer: time,
-// its own stream's value and keys, arithmetic. Everything else (index,
-// name, other layers, effects, random numbers seeded per layer) may differ.
-constexpr const char* SV_LAYER_FREE_WORDS[] = {
-    "time",  "value",  "Math",   "PI",     "E",      "sin",        "cos",        "tan",      "asin",    "acos",
-    "atan",  "atan2",  "abs",    "floor",  "ceil",   "round",      "min",        "max",      "pow",     "sqrt",
-    "exp",   "log",    "sign",   "trunc",  "hypot",  "linear",     "ease",       "easeIn",   "easeOut", "clamp",
-    "add",   "sub",    "mul",    "div",    "length", "normalize",  "dot",        "cross",    "loopOut", "loopIn",
-    "cycle", "pingpong", "offset", "continue", "numKeys", "key",   "nearestKey", "valueAtTime", "velocity",
-    "speed", "velocityAtTime", "speedAtTime", "thisProperty", "var", "let", "const", "if", "else", "return",
-    "true",  "false",  "degreesToRadians", "radiansToDegrees", "posterizeTime"};
-
 // One stream of a chain member: read once when it stands still, at every
 // time when keyed, and offset per try when it is an expression shared with
 // the other layer.
@@ -66,7 +55,7 @@ struct tSlot {
   tSt stream;                                              // or a group's
   bool animated = false;
   bool shared = false;
-  double keysFrom = 0.0, keysTo = -1.0;  // its first and last key, seconds in composition time; none while from > to
+  std::vector<double> keys;  // the times of its keys, seconds in composition time
   AEGP_StreamVal2 still{};
   AEGP_StreamVal2 now{};
 };
@@ -75,6 +64,8 @@ struct tSlot {
 struct tMember {
   AEGP_LayerH layer = nullptr;  // null for a group
   bool flatten = false;         // a 3D layer above the chain's first 2D member
+  bool twoD = false;  // a 2D layer: its depth, X and Y rotation and orientation do nothing
+  bool autoOrient = false;  // turned by the host along its motion, by an angle not read here
   std::vector<tSlot> slots;
 };
 
@@ -193,7 +184,12 @@ tTfm fGetRecord(const tMember& m, int t) {
       case tField::Opacity: break;
     }
   }
+  if (m.autoOrient && t > 0) {
+    r.zRotation += SV_TRY_ANGLE[t];
+    if (!m.twoD) r.orientation.x += SV_TRY_ANGLE[t], r.orientation.y += SV_TRY_ANGLE[t];
+  }
   if (m.flatten) fFlattenTfm(r);
+  if (m.twoD) fFlatten2DTfm(r);
   return r;
 }
 
@@ -229,10 +225,14 @@ double fGetGroupsOpacity(const tSide& side) {
   return o;
 }
 
-tMember fGetLyrMember(AEGP_SuiteHandler& suites, AEGP_LayerH layer, bool flatten) {
+tMember fGetLyrMember(AEGP_SuiteHandler& suites, AEGP_LayerH layer, bool flatten, bool twoD) {
   tMember m;
   m.layer = layer;
   m.flatten = flatten;
+  m.twoD = twoD;
+  AEGP_LayerFlags flags = 0;
+  fThrowIf(suites.Get<AEGP_LayerSuite15>()->AEGP_GetLayerFlags(layer, &flags));
+  m.autoOrient = (flags & AEGP_LayerFlag_AUTO_ORIENT_ROTATION) != 0;
   for (const auto& one : SV_LYR_SLOTS) {
     m.slots.emplace_back();
     m.slots.back().stream = tSt(suites);
@@ -283,14 +283,13 @@ bool fSetUpSlot(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tMember& m, t
     A_long n = 0;
     fThrowIf(ks->AEGP_GetStreamNumKFs(h.stream, &n));
     if (n <= 0) continue;
-    A_Time first{0, 1}, last{0, 1};
-    fThrowIf(ks->AEGP_GetKeyframeTime(h.stream, 0, AEGP_LTimeMode_CompTime, &first));
-    fThrowIf(ks->AEGP_GetKeyframeTime(h.stream, n - 1, AEGP_LTimeMode_CompTime, &last));
-    const bool none = slot.keysFrom > slot.keysTo;
-    slot.keysFrom = none ? fToSec(first) : std::min(slot.keysFrom, fToSec(first));
-    slot.keysTo = none ? fToSec(last) : std::max(slot.keysTo, fToSec(last));
+    for (A_long k = 0; k < n; ++k) {
+      A_Time t{0, 1};
+      fThrowIf(ks->AEGP_GetKeyframeTime(h.stream, k, AEGP_LTimeMode_CompTime, &t));
+      slot.keys.push_back(fToSec(t));
+    }
   }
-  slot.animated = expr || slot.keysFrom <= slot.keysTo;
+  slot.animated = expr || !slot.keys.empty();
   if (!slot.animated) slot.still = fReadSlot(suites, pluginId, m, slot, now);
   return expr;
 }
@@ -337,43 +336,93 @@ A_long fGetCount(AEGP_SuiteHandler& suites, tSt& group) {
   return n;
 }
 
-// Switches, span, blending, masks and effects: what decides what a layer
-// shows besides its placing and opacity.
-bool fGetShowsLike(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH a, AEGP_LayerH b,
-                   bool spanFree) {
+// Whether the layer uses a track matte, or the layer below it uses it as one.
+bool fGetInMatte(AEGP_SuiteHandler& suites, AEGP_CompH comp, AEGP_LayerH layer) {
   const AEGP_LayerSuite15* ls = suites.Get<AEGP_LayerSuite15>();
-  constexpr AEGP_LayerFlags SV_SHOWING_FLAGS =
-      AEGP_LayerFlag_VIDEO_ACTIVE | AEGP_LayerFlag_COLLAPSE | AEGP_LayerFlag_LAYER_IS_3D;
+  AEGP_LayerTransferMode mode{};
+  fThrowIf(ls->AEGP_GetLayerTransferMode(layer, &mode));
+  if (mode.track_matte != 0) return true;
+  A_long index = 0, n = 0;
+  fThrowIf(ls->AEGP_GetLayerIndex(layer, &index));
+  fThrowIf(ls->AEGP_GetCompNumLayers(comp, &n));
+  if (index + 1 >= n) return false;
+  AEGP_LayerH below = nullptr;
+  fThrowIf(ls->AEGP_GetCompLayerByIndex(comp, index + 1, &below));
+  fThrowIf(ls->AEGP_GetLayerTransferMode(below, &mode));
+  return mode.track_matte != 0;
+}
+
+// Switches, span, blending, track mattes, masks and effects: what decides
+// what a layer shows besides its placing and opacity. A matte would change
+// with what is joined into it or go with the layer joined away, and content
+// carried into a layer with a matte would take that matte.
+tCarry fGetShowsLike(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, AEGP_LayerH a, AEGP_LayerH b,
+                     bool spanFree) {
+  const AEGP_LayerSuite15* ls = suites.Get<AEGP_LayerSuite15>();
+  constexpr AEGP_LayerFlags SV_SHOWING_FLAGS = AEGP_LayerFlag_VIDEO_ACTIVE | AEGP_LayerFlag_MOTION_BLUR |
+                                               AEGP_LayerFlag_COLLAPSE | AEGP_LayerFlag_AUTO_ORIENT_ROTATION |
+                                               AEGP_LayerFlag_ADJUSTMENT_LAYER | AEGP_LayerFlag_LAYER_IS_3D |
+                                               AEGP_LayerFlag_SOLO | AEGP_LayerFlag_GUIDE_LAYER;
   AEGP_LayerFlags fa = 0, fb = 0;
   fThrowIf(ls->AEGP_GetLayerFlags(a, &fa));
   fThrowIf(ls->AEGP_GetLayerFlags(b, &fb));
-  if ((fa & SV_SHOWING_FLAGS) != (fb & SV_SHOWING_FLAGS)) return false;
+  if ((fa & SV_SHOWING_FLAGS) != (fb & SV_SHOWING_FLAGS)) return tCarry::ShowsOtherwise;
   A_Time ia{0, 1}, ib{0, 1}, da{0, 1}, db{0, 1};
   fThrowIf(ls->AEGP_GetLayerInPoint(a, AEGP_LTimeMode_CompTime, &ia));
   fThrowIf(ls->AEGP_GetLayerInPoint(b, AEGP_LTimeMode_CompTime, &ib));
   fThrowIf(ls->AEGP_GetLayerDuration(a, AEGP_LTimeMode_CompTime, &da));
   fThrowIf(ls->AEGP_GetLayerDuration(b, AEGP_LTimeMode_CompTime, &db));
-  if (!spanFree && (!fGetIsSameTime(ia, ib) || !fGetIsSameTime(da, db))) return false;
+  if (!spanFree && (!fGetIsSameTime(ia, ib) || !fGetIsSameTime(da, db))) return tCarry::ShowsOtherwise;
+  if (fGetInMatte(suites, comp, a) || fGetInMatte(suites, comp, b)) return tCarry::Matte;
   AEGP_LayerTransferMode ma{}, mb{};
   fThrowIf(ls->AEGP_GetLayerTransferMode(a, &ma));
   fThrowIf(ls->AEGP_GetLayerTransferMode(b, &mb));
-  if (!fGetIsSameMode(ma, mb)) return false;
+  if (!fGetIsSameMode(ma, mb)) return tCarry::ShowsOtherwise;
   for (AEGP_LayerH l : {a, b}) {
     tSt masks(suites), effects(suites);
     fThrowIf(fGetMskGp(suites, pluginId, l, masks));
     fThrowIf(fGetFxGp(suites, pluginId, l, effects));
-    if (fGetCount(suites, masks) > 0 || fGetCount(suites, effects) > 0) return false;
+    if (fGetCount(suites, masks) > 0 || fGetCount(suites, effects) > 0) return tCarry::Masked;
   }
-  return true;
+  return tCarry::Shows;
 }
 
-// The times at which the carry is checked, `now` first: every frame of the
-// composition while either layer shows that lies within a frame of
-// [keysFrom, keysTo] (outside it every keyed value stands still, and the
-// frame at or beyond each bound shows that value), and the first and last
-// shown frames.
+// Where the carry is looked at between two neighbouring keys besides the
+// frames next to them: each with the frame after it, spread by the golden
+// ratio, so that no steady rhythm of a motion (a whole turn every so many
+// frames) meets them all. Between two keys a hold stands still and a linear
+// or eased key runs one smooth curve to the next: two layers that differ
+// there differ at all but a few times, not at every one of these.
+constexpr double SV_BETWEEN_KEYS[] = {0.618034, 0.236068, 0.854102, 0.472136, 0.090170, 0.708204};
+constexpr std::int64_t SV_FEW_FRAMES = 2 + 2 * static_cast<std::int64_t>(std::size(SV_BETWEEN_KEYS));
+
+// Frame numbers strictly between the frames m0 and m1: all when there are
+// few, else the ones next to each and those at SV_BETWEEN_KEYS.
+void fAddFramesBetween(std::int64_t m0, std::int64_t m1, std::vector<std::int64_t>& out) {
+  const std::int64_t n = m1 - m0 - 1;
+  if (n <= SV_FEW_FRAMES) {
+    for (std::int64_t k = m0 + 1; k < m1; ++k) out.push_back(k);
+    return;
+  }
+  out.push_back(m0 + 1);
+  out.push_back(m1 - 1);
+  for (double f : SV_BETWEEN_KEYS) {
+    const std::int64_t k = m0 + 1 + static_cast<std::int64_t>(std::floor(f * static_cast<double>(n - 2)));
+    out.push_back(k);
+    out.push_back(k + 1);
+  }
+}
+
+// The times at which the carry is checked, `now` first: frames of the
+// composition while either layer shows. The first and last of them, the
+// frame at or before and the one at or after each key in `keys` (seconds,
+// composition time), and between neighbouring such frames from the first
+// key's to the last key's a bounded number more (outside that span every
+// keyed value stands still). With `shared` (an expression both layers share,
+// tried at values of its own at every time) the whole span is looked at
+// so. The count grows with the keys, not with the composition's length.
 std::vector<A_Time> fGetCheckTimes(AEGP_SuiteHandler& suites, AEGP_CompH comp, AEGP_LayerH a, AEGP_LayerH b,
-                                   const A_Time& now, double keysFrom, double keysTo) {
+                                   const A_Time& now, const std::vector<double>& keys, bool shared) {
   std::vector<A_Time> out{now};
   A_Time frame{1, 30}, duration{0, 1};
   fThrowIf(suites.Get<AEGP_CompSuite25>()->AEGP_GetCompFrameDuration(comp, &frame));
@@ -394,20 +443,35 @@ std::vector<A_Time> fGetCheckTimes(AEGP_SuiteHandler& suites, AEGP_CompH comp, A
   const std::int64_t first = static_cast<std::int64_t>(std::ceil(from / step - 1e-9));
   std::int64_t last = first - 1;
   while (static_cast<double>(last + 1) * step < to - 1e-9) ++last;
-  auto frameAt = [&](std::int64_t k) {
-    const std::int64_t v = std::min<std::int64_t>(k * frame.value, std::numeric_limits<A_long>::max());
-    return A_Time{static_cast<A_long>(v), frame.scale};
-  };
   if (last < first) return out;
-  out.push_back(frameAt(first));
-  // Frames from the one at or before the first key to the one at or after
-  // the last (a bound outside the shown frames is clamped before it becomes
-  // a frame number).
+  // A bound outside the shown frames is clamped before it becomes a frame
+  // number; a key on a frame is that frame, not its neighbours.
   const double lowest = static_cast<double>(first), highest = static_cast<double>(last);
-  const std::int64_t lo = static_cast<std::int64_t>(std::clamp(std::floor(keysFrom / step), lowest, highest));
-  const std::int64_t hi = static_cast<std::int64_t>(std::clamp(std::ceil(keysTo / step), lowest, highest));
-  for (std::int64_t k = std::max(lo, first + 1); k <= std::min(hi, last - 1); ++k) out.push_back(frameAt(k));
-  if (last > first) out.push_back(frameAt(last));
+  auto frameOf = [&](double seconds, bool up) {
+    const double k = up ? std::ceil(seconds / step - 1e-9) : std::floor(seconds / step + 1e-9);
+    return static_cast<std::int64_t>(std::clamp(k, lowest, highest));
+  };
+  std::vector<std::int64_t> marks{first, last};
+  std::int64_t lo = last, hi = first;
+  for (double key : keys) {
+    marks.push_back(frameOf(key, false));
+    marks.push_back(frameOf(key, true));
+    lo = std::min(lo, marks.at(marks.size() - 2));
+    hi = std::max(hi, marks.back());
+  }
+  if (shared) lo = first, hi = last;
+  std::sort(marks.begin(), marks.end());
+  marks.erase(std::unique(marks.begin(), marks.end()), marks.end());
+  std::vector<std::int64_t> frames = marks;
+  for (std::size_t i = 0; i + 1 < marks.size(); ++i) {
+    if (marks.at(i) >= lo && marks.at(i + 1) <= hi) fAddFramesBetween(marks.at(i), marks.at(i + 1), frames);
+  }
+  std::sort(frames.begin(), frames.end());
+  frames.erase(std::unique(frames.begin(), frames.end()), frames.end());
+  for (std::int64_t k : frames) {
+    const std::int64_t v = std::min<std::int64_t>(k * frame.value, std::numeric_limits<A_long>::max());
+    out.push_back(A_Time{static_cast<A_long>(v), frame.scale});
+  }
   return out;
 }
 
@@ -494,6 +558,67 @@ tCarry fGetStrmAlike(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& a, 
   return out;
 }
 
+// Whether a number stream stands anywhere but at `plain` (keyed or driven
+// by an expression, it may).
+bool fGetNumOff(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& stream, double plain, const A_Time& now) {
+  if (fGetIsAnimated(suites, pluginId, stream)) return true;
+  tStVal v(suites);
+  v.fGetVal(pluginId, &stream, now, 0);
+  return !fGetIsAlmostEqual(v.value.val.one_d, plain);
+}
+
+double fGetChildNum(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& item, const char* mn, const A_Time& now,
+                    bool& animated) {
+  tSt child(suites);
+  fThrowIf(suites.Get<AEGP_DynamicStreamSuite5>()->AEGP_GetNewStreamRefByMatchname(pluginId, item.stream, mn,
+                                                                                   &child.stream));
+  animated = animated || fGetIsAnimated(suites, pluginId, child);
+  tStVal v(suites);
+  v.fGetVal(pluginId, &child, now, 0);
+  return v.value.val.one_d;
+}
+
+// Notes what one switched-on item that acts on the carried paths does with
+// them: fills and strokes paint each path as it is (a plain paint paints an
+// overlap as two layers did); Trim Paths trims each path alone only when it
+// trims them alike; anything else may act on them together.
+void fAddPaint(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& item, bool inner, const A_Time& now,
+               tPaint& paint) {
+  if ((fGetFlags(suites, item) & AEGP_DynStreamFlag_ACTIVE_EYEBALL) == 0) return;
+  std::string mn;
+  fThrowIf(fGetMatchName(suites, pluginId, item, mn));
+  bool animated = false;
+  if (mn == "ADBE Vector Filter - Trim") {
+    paint.together = paint.together ||
+                     fGetChildNum(suites, pluginId, item, "ADBE Vector Trim Type", now, animated) != 1.0 || animated;
+    return;
+  }
+  const bool fill = mn == "ADBE Vector Graphic - Fill" || mn == "ADBE Vector Graphic - G-Fill";
+  const bool stroke = mn == "ADBE Vector Graphic - Stroke" || mn == "ADBE Vector Graphic - G-Stroke";
+  if (!fill && !stroke) {
+    paint.together = true;
+    return;
+  }
+  // A gradient's stops may be translucent: taken as such.
+  bool soft = mn.find("G-") != std::string::npos;
+  soft = soft || fGetChildNum(suites, pluginId, item, "ADBE Vector Blend Mode", now, animated) != 1.0;
+  soft = soft || !fGetIsAlmostEqual(
+                     fGetChildNum(suites, pluginId, item,
+                                  fill ? "ADBE Vector Fill Opacity" : "ADBE Vector Stroke Opacity", now, animated),
+                     100.0);
+  paint.soft = paint.soft || soft || animated;
+  if (stroke) {
+    bool keyed = false;
+    const double width = fGetChildNum(suites, pluginId, item, "ADBE Vector Stroke Width", now, keyed);
+    paint.strokeWidth = keyed ? std::numeric_limits<double>::infinity() : std::max(paint.strokeWidth, width);
+    return;
+  }
+  animated = false;
+  const bool evenOdd = fGetChildNum(suites, pluginId, item, "ADBE Vector Fill Rule", now, animated) != 1.0 || animated;
+  paint.evenOdd = paint.evenOdd || evenOdd;
+  (inner ? paint.fill : paint.outerFill) = true;
+}
+
 bool fGetAnyAnimated(const tSide& side) {
   for (const std::vector<tMember>* ms : {&side.layers, &side.groups}) {
     for (const tMember& m : *ms) {
@@ -505,58 +630,28 @@ bool fGetAnyAnimated(const tSide& side) {
   return side.opacity.animated;
 }
 
-}  // namespace
-
-bool fGetIsLayerFreeExpr(const std::u16string& text) {
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const char16_t c = text[i];
-    const bool letter = (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z') || c == u'_' || c == u'$';
-    const bool digit = c >= u'0' && c <= u'9';
-    if (c == u'"' || c == u'\'') {  // a string: its words name nothing
-      const char16_t quote = c;
-      for (++i; i < text.size() && text[i] != quote; ++i) {
-        if (text[i] == u'\\') ++i;
+// The times of every key of both sides, seconds in composition time.
+std::vector<double> fGetKeyTimes(const tSide& a, const tSide& b) {
+  std::vector<double> out;
+  auto add = [&out](const tSlot& slot) { out.insert(out.end(), slot.keys.begin(), slot.keys.end()); };
+  for (const tSide* side : {&a, &b}) {
+    for (const std::vector<tMember>* ms : {&side->layers, &side->groups}) {
+      for (const tMember& m : *ms) {
+        for (const tSlot& slot : m.slots) add(slot);
       }
-      ++i;
-      continue;
     }
-    if (digit || (c == u'.' && i + 1 < text.size() && text[i + 1] >= u'0' && text[i + 1] <= u'9')) {
-      // A number, exponent included ("1e5").
-      while (i < text.size() && ((text[i] >= u'0' && text[i] <= u'9') || text[i] == u'.' || text[i] == u'e' ||
-                                 text[i] == u'E' ||
-                                 ((text[i] == u'+' || text[i] == u'-') && (text[i - 1] == u'e' || text[i - 1] == u'E')))) {
-        ++i;
-      }
-      continue;
-    }
-    if (!letter) {
-      if (c > 0x7f) return false;  // a word of other letters: not known
-      ++i;
-      continue;
-    }
-    std::size_t end = i;
-    while (end < text.size() && ((text[end] >= u'a' && text[end] <= u'z') || (text[end] >= u'A' && text[end] <= u'Z') ||
-                                 (text[end] >= u'0' && text[end] <= u'9') || text[end] == u'_' || text[end] == u'$')) {
-      ++end;
-    }
-    const std::u16string word = text.substr(i, end - i);
-    bool known = false;
-    for (const char* w : SV_LAYER_FREE_WORDS) {
-      std::u16string ww;
-      for (const char* p = w; *p; ++p) ww.push_back(static_cast<char16_t>(*p));
-      known = known || ww == word;
-    }
-    if (!known) return false;
-    i = end;
+    add(side->opacity);
   }
-  return true;
+  return out;
 }
+
+}  // namespace
 
 tCarry fGetCarry(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, AEGP_LayerH from,
                  tSt& fromGroup, AEGP_LayerH to, tSt& toGroup, const std::vector<tPt3>& probe, const A_Time& now,
                  bool spanFree) {
-  if (!fGetShowsLike(suites, pluginId, from, to, spanFree)) return tCarry::ShowsOtherwise;
+  const tCarry like = fGetShowsLike(suites, pluginId, comp, from, to, spanFree);
+  if (like != tCarry::Shows) return like;
 
   // A parent both hang on moves both alike, however it moves: only the
   // chains below it enter the question (with 3D layers in the chains,
@@ -583,7 +678,7 @@ tCarry fGetCarry(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH c
     for (std::size_t k = 0; k < chain.size(); ++k) {
       const bool flatten = is3D.at(k) && seen2D;
       seen2D = seen2D || !is3D.at(k);
-      if (k < keep) side.layers.push_back(fGetLyrMember(suites, chain.at(k), flatten));
+      if (k < keep) side.layers.push_back(fGetLyrMember(suites, chain.at(k), flatten, !is3D.at(k)));
     }
     side.groups = fGetGpMembers(suites, pluginId, group);
     side.opacity.stream = tSt(suites);
@@ -631,29 +726,18 @@ tCarry fGetCarry(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH c
     }
     return false;
   }();
-  // Keys bound the times that need a look; a shared expression may change
-  // at any time.
-  double keysFrom = 0.0, keysTo = -1.0;
-  for (const tSide* side : {&a, &b}) {
-    auto widen = [&](const tSlot& slot) {
-      if (slot.keysFrom > slot.keysTo) return;
-      const bool none = keysFrom > keysTo;
-      keysFrom = none ? slot.keysFrom : std::min(keysFrom, slot.keysFrom);
-      keysTo = none ? slot.keysTo : std::max(keysTo, slot.keysTo);
-    };
-    for (const std::vector<tMember>* ms : {&side->layers, &side->groups}) {
-      for (const tMember& m : *ms) {
-        for (const tSlot& slot : m.slots) widen(slot);
+  // Auto-orient turns a layer by an angle that is not read: what is carried
+  // must not depend on it.
+  const bool turned = [&] {
+    for (const tSide* side : {&a, &b}) {
+      for (const tMember& m : side->layers) {
+        if (m.autoOrient) return true;
       }
     }
-    widen(side->opacity);
-  }
-  if (shared) {
-    keysFrom = -std::numeric_limits<double>::infinity();
-    keysTo = std::numeric_limits<double>::infinity();
-  }
+    return false;
+  }();
   const std::vector<A_Time> times = fGetAnyAnimated(a) || fGetAnyAnimated(b)
-                                        ? fGetCheckTimes(suites, comp, from, to, now, keysFrom, keysTo)
+                                        ? fGetCheckTimes(suites, comp, from, to, now, fGetKeyTimes(a, b), shared)
                                         : std::vector<A_Time>{now};
   std::vector<tPt3> first;
   for (const A_Time& time : times) {
@@ -668,10 +752,14 @@ tCarry fGetCarry(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH c
       return tCarry::ShowsOtherwise;
     }
     if (!fGetIsAlmostEqual(fGetGroupsOpacity(a), fGetGroupsOpacity(b))) return tCarry::ShowsOtherwise;
-    for (int t = 0; t < (shared ? SV_TRIES : 1); ++t) {
+    for (int t = 0; t < (shared || turned ? SV_TRIES : 1); ++t) {
       const A_Matrix4 m = fGetCarryMtx(a, b, t);
       std::vector<tPt3> landed;
       for (const tPt3& p : probe) landed.push_back(fGetPt3FromMtx(m, p));
+      // The copy keeps x and y: the content must stay in the target's plane.
+      for (const tPt3& p : landed) {
+        if (std::fabs(p.z) > SV_CARRY_TOL) return tCarry::Moves;
+      }
       if (first.empty()) {
         first = landed;
         continue;
@@ -690,11 +778,13 @@ tCarry fGetCarry(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH c
 }
 
 tCarry fGetDrawnAlike(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& fromContents,
-                      const std::vector<A_long>& fromAt, tSt& toContents, A_long toAt, const A_Time& now) {
+                      const std::vector<A_long>& fromAt, tSt& toContents, A_long toAt, const A_Time& now,
+                      tPaint& paint) {
   const AEGP_DynamicStreamSuite5* ds = suites.Get<AEGP_DynamicStreamSuite5>();
   tSt from = fGetDup(suites, pluginId, fromContents), to = fGetDup(suites, pluginId, toContents);
   std::vector<A_long> atFrom = fromAt;
   A_long atTo = toAt;
+  paint = tPaint{};
   tCarry out = tCarry::Shows;
   // An unreadable expression is told only when nothing plainly differs.
   auto take = [&out](tCarry one) {
@@ -713,6 +803,8 @@ tCarry fGetDrawnAlike(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& fr
     for (std::size_t i = 0; i < itemsFrom.size(); ++i) {
       if (take(fGetStrmAlike(suites, pluginId, itemsFrom.at(i), itemsTo.at(i), now))) return tCarry::ShowsOtherwise;
     }
+    for (std::size_t i = beforeTo.at(0); i < itemsTo.size(); ++i)
+      fAddPaint(suites, pluginId, itemsTo.at(i), guard == 0, now, paint);
     // Up to the group around: its switch and blend mode, then its place
     // among the items of the contents around it.
     tSt groupFrom = fGetUp(suites, pluginId, from), groupTo = fGetUp(suites, pluginId, to);
@@ -727,6 +819,12 @@ tCarry fGetDrawnAlike(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& fr
     fThrowIf(ds->AEGP_GetNewStreamRefByIndex(pluginId, groupFrom.stream, 0, &blendFrom.stream));
     fThrowIf(ds->AEGP_GetNewStreamRefByIndex(pluginId, groupTo.stream, 0, &blendTo.stream));
     if (take(fGetStrmAlike(suites, pluginId, blendFrom, blendTo, now))) return tCarry::ShowsOtherwise;
+    // What the group's paint makes of overlaps is then blended or faded as one.
+    tSt transform(suites), opacity(suites);
+    fThrowIf(ds->AEGP_GetNewStreamRefByIndex(pluginId, groupTo.stream, 2, &transform.stream));
+    fThrowIf(ds->AEGP_GetNewStreamRefByIndex(pluginId, transform.stream, 6, &opacity.stream));
+    paint.soft = paint.soft || fGetNumOff(suites, pluginId, blendTo, 1.0, now) ||
+                 fGetNumOff(suites, pluginId, opacity, 100.0, now);
     A_long indexFrom = 0;
     fThrowIf(ds->AEGP_GetStreamIndexInParent(groupFrom.stream, &indexFrom));
     fThrowIf(ds->AEGP_GetStreamIndexInParent(groupTo.stream, &atTo));
@@ -734,5 +832,5 @@ tCarry fGetDrawnAlike(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& fr
     from = fGetUp(suites, pluginId, groupFrom);
     to = fGetUp(suites, pluginId, groupTo);
   }
-  return out;
+  return paint.together ? tCarry::Together : out;
 }

@@ -10,29 +10,30 @@
 #include "AE_Types.h"
 #include "kwLib/geo/kwLib_Pt1.h"
 #include "kwLib/host/kwLib_AEGP1_St.h"
+#include "util/fUtilLayerFreeExpr.h"
 
 // What carrying would do. Shows: the same at every time. Moves: the
 // transform from one layer's group to the other's changes over time (parents
-// and enclosing groups included). ShowsOtherwise: placed alike, but
-// something else that decides what a layer shows differs (opacity, in or
-// out point, switches, blending, masks or effects; for fGetDrawnAlike, what
-// draws the paths). Expression: an expression on a stream that enters the
-// question gives a value that cannot be read here and that the other layer
-// does not share.
-enum class tCarry { Shows, Moves, ShowsOtherwise, Expression };
-
-// An expression whose value depends only on time, its own stream's value and
-// keys, and numbers: two streams with the same such text and the same keys
-// (or value) show the same at every time, whatever layer they are on.
-bool fGetIsLayerFreeExpr(const std::u16string& text);
+// and enclosing groups included), or does not take the one's plane onto the
+// other's. ShowsOtherwise: placed alike, but something else that decides
+// what a layer shows differs (opacity, in or out point, switches, blending;
+// for fGetDrawnAlike, what draws the paths). Expression: an expression on a
+// stream that enters the question gives a value that cannot be read here
+// and that the other layer does not share. Masked: one of them holds masks
+// or effects, which are not carried. Matte: one of them uses a track matte
+// or is one. Together: what draws the paths acts on them together (merges,
+// trims one after another, repeats) or paints them once where they overlap
+// otherwise than twice (an even-odd rule, a translucent paint, a blend mode).
+enum class tCarry { Shows, Moves, ShowsOtherwise, Expression, Masked, Matte, Together };
 
 // Content in `fromGroup` of layer `from`, carried into `toGroup` of layer
 // `to` at time `now`: sampled at `now` and at every frame of the
 // composition while the layers show, each time through the matrices from
 // group to layer to world (only the parts of the parent chains the two do
 // not share). `probe` are points of the content in `fromGroup`'s space (the
-// corners of its box); they must land where they land at `now`. Host errors
-// are thrown.
+// corners of its box); they must land where they land at `now`, in
+// `toGroup`'s plane (z 0: the copy keeps x and y), whatever angle an
+// auto-oriented layer of the chains takes. Host errors are thrown.
 // With `spanFree` the two layers' in and out points are not compared (the
 // frames of both spans are sampled): for layers whose spans only a removed
 // write-on's sequencing staggered.
@@ -49,8 +50,22 @@ tCarry fGetCarry(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH c
 // switches. Both sides must hold the same such items in the same order, each
 // switched alike, with the same values, keys and expressions, dimension by
 // dimension, and the paths must lie after as many of them at every level.
-// Shows, ShowsOtherwise, or Expression: a stream driven by an expression
-// the other side does not share as a layer-free text over the same keys.
+// Shows, ShowsOtherwise, Together, or Expression: a stream driven by an
+// expression the other side does not share as a layer-free text over the
+// same keys.
 // Host errors are thrown.
+// `paint` is filled with what the items that draw the carried paths do
+// with several paths: with `together` (a merge, a trim of several shapes one
+// after another, a repeater, any other such item) the result is Together,
+// unless something plainly differs.
+struct tPaint {
+  bool together = false;  // an item acts on the paths together
+  bool soft = false;  // a paint or group is translucent or blends (or may, over time)
+  bool evenOdd = false;  // a fill uses the even-odd rule (or may)
+  bool fill = false;  // a fill in the contents the paths go into
+  bool outerFill = false;  // a fill of an enclosing group's contents
+  double strokeWidth = 0.0;  // the widest stroke; infinite when keyed
+};
 tCarry fGetDrawnAlike(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& fromContents,
-                      const std::vector<A_long>& fromAt, tSt& toContents, A_long toAt, const A_Time& now);
+                      const std::vector<A_long>& fromAt, tSt& toContents, A_long toAt, const A_Time& now,
+                      tPaint& paint);

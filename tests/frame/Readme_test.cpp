@@ -57,4 +57,26 @@ TEST(Readme, BuiltMarksAgreeWithTheDispatcher) {
   EXPECT_EQ(problems, "") << "update the command table in README.md";
 }
 
+// The Debian packages the README lists are those scripts/setup.sh installs.
+TEST(Readme, ListsThePackagesTheScriptsInstall) {
+  const std::string root = std::string(SV_SAMPLES_DIR) + "/../";
+  const auto read = [](const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  };
+  const auto words = [](const std::string& list) {
+    std::set<std::string> out;
+    std::istringstream in(std::regex_replace(list, std::regex("[,\\s]+"), " "));
+    for (std::string w; in >> w;) out.insert(w);
+    return out;
+  };
+  std::smatch installed, listed;
+  const std::string setup = read(root + "scripts/setup.sh"), readme = read(root + "README.md");
+  ASSERT_TRUE(std::regex_search(setup, installed, std::regex(R"(packages=\(([^)]*)\))")));
+  ASSERT_TRUE(std::regex_search(readme, listed, std::regex(R"(packages they need when missing \(([^)]*)\))")));
+  EXPECT_EQ(words(listed[1].str()), words(installed[1].str()));
+}
+
 }  // namespace

@@ -314,6 +314,55 @@ TEST(HostCli, EveryWriteOnSampleShowsItsStrokesDrawn) {
   EXPECT_GE(writeOns, 4u) << "hello, make-animation, sequence and writeon make write-ons";
 }
 
+// The README's hand-run example as a reader runs it, its folders made this
+// build's and this test's: the second run staggers what the first made, so
+// at the scene's time its picture is another.
+TEST(HostCli, TheReadmeHandRunExampleStaggers) {
+  const std::string readme = readText(std::string(SV_SAMPLES_DIR) + "/../README.md");
+  const std::size_t start = readme.find("Run one scene by hand");
+  ASSERT_NE(start, std::string::npos);
+  const std::size_t open = readme.find("```\n", start) + 4;
+  std::string block = readme.substr(open, readme.find("```", open) - open);
+  for (std::size_t at = block.find("\\\n"); at != std::string::npos; at = block.find("\\\n")) block.replace(at, 2, " ");
+  const std::map<std::string, std::string> folders = {{"build/release/scriveline-host", SV_HOST_EXE},
+                                                      {"build/release/scriveline.so", SV_MODULE_PATH},
+                                                      {"samples/", std::string(SV_SAMPLES_DIR) + "/"},
+                                                      {"out/", tempPath("")}};
+  std::vector<HostRun> runs;
+  std::vector<std::string> pictures;
+  std::istringstream lines(block);
+  for (std::string line; std::getline(lines, line);) {
+    std::istringstream words(line);
+    std::string command, word, last;
+    for (; words >> word; last = word) {
+      for (const auto& [from, to] : folders) {
+        if (word.rfind(from, 0) == 0) word = to + word.substr(from.size());
+      }
+      if (last == "--svg") pictures.push_back(word);
+      command += (command.empty() ? "'" : " '") + word + "'";
+    }
+    if (line.rfind("build/release/scriveline-host", 0) == 0) runs.push_back(runShell(command));
+  }
+  ASSERT_EQ(runs.size(), 2u) << block;
+  ASSERT_EQ(pictures.size(), 2u) << block;
+  EXPECT_NE(runs.at(0).output.find("command An_Make: done"), std::string::npos) << runs.at(0).output;
+  EXPECT_NE(runs.at(1).output.find("command Se_Sequence: done"), std::string::npos) << runs.at(1).output;
+  EXPECT_NE(readText(pictures.at(0)), readText(pictures.at(1))) << "the same picture before and after Se_Sequence";
+}
+
+// Every run prints the menu command the plug-in registered, and the README
+// says what that line means.
+TEST(HostCli, TheReadmeExplainsTheMenuLine) {
+  const HostRun r =
+      runHost(std::string("--plugin '") + SV_MODULE_PATH + "' --scene '" + SV_SAMPLES_DIR + "/hello.json'");
+  ASSERT_EQ(r.exitCode, 0) << r.output;
+  const std::size_t at = r.output.find("menu item ");
+  ASSERT_NE(at, std::string::npos) << r.output;
+  const std::string line = r.output.substr(at, r.output.find('\n', at) - at);
+  const std::string readme = readText(std::string(SV_SAMPLES_DIR) + "/../README.md");
+  EXPECT_NE(readme.find(line), std::string::npos) << line;
+}
+
 // Every sample through the runner: each of its commands does its work (an
 // undo entry, no dialog), and what the runner writes (project, undo entries,
 // preferences, dialogs) is the reviewed dump tests/host/golden/NAME.json.

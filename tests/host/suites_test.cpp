@@ -1,6 +1,8 @@
 // The model suites as a host: handles resolved on every call, objects gone,
 // ownership and counting of what the plug-in holds, undo across handles.
+#include <cstdint>
 #include <functional>
+#include <utility>
 
 #include "host/Handles.h"
 #include "host/Host.h"
@@ -303,6 +305,32 @@ TEST_F(HostSuites, TransformDimensionsFollowTheLayersThreeDFlag) {
   EXPECT_EQ(ks->AEGP_GetStreamValueDimensionality(pos, &dims), 0);
   EXPECT_EQ(dims, 3);
   EXPECT_EQ(str()->AEGP_DisposeStream(pos), 0);
+}
+
+// The switches a layer's flags report: each set alone, read back alone, in
+// the bit the interface names, and taken back by Undo.
+TEST_F(HostSuites, LayerFlagsReportEachSwitch) {
+  const AEGP_LayerSuite15* ls = suites().Get<AEGP_LayerSuite15>();
+  const AEGP_LayerH l = toHandle<AEGP_LayerH>(layer);
+  const std::pair<AEGP_LayerFlags, std::uint32_t> flags[] = {
+      {AEGP_LayerFlag_MOTION_BLUR, host::LayerFlag::MotionBlur},
+      {AEGP_LayerFlag_AUTO_ORIENT_ROTATION, host::LayerFlag::AutoOrient},
+      {AEGP_LayerFlag_ADJUSTMENT_LAYER, host::LayerFlag::Adjustment},
+      {AEGP_LayerFlag_SOLO, host::LayerFlag::Solo},
+      {AEGP_LayerFlag_GUIDE_LAYER, host::LayerFlag::Guide}};
+  for (const auto& [flag, bit] : flags) {
+    SCOPED_TRACE(flag);
+    const std::uint32_t was = host::findLayer(h().project, layer)->flags;
+    AEGP_LayerFlags got = 0;
+    ASSERT_EQ(ls->AEGP_GetLayerFlags(l, &got), A_Err_NONE);
+    EXPECT_EQ(got & flag, 0);
+    ASSERT_EQ(ls->AEGP_SetLayerFlag(l, flag, 1), A_Err_NONE);
+    EXPECT_EQ(host::findLayer(h().project, layer)->flags, was | bit);
+    ASSERT_EQ(ls->AEGP_GetLayerFlags(l, &got), A_Err_NONE);
+    EXPECT_EQ(static_cast<std::uint32_t>(got), was | bit);
+    ASSERT_EQ(suites().Get<AEGP_CommandSuite1>()->AEGP_DoCommand(16), A_Err_NONE);
+    EXPECT_EQ(host::findLayer(h().project, layer)->flags, was);
+  }
 }
 
 // The eases a key carries: one per dimension of a value that is not spatial

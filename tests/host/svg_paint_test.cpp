@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
 #include "host/model/Expressions.h"
 #include "host/model/PathMeasure.h"
@@ -106,6 +107,24 @@ TEST(HostSvgPaint, StrokeWidthFollowsTheGroupScale) {
   ASSERT_EQ(got.size(), 1u);
   EXPECT_DOUBLE_EQ(got[0].width, 6);
   EXPECT_NE(renderSvg(p).find("stroke-width=\"6\""), std::string::npos);
+}
+
+// A group's skew is drawn within -85..85 degrees, as the host holds it: a
+// value beyond is drawn at the limit (x' = x - tan(skew) y).
+TEST(HostSvgPaint, ASkewBeyondTheLimitIsDrawnAtIt) {
+  constexpr double kDeg = 3.14159265358979323846 / 180.0;
+  for (const auto& [skew, drawn] : {std::pair{40.0, 40.0}, {85.0, 85.0}, {134.9, 85.0}, {-300.0, -85.0}}) {
+    SCOPED_TRACE(skew);
+    const Project p = layerOf(R"({"matchName": "ADBE Vector Group", "transform": {"ADBE Vector Skew": )" +
+                              std::to_string(skew) + R"(}, "contents": [)" + square(0) + "," + kFill + "]}");
+    const std::vector<Painting> got = paintings(p);
+    ASSERT_EQ(got.size(), 1u);
+    ASSERT_EQ(got[0].shapes.size(), 1u);
+    const std::vector<Vertex>& v = got[0].shapes[0].path.vertices;
+    ASSERT_EQ(v.size(), 4u);
+    EXPECT_NEAR(v[2].x, 10 - std::tan(drawn * kDeg) * 10, 1e-9);
+    EXPECT_NEAR(v[2].y, 10, 1e-9);
+  }
 }
 
 // Trim Paths keeps the part between start and end (percent of the length),

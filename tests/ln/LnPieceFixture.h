@@ -35,6 +35,20 @@ struct LnPieceFixture : lnmake::LnMakeFixture {
     select({layer});
     run("Pa_Cut");
     run("La_Divide");
+    return selectedPieces();
+  }
+
+  // The character's layer as it is, uncut, as the make reads it (nothing
+  // when it holds more than one outline).
+  std::vector<tPiece> wholePiece(const std::u16string& ch, const std::string& font, double size = 150) {
+    nextCase();
+    const host::Id layer = addGlyphLayerOf(ch, ch, font, size, true);
+    select({layer});
+    return selectedPieces();
+  }
+
+  // The selected layers of one outline each, as the make reads them.
+  std::vector<tPiece> selectedPieces() {
     std::vector<tPiece> out;
     // A handler of its own, given back before the next command runs.
     AEGP_SuiteHandler reader(host::basicSuite());

@@ -21,14 +21,21 @@ struct tRevealed {
 };
 
 struct LnRevealFixture : lnmake::LnMakeFixture {
-  // Cut, divide and make one character of `font` (a font file name) on a
-  // fresh project; the pieces' layers stay selected.
-  std::vector<host::Id> written(const std::u16string& ch, const std::string& font, bool hideTips = false) {
+  // The character's layer on a fresh project, selected, with a 20-frame
+  // write-on asked for.
+  host::Id glyphLayer(const std::u16string& ch, const std::string& font, double size, bool hideTips) {
     nextCase();
     setOption("An_EtDuration", "20");
     setOption("Gl_HideRoundedTips", hideTips ? "true" : "false");
-    const host::Id layer = addGlyphLayerOf(ch, ch, font, 120, true);
+    const host::Id layer = addGlyphLayerOf(ch, ch, font, size, true);
     select({layer});
+    return layer;
+  }
+
+  // Cut, divide and make one character of `font` (a font file name) on a
+  // fresh project; the pieces' layers stay selected.
+  std::vector<host::Id> written(const std::u16string& ch, const std::string& font, bool hideTips = false) {
+    glyphLayer(ch, font, 120, hideTips);
     run("Pa_Cut");
     run("La_Divide");
     run("An_Make");
@@ -39,13 +46,24 @@ struct LnRevealFixture : lnmake::LnMakeFixture {
     return out;
   }
 
-  // What each piece shows at every slider value.
-  std::vector<tRevealed> revealed(const std::u16string& ch, const std::string& font, bool hideTips = false) {
+  // The character's layer (150 px, with its fill) made as it is, uncut;
+  // nothing when the make leaves it without a write-on.
+  std::vector<host::Id> writtenWhole(const std::u16string& ch, const std::string& font, bool hideTips = false) {
+    const host::Id layer = glyphLayer(ch, font, 150, hideTips);
+    run("An_Make");
+    if (child(effectsOf(layer), u"SV_Value") == host::kNoId) return {};
+    return {layer};
+  }
+
+  // What each piece (or the whole glyph, `whole`) shows at every slider
+  // value, `perUnit` values to a unit of the slider.
+  std::vector<tRevealed> revealed(const std::u16string& ch, const std::string& font, bool hideTips = false,
+                                  bool whole = false, int perUnit = 1) {
     std::vector<tRevealed> out;
-    for (host::Id l : written(ch, font, hideTips)) {
+    for (host::Id l : whole ? writtenWhole(ch, font, hideTips) : written(ch, font, hideTips)) {
       tRevealed r;
       r.layer = l;
-      r.shares = svtest::revealedShares(project(), l);
+      r.shares = svtest::revealedShares(project(), l, 0.05, perUnit);
       r.dip = svtest::deepestDip(r.shares);
       out.push_back(r);
     }

@@ -71,7 +71,9 @@ TEST_F(LnFaults, APinCommandKeepsHiddenPinsHidden) {
   e.vertices = {1};
   ASSERT_TRUE(host::setSelection(project(), comp, {e}));
   run("An_Lock");
-  ASSERT_TRUE(dialogs().empty()) << dialogs().front();
+  // One vertex makes no Lock, and says so.
+  EXPECT_EQ(dialogs(),
+            std::vector<std::string>{"No Lock pin put on \"L / SV_Original\": choose two vertices of the outline."});
   EXPECT_FALSE(prop(pins).eyeball);
 }
 

@@ -413,19 +413,43 @@ TEST_F(LnMakeRun, NothingToWorkOn) {
 TEST_F(LnMakeRun, AWriteOnOfNoLengthLastsAFrame) {
   struct Case {
     const char* duration;  // null: the option missing
-    std::int64_t fps;
+    host::Time frame;
     std::vector<std::pair<double, double>> keys;  // frames, values
   };
   const std::vector<std::pair<double, double>> aFrame = {{0, 0}, {1, 100}};
+  // At 23.976, 29.97 and 59.94 fps a frame is 1001 units of the time scale:
+  // a length under a frame no longer rounds onto the first key.
+  const host::Time fps30{1, 30}, fps25{1, 25}, fps23976{1001, 24000}, fps2997{1001, 30000}, fps5994{1001, 60000};
   const Case cases[] = {
-      {"0", 30, aFrame},    {"", 30, aFrame},   {nullptr, 30, aFrame}, {"0.4", 30, aFrame},
-      {"0.49", 30, aFrame}, {"0.49", 25, aFrame}, {"0.4", 25, aFrame}, {"0", 25, aFrame},
-      {"0.5", 30, aFrame},  {"0.5", 25, aFrame},  {"2", 25, {{0, 0}, {2, 100}}},
+      {"0", fps30, aFrame},
+      {"", fps30, aFrame},
+      {nullptr, fps30, aFrame},
+      {"0.4", fps30, aFrame},
+      {"0.49", fps30, aFrame},
+      {"0.49", fps25, aFrame},
+      {"0.4", fps25, aFrame},
+      {"0", fps25, aFrame},
+      {"0.5", fps30, aFrame},
+      {"0.5", fps25, aFrame},
+      {"2", fps25, {{0, 0}, {2, 100}}},
+      {"0.01", fps23976, aFrame},
+      {"0.49", fps23976, aFrame},
+      {"0.5", fps23976, aFrame},
+      {"0.01", fps2997, aFrame},
+      {"0.49", fps2997, aFrame},
+      {"0.5", fps2997, aFrame},
+      {"0.01", fps5994, aFrame},
+      {"0.49", fps5994, aFrame},
+      {"0.5", fps5994, aFrame},
+      {"0", fps2997, aFrame},
+      {"0.99", fps5994, aFrame},
+      {"2", fps2997, {{0, 0}, {2, 100}}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(std::string(c.duration ? c.duration : "(missing)") + " at " + std::to_string(c.fps) + " fps");
+    SCOPED_TRACE(std::string(c.duration ? c.duration : "(missing)") + " at " + std::to_string(c.frame.value) + "/" +
+                 std::to_string(c.frame.scale) + " s a frame");
     freshCase();
-    host::findComp(project(), comp)->frameDuration = host::Time{1, c.fps};
+    host::findComp(project(), comp)->frameDuration = c.frame;
     if (c.duration) {
       setOption("An_EtDuration", c.duration);
     } else {

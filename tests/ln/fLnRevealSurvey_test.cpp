@@ -8,11 +8,16 @@
 //   SV_SURVEY=1 build/dev/sv_tests --gtest_filter='LnRevealSurvey.*'
 // (SV_SURVEY_OUT=file writes every layer's line there; SV_SURVEY_NO_TIPS=1
 // writes the glyphs on with their round tips hidden; SV_SURVEY_FACES=a,b
-// surveys those faces instead, by their file names without ".ttf" or ".otf").
+// surveys those faces instead, by their file names without ".ttf" or ".otf";
+// SV_SURVEY_WHOLE=1 makes each glyph's layer uncut, at 150 px, listing only
+// those the make writes on; SV_SURVEY_STEPS=n measures n values to a unit of
+// the slider; SV_SURVEY_CHARS=abc surveys only those characters).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -36,7 +41,10 @@ TEST_F(LnRevealSurvey, Faces) {
   for (char16_t c = u'a'; c <= u'z'; ++c) chars += c;
   for (char16_t c = u'A'; c <= u'Z'; ++c) chars += c;
   for (char16_t c = u'0'; c <= u'9'; ++c) chars += c;
+  if (const char* asked = std::getenv("SV_SURVEY_CHARS")) chars = std::u16string(asked, asked + std::strlen(asked));
   const bool hideTips = std::getenv("SV_SURVEY_NO_TIPS") != nullptr;
+  const bool whole = std::getenv("SV_SURVEY_WHOLE") != nullptr;
+  const int perUnit = std::getenv("SV_SURVEY_STEPS") ? std::max(1, std::atoi(std::getenv("SV_SURVEY_STEPS"))) : 1;
   std::vector<std::string> faces(std::begin(kRevealFaces), std::end(kRevealFaces));
   if (const char* asked = std::getenv("SV_SURVEY_FACES")) {
     faces.clear();
@@ -52,15 +60,16 @@ TEST_F(LnRevealSurvey, Faces) {
     int faceLayers = 0, faceDips = 0;
     for (char16_t ch : chars) {
       const std::u16string s(1, ch);
-      const std::vector<lnreveal::tRevealed> rs = revealed(s, face, hideTips);
+      const std::vector<lnreveal::tRevealed> rs = revealed(s, face, hideTips, whole, perUnit);
       for (std::size_t k = 0; k < rs.size(); ++k) {
         const lnreveal::tRevealed& r = rs[k];
         ++faceLayers;
         const bool dip = r.dip.depth > 0.01;
         if (dip) ++faceDips;
         char line[256];
-        std::snprintf(line, sizeof line, "%s %c %zu/%zu dip %.1f %% (%d -> %d) content %016zx shares %016zx\n", face,
-                      static_cast<char>(ch), k + 1, rs.size(), r.dip.depth * 100, r.dip.from, r.dip.to,
+        std::snprintf(line, sizeof line, "%s %c %zu/%zu dip %.1f %% (%g -> %g) content %016zx shares %016zx\n", face,
+                      static_cast<char>(ch), k + 1, rs.size(), r.dip.depth * 100,
+                      static_cast<double>(r.dip.from) / perUnit, static_cast<double>(r.dip.to) / perUnit,
                       contentDigest(r.layer), std::hash<std::string>{}([&] {
                         std::string t;
                         char b[16];

@@ -17,6 +17,7 @@
 #include "ln/fLnExpr.h"
 #include "ln/fLnStroke.h"
 #include "ln/fLnTip.h"
+#include "support/TestPart.h"
 
 namespace {
 
@@ -133,6 +134,7 @@ TEST_F(LnRevealPieces, TheMakesMeasureSeesWhatThePictureShows) {
 // longer doubles back, and the trimmed stroke never takes back what it drew
 // (it fell from 69.5 % of the glyph to 52.6 % between 69 and 77).
 TEST_F(LnReveal, TheStrokeKeepsWhatItDrewWhereTheCentreLineDoubledBack) {
+  if (!svtest::inPart()) return;
   for (const lnreveal::tRevealed& r : revealed(u"g", "C059-Italic", true)) {
     EXPECT_LE(r.dip.depth, 0.01) << "falls from " << r.dip.from << " to " << r.dip.to;
     EXPECT_GT(r.shares.at(99), 0.9);
@@ -156,6 +158,7 @@ TEST_F(LnReveal, TheTipKeepsWhatItCoveredWhereItWouldCollapse) {
                             tTipCase{u"b", "FreeSerifItalic", 22, 24},
                             // the tip narrowing at a serif, its skew moderate
                             tTipCase{u"L", "C059-Roman", 15, 17}, tTipCase{u"z", "DejaVuSerif-Italic", 64, 68}}) {
+    if (!svtest::inPart()) continue;
     SCOPED_TRACE(std::string(c.font) + " " + host::toUtf8(c.ch));
     const std::vector<lnreveal::tRevealed> tipped = revealed(c.ch, c.font);
     const std::vector<lnreveal::tRevealed> bare = revealed(c.ch, c.font, true);
@@ -188,6 +191,7 @@ TEST_F(LnReveal, TheTipKeepsWhatTheLayerShowedWhereItMovesOff) {
   for (const tMoveCase& c :
        {tMoveCase{u"y", "C059-Roman", 1}, tMoveCase{u"Y", "C059-Roman", 0}, tMoveCase{u"k", "C059-Roman", 2},
         tMoveCase{u"v", "C059-Roman", 0}, tMoveCase{u"E", "C059-Italic", 1}, tMoveCase{u"F", "FreeSerifItalic", 0}}) {
+    if (!svtest::inPart()) continue;
     SCOPED_TRACE(std::string(c.font) + " " + host::toUtf8(c.ch) + " piece " + std::to_string(c.piece + 1));
     const std::vector<lnreveal::tRevealed> tipped = revealed(c.ch, c.font);
     const std::vector<lnreveal::tRevealed> bare = revealed(c.ch, c.font, true);
@@ -212,6 +216,7 @@ TEST_F(LnReveal, AHeldTipNeverLeavesTheLayerFallingDeeper) {
   };
   for (const tHeldCase& c : {tHeldCase{u"m", "DejaVuSerif-Italic", false}, tHeldCase{u"L", "C059-Roman", true},
                              tHeldCase{u"z", "DejaVuSerif-Italic", true}, tHeldCase{u"r", "C059-Italic", true}}) {
+    if (!svtest::inPart()) continue;
     SCOPED_TRACE(std::string(c.font) + " " + host::toUtf8(c.ch));
     bool anyHeld = false;
     for (const lnreveal::tRevealed& r : revealed(c.ch, c.font)) {
@@ -238,6 +243,7 @@ TEST_F(LnReveal, TheHeldTipSitsWhereItsSpanBegan) {
     bool held;
   };
   for (const tHeldCase& c : {tHeldCase{u"r", "C059-Italic", true}, tHeldCase{u"o", "DejaVuSans", false}}) {
+    if (!svtest::inPart()) continue;
     SCOPED_TRACE(std::string(c.font) + " " + host::toUtf8(c.ch));
     const std::vector<host::Id> layers = written(c.ch, c.font);
     ASSERT_EQ(layers.size(), 1u);
@@ -287,6 +293,7 @@ TEST_F(LnReveal, TheHeldTipSitsWhereItsSpanBegan) {
 // the tips hidden). With the tips hidden, nothing drawn is taken back.
 TEST_F(LnReveal, TheClosingLineKeepsWhatTheStrokeDrewRoundABranch) {
   for (const tGlyphCase& c : {tGlyphCase{u"r", "C059-Italic"}, tGlyphCase{u"T", "C059-Roman"}}) {
+    if (!svtest::inPart()) continue;
     SCOPED_TRACE(std::string(c.font) + " " + host::toUtf8(c.ch));
     for (const lnreveal::tRevealed& r : revealed(c.ch, c.font, true)) {
       EXPECT_LE(r.dip.depth, 0.01) << "falls from " << r.dip.from << " to " << r.dip.to;
@@ -304,6 +311,7 @@ TEST_F(LnReveal, TheClosingLineKeepsWhatTheStrokeDrewRoundABranch) {
 TEST_F(LnReveal, TheClosingLineRetimingKeepsWhatTheTipDrew) {
   for (const tGlyphCase& c :
        {tGlyphCase{u"r", "C059-Italic"}, tGlyphCase{u"b", "FreeSerifItalic"}, tGlyphCase{u"y", "FreeSerifItalic"}}) {
+    if (!svtest::inPart()) continue;
     SCOPED_TRACE(std::string(c.font) + " " + host::toUtf8(c.ch));
     for (const lnreveal::tRevealed& r : revealed(c.ch, c.font)) {
       EXPECT_LE(r.dip.depth, 0.01) << "falls from " << r.dip.from << " to " << r.dip.to;
@@ -322,6 +330,7 @@ TEST_F(LnReveal, TheClosingLineRetimingKeepsWhatTheTipDrew) {
 // shows, so the trim now passes it at once.
 TEST_F(LnReveal, TheStrokeKeepsWhatItDrewRoundACounterTheCutOpened) {
   for (const char16_t* ch : {u"d", u"p"}) {
+    if (!svtest::inPart()) continue;
     SCOPED_TRACE(host::toUtf8(ch));
     const std::vector<lnreveal::tRevealed> rs = revealed(ch, "C059-Italic", true);
     ASSERT_EQ(rs.size(), 1u);
@@ -341,6 +350,7 @@ TEST_F(LnReveal, ThePassRoundACounterKeepsWhatTheTipDrew) {
     double most;  // the deepest dip allowed, share of the glyph
   };
   for (const tTipCase& c : {tTipCase{u"a", 0.01}, tTipCase{u"d", 0.015}, tTipCase{u"p", 0.05}}) {
+    if (!svtest::inPart()) continue;
     SCOPED_TRACE(host::toUtf8(c.ch));
     const std::vector<lnreveal::tRevealed> rs = revealed(c.ch, "C059-Italic");
     ASSERT_EQ(rs.size(), 1u);
@@ -382,5 +392,30 @@ TEST_F(LnRevealPieces, OnlyAFallRoundACounterChangesTheTrimTables) {
     }
     EXPECT_EQ(counters, 1u);
     EXPECT_EQ(changed, c.changed);
+  }
+}
+
+// Uncut glyph layers, and a glyph whose tip's skew goes past the host's
+// limit: drawn as the stand-in draws them, on slider values half a unit
+// apart, no layer falls by more than 3 % of its glyph below what it showed
+// (Nimbus Roman Italic "y" 12.7 % over a frame, its skew at 134.9). Whole
+// DejaVu Sans "K" fell 19.5 % and "x" 9.4 % where a hold began: the held
+// trim points, as their text writes them, sat across a corner of the loop
+// from the measured ones, and the tip's skew turned on to its rung there.
+TEST_F(LnReveal, AHeldTipIsMeasuredAsItIsDrawn) {
+  struct tDrawnCase {
+    const char16_t* ch;
+    const char* font;
+    bool whole;
+  };
+  for (const tDrawnCase& c : {tDrawnCase{u"K", "DejaVuSans", true}, tDrawnCase{u"x", "DejaVuSans", true},
+                              tDrawnCase{u"y", "NimbusRoman-Italic", false}}) {
+    if (!svtest::inPart()) continue;
+    SCOPED_TRACE(std::string(c.font) + " " + host::toUtf8(c.ch));
+    const std::vector<lnreveal::tRevealed> rs = revealed(c.ch, c.font, false, c.whole, 2);
+    ASSERT_FALSE(rs.empty());
+    for (const lnreveal::tRevealed& r : rs) {
+      EXPECT_LE(r.dip.depth, 0.03) << "falls from " << r.dip.from / 2.0 << " to " << r.dip.to / 2.0;
+    }
   }
 }

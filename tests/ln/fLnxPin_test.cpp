@@ -168,7 +168,14 @@ TEST_F(LnxPinCmdTest, RejectedSelectionsPutNothing) {
     selectVertices(c.vertices);
     std::vector<std::string> history = host::theHost().undo.names();
     run(c.command);
-    EXPECT_TRUE(dialogs().empty());
+    if (c.want.empty()) {
+      const std::string type = ascii(c.type);
+      const std::string need =
+          type == "Lock" ? "two vertices of the outline" : "one vertex of the outline, or two neighbours";
+      EXPECT_EQ(dialogs(), std::vector<std::string>{"No " + type + " pin put on \"L / Path 1\": choose " + need + "."});
+    } else {
+      EXPECT_TRUE(dialogs().empty());
+    }
     if (c.want.empty()) {
       history.push_back("GetSelectedIndexes");
       EXPECT_EQ(host::theHost().undo.names(), history) << "the probe's entry only";

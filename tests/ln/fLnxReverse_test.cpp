@@ -125,6 +125,94 @@ TEST_F(LnxReverse, ALengthEmptiedSinceTheMakeGivesAFrame) {
   }
 }
 
+// How one key of the write-on's slider moves.
+struct tMotion {
+  host::Interp in, out;
+  host::Ease easeIn, easeOut;
+};
+bool operator==(const tMotion& a, const tMotion& b) {
+  return a.in == b.in && a.out == b.out && a.easeIn == b.easeIn && a.easeOut == b.easeOut;
+}
+void PrintTo(const tMotion& m, std::ostream* os) {
+  *os << "{" << static_cast<int>(m.in) << " " << static_cast<int>(m.out) << " in " << m.easeIn.speed << "/"
+      << m.easeIn.influence << " out " << m.easeOut.speed << "/" << m.easeOut.influence << "}";
+}
+
+// Write-on keys held or eased by hand keep how they move: run backwards, as
+// the stroke now runs from its other end (the first key moves as the last
+// did, in and out swapped, and the last as the first did). Keys as the make
+// sets them are made as the options now say.
+TEST_F(LnxReverse, KeysSetByHandKeepHowTheyMoveRunBackwards) {
+  using I = host::Interp;
+  const host::Ease plain{};
+  const tMotion linear{I::Linear, I::Linear, plain, plain};
+  const tMotion madeFirst{I::Bezier, I::Bezier, {0, 0}, {0, 33.3333}}, madeLast{I::Bezier, I::Bezier, {0, 100}, {0, 0}};
+  struct Case {
+    const char* what;
+    const char* easeOption;
+    std::vector<tMotion> before, after;
+    bool mirrored;  // the value runs as before, backwards in time
+  };
+  const Case cases[] = {
+      {"the first key held",
+       "false",
+       {{I::Hold, I::Hold, plain, plain}, linear},
+       {linear, {I::Hold, I::Hold, plain, plain}},
+       false},
+      {"eased by hand",
+       "false",
+       {{I::Bezier, I::Bezier, {0, 10}, {0, 80}}, {I::Bezier, I::Bezier, {0, 20}, {0, 5}}},
+       {{I::Bezier, I::Bezier, {0, 5}, {0, 20}}, {I::Bezier, I::Bezier, {0, 80}, {0, 10}}},
+       true},
+      {"linear into an ease",
+       "true",
+       {{I::Hold, I::Linear, {0, 30}, {0, 40}}, {I::Bezier, I::Hold, {0, 90}, {0, 50}}},
+       {{I::Hold, I::Bezier, {0, 50}, {0, 90}}, {I::Linear, I::Hold, {0, 40}, {0, 30}}},
+       false},
+      {"as the make eases them, the ease since switched off", "false", {madeFirst, madeLast}, {linear, linear}, false},
+      {"as the make keys them, the ease since switched on", "true", {linear, linear}, {madeFirst, madeLast}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    layers.clear();
+    nextCase();  // "l" and "S" made afresh, linear
+    const host::Id l = layers.at(0);
+    auto slider = [&] {
+      return host::childByMatchName(project(), child(effectsOf(l), u"SV_Value"), "ADBE Slider Control-0001");
+    };
+    for (int k = 0; k < 2; ++k) {
+      const tMotion& m = c.before.at(static_cast<std::size_t>(k));
+      ASSERT_TRUE(host::setKeyInterp(project(), slider(), k, m.in, m.out));
+      ASSERT_TRUE(host::setKeyEase(project(), slider(), k, 0, m.easeIn, m.easeOut));
+    }
+    const host::Time t0 = prop(slider()).keys.at(0).time, t1 = prop(slider()).keys.at(1).time;
+    std::vector<double> was;
+    for (int q = 0; q <= 8; ++q) {
+      was.push_back(
+          host::valueAt(project(), slider(), host::Time{t0.value * (8 - q) + t1.value * q, 8 * t0.scale})->num[0]);
+    }
+    setOption("An_Easeout", c.easeOption);
+    const std::string made = dump();
+    run("An_Reverse");
+    ASSERT_TRUE(dialogs().empty()) << dialogs().at(0);
+    const host::Property& keyed = prop(slider());
+    ASSERT_EQ(keyed.keys.size(), 2u);
+    EXPECT_EQ(keyed.keys.at(0).time, t0);
+    EXPECT_EQ(keyed.keys.at(1).time, t1);
+    for (std::size_t k = 0; k < 2; ++k) {
+      const host::Keyframe& key = keyed.keys.at(k);
+      EXPECT_EQ((tMotion{key.inInterp, key.outInterp, key.inEase.at(0), key.outEase.at(0)}), c.after.at(k)) << k;
+    }
+    for (int q = 0; c.mirrored && q <= 8; ++q) {
+      const double now =
+          host::valueAt(project(), slider(), host::Time{t0.value * (8 - q) + t1.value * q, 8 * t0.scale})->num[0];
+      EXPECT_NEAR(now, 100 - was.at(static_cast<std::size_t>(8 - q)), 1e-6) << q << "/8";
+    }
+    ASSERT_EQ(host::invokeCommand(16), A_Err_NONE);
+    EXPECT_TRUE(sameDump(dump(), made));
+  }
+}
+
 // The ways a made layer can lack the pins reverse rebuilds it from: each is
 // left exactly as it was, named once, while the other layer is reversed.
 struct tNoPins {

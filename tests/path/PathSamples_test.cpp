@@ -3,25 +3,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <sys/wait.h>
 
 #include "Sv.h"
-#include "support/TempPath.h"
+#include "support/RunHost.h"
 
 namespace {
 
 int RunHost(const std::string& args, std::string& output) {
-  const std::string command = std::string("'") + SV_HOST_EXE + "' " + args + " 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  if (!pipe) return -1;
-  char buffer[4096];
-  while (fgets(buffer, sizeof buffer, pipe)) output += buffer;
-  const int status = pclose(pipe);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  const HostRun r = runHost(args);
+  output += r.output;
+  return r.exitCode;
 }
 
 std::size_t Count(const std::string& s, const std::string& what) {

@@ -184,15 +184,28 @@ TEST_F(PathConnectTest, SelectionsThatDoNotFitChangeNothing) {
   const std::vector<Case> cases = {
       {"one run", {poly(kOctagon)}, {{1, 2}}, "Not connected, left as it was " + noEdges + "Shape / Path 1"},
       {"three runs", {poly(kOctagon)}, {{0, 2, 4}}, "Not connected, left as it was " + noEdges + "Shape / Path 1"},
-      {"two outlines, one with two runs", {poly(kOctagon), sq}, {{1, 2, 5, 6}, {0}},
+      {"two outlines, one with two runs",
+       {poly(kOctagon), sq},
+       {{1, 2, 5, 6}, {0}},
        "Not connected, left as they were " + noEdges + "Shape / Path 1, Shape / Path 2"},
-      {"three outlines", {sq, sq, sq}, {{0}, {0}, {0}},
+      {"three outlines",
+       {sq, sq, sq},
+       {{0}, {0}, {0}},
        "Not connected, left as they were " + noEdges + "Shape / Path 1, Shape / Path 2, Shape / Path 3"},
-      {"a path selected whole", {poly(kOctagon)}, {{0, 1, 2, 3, 4, 5, 6, 7}}, ""},
-      {"one of two paths selected whole", {sq, sq}, {{0, 1, 2, 3}, {0}},
+      {"a path selected whole",
+       {poly(kOctagon)},
+       {{0, 1, 2, 3, 4, 5, 6, 7}},
+       "Not connected, left as it was (a path chosen whole, or every vertex of it, takes no part; choose two edges of "
+       "one outline, or one edge on each of two outlines (an edge is a run of chosen neighbours)): Shape / Path 1"},
+      {"one of two paths selected whole",
+       {sq, sq},
+       {{0, 1, 2, 3}, {0}},
        "Not connected, left as it was " + noEdges + "Shape / Path 2"},
-      {"an open path", {poly(kOctagon, true)}, {{1, 2, 5, 6}},
-       "Not connected, left as it was (the path tools work on closed outlines; an open path, or one the write-on made, takes no part): Shape / Path 1"},
+      {"an open path",
+       {poly(kOctagon, true)},
+       {{1, 2, 5, 6}},
+       "Not connected, left as it was (the path tools work on closed outlines; an open path, or one the write-on made, "
+       "takes no part): Shape / Path 1"},
       {"one vertex", {poly({{0, 0}}), sq}, {{0}, {0}}, "Not connected, left as it was " + noEdges + "Shape / Path 2"},
   };
   for (const Case& c : cases) {
@@ -207,7 +220,9 @@ TEST_F(PathConnectTest, SelectionsThatDoNotFitChangeNothing) {
   nextCase();
   scene({poly(kOctagon)});
   select({});
-  expectNothingDone("Pa_Connect", false);
+  expectNothingDone("Pa_Connect", false,
+                    "Nothing connected: choose two edges of one outline, or one edge on each of two outlines (an edge "
+                    "is a run of chosen neighbours).");
 }
 
 // Both vertices of a two-vertex outline alone are one edge, and one outline
@@ -239,8 +254,9 @@ TEST_F(PathConnectTest, LeavesAnOutlineWhosePieceWouldHaveNoArea) {
   const std::string before = dumpWithPathsSelected();
   const std::vector<std::string> names = history();
   run("Pa_Connect");
-  EXPECT_EQ(dialogs(), std::vector<std::string>{"Not connected, left as they were (a closed path keeps an area): "
-                                                "Shape / Doubled"});
+  EXPECT_EQ(dialogs(),
+            std::vector<std::string>{"Not connected, left as it was (a closed path keeps an area: choose "
+                                     "vertices that leave some of the fill in every piece): Shape / Doubled"});
   EXPECT_TRUE(sameDump(dump(), before));
   std::vector<std::string> after = history();
   if (!after.empty() && after.back() == "GetSelectedIndexes") after.pop_back();

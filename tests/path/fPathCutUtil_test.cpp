@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <stdexcept>
 #include <vector>
 
@@ -210,6 +211,58 @@ TEST(PathCutUtil, DivideAndRearrangeOfAGlyphKeepEveryVertex) {
     EXPECT_EQ(b.front().idx, j);
     EXPECT_EQ(b.back().idx, i);
   }
+}
+
+}  // namespace
+
+namespace {
+
+std::vector<tPt> Pts(const std::vector<std::pair<double, double>>& xy) {
+  std::vector<tPt> out;
+  for (const auto& [x, y] : xy) out.push_back(tPt{x, y});
+  return out;
+}
+
+std::vector<tVio> Poly(const std::vector<std::pair<double, double>>& xy) {
+  std::vector<tVio> out;
+  for (const tPt& p : Pts(xy)) out.push_back(tVio{p, tPt{}, tPt{}, static_cast<int32_t>(out.size())});
+  return out;
+}
+
+// What a non-zero fill covers: a figure-eight's halves both count where the
+// shoelace cancels them; a loop run round twice counts once.
+TEST(PathCutUtil, FillAreaIsWhatTheFillShows) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<double, double>> pts;
+    double area;
+  };
+  const Case cases[] = {
+      {"a square", {{0, 0}, {10, 0}, {10, 10}, {0, 10}}, 100.0},
+      {"the square turned the other way", {{0, 0}, {0, 10}, {10, 10}, {10, 0}}, 100.0},
+      {"a figure-eight of equal halves", {{0, 0}, {100, 100}, {100, 0}, {0, 100}}, 5000.0},
+      {"a figure-eight of unequal halves", {{0, 0}, {100, 100}, {100, 0}, {0, 60}}, 4250.0},
+      {"a square run round twice", {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}, {10, 0}, {10, 10}, {0, 10}}, 100.0},
+      {"a square there and back", {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}, {0, 10}, {10, 10}, {10, 0}}, 0.0},
+      {"points in one line", {{0, 0}, {50, 0}, {100, 0}, {50, 0}}, 0.0},
+      {"two points", {{0, 0}, {10, 10}}, 0.0},
+      {"none", {}, 0.0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_NEAR(fGetFillArea(Pts(c.pts)), c.area, 1e-9);
+  }
+  EXPECT_TRUE(std::isnan(fGetFillArea(Pts({{0, 0}, {10, 0}, {std::nan(""), 10}}))));
+}
+
+TEST(PathCutUtil, AFigureEightIsNoFlatOutline) {
+  EXPECT_FALSE(fGetIsFlatOutline(Poly({{0, 0}, {100, 100}, {100, 0}, {0, 100}})));
+  EXPECT_TRUE(fGetIsFlatOutline(Poly({{50, 50}, {100, 0}, {0, 100}})));
+  EXPECT_TRUE(fGetIsFlatOutline(Poly({{0, 0}, {100, 0}, {100, 1e-8}, {0, 1e-8}})));
+  EXPECT_FALSE(fGetIsFlatOutline(Poly({{0, 0}, {10, 0}, {10, 10}, {0, 10}})));
+  // The cut between the figure-eight's first two vertices.
+  EXPECT_TRUE(fGetLosesArea({Poly({{0, 0}, {100, 100}, {100, 0}, {0, 100}})},
+                            {Poly({{0, 0}, {100, 100}}), Poly({{100, 100}, {100, 0}, {0, 100}, {0, 0}})}));
 }
 
 }  // namespace

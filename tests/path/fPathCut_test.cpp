@@ -185,10 +185,53 @@ TEST_F(PathCutTest, ACutAlongAStraightEdgeIsRefusedByName) {
     choose(c.sel);
     const std::string before = dumpWithPathsSelected();
     run("Pa_Cut");
-    EXPECT_EQ(dialogs(), std::vector<std::string>{"Not cut, left as they were (a closed path keeps an area): " +
-                                                  std::string(c.ch == std::u16string(u"T") ? "T" : "L") + " / " +
-                                                  "Path 1"});
+    EXPECT_EQ(dialogs(),
+              std::vector<std::string>{"Not cut, left as it was (a closed path keeps an area: choose "
+                                       "vertices that leave some of the fill in every piece): " +
+                                       std::string(c.ch == std::u16string(u"T") ? "T" : "L") + " / " + "Path 1"});
     EXPECT_TRUE(sameDump(dump(), before));
+  }
+}
+
+// A cut between two neighbours would leave a flat two-vertex piece beside the
+// whole outline: on an outline that crosses itself (whose halves cancel in
+// the shoelace but are both filled), and on outlines that have no area to
+// lose: in one line, thinner or smaller than the tolerance. Each is named
+// and left; a cut between other vertices of the figure-eight still cuts.
+TEST_F(PathCutTest, AFlatPieceIsRefusedWhateverTheOutline) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<double, double>> outline;
+    std::set<int> chosen;
+    bool cuts;
+  };
+  const std::vector<std::pair<double, double>> eight = {{0, 0}, {100, 100}, {100, 0}, {0, 100}};
+  const Case cases[] = {
+      {"a figure-eight of equal halves", eight, {0, 1}, false},
+      {"the same across its last edge", eight, {0, 3}, false},
+      {"a figure-eight of unequal halves", {{0, 0}, {100, 100}, {100, 0}, {0, 60}}, {0, 1}, false},
+      {"an outline in one line", {{0, 0}, {50, 0}, {100, 0}, {50, 0}}, {0, 1}, false},
+      {"a sub-pixel-thin outline", {{0, 0}, {100, 0}, {100, 1e-8}, {0, 1e-8}}, {1, 2}, false},
+      {"a tiny outline", {{0, 0}, {0.005, 0}, {0.005, 0.005}, {0, 0.005}}, {1, 2}, false},
+      {"a figure-eight cut at opposite vertices", eight, {0, 2}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    nextCase();
+    host::Id shapes = host::kNoId;
+    const std::vector<host::Id> ps = addShapes(shapes, {poly(c.outline)});
+    selectVertices({{ps.at(0), c.chosen}});
+    if (c.cuts) {
+      run("Pa_Cut");
+      EXPECT_TRUE(dialogs().empty()) << dialogs().at(0);
+      const host::Id g = host::childAt(project(), contentsOf(shapes), 0);
+      EXPECT_EQ(pathGroups(groupContents(g)).size(), 2u);
+      EXPECT_EQ(history().back(), "SV_Path_Cut");
+      continue;
+    }
+    expectNothingDone("Pa_Cut", true,
+                      "Not cut, left as it was (a closed path keeps an area: choose vertices that leave some of the "
+                      "fill in every piece): Shape / Path 1");
   }
 }
 
@@ -363,7 +406,10 @@ TEST_F(PathCutTest, APathChosenWholeTakesNoPart) {
   const host::PathShape wide = poly({{20, 0}, {40, 0}, {40, 10}, {30, 10}, {20, 10}});
   std::vector<host::Id> ps = addShapes(shapes, {square});
   selectProps({ps.at(0)});
-  expectNothingDone("Pa_Cut", true);
+  expectNothingDone("Pa_Cut", true,
+                    "Not cut, left as it was (a path chosen whole, or every vertex of it, takes no part; choose two "
+                    "vertices of one path, one on each of two paths, two on one path and one on another, or four): "
+                    "Shape / Path 1");
   ASSERT_NE(host::findProp(project(), ps.at(0)), nullptr);
   EXPECT_EQ(vertices(ps.at(0)).size(), 4u);
 
@@ -388,9 +434,20 @@ TEST_F(PathCutTest, PathsInSeveralGroupsAreNotCut) {
   const host::Id p2 = addPath(groupContents(g2), poly({{0, 0}, {5, 0}, {5, 5}}));
   (void)other;
   selectVertices({{paths().at(0), {3}}, {p2, {0}}});
+  // Paths of one name are told apart by their groups.
   expectNothingDone("Pa_Cut", true,
-                    "Not cut, left as they were (the chosen vertices lie in more than one group): T / Path 1, "
-                    "T / Path 1");
+                    "Not cut, left as they were (the chosen vertices lie in more than one group): T / T / Path 1, "
+                    "T / G2 / Path 1");
+
+  // Groups of one name too: by their places, as the host lists them.
+  nextCase();
+  glyph(u"T");
+  const host::Id g3 = addGroup(contentsOf(layer), u"T");
+  const host::Id p3 = addPath(groupContents(g3), poly({{0, 0}, {5, 0}, {5, 5}}));
+  selectVertices({{paths().at(0), {3}}, {p3, {0}}});
+  expectNothingDone("Pa_Cut", true,
+                    "Not cut, left as they were (the chosen vertices lie in more than one group): "
+                    "T (layer 1) / T (item 1) / Path 1 (item 1), T (layer 1) / T (item 2) / Path 1 (item 1)");
 }
 
 }  // namespace

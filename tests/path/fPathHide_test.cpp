@@ -61,23 +61,29 @@ TEST_F(PathHideTest, NothingToDoChangesNothing) {
     const char* name;
     const char* command;
     std::function<void()> select;
+    std::string said;  // what to choose, when no path is chosen
   };
+  const std::string inShape = "Nothing hidden in \"Shape\": choose the paths to hide.";
   const std::vector<Case> cases = {
-      {"hide, only a shape stream selected", "Pa_Hide", [&] { selectProps({pathStream(paths.at(0))}); }},
-      {"hide, a layer selected", "Pa_Hide", [&] { select({layer}); }},
-      {"hide, nothing selected", "Pa_Hide", [&] { select({}); }},
-      {"hide, a hidden path selected", "Pa_Hide", [&] { selectProps({otherPath}); }},
-      {"reveal, all visible", "Pa_Reveal", [&] { select({layer}); }},
-      {"reveal, no active layer", "Pa_Reveal", [&] { select({layer, other}); }},
+      {"hide, only a shape stream selected", "Pa_Hide", [&] { selectProps({pathStream(paths.at(0))}); }, inShape},
+      {"hide, a layer selected", "Pa_Hide", [&] { select({layer}); }, inShape},
+      {"hide, nothing selected", "Pa_Hide", [&] { select({}); }, "Nothing hidden: choose the paths to hide."},
+      {"hide, a hidden path selected", "Pa_Hide", [&] { selectProps({otherPath}); }, ""},
+      {"reveal, all visible", "Pa_Reveal", [&] { select({layer}); }, ""},
+      {"reveal, no active layer", "Pa_Reveal",
+       [&] {
+         select({layer, other});
+       },
+       ""},
       {"reveal, a text layer", "Pa_Reveal",
-       [&] { select({host::addTextLayer(project(), comp, host::TextDocument{}, u"T")}); }},
+       [&] { select({host::addTextLayer(project(), comp, host::TextDocument{}, u"T")}); }, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     nextCase();
     scene();
     c.select();
-    expectNothingDone(c.command, false);
+    expectNothingDone(c.command, false, c.said);
   }
 }
 

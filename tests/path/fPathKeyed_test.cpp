@@ -17,7 +17,8 @@ const std::vector<std::pair<double, double>> kOctagon = {{0, 0},   {10, 0},  {20
 const std::vector<std::pair<double, double>> kNotched = {{0, 0},    {-10, -10}, {-10, -30}, {30, -30}, {30, -10},
                                                          {20, 0},   {30, 10},   {30, 30},   {-10, 30}, {-10, 10}};
 
-const std::string kWhy =
+const std::string kWhy = ", left as it was (a path with keys or an expression would change at the current time only): ";
+const std::string kWhyMany =
     ", left as they were (a path with keys or an expression would change at the current time only): ";
 
 // Two 10 x 10 squares sharing the edge x = 10.
@@ -202,8 +203,10 @@ TEST_F(PathKeyedTest, ToolsLeaveAPathThatWouldLoseItsAreaAsItWasAndNameIt) {
     const std::string plain = dump();
     const std::vector<std::string> names = history();
     run(c.command);
-    EXPECT_EQ(dialogs(), std::vector<std::string>{std::string("Not ") + c.done +
-                                                  ", left as they were (a closed path keeps an area): Shape / Outline"});
+    EXPECT_EQ(dialogs(),
+              std::vector<std::string>{std::string("Not ") + c.done +
+                                       ", left as it was (a closed path keeps an area: choose vertices that leave "
+                                       "some of the fill in every piece): Shape / Outline"});
     const std::string now = dump();
     EXPECT_TRUE(now == plain || sameDump(now, before));
     std::vector<std::string> after = history();
@@ -225,7 +228,7 @@ TEST_F(PathKeyedTest, PatchNamesEveryAnimatedPathItWouldChangeAndStitchesBesideT
     const std::string before = dumpWithPathsSelected();
     const std::string plain = dump();
     run("Pa_Patch");
-    EXPECT_EQ(dialogs(), std::vector<std::string>{"Not patched" + kWhy + "Shape / Outline, Shape / Beside"});
+    EXPECT_EQ(dialogs(), std::vector<std::string>{"Not patched" + kWhyMany + "Shape / Outline, Shape / Beside"});
     EXPECT_TRUE(dump() == plain || sameDump(dump(), before));
     EXPECT_TRUE(stillMoves(left));
     EXPECT_TRUE(stillMoves(right));

@@ -136,7 +136,7 @@ TEST_F(PathMergeTest, ByDistanceLeavesOutlinesThatWouldFallBelowThreeVertices) {
   };
   const Case cases[] = {
       {"a dot beside a square", "5", 4,
-       "Not merged, left as they were (a closed path keeps at least three vertices and an area, an open one two): "
+       "Not merged, left as it was (a closed path keeps at least three vertices and an area, an open one two): "
        "Shape / Dot"},
       {"a distance larger than everything", "1e9", 5,
        "Not merged, left as they were (a closed path keeps at least three vertices and an area, an open one two): "
@@ -178,8 +178,10 @@ TEST_F(PathMergeTest, ByDistanceLeavesOpenLinesTheirTwoEnds) {
     std::vector<std::string> messages;
   };
   const std::vector<Case> cases = {
-      {"three vertices within the distance", poly({{0, 0}, {30, 0}, {60, 0}}, true), 3,
-       {"Not merged, left as they were (a closed path keeps at least three vertices and an area, an open one two): "
+      {"three vertices within the distance",
+       poly({{0, 0}, {30, 0}, {60, 0}}, true),
+       3,
+       {"Not merged, left as it was (a closed path keeps at least three vertices and an area, an open one two): "
         "Shape / Line"}},
       {"two pairs within the distance", poly({{0, 0}, {30, 0}, {200, 0}, {230, 0}}, true), 2, {}},
   };
@@ -253,6 +255,9 @@ TEST_F(PathMergeTest, LeavesAClosedPathThatWouldBeFlat) {
       // Every vertex chosen reads as the path chosen whole: merged, one vertex.
       {"all three of a triangle's vertices", triangle, {0, 1, 2}},
       {"every vertex of a hexagon", {{0, 0}, {10, 0}, {20, 0}, {20, 10}, {10, 10}, {0, 10}}, {0, 1, 2, 3, 4, 5}},
+      // Its halves cancel in the shoelace, yet each is filled; merged at the
+      // crossing's first edge, its three points lie on one line.
+      {"the first two vertices of a figure-eight", {{0, 0}, {100, 100}, {100, 0}, {0, 100}}, {0, 1}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -269,7 +274,7 @@ TEST_F(PathMergeTest, LeavesAClosedPathThatWouldBeFlat) {
     const std::string plain = dump();
     const std::vector<std::string> names = history();
     run("Pa_Merge");
-    EXPECT_EQ(dialogs(), std::vector<std::string>{"Not merged, left as they were (a closed path keeps at least three "
+    EXPECT_EQ(dialogs(), std::vector<std::string>{"Not merged, left as it was (a closed path keeps at least three "
                                                   "vertices and an area, an open one two): Shape / Outline"});
     EXPECT_TRUE(dump() == plain || sameDump(dump(), before));
     std::vector<std::string> after = history();
@@ -287,7 +292,7 @@ TEST_F(PathMergeTest, BySelectionNeedsOnePathOfOneGroup) {
                     "Shape / Path 1, Shape / Path 2");
   host::theHost().dialogs.clear();
   select({layer});
-  expectNothingDone("Pa_Merge", false);
+  expectNothingDone("Pa_Merge", false, "Nothing merged in \"Shape\": choose neighbouring vertices of one path.");
 }
 
 TEST_F(PathMergeTest, InfiniteDistanceIsRefusedWithAMessage) {

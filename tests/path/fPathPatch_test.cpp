@@ -262,13 +262,20 @@ TEST_F(PathPatchTest, WhatCannotBeStitchedStays) {
     c.scene(*this);
     const bool probes = !host::findComp(project(), comp)->selection.empty() &&
                         host::findComp(project(), comp)->selection.at(0).property != host::kNoId;
-    // Chosen vertices that meet nothing say so; layers chosen whole pass
-    // without a word.
-    expectNothingDone("Pa_Patch", probes,
-                      std::string(c.name) == "a selected vertex that meets nothing"
-                          ? "Not patched, left as it was (no chosen vertex lies on another of the group's outlines "
-                            "where their pieces close again): Shape / Path 1"
-                          : "");
+    // Chosen vertices that meet nothing say so, and so do layers with
+    // nothing to stitch, or nothing chosen.
+    const std::string need = "choose shape layers whose outlines share vertices, or the vertices where outlines meet.";
+    const std::string layerName = std::string(c.name) == "a text layer" ? "T" : "Shape";
+    std::string said =
+        "Nothing patched in \"" + layerName + "\": no two closed outlines of one group share a vertex; " + need;
+    if (std::string(c.name) == "a selected vertex that meets nothing") {
+      said =
+          "Not patched, left as it was (no chosen vertex lies on another of the group's outlines where their pieces "
+          "close again): Shape / Path 1";
+    } else if (std::string(c.name) == "nothing selected") {
+      said = "Nothing patched: " + need;
+    }
+    expectNothingDone("Pa_Patch", probes, said);
   }
 }
 

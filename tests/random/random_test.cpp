@@ -26,6 +26,7 @@
 #include "path/PathCmdFixture.h"
 #include "random/RandomGeo.h"
 #include "support/CommandNames.h"
+#include "support/TestPart.h"
 #include "util/fUtilMerge.h"
 
 // The death callback is part of the sanitizer runtime, linked only into a
@@ -161,7 +162,9 @@ bool fIsDocumented(const std::string& text) {
 bool fIsNotice(const std::string& text) {
   static const std::regex left("^Not (cut|sliced|reaped|connected|merged|patched), left as (it was|they were) "
                                "\\([^\n]+\\): [^\n]+$");
-  return std::regex_match(text, left);
+  static const std::regex unchosen(
+      "^Nothing (sliced|reaped|connected|merged|patched|hidden)( in \"[^\n]*\")?: [^\n]+\\.$");
+  return std::regex_match(text, left) || std::regex_match(text, unchosen);
 }
 
 bool fIsFinite(const host::Value& v) {
@@ -371,7 +374,7 @@ struct RandomGeometry : pathcmd::PathCmdFixture {
     const std::uint64_t seed = randgeo::fSeed();
     const int runs = randgeo::fRuns(byDefault), only = randgeo::fOnlyCase();
     for (int k = 0; k < runs; ++k) {
-      if (only >= 0 && k != only) continue;
+      if (only >= 0 ? k != only : !svtest::inPart()) continue;
       SetUp();
       tRng r = randgeo::fCaseRng(seed, k);
       const std::string replay = "replay: SV_RANDOM_SEED=" + fItoS(static_cast<long long>(seed)) + " SV_RANDOM_CASE=" +

@@ -34,8 +34,9 @@ struct UnifyTest : ShpFixture {
   }
   // Two "l" layers of one name, the upper at (200, 300), the lower at
   // (400, 300), animated, both selected and unified at 0.5 s; nothing may
-  // move at any time. Gives upper and lower.
-  std::pair<host::Id, host::Id> unifyTwoLs(const std::function<void(host::Id, host::Id)>& animate) {
+  // move at any time (the stand-in draws in 2D: `flat` false leaves out
+  // that check for layers turned in depth). Gives upper and lower.
+  std::pair<host::Id, host::Id> unifyTwoLs(const std::function<void(host::Id, host::Id)>& animate, bool flat = true) {
     const host::GlyphOutline l = host::glyphOutlines(u"l").at(0).outlines.at(0);
     const host::Id upper = addPiecesLayer(u"l", {{u"upper", glyphShape(l)}});
     const host::Id lower = addPiecesLayer(u"l", {{u"lower", glyphShape(l)}});
@@ -48,7 +49,9 @@ struct UnifyTest : ShpFixture {
     selectLayers({upper, lower});
     const auto seen = svtest::seenAtTimes(project(), comp);
     EXPECT_EQ(run("La_Unify"), A_Err_NONE);
-    EXPECT_TRUE(svtest::sameSeenAtTimes(svtest::seenAtTimes(project(), comp), seen));
+    if (flat) {
+      EXPECT_TRUE(svtest::sameSeenAtTimes(svtest::seenAtTimes(project(), comp), seen));
+    }
     return {upper, lower};
   }
   // After unifyTwoLs: joined, the lower outline in the upper layer and
@@ -316,6 +319,15 @@ constexpr const char* kNoPlace =
 constexpr const char* kExpression =
     "Not unified with the layers above them, kept apart (an expression places or shows them, and its result cannot be "
     "read here): ";
+constexpr const char* kMasked =
+    "Not unified with the layers above them, kept apart (masks and effects are not joined, and they or the layers "
+    "above them hold some): ";
+constexpr const char* kMatte =
+    "Not unified with the layers above them, kept apart (they or the layers above them use a track matte or serve as "
+    "one): ";
+constexpr const char* kTogether =
+    "Not unified with the layers above them, kept apart (joined, their paths would be drawn together with the others: "
+    "merged, trimmed or repeated as one, or painted otherwise where they overlap): ";
 
 // Two "l" layers of one name, as above: joined exactly when the lower
 // one's outline, carried into the upper one, shows as before at every time
@@ -328,6 +340,17 @@ TEST_F(UnifyTest, JoinsExactlyWhatShowsTheSameAtEveryTime) {
     const char* apart;  // the message's lead, or null when joined
   };
   auto rotation = [&](host::Id l) { return lyrTfm(l, "ADBE Rotate Z"); };
+  auto moving = [&](host::Id u, host::Id l) {
+    svtest::keyMoving(project(), u, {100, 100}, {300, 200});
+    svtest::keyMoving(project(), l, {160, 90}, {360, 190});
+  };
+  auto flag = [&](std::vector<host::Id> ls, std::uint32_t f) {
+    for (host::Id x : ls) layerRec(x).flags |= f;
+  };
+  auto parade = [&](host::Id l, const char* matchName) {
+    return host::childByMatchName(project(), layerRec(l).root, matchName);
+  };
+  constexpr std::uint32_t MotionBlur = host::LayerFlag::MotionBlur, AutoOrient = host::LayerFlag::AutoOrient;
   auto separatedX = [&](host::Id l, double from, double to) {
     ASSERT_TRUE(host::setDimensionsSeparated(project(), lyrTfm(l, "ADBE Position"), true));
     keyStream(lyrTfm(l, "ADBE Position_0"), {{0, {from}}, {4, {to}}});
@@ -351,7 +374,10 @@ TEST_F(UnifyTest, JoinsExactlyWhatShowsTheSameAtEveryTime) {
        },
        nullptr},
       {"one Position key against a still layer of the same value",
-       [&](host::Id u, host::Id) { keyStream(lyrTfm(u, "ADBE Position"), {{1, {200, 300, 0}}}); }, nullptr},
+       [&](host::Id u, host::Id) {
+         keyStream(lyrTfm(u, "ADBE Position"), {{1, {200, 300, 0}}});
+       },
+       nullptr},
       {"Rotation keys offset by a constant, at one place",
        [&](host::Id u, host::Id l) {
          for (host::Id x : {u, l}) setLyrTfm(x, {20, 10}, {300, 300});
@@ -374,14 +400,16 @@ TEST_F(UnifyTest, JoinsExactlyWhatShowsTheSameAtEveryTime) {
          }
        },
        nullptr},
-      {"the same separated Position keys", [&](host::Id u, host::Id l) { separatedX(u, 200, 400), separatedX(l, 200, 400); },
-       nullptr},
-      {"separated Position keys shifted", [&](host::Id u, host::Id l) { separatedX(u, 200, 400), separatedX(l, 260, 460); },
-       nullptr},
+      {"the same separated Position keys",
+       [&](host::Id u, host::Id l) { separatedX(u, 200, 400), separatedX(l, 200, 400); }, nullptr},
+      {"separated Position keys shifted",
+       [&](host::Id u, host::Id l) { separatedX(u, 200, 400), separatedX(l, 260, 460); }, nullptr},
       {"an in point at 2 s against 0 s",
-       [&](host::Id, host::Id l) { layerRec(l).inPoint = host::Time{2, 1}; }, kShowsOtherwise},
-      {"Opacity 20 against 100", [&](host::Id, host::Id l) { setNum(lyrTfm(l, "ADBE Opacity"), 20); },
+       [&](host::Id, host::Id l) {
+         layerRec(l).inPoint = host::Time{2, 1};
+       },
        kShowsOtherwise},
+      {"Opacity 20 against 100", [&](host::Id, host::Id l) { setNum(lyrTfm(l, "ADBE Opacity"), 20); }, kShowsOtherwise},
       {"one of them hidden", [&](host::Id, host::Id l) { layerRec(l).flags &= ~host::LayerFlag::VideoActive; },
        kShowsOtherwise},
       {"an expression on one of them",
@@ -400,11 +428,125 @@ TEST_F(UnifyTest, JoinsExactlyWhatShowsTheSameAtEveryTime) {
          for (host::Id x : {u, l}) ASSERT_TRUE(host::setExpression(project(), rotation(x), u"time * 10"));
        },
        kApart},
+      // Switches: apart unless both are alike.
+      {"motion blur on the moving lower one only", [&](host::Id u, host::Id l) { moving(u, l), flag({l}, MotionBlur); },
+       kShowsOtherwise},
+      {"motion blur on both, moving alike",
+       [&](host::Id u, host::Id l) {
+         moving(u, l), flag({u, l}, MotionBlur);
+       },
+       nullptr},
+      {"an adjustment layer", [&](host::Id, host::Id l) { flag({l}, host::LayerFlag::Adjustment); }, kShowsOtherwise},
+      {"a guide layer", [&](host::Id, host::Id l) { flag({l}, host::LayerFlag::Guide); }, kShowsOtherwise},
+      {"the lower one soloed", [&](host::Id, host::Id l) { flag({l}, host::LayerFlag::Solo); }, kShowsOtherwise},
+      {"both soloed",
+       [&](host::Id u, host::Id l) {
+         flag({u, l}, host::LayerFlag::Solo);
+       },
+       nullptr},
+      {"auto-orient on the moving lower one only", [&](host::Id u, host::Id l) { moving(u, l), flag({l}, AutoOrient); },
+       kShowsOtherwise},
+      {"auto-orient on both, moving alike at two places",
+       [&](host::Id u, host::Id l) {
+         moving(u, l), flag({u, l}, AutoOrient);
+       },
+       kApart},
+      {"auto-orient on both, moving alike at one place",
+       [&](host::Id u, host::Id l) {
+         for (host::Id x : {u, l}) svtest::keyMoving(project(), x, {100, 100}, {300, 200});
+         flag({u, l}, AutoOrient);
+       },
+       nullptr},
+      {"the lower one the track matte of a layer below it",
+       [&](host::Id, host::Id) {
+         const host::Id below = host::addShapeLayer(project(), comp, u"M");
+         host::reorderLayer(project(), below, static_cast<int>(layers().size()) - 1);
+         layerRec(below).transferMode.trackMatte = 1;
+       },
+       kMatte},
+      {"the upper one the lower one's track matte",
+       [&](host::Id, host::Id l) { layerRec(l).transferMode.trackMatte = 1; }, kMatte},
+      // Masks and effects are not carried, however alike.
+      {"the same effect on both",
+       [&](host::Id u, host::Id l) {
+         for (host::Id x : {u, l}) host::addProperty(project(), parade(x, "ADBE Effect Parade"), "ADBE Slider Control");
+       },
+       kMasked},
+      {"the same mask on both",
+       [&](host::Id u, host::Id l) {
+         for (host::Id x : {u, l}) host::addProperty(project(), parade(x, "ADBE Mask Parade"), "ADBE Mask Atom");
+       },
+       kMasked},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     nextCase();
     const auto [upper, lower] = unifyTwoLs(c.animate);
+    expectTwoLs(upper, lower, c.apart);
+  }
+}
+
+// Two "l" layers of one name, as above: the copy keeps x and y, so content
+// is carried only where the transform between the two takes the lower
+// layer's plane onto the upper one's. A 2D layer's depth, X and Y rotation
+// and orientation do nothing in the host and nothing in the copy.
+TEST_F(UnifyTest, JoinsOnlyWhereThePlanesMeet) {
+  struct Case {
+    const char* what;
+    bool threeD;
+    std::function<void(host::Id upper, host::Id lower)> set;  // both at (300, 300) before it
+    const char* apart;
+  };
+  auto num = [&](host::Id l, const char* matchName, double a, double b = 0, double c = 0) {
+    setNum(lyrTfm(l, matchName), a, b, c);
+  };
+  auto sharedParent = [&](host::Id u, host::Id l, double lowerDepth) {
+    const host::Id parent = host::addNullLayer(project(), comp, u"P");
+    layerRec(parent).flags |= host::LayerFlag::ThreeD;
+    setLyrTfm(parent, {0, 0}, {300, 300, 0});
+    num(parent, "ADBE Rotate Y", 30);
+    for (host::Id x : {u, l}) ASSERT_TRUE(host::setLayerParent(project(), x, parent));
+    setLyrTfm(u, {0, 0}, {0, 0, 0});
+    setLyrTfm(l, {0, 0}, {0, 0, lowerDepth});
+  };
+  auto leftovers = [&](host::Id l) {
+    num(l, "ADBE Rotate X", 60);
+    num(l, "ADBE Rotate Y", 25);
+    num(l, "ADBE Orientation", 20, 30, 40);
+    setLyrTfm(l, {0, 0}, {300, 300, 80});
+  };
+  const Case cases[] = {
+      {"tilted 30 degrees about X, the lower one 90", true,
+       [&](host::Id u, host::Id l) { num(u, "ADBE Rotate X", 30), num(l, "ADBE Rotate X", 90); }, kApart},
+      {"both tilted 30 degrees about X", true,
+       [&](host::Id u, host::Id l) { num(u, "ADBE Rotate X", 30), num(l, "ADBE Rotate X", 30); }, nullptr},
+      {"a Y Rotation on the lower one", true, [&](host::Id, host::Id l) { num(l, "ADBE Rotate Y", 40); }, kApart},
+      {"an Orientation on the lower one", true, [&](host::Id, host::Id l) { num(l, "ADBE Orientation", 0, 30, 0); },
+       kApart},
+      {"the lower one deeper", true,
+       [&](host::Id, host::Id l) {
+         setLyrTfm(l, {0, 0}, {300, 300, 100});
+       },
+       kApart},
+      {"a shared turned 3D parent, the two at two depths", true,
+       [&](host::Id u, host::Id l) { sharedParent(u, l, 100); }, kApart},
+      {"a shared turned 3D parent, one depth", true, [&](host::Id u, host::Id l) { sharedParent(u, l, 0); }, nullptr},
+      {"2D, a depth, X and Y Rotation and Orientation left on the lower one", false,
+       [&](host::Id, host::Id l) { leftovers(l); }, nullptr},
+      {"2D, the same left on both", false, [&](host::Id u, host::Id l) { leftovers(u), leftovers(l); }, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    nextCase();
+    const auto [upper, lower] = unifyTwoLs(
+        [&](host::Id u, host::Id l) {
+          for (host::Id x : {u, l}) {
+            setLyrTfm(x, {0, 0}, {300, 300});
+            if (c.threeD) layerRec(x).flags |= host::LayerFlag::ThreeD;
+          }
+          c.set(u, l);
+        },
+        !c.threeD);
     expectTwoLs(upper, lower, c.apart);
   }
 }
@@ -427,6 +569,10 @@ TEST_F(UnifyTest, WhatDrawsTheOutlineMustStayTheSame) {
   };
   constexpr const char* kFill = "ADBE Vector Graphic - Fill";
   constexpr const char* kStroke = "ADBE Vector Graphic - Stroke";
+  constexpr const char* kMerge = "ADBE Vector Filter - Merge";
+  constexpr const char* kTrim = "ADBE Vector Filter - Trim";
+  // The lower outline well away from the upper one.
+  auto elsewhere = [&](host::Id, host::Id l) { setLyrTfm(l, {0, 0}, {420, 300}); };
   auto group = [&](host::Id l) { return host::childAt(project(), contentsOf(l), 0); };
   auto itemOf = [&](host::Id l, int k) { return host::childAt(project(), groupContents(group(l)), k); };
   auto colour = [](double r, double g, double b) {
@@ -473,7 +619,10 @@ TEST_F(UnifyTest, WhatDrawsTheOutlineMustStayTheSame) {
          keyColour(l, {{0, red}, {45, blue}});
        },
        kShowsOtherwise},
-      {"a stroke on one only", {{kFill, nullptr, {}}}, {{kFill, nullptr, {}}, {kStroke, nullptr, {}}}, nullptr,
+      {"a stroke on one only",
+       {{kFill, nullptr, {}}},
+       {{kFill, nullptr, {}}, {kStroke, nullptr, {}}},
+       nullptr,
        kShowsOtherwise},
       {"another stroke width",
        {{kStroke, "ADBE Vector Stroke Width", {4}}},
@@ -495,8 +644,11 @@ TEST_F(UnifyTest, WhatDrawsTheOutlineMustStayTheSame) {
        {{kFill, "ADBE Vector Fill Rule", {2}}},
        nullptr,
        kShowsOtherwise},
-      {"the fill switched off in one", {{kFill, nullptr, {}}}, {{kFill, nullptr, {}}},
-       [&](host::Id, host::Id l) { ASSERT_TRUE(host::setEyeball(project(), itemOf(l, 1), false)); }, kShowsOtherwise},
+      {"the fill switched off in one",
+       {{kFill, nullptr, {}}},
+       {{kFill, nullptr, {}}},
+       [&](host::Id, host::Id l) { ASSERT_TRUE(host::setEyeball(project(), itemOf(l, 1), false)); },
+       kShowsOtherwise},
       {"the fill above the outline in one, drawing nothing",
        {{kFill, nullptr, {}}},
        {{kFill, nullptr, {}}},
@@ -520,6 +672,69 @@ TEST_F(UnifyTest, WhatDrawsTheOutlineMustStayTheSame) {
              project(), host::childByMatchName(project(), itemOf(l, 1), "ADBE Vector Fill Color"), u"[1, 0, 0, 1]"));
        },
        kExpression},
+      // Items that act on the group's paths together, and overlaps a paint
+      // shows otherwise when the paths are painted as one.
+      {"Merge Paths subtracting in both",
+       {{kMerge, "ADBE Vector Merge Type", {3}}, {kFill, nullptr, {}}},
+       {{kMerge, "ADBE Vector Merge Type", {3}}, {kFill, nullptr, {}}},
+       nullptr,
+       kTogether},
+      {"Trim Paths over the shapes one after another in both",
+       {{kTrim, "ADBE Vector Trim Type", {2}}, {kStroke, nullptr, {}}},
+       {{kTrim, "ADBE Vector Trim Type", {2}}, {kStroke, nullptr, {}}},
+       nullptr,
+       kTogether},
+      {"Trim Paths trimming each shape alike in both",
+       {{kTrim, "ADBE Vector Trim End", {50}}, {kStroke, nullptr, {}}},
+       {{kTrim, "ADBE Vector Trim End", {50}}, {kStroke, nullptr, {}}},
+       nullptr,
+       nullptr},
+      {"overlapping under an even-odd fill",
+       {{kFill, "ADBE Vector Fill Rule", {2}}},
+       {{kFill, "ADBE Vector Fill Rule", {2}}},
+       nullptr,
+       kTogether},
+      {"apart under an even-odd fill",
+       {{kFill, "ADBE Vector Fill Rule", {2}}},
+       {{kFill, "ADBE Vector Fill Rule", {2}}},
+       elsewhere,
+       nullptr},
+      {"overlapping 50 % fills",
+       {{kFill, "ADBE Vector Fill Opacity", {50}}},
+       {{kFill, "ADBE Vector Fill Opacity", {50}}},
+       nullptr,
+       kTogether},
+      {"50 % fills apart",
+       {{kFill, "ADBE Vector Fill Opacity", {50}}},
+       {{kFill, "ADBE Vector Fill Opacity", {50}}},
+       elsewhere,
+       nullptr},
+      {"overlapping fills that multiply",
+       {{kFill, "ADBE Vector Blend Mode", {5}}},
+       {{kFill, "ADBE Vector Blend Mode", {5}}},
+       nullptr,
+       kTogether},
+      {"overlapping 50 % strokes",
+       {{kStroke, "ADBE Vector Stroke Opacity", {50}}},
+       {{kStroke, "ADBE Vector Stroke Opacity", {50}}},
+       nullptr,
+       kTogether},
+      {"overlapping fills, both layers at 50 % opacity",
+       {{kFill, nullptr, {}}},
+       {{kFill, nullptr, {}}},
+       [&](host::Id u, host::Id l) {
+         for (host::Id x : {u, l}) setNum(lyrTfm(x, "ADBE Opacity"), 50);
+       },
+       kTogether},
+      // Under a plain non-zero fill an outline turned the other way joins as
+      // a hole, as a divided glyph's hole joins back.
+      {"overlapping under a non-zero fill, the lower outline reversed",
+       {{kFill, nullptr, {}}},
+       {{kFill, nullptr, {}}},
+       [&](host::Id, host::Id l) {
+         setNum(host::childByMatchName(project(), pathGroupsOf(l).at(0), "ADBE Vector Shape Direction"), 3);
+       },
+       nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

@@ -198,9 +198,10 @@ inline double paintedArea(const host::Project& p, host::Id layer, const host::Ti
 }
 
 // The share of a written layer's glyph (what it shows at 100) that it shows
-// at each slider value 0, 1, ..., 100: the layer's SV_Value set still to
-// each value in a copy of the project.
-inline std::vector<double> revealedShares(const host::Project& p, host::Id layer, double step = 0.05) {
+// at each slider value 0, 1 / perUnit, ..., 100: the layer's SV_Value set
+// still to each value in a copy of the project.
+inline std::vector<double> revealedShares(const host::Project& p, host::Id layer, double step = 0.05,
+                                          int perUnit = 1) {
   host::Project copy = p;
   const host::Layer* l = host::findLayer(copy, layer);
   const host::Id effects = host::childByMatchName(copy, l->root, "ADBE Effect Parade");
@@ -212,9 +213,9 @@ inline std::vector<double> revealedShares(const host::Project& p, host::Id layer
   while (host::keyCount(copy, slider) > 0) host::deleteKey(copy, slider, 0);
   const host::Time t{0, 1};
   std::vector<double> areas;
-  for (int v = 0; v <= 100; ++v) {
+  for (int v = 0; v <= 100 * perUnit; ++v) {
     host::Value value;
-    value.num = {{static_cast<double>(v), 0, 0}};
+    value.num = {{static_cast<double>(v) / perUnit, 0, 0}};
     host::setValue(copy, slider, value);
     areas.push_back(paintedArea(copy, layer, t, step));
   }

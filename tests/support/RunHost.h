@@ -1,8 +1,12 @@
 // Runs scriveline-host as a user would, for tests of the runner end to end.
 #pragma once
-#include <cstdio>
+#include <cerrno>
+#include <fcntl.h>
+#include <signal.h>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -13,14 +17,43 @@ struct HostRun {
   std::string output;  // standard output and standard error together
 };
 
-// Runs a shell command line; its exit status and what it printed.
+// Runs one command through the shell, which gives way to it (`exec`: no
+// leading NAME=value, no list or pipeline); its exit status and what it
+// printed. The command is killed when this process ends, so a test killed
+// by a signal leaves no runner writing into its folder.
 inline HostRun runShell(const std::string& command) {
-  FILE* pipe = popen((command + " 2>&1").c_str(), "r");
   HostRun r{-1, ""};
-  if (!pipe) return r;
+  const std::string line = "exec " + command + " 2>&1";  // made before the fork: the child only calls the system
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC) != 0) return r;
+  const pid_t parent = getpid();
+  const pid_t child = fork();
+  if (child == 0) {
+    // Asked for first, then checked: a parent gone before the ask is seen too.
+    if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent) _exit(127);
+    if (dup2(fds[1], STDOUT_FILENO) < 0) _exit(127);
+    execl("/bin/sh", "sh", "-c", line.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(fds[1]);
+  if (child < 0) {
+    close(fds[0]);
+    return r;
+  }
   char buffer[4096];
-  while (fgets(buffer, sizeof buffer, pipe)) r.output += buffer;
-  const int status = pclose(pipe);
+  for (;;) {
+    const ssize_t n = read(fds[0], buffer, sizeof buffer);
+    if (n > 0) {
+      r.output.append(buffer, static_cast<std::size_t>(n));
+    } else if (n == 0 || errno != EINTR) {
+      break;
+    }
+  }
+  close(fds[0]);
+  int status = 0;
+  while (waitpid(child, &status, 0) < 0) {
+    if (errno != EINTR) return r;
+  }
   r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return r;
 }

@@ -3,6 +3,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <regex>
 #include <stdexcept>
 #include <typeinfo>
 
@@ -14,6 +15,7 @@
 #include "host/model/Edit.h"
 #include "host/scene/Scene.h"
 #include "kwLib/geo/kwLib_String1.h"
+#include "support/TestPart.h"
 
 namespace sweep {
 namespace {
@@ -396,6 +398,7 @@ tSweepStats fSweepRow(const tSweepRow& row) {
   // One rerun: arm the fault, run, check every promise.
   auto rerun = [&](const std::string& what, const std::function<void()>& arm, const std::string& shown,
                    const std::string& core, bool exception, const std::string& call) {
+    if (!svtest::inPart()) return;
     fRestore(fx.snap);
     if (std::getenv("SV_SWEEP_TRACE")) std::fprintf(stderr, "sweep: %s\n", what.c_str());
     arm();
@@ -455,6 +458,7 @@ tSweepStats fSweepRow(const tSweepRow& row) {
 }
 
 void fCheckUndo(const tSweepRow& row) {
+  if (!svtest::inPart()) return;
   const tFixture fx = fBuild(row);
   fRestore(fx.snap);
   fPanel(row.command);
@@ -484,6 +488,7 @@ void fCheckUndo(const tSweepRow& row) {
 }
 
 void fCheckSecondRun(const tSweepRow& row, bool chooseAgain) {
+  if (!svtest::inPart()) return;
   const tFixture fx = fBuild(row);
   const host::Composition* scene = host::findComp(fx.snap.project, fx.snap.project.viewerItem);
   const std::vector<host::SelectionEntry> chosen = scene ? scene->selection : std::vector<host::SelectionEntry>{};
@@ -508,8 +513,15 @@ void fCheckSecondRun(const tSweepRow& row, bool chooseAgain) {
   fDropSelections(now);
   fDropSelections(made);
   EXPECT_EQ(fFirstDifference(now.dump(1), made.dump(1)), "") << row.command;
-  // A layer the first run could not do is named again, nothing else is shown.
-  EXPECT_EQ(fQuote(fDialogs()), fQuote(dialogs)) << row.command;
+  // A layer the first run could not do is named again, nothing else is shown,
+  // but for why there is nothing left to do (the pieces chosen whole, nothing
+  // left to stitch).
+  static const std::regex nothingLeft(
+      "^(Not [a-z]+, left as (it was|they were) \\(a path chosen whole[^\n]*|Nothing [a-z]+( in \"[^\n]*\")?: "
+      "[^\n]*)$");
+  std::vector<std::string> again = fDialogs();
+  if (dialogs.empty() && again.size() == 1 && std::regex_match(again.at(0), nothingLeft)) again.clear();
+  EXPECT_EQ(fQuote(again), fQuote(dialogs)) << row.command;
   EXPECT_EQ(fCheckScopes(), "");
 }
 

@@ -68,7 +68,9 @@ struct tSweepStats {
 };
 
 // Sweeps one row: counts its calls and changes, then fails each in turn;
-// checks every promise with gtest assertions. Returns the counts.
+// checks every promise with gtest assertions. Returns the counts. In an entry
+// run as parts (support/TestPart.h) each failure run is a case, and each of
+// the two checks below one more.
 tSweepStats fSweepRow(const tSweepRow& row);
 // A successful run adds the row's undo entry; Undo gives back the exact dump.
 void fCheckUndo(const tSweepRow& row);

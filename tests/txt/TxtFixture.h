@@ -79,6 +79,32 @@ struct TxtFixture : lnmake::LnMakeFixture {
     return all;
   }
 
+  // One character of each kind the font draws as nothing (its glyph has no
+  // outline), with a width or without: a text engine's marks and controls.
+  static const std::vector<tBlank>& silents() {
+    static const std::vector<tBlank> all = {
+        {"left-to-right mark", 0x200E},
+        {"right-to-left mark", 0x200F},
+        {"left-to-right embedding", 0x202A},
+        {"right-to-left embedding", 0x202B},
+        {"pop directional formatting", 0x202C},
+        {"left-to-right override", 0x202D},
+        {"right-to-left override", 0x202E},
+        {"function application", 0x2061},
+        {"invisible times", 0x2062},
+        {"invisible separator", 0x2063},
+        {"invisible plus", 0x2064},
+        {"combining grapheme joiner", 0x034F},
+        {"variation selector-1", 0xFE00},
+        {"variation selector-16", 0xFE0F},
+        {"braille pattern blank", 0x2800},
+        {"interlinear annotation anchor", 0xFFF9},
+        {"interlinear annotation separator", 0xFFFA},
+        {"interlinear annotation terminator", 0xFFFB},
+    };
+    return all;
+  }
+
   // Texts of blanks alone: two of each kind, then one of every kind.
   static std::vector<std::u16string> blankTexts() {
     std::vector<std::u16string> texts;

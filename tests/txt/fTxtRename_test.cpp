@@ -225,7 +225,7 @@ TEST_F(TxtRename, ATextOfBlanksAloneIsRefusedByName) {
     nextCase();
     const host::Id t = addText(text, 100, 300, 100, u"Blanks");
     select({t, addGlyph(u"a")});
-    expectRefused("Te_Rename", "The text layer \"Blanks\" has no character to split; nothing was changed.");
+    expectRefused("Te_Rename", "The text layer \"Blanks\" has no character to rename; nothing was changed.");
   }
 }
 

@@ -229,6 +229,9 @@ TEST_F(TxtSplit, ATextOfBlanksAloneIsRefusedByName) {
     cases.push_back(Case{text, u"Blanks", "The text layer \"Blanks\" has no character to split; nothing was changed."});
   }
   cases.push_back(Case{u" \t\r", u"Plain", "The text layer \"Plain\" has no character to split; nothing was changed."});
+  std::u16string silent;
+  for (const tBlank& b : silents()) silent.push_back(b.unit);
+  cases.push_back(Case{silent, u"Marks", "The text layer \"Marks\" has no character to split; nothing was changed."});
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.text.at(0)) + " " + c.message);
     nextCase();
@@ -241,6 +244,7 @@ TEST_F(TxtSplit, ATextOfBlanksAloneIsRefusedByName) {
 // own (the host gives some of them an empty group), and the other
 // characters' layers are those of the text with spaces in its blanks' places
 // (each layer is centred on its character, so a blank's width drops out).
+// So is every character the font draws as nothing (an empty group too).
 TEST_F(TxtSplit, EveryBlankIsSkippedAsASpaceIs) {
   struct tMade {
     std::u16string name;
@@ -267,7 +271,9 @@ TEST_F(TxtSplit, EveryBlankIsSkippedAsASpaceIs) {
     std::replace(spaced.begin(), spaced.end(), u'_', u' ');
     const std::vector<tMade> want = split(spaced);
     ASSERT_EQ(want.size(), 2u);
-    for (const tBlank& b : blanks()) {
+    std::vector<tBlank> skipped = blanks();
+    skipped.insert(skipped.end(), silents().begin(), silents().end());
+    for (const tBlank& b : skipped) {
       SCOPED_TRACE(std::string(b.what) + " in \"" + ascii(spaced) + "\"");
       std::u16string text = pattern;
       std::replace(text.begin(), text.end(), u'_', b.unit);

@@ -60,8 +60,11 @@ TEST_F(TxtToChars, OneTextLayerPerVisibleCharacterInItsStyleAndPlace) {
       {"a NUL is a control: none, the text after it read on", std::u16string(u"a\0b", 3), {0, 2}, false},
       {"scaled, rotated and parented", u"Tx", {0, 1}, true},
   };
-  // Every blank makes none, as a space makes none, wherever it stands.
-  for (const tBlank& b : blanks()) {
+  // Every blank makes none, as a space makes none, wherever it stands; so
+  // does every character the font draws as nothing.
+  std::vector<tBlank> skipped = blanks();
+  skipped.insert(skipped.end(), silents().begin(), silents().end());
+  for (const tBlank& b : skipped) {
     cases.push_back(Case{b.what, std::u16string{u'a', b.unit, u'b'}, {0, 2}, false});
     cases.push_back(Case{b.what, std::u16string{b.unit, u'H', b.unit, b.unit, u'i', b.unit}, {1, 4}, false});
   }

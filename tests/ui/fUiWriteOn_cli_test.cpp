@@ -1,14 +1,12 @@
 // The one-click write-on sample through scriveline-host: a text in, one
 // keyed write-on layer per stroke out, in one undo entry.
-#include <cstdio>
 #include <fstream>
 #include <string>
-#include <sys/wait.h>
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "support/TempPath.h"
+#include "support/RunHost.h"
 
 namespace {
 
@@ -36,14 +34,11 @@ void collect(const Json& node, const std::string& name, std::vector<const Json*>
 // its printed outcome and exit status, and the project dump it wrote.
 void fRunSample(const std::string& name, const std::string& extra, std::string& output, int& status, Json& dump) {
   const std::string out = tempPath(name);
-  const std::string command = std::string("'") + SV_HOST_EXE + "' --plugin '" + SV_MODULE_PATH + "' --scene '" +
-                              SV_SAMPLES_DIR + "/writeon.json' --out '" + out + "' " + extra + " 2>&1";
-  FILE* pipe = popen(command.c_str(), "r");
-  ASSERT_NE(pipe, nullptr);
-  char buffer[4096];
-  while (fgets(buffer, sizeof buffer, pipe)) output += buffer;
-  status = pclose(pipe);
-  ASSERT_TRUE(WIFEXITED(status));
+  const HostRun r = runHost(std::string("--plugin '") + SV_MODULE_PATH + "' --scene '" + SV_SAMPLES_DIR +
+                            "/writeon.json' --out '" + out + "' " + extra);
+  output += r.output;
+  ASSERT_GE(r.exitCode, 0) << output;
+  status = r.exitCode;
   std::ifstream in(out);
   ASSERT_TRUE(in) << out;
   dump = Json::parse(in);
@@ -55,7 +50,7 @@ TEST(WriteOnCli, TheSampleBecomesKeyedStrokeLayers) {
   Json dump;
   fRunSample("sv_writeon.json", "", output, status, dump);
   ASSERT_FALSE(::testing::Test::HasFatalFailure());
-  EXPECT_EQ(WEXITSTATUS(status), 0) << output;
+  EXPECT_EQ(status, 0) << output;
   EXPECT_NE(output.find("command Gl_Writeon: done"), std::string::npos) << output;
 
   EXPECT_EQ(dump.at("undo"), Json::array({"SV_WriteOn"}));
@@ -95,7 +90,7 @@ TEST(WriteOnCli, ASecondRunChangesNothing) {
   fRunSample("sv_writeon_once.json", "", once, status, first);
   fRunSample("sv_writeon_twice.json", "--run Gl_Writeon", twice, status, second);
   ASSERT_FALSE(::testing::Test::HasFatalFailure());
-  EXPECT_EQ(WEXITSTATUS(status), 0) << twice;
+  EXPECT_EQ(status, 0) << twice;
   // The sample's own run, then (after the sample's own steps) the second.
   const std::size_t done = twice.find("command Gl_Writeon: done\n");
   ASSERT_NE(done, std::string::npos) << twice;

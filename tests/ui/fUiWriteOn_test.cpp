@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <functional>
+#include <sstream>
 
 #include "host/model/Values.h"
 #include "kwLib/geo/kwLib_Encode1.h"
 #include "kwLib/geo/kwLib_String1.h"
+#include "host/scene/Scene.h"
+#include "support/RevealMeasure.h"
 #include "support/SeenAtTimes.h"
 #include "txt/TxtFixture.h"
 #include "util/fUtilNames.h"
@@ -716,6 +720,34 @@ TEST_F(UiWriteOn, EveryLetterAndDigit) {
     EXPECT_GE(all.size(), 2u);
     for (std::size_t i = 0; i + 1 < all.size(); ++i) EXPECT_TRUE(made(all.at(i))) << "stroke " << i;
   }
+}
+
+// The write-on sample as the README tells it at 3 s: the "!" has begun,
+// its stem (the first of its layers) about a third drawn, its dot barely.
+TEST_F(UiWriteOn, TheSampleAtThreeSecondsIsAsTheReadmeSays) {
+  const host::Scene scene = host::loadScene(std::string(SV_SAMPLES_DIR) + "/writeon.json", host::theHost());
+  for (const std::string& command : scene.commands) run(command);
+  ASSERT_TRUE(dialogs().empty()) << dialogs().front();
+  std::vector<double> shares;  // of each "!" layer, top down
+  const host::Project& p = project();
+  for (host::Id layer : host::findComp(p, p.viewerItem)->layers) {
+    if (nameOf(layer) != u"!") continue;
+    const host::Time offset = host::findLayer(p, layer)->offset;
+    const auto area = [&](std::int64_t seconds) {
+      return svtest::paintedArea(p, layer, host::Time{seconds * offset.scale - offset.value, offset.scale}, 0.25);
+    };
+    shares.push_back(area(3) / area(9));
+  }
+  ASSERT_EQ(shares.size(), 2u);
+  EXPECT_GT(shares.at(0), 0.2);
+  EXPECT_LT(shares.at(0), 0.5);
+  EXPECT_GT(shares.at(1), 0.0);
+  EXPECT_LT(shares.at(1), 0.15);
+  std::ifstream in(std::string(SV_SAMPLES_DIR) + "/../README.md");
+  std::stringstream readme;
+  readme << in.rdbuf();
+  EXPECT_NE(readme.str().find("at 3 s the stem of the \"!\" is about a third drawn and its dot has barely begun"),
+            std::string::npos);
 }
 
 }  // namespace

@@ -58,6 +58,33 @@ TEST_F(LnSlider, KeyTimesInTheFrameDurationsScale) {
   EXPECT_EQ(slider.keys[1].time.scale, 30000);
 }
 
+// A length under a frame gives exactly one frame at every rate, in and out
+// mode alike: at 23.976, 29.97 and 59.94 fps a frame is 1001 units of the
+// time scale, and the 100 key must not land between frames.
+TEST_F(LnSlider, ALengthUnderAFrameLastsExactlyOne) {
+  const host::Time rates[] = {{1, 30}, {1, 25}, {1001, 24000}, {1001, 30000}, {1001, 60000}};
+  struct Case {
+    double durationFrames;
+    std::int64_t frames;  // from the first key to the second
+  };
+  const Case cases[] = {{0, 1}, {0.01, 1}, {0.49, 1}, {0.5, 1}, {0.99, 1}, {1, 1}, {2, 2}, {30, 30}};
+  for (const host::Time& rate : rates) {
+    for (const Case& c : cases) {
+      for (bool outMode : {false, true}) {
+        SCOPED_TRACE(std::to_string(c.durationFrames) + " frames at " + std::to_string(rate.value) + "/" +
+                     std::to_string(rate.scale) + " s a frame" + (outMode ? ", out mode" : ""));
+        nextCase();
+        host::findComp(project(), comp)->frameDuration = rate;
+        const host::Id layer = addGlyph(u"l");
+        fApplySVSlider(suites(), pluginId(), layerH(layer), compH(), nowTime(), 0, 0, c.durationFrames, 0, -1, outMode);
+        const host::Property& slider = prop(children(children(effectsOf(layer)).back()).at(0));
+        ASSERT_EQ(slider.keys.size(), 2u);
+        EXPECT_EQ(slider.keys[1].time - slider.keys[0].time, (host::Time{c.frames * rate.value, rate.scale}));
+      }
+    }
+  }
+}
+
 TEST_F(LnSlider, EasedKeysAndTheirPlace) {
   const host::Id layer = addGlyph(u"l");
   host::addProperty(project(), effectsOf(layer), "ADBE Slider Control");

@@ -125,6 +125,11 @@ void fFlattenTfm(tTfm& t) {
   t.skewAxis = 0.0;
 }
 
+void fFlatten2DTfm(tTfm& t) {
+  fFlattenTfm(t);
+  t.orientation.z = 0.0;
+}
+
 void fFlattenTfms(std::vector<tTfm>& chainSelfFirst, const std::vector<bool>& is3D) {
   if (chainSelfFirst.size() != is3D.size()) throw std::out_of_range("transform chain and 3D flags differ in size");
   std::size_t k = 0;

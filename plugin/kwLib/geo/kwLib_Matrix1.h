@@ -56,6 +56,10 @@ void fConvertToRecipro(std::vector<tTfm>& tfms);
 // X and Y rotations, X and Y orientation and skew are cleared; Z rotation and
 // orientation.z stay.
 void fFlattenTfm(tTfm& t);
+// A 2D layer's own record as the host uses it: a depth, X and Y rotation or
+// orientation left over from when it was 3D do nothing (fFlattenTfm, and
+// orientation.z cleared too).
+void fFlatten2DTfm(tTfm& t);
 // chainSelfFirst[k] belongs to is3D[k] (layer first, then its parents).
 // Flattens every 3D member after the first 2D one. Sizes must match.
 void fFlattenTfms(std::vector<tTfm>& chainSelfFirst, const std::vector<bool>& is3D);

@@ -108,6 +108,9 @@ A_Err fGetAllTfms(AEGP_SuiteHandler& suites, AEGP_PluginID id, const A_Time& tim
     tfms.push_back(t);
   }
   fFlattenTfms(tfms, is3D);
+  for (std::size_t k = 0; k < tfms.size(); ++k) {
+    if (!is3D.at(k)) fFlatten2DTfm(tfms.at(k));
+  }
   if (!selfFirst) std::reverse(tfms.begin(), tfms.end());
   out.insert(out.end(), tfms.begin(), tfms.end());
   return A_Err_NONE;

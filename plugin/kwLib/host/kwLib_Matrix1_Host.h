@@ -17,7 +17,8 @@
 [[nodiscard]] A_Err fGetTfm(AEGP_SuiteHandler& suites, AEGP_PluginID id, const A_Time& time, tSt& tfmGroup, tTfm& out);
 
 // The layer and its parents (at most 100), 3D ancestors above the first 2D
-// member flattened; selfFirst false gives the topmost parent first.
+// member flattened and 2D members taken as the host uses them
+// (fFlatten2DTfm); selfFirst false gives the topmost parent first.
 [[nodiscard]] A_Err fGetAllTfms(AEGP_SuiteHandler& suites, AEGP_PluginID id, const A_Time& time, AEGP_LayerH layer,
                   bool selfFirst, std::vector<tTfm>& out);
 // The group and every group enclosing it; empty when the stream is no "ADBE Vector Group".

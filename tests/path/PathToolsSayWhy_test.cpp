@@ -1,0 +1,167 @@
+// Every path tool that can do nothing with what is chosen says why, naming
+// what to choose, and changes nothing: vertices on two layers, only a layer
+// or nothing chosen, a path chosen whole or with every vertex.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "PathCmdFixture.h"
+
+namespace {
+
+const std::string kCutNeed =
+    "two vertices of one path, one on each of two paths, two on one path and one on another, or four";
+const std::string kSliceNeed = "one vertex of an outline";
+const std::string kReapNeed = "two vertices of one outline, or one on each of two outlines";
+const std::string kConnectNeed =
+    "two edges of one outline, or one edge on each of two outlines (an edge is a run of chosen neighbours)";
+const std::string kMergeNeed = "neighbouring vertices of one path";
+const std::string kPatchNeed = "shape layers whose outlines share vertices, or the vertices where outlines meet";
+
+struct PathToolsSayWhyTest : pathcmd::PathCmdFixture {
+  host::Id t = host::kNoId, l = host::kNoId;
+  host::Id tPath() const { return pathGroups(glyphContents(t)).at(0); }
+  host::Id lPath() const { return pathGroups(glyphContents(l)).at(0); }
+  void scene() {
+    t = addGlyph(u"T");
+    l = addGlyph(u"L");
+  }
+  std::set<int> every(host::Id path) const {
+    std::set<int> all;
+    for (int k = 0; k < static_cast<int>(vertices(path).size()); ++k) all.insert(k);
+    return all;
+  }
+};
+
+struct Case {
+  std::string command;
+  std::string said;
+};
+
+std::string onTwoLayers(const std::string& done, const std::string& need) {
+  return "Not " + done + ", left as they were (the chosen vertices lie on more than one layer; choose, on one layer, " +
+         need + "): T / Path 1, L / Path 1";
+}
+
+std::string whole(const std::string& done, const std::string& need, const std::string& path = "T / Path 1") {
+  return "Not " + done + ", left as it was (a path chosen whole, or every vertex of it, takes no part; choose " + need +
+         "): " + path;
+}
+
+TEST_F(PathToolsSayWhyTest, VerticesOnTwoLayers) {
+  const Case cases[] = {
+      {"Pa_Cut", onTwoLayers("cut", kCutNeed)},
+      {"Pa_T", onTwoLayers("sliced", kSliceNeed)},
+      {"Pa_L", onTwoLayers("sliced", kSliceNeed)},
+      {"Pa_R", onTwoLayers("sliced", kSliceNeed)},
+      {"Pa_B", onTwoLayers("sliced", kSliceNeed)},
+      {"Pa_Reap", onTwoLayers("reaped", kReapNeed)},
+      {"Pa_Connect", onTwoLayers("connected", kConnectNeed)},
+      {"Pa_Merge", onTwoLayers("merged", kMergeNeed)},
+      {"Pa_Patch", onTwoLayers("patched", "the vertices where outlines meet")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.command);
+    nextCase();
+    scene();
+    selectVertices({{tPath(), {1, 3}}, {lPath(), {0, 2}}});
+    expectNothingDone(c.command, false, c.said);
+  }
+  // Hide needs no vertex: it hides the chosen paths of both layers.
+  nextCase();
+  scene();
+  selectProps({tPath(), lPath()});
+  run("Pa_Hide");
+  EXPECT_TRUE(dialogs().empty());
+  EXPECT_FALSE(eyeball(tPath()));
+  EXPECT_FALSE(eyeball(lPath()));
+  EXPECT_EQ(history().back(), "SV_Path_Hide");
+}
+
+TEST_F(PathToolsSayWhyTest, OnlyTheLayerOrNothingChosen) {
+  struct Row {
+    std::string command, done, need;
+  };
+  const Row rows[] = {
+      {"Pa_T", "sliced", kSliceNeed},
+      {"Pa_L", "sliced", kSliceNeed},
+      {"Pa_R", "sliced", kSliceNeed},
+      {"Pa_B", "sliced", kSliceNeed},
+      {"Pa_Reap", "reaped", kReapNeed},
+      {"Pa_Connect", "connected", kConnectNeed},
+      {"Pa_Merge", "merged", kMergeNeed},
+      {"Pa_Patch", "patched", kPatchNeed},
+      {"Pa_Hide", "hidden", "the paths to hide"},
+  };
+  for (const Row& r : rows) {
+    for (const bool layer : {true, false}) {
+      SCOPED_TRACE(r.command + (layer ? ", the layer chosen" : ", nothing chosen"));
+      nextCase();
+      scene();
+      if (layer) {
+        select({t});
+      } else {
+        select({});
+      }
+      std::string said = "Nothing " + r.done + (layer ? " in \"T\"" : "") + ": choose " + r.need + ".";
+      if (layer && r.command == "Pa_Patch") {
+        said =
+            "Nothing patched in \"T\": no two closed outlines of one group share a vertex; choose " + kPatchNeed + ".";
+      }
+      expectNothingDone(r.command, false, said);
+    }
+  }
+}
+
+TEST_F(PathToolsSayWhyTest, APathChosenWholeOrWithEveryVertex) {
+  const Case cases[] = {
+      {"Pa_Cut", whole("cut", kCutNeed)},
+      {"Pa_T", whole("sliced", kSliceNeed)},
+      {"Pa_L", whole("sliced", kSliceNeed)},
+      {"Pa_R", whole("sliced", kSliceNeed)},
+      {"Pa_B", whole("sliced", kSliceNeed)},
+      {"Pa_Reap", whole("reaped", kReapNeed)},
+      {"Pa_Connect", whole("connected", kConnectNeed)},
+  };
+  for (const Case& c : cases) {
+    for (const bool everyVertex : {false, true}) {
+      SCOPED_TRACE(c.command + (everyVertex ? ", every vertex" : ", the path"));
+      nextCase();
+      scene();
+      if (everyVertex) {
+        selectVertices({{tPath(), every(tPath())}});
+      } else {
+        selectProps({tPath()});
+      }
+      expectNothingDone(c.command, true, c.said);
+      EXPECT_EQ(vertices(tPath()).size(), every(tPath()).size());
+    }
+  }
+}
+
+// A write-on's own stroke path, chosen whole, is named as well.
+TEST_F(PathToolsSayWhyTest, AWriteOnsStrokePathChosenWhole) {
+  scene();
+  select({t});
+  run("An_Make");
+  ASSERT_TRUE(dialogs().empty()) << dialogs().at(0);
+  host::Id stroke = host::kNoId;
+  std::u16string name;
+  std::function<void(host::Id)> find = [&](host::Id id) {
+    for (host::Id c : children(id)) {
+      const host::Property& p = prop(c);
+      if (stroke == host::kNoId && p.matchName == "ADBE Vector Shape - Group" && p.name.rfind(u"SV_", 0) == 0 &&
+          p.name != u"SV_Original") {
+        stroke = c;
+        name = p.name;
+      }
+      find(c);
+    }
+  };
+  find(contentsOf(t));
+  ASSERT_NE(stroke, host::kNoId);
+  selectProps({stroke});
+  expectNothingDone("Pa_Connect", true, whole("connected", kConnectNeed, "T / " + ascii(name)));
+}
+
+}  // namespace
