@@ -306,24 +306,15 @@ void fAddCrossings(const std::vector<tPt>& poly, double y0, double step, tCrossi
 // [first, end): sorted, none overlapping.
 using tIdRanges = std::vector<std::pair<std::size_t, std::size_t>>;
 
-// The points of `xs` (sorted, their ids from `base` on) strictly inside any
-// of the spans, appended to `out`; how many.
-std::size_t fAddRangesIn(const std::vector<double>& xs, std::size_t base, tSpans& spans, tIdRanges& out) {
-  std::sort(spans.begin(), spans.end());
-  std::size_t count = 0;
-  std::size_t i = 0;
-  while (i < spans.size()) {
-    const double a = spans[i].first;
-    double b = spans[i].second;
-    for (++i; i < spans.size() && spans[i].first < b; ++i) b = std::max(b, spans[i].second);
-    const auto from = std::upper_bound(xs.begin(), xs.end(), a);
-    const auto to = std::lower_bound(from, xs.end(), b);
-    if (from == to) continue;
-    out.emplace_back(base + static_cast<std::size_t>(from - xs.begin()),
-                     base + static_cast<std::size_t>(to - xs.begin()));
-    count += static_cast<std::size_t>(to - from);
+// A few crossings sorted by x (the order of equal ones does not change what
+// lies between them).
+void fSortByX(std::vector<std::pair<double, int>>& row) {
+  for (std::size_t i = 1; i < row.size(); ++i) {
+    const std::pair<double, int> c = row[i];
+    std::size_t j = i;
+    for (; j > 0 && c.first < row[j - 1].first; --j) row[j] = row[j - 1];
+    row[j] = c;
   }
-  return count;
 }
 
 // Calls each(first, end) for the stretches of ids in both lists of ranges.
@@ -365,7 +356,7 @@ struct tGridPts {
   double y0 = 0.0;
   std::vector<std::vector<double>> rows;
   std::size_t count = 0;
-  std::vector<std::vector<tEdgeCross>> loop;  // where the loop's path crosses each row
+  std::vector<std::vector<tEdgeCross>> loop;  // where the loop's path crosses each row, by x
 };
 
 // Some of the glyph grid's points, by id.
@@ -459,22 +450,32 @@ tStrokeAt fGetStrokeAt(const tPathAlong& path, const tTipAt& at) {
   return st;
 }
 
-// Where the stroke polygon crosses the row at y, given where the loop's path
-// crosses it (by edge, in order).
-void fAddStrokeCrossings(const std::vector<tEdgeCross>& loop, const tStrokeAt& st, const std::vector<tPt>& samples,
+// Where the stroke polygon crosses the row at y, sorted by x, given where
+// the loop's path crosses it (sorted by x).
+void fGetStrokeCrossings(const std::vector<tEdgeCross>& loop, const tStrokeAt& st, const std::vector<tPt>& samples,
                          double y, std::vector<std::pair<double, int>>& out) {
+  // The polygon's own edges: to and from the trim points, the closing line.
+  std::array<std::pair<double, int>, 3> own{};
+  std::size_t n = 0;
   double x = 0.0;
   int dir = 0;
   if (st.inner) {
-    const auto from = std::lower_bound(loop.begin(), loop.end(), st.first,
-                                       [](const tEdgeCross& c, std::size_t e) { return c.edge < e; });
-    for (auto it = from; it != loop.end() && it->edge < st.last; ++it) out.emplace_back(it->x, it->dir);
-    if (fEdgeCrossing(st.lo, samples.at(st.first), y, x, dir)) out.emplace_back(x, dir);
-    if (fEdgeCrossing(samples.at(st.last), st.hi, y, x, dir)) out.emplace_back(x, dir);
+    if (fEdgeCrossing(st.lo, samples.at(st.first), y, x, dir)) own.at(n++) = {x, dir};
+    if (fEdgeCrossing(samples.at(st.last), st.hi, y, x, dir)) own.at(n++) = {x, dir};
   } else if (fEdgeCrossing(st.lo, st.hi, y, x, dir)) {
-    out.emplace_back(x, dir);
+    own.at(n++) = {x, dir};
   }
-  if (fEdgeCrossing(st.hi, st.lo, y, x, dir)) out.emplace_back(x, dir);
+  if (fEdgeCrossing(st.hi, st.lo, y, x, dir)) own.at(n++) = {x, dir};
+  std::sort(own.begin(), own.begin() + static_cast<std::ptrdiff_t>(n),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
+  out.clear();
+  std::size_t i = 0;
+  for (const tEdgeCross& c : loop) {
+    if (!(st.inner && st.first <= c.edge && c.edge < st.last)) continue;
+    for (; i < n && own[i].first < c.x; ++i) out.push_back(own[i]);
+    out.emplace_back(c.x, c.dir);
+  }
+  for (; i < n; ++i) out.push_back(own[i]);
 }
 
 // The glyph's share the trimmed stroke and the tip show at tenths of the
@@ -504,6 +505,7 @@ class tLayerMeasure {
     haveTip_.assign(kSteps + 1, 0);
     plain_.assign(kSteps + 1, -1.0);
     tipRanges_.assign(kSteps + 1, {kNone, kNone});
+    tipPool_.reserve(16 * kSteps);
     ok_ = true;
   }
   static constexpr int kSteps = 1000;
@@ -548,8 +550,18 @@ class tLayerMeasure {
         heldRanges_.clear();
         fAddPolyRanges(fGetTipAt(path_, h.start, h.end, par, decay_).tip, heldRanges_);
         heldKey_ = {h.start, h.end, pct};
+        heldUses_ = 0;
+        heldIn_.clear();
       }
-      for (const auto& [first, end] : heldRanges_) extra += end - first - fCountStroke(first, end, k);
+      // Over a long hold the same tip is counted at many values: how many of
+      // its points the stroke shows at each is tabled once it is asked again.
+      if (++heldUses_ == 2) fTableStroke(heldRanges_, heldIn_);
+      if (heldIn_.empty()) {
+        for (const auto& [first, end] : heldRanges_) extra += end - first - fCountStroke(first, end, k);
+      } else {
+        for (const auto& [first, end] : heldRanges_) extra += end - first;
+        extra -= heldIn_.at(fAt(k));
+      }
     } else {
       const auto [from, to] = fTipRanges(k);
       for (std::size_t i = from; i < to; ++i) {
@@ -615,6 +627,9 @@ class tLayerMeasure {
     grid_.rows.assign(fAt(rows), {});
     grid_.loop.assign(fAt(rows), {});
     rowFirst_.assign(fAt(rows) + 1, 0);
+    cols_ = cols;
+    perStep_ = 1.0 / step_;
+    colIds_.assign(fAt(rows) * fAt(cols + 1), 0);
     tCrossings inGlyph(fAt(rows));
     long lo = rows, hi = -1;
     fAddCrossings(glyph_, box_.t, step_, inGlyph, lo, hi, work_);
@@ -635,13 +650,59 @@ class tLayerMeasure {
       grid_.count += xs.size();
       rowFirst_.at(fAt(r) + 1) += xs.size();
       work_ += static_cast<double>(xs.size());
+      // Each column's first point on or after it, by id.
+      std::size_t id = rowFirst_.at(fAt(r));
+      auto pt = xs.begin();
+      for (long c = 0; c <= cols; ++c) {
+        for (; pt != xs.end() && *pt < colX(c); ++pt) ++id;
+        colIds_.at(fAt(r) * fAt(cols + 1) + fAt(c)) = id;
+      }
       if (xs.empty()) continue;
+      std::vector<tEdgeCross>& loop = grid_.loop.at(fAt(r));
       loopBands_.eachCrossing(fRowY(grid_.y0, step_, r), work_, [&](std::size_t e, double x, int dir) {
-        grid_.loop.at(fAt(r)).push_back(tEdgeCross{e, x, dir});
+        loop.push_back(tEdgeCross{e, x, dir});
       });
+      std::sort(loop.begin(), loop.end(), [](const tEdgeCross& a, const tEdgeCross& b) { return a.x < b.x; });
     }
     polyCross_.assign(fAt(rows), {});
     if (work_ > kWorkBound) throw tTooMuchWork{};
+  }
+
+  // The first column whose point lies right of x (`strictly`), or on or right of it.
+  long fColFrom(double x, bool strictly) const {
+    const double t = (x - box_.l) * perStep_ - 0.5;
+    long c = !(t > 0.0) ? 0 : t >= static_cast<double>(cols_) ? cols_ : static_cast<long>(t);
+    // Settled on the points themselves, as a search of them would.
+    while (c > 0 && (strictly ? colX(c - 1) > x : colX(c - 1) >= x)) --c;
+    while (c < cols_ && (strictly ? colX(c) <= x : colX(c) < x)) ++c;
+    return c;
+  }
+
+  // Row r's points strictly inside a polygon whose crossings of the row
+  // these are (sorted by x), by the non-zero winding rule as fAddSpans
+  // applies it, appended to `out`; how many.
+  std::size_t fAddWound(const std::vector<std::pair<double, int>>& row, long r, tIdRanges& out) const {
+    const std::size_t base = fAt(r) * fAt(cols_ + 1);
+    if (colIds_.at(base) == colIds_.at(base + fAt(cols_))) return 0;
+    // The winding of the stretch left of each crossing: the sum of those
+    // right of it.
+    int wind = 0;
+    for (const auto& c : row) wind += c.second;
+    std::size_t count = 0;
+    double left = -HUGE_VAL;
+    for (const auto& [x, dir] : row) {
+      if (wind != 0) {
+        const std::size_t from = colIds_.at(base + fAt(fColFrom(left, true)));
+        const std::size_t to = colIds_.at(base + fAt(fColFrom(x, false)));
+        if (from < to) {
+          out.emplace_back(from, to);
+          count += to - from;
+        }
+      }
+      wind -= dir;
+      left = x;
+    }
+    return count;
   }
 
   // The grid's points a closed polygon (a tip) covers, by the non-zero
@@ -652,10 +713,9 @@ class tLayerMeasure {
     for (long r = lo; r <= hi; ++r) {
       std::vector<std::pair<double, int>>& row = polyCross_.at(fAt(r));
       if (row.empty()) continue;
-      spans_.clear();
-      fAddSpans(row, spans_);
+      fSortByX(row);
+      fAddWound(row, r, out);
       row.clear();
-      fAddRangesIn(grid_.rows.at(fAt(r)), rowFirst_.at(fAt(r)), spans_, out);
     }
   }
 
@@ -678,9 +738,10 @@ class tLayerMeasure {
     const std::int16_t at = static_cast<std::int16_t>(k);
     const std::int16_t* in = enter_.data();
     const std::int16_t* out = leave_.data();
-    std::size_t n = 0;
-    for (std::size_t i = first; i < end; ++i)
-      n += static_cast<std::size_t>(in[i] <= at) & static_cast<std::size_t>(at < out[i]);
+    unsigned simple = 0;
+    for (std::size_t i = first; i < end; ++i) simple += static_cast<unsigned>((in[i] <= at) & (at < out[i]));
+    std::size_t n = simple;
+    if (many_.empty()) return n;
     // Those the stroke comes to and leaves more than once.
     for (auto it = std::lower_bound(many_.begin(), many_.end(), first); it != many_.end() && *it < end; ++it) {
       const auto from = flips_.begin() + static_cast<std::ptrdiff_t>(flipFirst_.at(*it));
@@ -690,16 +751,32 @@ class tLayerMeasure {
     return n;
   }
 
+  // How many of the points in `ranges` the stroke shows at each value.
+  void fTableStroke(const tIdRanges& ranges, std::vector<std::size_t>& table) const {
+    table.assign(kSteps + 2, 0);
+    // Each change counted where it comes (in differences), then summed up.
+    std::vector<long> diff(kSteps + 2, 0);
+    for (const auto& [first, end] : ranges) {
+      if (end > enter_.size() || first > end) throw std::out_of_range("grid point");
+      for (std::size_t i = first; i < end; ++i) {
+        const std::size_t from = flipFirst_.at(i), to = flipFirst_.at(i + 1);
+        for (std::size_t f = from; f < to; ++f) diff.at(fAt(flips_.at(f))) += (f - from) % 2 == 0 ? 1 : -1;
+      }
+    }
+    long sum = 0;
+    for (std::size_t k = 0; k < table.size(); ++k) {
+      sum += diff[k];
+      table[k] = static_cast<std::size_t>(sum);
+    }
+  }
+
   // Row r's points the stroke shows, appended to `out`; how many.
   std::size_t fStrokeRanges(long r, const tStrokeAt& st, tIdRanges& out) {
     const std::vector<double>& xs = grid_.rows.at(fAt(r));
     if (xs.empty()) return 0;
-    cross_.clear();
-    spans_.clear();
-    fAddStrokeCrossings(grid_.loop.at(fAt(r)), st, path_.samples(), fRowY(grid_.y0, step_, r), cross_);
+    fGetStrokeCrossings(grid_.loop.at(fAt(r)), st, path_.samples(), fRowY(grid_.y0, step_, r), cross_);
     work_ += static_cast<double>(cross_.size());
-    fAddSpans(cross_, spans_);
-    return fAddRangesIn(xs, rowFirst_.at(fAt(r)), spans_, out);
+    return fAddWound(cross_, r, out);
   }
 
   // The stroke alone at every value, going up the slider, and where each
@@ -710,11 +787,13 @@ class tLayerMeasure {
     const long rows = static_cast<long>(grid_.rows.size());
     const std::vector<tPt>& samples = path_.samples();
     std::vector<tIdRanges> perRow(fAt(rows));
+    for (tIdRanges& row : perRow) row.reserve(4);
     std::vector<int> seen(fAt(rows), 0);
     // Each change: the point and the value.
     std::vector<std::pair<std::size_t, std::int16_t>> changes;
     std::vector<std::size_t> cuts;
     tIdRanges now;
+    now.reserve(4);
     std::vector<long> counts(kSteps + 1, 0);
     long total = 0;
     tStrokeAt before;
@@ -737,6 +816,9 @@ class tLayerMeasure {
           r0 = static_cast<long>(std::clamp(std::floor((top - grid_.y0) / step_ - 0.5) - 1.0, 0.0, double(rows)));
           r1 =
               static_cast<long>(std::clamp(std::ceil((bottom - grid_.y0) / step_ - 0.5) + 1.0, -1.0, double(rows - 1)));
+          // No edge that changed reaches a row beyond the range.
+          while (r0 <= r1 && fRowY(grid_.y0, step_, r0) < top) ++r0;
+          while (r1 >= r0 && fRowY(grid_.y0, step_, r1) > bottom) --r1;
         } else {
           r0 = 0;
           r1 = rows - 1;
@@ -815,6 +897,9 @@ class tLayerMeasure {
   bool laid_ = false, bandsLaid_ = false;
   tGridPts grid_;  // the grid's points in the glyph
   std::vector<std::size_t> rowFirst_;  // per row, its first point's id (and after the last, the count)
+  long cols_ = 0;
+  double perStep_ = 1.0;
+  std::vector<std::size_t> colIds_;  // per row and column (and one after), the first point's id from there on
   tEdgeBands loopBands_;
   std::vector<tTipAt> tips_;
   std::vector<char> haveTip_;
@@ -833,10 +918,11 @@ class tLayerMeasure {
   tIdRanges tipPool_, tipList_;
   std::array<double, 3> heldKey_{{NAN, NAN, NAN}};  // the held tip heldRanges_ is of: start, end, share
   tIdRanges heldRanges_;
+  int heldUses_ = 0;  // the values it has been counted at
+  std::vector<std::size_t> heldIn_;  // per value, how many of its points the stroke shows, once tabled
   double work_ = 0.0;
   // Working lists, kept from value to value.
   std::vector<std::pair<double, int>> cross_;
-  tSpans spans_;
   std::vector<std::pair<double, double>> ranges_;
   tCrossings polyCross_;
 };
@@ -857,7 +943,7 @@ void fGetHolds(tLayerMeasure& m, std::vector<tTipHold>& holds) {
   constexpr int kSteps = tLayerMeasure::kSteps;
   std::vector<double> skews(kSteps + 1, 0.0), heights(kSteps + 1, 0.0);
   for (int k = 1; k < kSteps; ++k) {
-    const tTipAt tip = m.tipAt(k);
+    const tTipAt& tip = m.tipAt(k);
     skews.at(fAt(k)) = tip.skew;
     heights.at(fAt(k)) = tip.height;
   }
@@ -887,7 +973,8 @@ void fGetHolds(tLayerMeasure& m, std::vector<tTipHold>& holds) {
   // than it did there.
   auto fDrops = [&](int top, int last, const tPointSet& points) {
     for (int j = top + 1; j <= last; ++j) {
-      if (fLost(points, j) > SV_TIP_DROP && fShown(top) - fShown(j) > SV_TIP_DROP) return true;
+      // The layer's own fall first: its shares are read once for every value.
+      if (fShown(top) - fShown(j) > SV_TIP_DROP && fLost(points, j) > SV_TIP_DROP) return true;
     }
     return false;
   };
