@@ -505,7 +505,7 @@ class tLayerMeasure {
     haveTip_.assign(kSteps + 1, 0);
     plain_.assign(kSteps + 1, -1.0);
     tipRanges_.assign(kSteps + 1, {kNone, kNone});
-    tipPool_.reserve(16 * kSteps);
+    tipPool_.reserve(8 * kSteps);
     ok_ = true;
   }
   static constexpr int kSteps = 1000;
