@@ -4,8 +4,8 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstdint>
 #include <stdexcept>
-#include <tuple>
 #include <utility>
 
 #include "kwLib/geo/kwLib_Math1.h"
@@ -302,20 +302,44 @@ void fAddCrossings(const std::vector<tPt>& poly, double y0, double step, tCrossi
   });
 }
 
-// The points of `xs` (sorted) strictly inside any of the spans.
-std::size_t fCountIn(const std::vector<double>& xs, tSpans& spans) {
-  std::sort(spans.begin(), spans.end());
-  std::size_t count = 0;
-  std::size_t i = 0;
-  while (i < spans.size()) {
-    const double a = spans[i].first;
-    double b = spans[i].second;
-    for (++i; i < spans.size() && spans[i].first < b; ++i) b = std::max(b, spans[i].second);
-    const auto from = std::upper_bound(xs.begin(), xs.end(), a);
-    const auto to = std::lower_bound(from, xs.end(), b);
-    count += static_cast<std::size_t>(to - from);
+// Grid points by id (row by row, each row's in order of x), as ranges
+// [first, end): sorted, none overlapping.
+using tIdRanges = std::vector<std::pair<std::size_t, std::size_t>>;
+
+// A few crossings sorted by x (the order of equal ones does not change what
+// lies between them).
+void fSortByX(std::vector<std::pair<double, int>>& row) {
+  for (std::size_t i = 1; i < row.size(); ++i) {
+    const std::pair<double, int> c = row[i];
+    std::size_t j = i;
+    for (; j > 0 && c.first < row[j - 1].first; --j) row[j] = row[j - 1];
+    row[j] = c;
   }
-  return count;
+}
+
+// Calls each(first, end) for the stretches of ids in both lists of ranges.
+template <class tEach>
+void fEachCommon(const tIdRanges& a, const tIdRanges& b, tEach each) {
+  for (std::size_t i = 0, j = 0; i < a.size() && j < b.size();) {
+    const std::size_t from = std::max(a[i].first, b[j].first), to = std::min(a[i].second, b[j].second);
+    if (from < to) each(from, to);
+    (a[i].second < b[j].second ? i : j)++;
+  }
+}
+
+// Calls each(first, end) for the stretches of ids in `a` and not in `b`.
+template <class tEach>
+void fEachOnlyIn(const tIdRanges& a, const tIdRanges& b, tEach each) {
+  std::size_t j = 0;
+  for (const auto& [first, end] : a) {
+    std::size_t at = first;
+    while (j < b.size() && b[j].second <= at) ++j;
+    for (std::size_t t = j; t < b.size() && b[t].first < end && at < end; ++t) {
+      if (at < b[t].first) each(at, b[t].first);
+      at = std::max(at, b[t].second);
+    }
+    if (at < end) each(at, end);
+  }
 }
 
 // A grid of more rows or columns than this over a box (one far thinner one
@@ -332,7 +356,13 @@ struct tGridPts {
   double y0 = 0.0;
   std::vector<std::vector<double>> rows;
   std::size_t count = 0;
-  std::vector<std::vector<tEdgeCross>> loop;  // where the loop's path crosses each row
+  std::vector<std::vector<tEdgeCross>> loop;  // where the loop's path crosses each row, by x
+};
+
+// Some of the glyph grid's points, by id.
+struct tPointSet {
+  tIdRanges ranges;
+  std::size_t count = 0;
 };
 
 // A path's edges (an open path's, or a closed one's with the edge back to its
@@ -420,31 +450,32 @@ tStrokeAt fGetStrokeAt(const tPathAlong& path, const tTipAt& at) {
   return st;
 }
 
-// Where the stroke polygon crosses the row at y, given where the loop's path
-// crosses it (by edge, in order).
-void fAddStrokeCrossings(const std::vector<tEdgeCross>& loop, const tStrokeAt& st, const std::vector<tPt>& samples,
+// Where the stroke polygon crosses the row at y, sorted by x, given where
+// the loop's path crosses it (sorted by x).
+void fGetStrokeCrossings(const std::vector<tEdgeCross>& loop, const tStrokeAt& st, const std::vector<tPt>& samples,
                          double y, std::vector<std::pair<double, int>>& out) {
+  // The polygon's own edges: to and from the trim points, the closing line.
+  std::array<std::pair<double, int>, 3> own{};
+  std::size_t n = 0;
   double x = 0.0;
   int dir = 0;
   if (st.inner) {
-    const auto from = std::lower_bound(loop.begin(), loop.end(), st.first,
-                                       [](const tEdgeCross& c, std::size_t e) { return c.edge < e; });
-    for (auto it = from; it != loop.end() && it->edge < st.last; ++it) out.emplace_back(it->x, it->dir);
-    if (fEdgeCrossing(st.lo, samples.at(st.first), y, x, dir)) out.emplace_back(x, dir);
-    if (fEdgeCrossing(samples.at(st.last), st.hi, y, x, dir)) out.emplace_back(x, dir);
+    if (fEdgeCrossing(st.lo, samples.at(st.first), y, x, dir)) own.at(n++) = {x, dir};
+    if (fEdgeCrossing(samples.at(st.last), st.hi, y, x, dir)) own.at(n++) = {x, dir};
   } else if (fEdgeCrossing(st.lo, st.hi, y, x, dir)) {
-    out.emplace_back(x, dir);
+    own.at(n++) = {x, dir};
   }
-  if (fEdgeCrossing(st.hi, st.lo, y, x, dir)) out.emplace_back(x, dir);
-}
-
-// Where a small closed polygon (a tip) crosses the grid's rows below `rows`:
-// (row, x, dir), sorted by row.
-void fGetRowCrossings(const std::vector<tPt>& poly, double y0, double step, long rows,
-                      std::vector<std::tuple<long, double, int>>& out, double& work) {
+  if (fEdgeCrossing(st.hi, st.lo, y, x, dir)) own.at(n++) = {x, dir};
+  std::sort(own.begin(), own.begin() + static_cast<std::ptrdiff_t>(n),
+            [](const auto& a, const auto& b) { return a.first < b.first; });
   out.clear();
-  fEachCrossing(poly, y0, step, rows, work, [&](long r, double x, int dir) { out.emplace_back(r, x, dir); });
-  std::sort(out.begin(), out.end(), [](const auto& a, const auto& b) { return std::get<0>(a) < std::get<0>(b); });
+  std::size_t i = 0;
+  for (const tEdgeCross& c : loop) {
+    if (!(st.inner && st.first <= c.edge && c.edge < st.last)) continue;
+    for (; i < n && own[i].first < c.x; ++i) out.push_back(own[i]);
+    out.emplace_back(c.x, c.dir);
+  }
+  for (; i < n; ++i) out.push_back(own[i]);
 }
 
 // The glyph's share the trimmed stroke and the tip show at tenths of the
@@ -454,7 +485,9 @@ void fGetRowCrossings(const std::vector<tPt>& poly, double y0, double step, long
 // exactly on an edge). The stroke alone is counted once for every value, row
 // by row, going up the slider: from one value to the next only the rows its
 // ends, its closing line and the stretch of the loop its trim points passed
-// reach can change; a tip is then counted on its own rows.
+// reach can change. Each point keeps the values where the stroke comes to
+// show it or stops, so that a tip is counted on its own points: those it
+// covers that the stroke does not show at the value.
 class tLayerMeasure {
  public:
   tLayerMeasure(const std::vector<tVioEx>& loop, const std::vector<tVioEx>& outline, const std::vector<double>& midPars,
@@ -471,6 +504,8 @@ class tLayerMeasure {
     tips_.assign(kSteps + 1, tTipAt{});
     haveTip_.assign(kSteps + 1, 0);
     plain_.assign(kSteps + 1, -1.0);
+    tipRanges_.assign(kSteps + 1, {kNone, kNone});
+    tipPool_.reserve(8 * kSteps);
     ok_ = true;
   }
   static constexpr int kSteps = 1000;
@@ -496,8 +531,7 @@ class tLayerMeasure {
   // over the spans as its expressions hold it (a later span over an
   // earlier one).
   double shown(int k, const std::vector<tTipHold>& holds) {
-    if (strokeCounts_.empty()) fCountStrokes();
-    const tTipAt& now = tipAt(k);
+    fCountStrokes();
     const double par = k * 0.1;
     std::size_t held = holds.size();
     for (std::size_t i = 0; i < holds.size(); ++i) {
@@ -506,105 +540,75 @@ class tLayerMeasure {
     // A value no hold covers shows what it shows without holds.
     double& plain = plain_.at(fAt(k));
     if (held == holds.size() && plain >= 0.0) return plain;
-    const tStrokeAt st = fGetStrokeAt(path_, now);
-    long extra = 0;
+    std::size_t extra = 0;
     if (held < holds.size()) {
-      // A held tip stays as it was but for its decays: its crossings are
-      // found again only where it changes.
+      // A held tip stays as it was but for its decays: its points are found
+      // again only where it changes.
       const tTipHold& h = holds[held];
       const double pct = fGetTipShare(par, decay_);
       if (!(heldKey_[0] == h.start && heldKey_[1] == h.end && heldKey_[2] == pct)) {
-        fGetRowCrossings(fGetTipAt(path_, h.start, h.end, par, decay_).tip, grid_.y0, step_,
-                         static_cast<long>(grid_.rows.size()), heldCross_, work_);
+        heldRanges_.clear();
+        fAddPolyRanges(fGetTipAt(path_, h.start, h.end, par, decay_).tip, heldRanges_);
         heldKey_ = {h.start, h.end, pct};
+        heldUses_ = 0;
+        heldIn_.clear();
       }
-      extra = fTipExtra(st, heldCross_);
+      // Over a long hold the same tip is counted at many values: how many of
+      // its points the stroke shows at each is tabled once it is asked again.
+      if (++heldUses_ == 2) fTableStroke(heldRanges_, heldIn_);
+      if (heldIn_.empty()) {
+        for (const auto& [first, end] : heldRanges_) extra += end - first - fCountStroke(first, end, k);
+      } else {
+        for (const auto& [first, end] : heldRanges_) extra += end - first;
+        extra -= heldIn_.at(fAt(k));
+      }
     } else {
-      fGetRowCrossings(now.tip, grid_.y0, step_, static_cast<long>(grid_.rows.size()), tipCross_, work_);
-      extra = fTipExtra(st, tipCross_);
+      const auto [from, to] = fTipRanges(k);
+      for (std::size_t i = from; i < to; ++i) {
+        const auto [first, end] = tipPool_.at(i);
+        extra += end - first - fCountStroke(first, end, k);
+      }
     }
-    const double share = static_cast<double>(strokeCounts_.at(fAt(k)) + extra) * step_ * step_ / area_;
+    const double share =
+        static_cast<double>(strokeCounts_.at(fAt(k)) + static_cast<long>(extra)) * step_ * step_ / area_;
     if (held == holds.size()) plain = share;
     return share;
   }
 
-  // The glyph's points (a grid `step` apart, from the corner of the tip's
-  // box within the glyph's) a tip covers.
-  tGridPts covered(const std::vector<tPt>& tip) {
-    tGridPts g;
-    const tRect tipBox = fGetBdBox(tip);
-    const double x0 = std::max(tipBox.l, box_.l), x1 = std::min(tipBox.r, box_.r);
-    g.y0 = std::max(tipBox.t, box_.t);
-    const double y1 = std::min(tipBox.b, box_.b);
-    if (!std::isfinite(x0 + x1 + g.y0 + y1)) return g;
-    fCheckLines(tRect{x0, g.y0, std::max(x0, x1), std::max(g.y0, y1)}, step_);
-    fLayBands();
-    long rows = 0, cols = 0;
-    while (g.y0 + (static_cast<double>(rows) + 0.5) * step_ < y1) ++rows;
-    while (x0 + (static_cast<double>(cols) + 0.5) * step_ < x1) ++cols;
-    g.rows.assign(fAt(rows), {});
-    g.loop.assign(fAt(rows), {});
-    // The rows' working lists are kept from tip to tip.
-    tCrossings& inTip = coverTip_;
-    tCrossings& inGlyph = coverGlyph_;
-    for (tCrossings* c : {&inTip, &inGlyph}) {
-      for (auto& row : *c) row.clear();
-      c->resize(fAt(rows));
-    }
-    long lo = rows, hi = -1;
-    fAddCrossings(tip, g.y0, step_, inTip, lo, hi, work_);
-    for (long r = 0; r < rows; ++r) {
-      const double y = fRowY(g.y0, step_, r);
-      glyphBands_.eachCrossing(y, work_, [&](std::size_t, double x, int dir) {
-        inGlyph.at(fAt(r)).emplace_back(x, dir);
-        lo = std::min(lo, r);
-        hi = std::max(hi, r);
-      });
-    }
-    tSpans tipSpans, glyphSpans;
-    auto fIn = [](const tSpans& spans, double x) {
-      for (const auto& [a, b] : spans) {
-        if (a < x && x < b) return true;
-      }
-      return false;
-    };
-    for (long r = lo; r <= hi; ++r) {
-      tipSpans.clear();
-      glyphSpans.clear();
-      fAddSpans(inTip.at(fAt(r)), tipSpans);
-      fAddSpans(inGlyph.at(fAt(r)), glyphSpans);
-      for (long c = 0; c < cols; ++c) {
-        const double x = x0 + (static_cast<double>(c) + 0.5) * step_;
-        if (fIn(tipSpans, x) && fIn(glyphSpans, x)) g.rows.at(fAt(r)).push_back(x);
-      }
-      g.count += g.rows.at(fAt(r)).size();
-      work_ += static_cast<double>(cols);
-      if (g.rows.at(fAt(r)).empty()) continue;
-      loopBands_.eachCrossing(fRowY(g.y0, step_, r), work_, [&](std::size_t e, double x, int dir) {
-        g.loop.at(fAt(r)).push_back(tEdgeCross{e, x, dir});
-      });
-    }
-    if (work_ > kWorkBound) throw tTooMuchWork{};
+  // The glyph grid's points a tip covers.
+  tPointSet covered(const std::vector<tPt>& tip) {
+    if (!laid_) fLayGrid();
+    tPointSet g;
+    fAddPolyRanges(tip, g.ranges);
+    for (const auto& [first, end] : g.ranges) g.count += end - first;
     return g;
   }
 
-  // How many of the grid's points value k's tip shows, and with its
-  // trimmed stroke.
-  std::size_t countTip(const tGridPts& g, int k) { return fCountOn(g, nullptr, tipAt(k).tip); }
-  std::size_t countShown(const tGridPts& g, int k) {
-    const tTipAt& now = tipAt(k);
-    const tStrokeAt st = fGetStrokeAt(path_, now);
-    return fCountOn(g, &st, now.tip);
+  // How many of the points value k's tip shows, and with its trimmed stroke.
+  std::size_t countTip(const tPointSet& g, int k) {
+    fTipRanges(k);
+    std::size_t n = 0;
+    fEachCommon(g.ranges, tipList_, [&](std::size_t first, std::size_t end) { n += end - first; });
+    return n;
+  }
+  std::size_t countShown(const tPointSet& g, int k) {
+    fCountStrokes();
+    std::size_t n = countTip(g, k);
+    fEachOnlyIn(g.ranges, tipList_, [&](std::size_t first, std::size_t end) { n += fCountStroke(first, end, k); });
+    return n;
   }
 
  private:
+  static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+  // A value after every value: a change of the stroke's there never comes.
+  static constexpr std::int16_t kNever = kSteps + 1;
+
   double colX(long c) const { return box_.l + (static_cast<double>(c) + 0.5) * step_; }
 
-  // The edges of the glyph and of the loop's path by bands of rows.
+  // The edges of the loop's path by bands of rows.
   void fLayBands() {
     if (bandsLaid_) return;
     bandsLaid_ = true;
-    glyphBands_ = tEdgeBands(glyph_, true, step_, work_);
     loopBands_ = tEdgeBands(path_.samples(), false, step_, work_);
   }
 
@@ -622,11 +626,17 @@ class tLayerMeasure {
     grid_.y0 = box_.t;
     grid_.rows.assign(fAt(rows), {});
     grid_.loop.assign(fAt(rows), {});
+    rowFirst_.assign(fAt(rows) + 1, 0);
+    cols_ = cols;
+    perStep_ = 1.0 / step_;
+    colIds_.assign(fAt(rows) * fAt(cols + 1), 0);
     tCrossings inGlyph(fAt(rows));
     long lo = rows, hi = -1;
     fAddCrossings(glyph_, box_.t, step_, inGlyph, lo, hi, work_);
     tSpans spans;
-    for (long r = lo; r <= hi; ++r) {
+    for (long r = 0; r < rows; ++r) {
+      rowFirst_.at(fAt(r) + 1) = rowFirst_.at(fAt(r));
+      if (r < lo || hi < r) continue;
       spans.clear();
       fAddSpans(inGlyph.at(fAt(r)), spans);
       std::sort(spans.begin(), spans.end());
@@ -638,77 +648,153 @@ class tLayerMeasure {
         }
       }
       grid_.count += xs.size();
+      rowFirst_.at(fAt(r) + 1) += xs.size();
       work_ += static_cast<double>(xs.size());
+      // Each column's first point on or after it, by id.
+      std::size_t id = rowFirst_.at(fAt(r));
+      auto pt = xs.begin();
+      for (long c = 0; c <= cols; ++c) {
+        for (; pt != xs.end() && *pt < colX(c); ++pt) ++id;
+        colIds_.at(fAt(r) * fAt(cols + 1) + fAt(c)) = id;
+      }
       if (xs.empty()) continue;
+      std::vector<tEdgeCross>& loop = grid_.loop.at(fAt(r));
       loopBands_.eachCrossing(fRowY(grid_.y0, step_, r), work_, [&](std::size_t e, double x, int dir) {
-        grid_.loop.at(fAt(r)).push_back(tEdgeCross{e, x, dir});
+        loop.push_back(tEdgeCross{e, x, dir});
       });
+      std::sort(loop.begin(), loop.end(), [](const tEdgeCross& a, const tEdgeCross& b) { return a.x < b.x; });
     }
+    polyCross_.assign(fAt(rows), {});
     if (work_ > kWorkBound) throw tTooMuchWork{};
   }
 
-  // How many of row r's points the stroke shows, and the stroke with the
-  // tip whose crossings of the row are given (none: the stroke alone).
-  std::pair<std::size_t, std::size_t> fCountRow(const tGridPts& g, long r, const tStrokeAt* st,
-                                                const std::tuple<long, double, int>* tip, std::size_t tipN) {
-    const std::vector<double>& xs = g.rows.at(fAt(r));
-    if (xs.empty()) return {0, 0};
-    const double y = fRowY(g.y0, step_, r);
-    cross_.clear();
-    spans_.clear();
-    std::size_t alone = 0;
-    if (st != nullptr) {
-      fAddStrokeCrossings(g.loop.at(fAt(r)), *st, path_.samples(), y, cross_);
-      work_ += static_cast<double>(cross_.size());
-      fAddSpans(cross_, spans_);
-      alone = fCountIn(xs, spans_);
-    }
-    if (tipN == 0) return {alone, alone};
-    cross_.clear();
-    for (std::size_t i = 0; i < tipN; ++i) cross_.emplace_back(std::get<1>(tip[i]), std::get<2>(tip[i]));
-    fAddSpans(cross_, spans_);
-    return {alone, fCountIn(xs, spans_)};
+  // The first column whose point lies right of x (`strictly`), or on or right of it.
+  long fColFrom(double x, bool strictly) const {
+    const double t = (x - box_.l) * perStep_ - 0.5;
+    long c = !(t > 0.0) ? 0 : t >= static_cast<double>(cols_) ? cols_ : static_cast<long>(t);
+    // Settled on the points themselves, as a search of them would.
+    while (c > 0 && (strictly ? colX(c - 1) > x : colX(c - 1) >= x)) --c;
+    while (c < cols_ && (strictly ? colX(c) <= x : colX(c) < x)) ++c;
+    return c;
   }
 
-  // The points of grid g the stroke (when given) and the tip show.
-  std::size_t fCountOn(const tGridPts& g, const tStrokeAt* st, const std::vector<tPt>& tip) {
-    fGetRowCrossings(tip, g.y0, step_, static_cast<long>(g.rows.size()), tipCross_, work_);
-    std::size_t shown = 0;
-    std::size_t t = 0;
-    for (long r = 0; r < static_cast<long>(g.rows.size()); ++r) {
-      std::size_t n = 0;
-      while (t < tipCross_.size() && std::get<0>(tipCross_[t]) < r) ++t;
-      while (t + n < tipCross_.size() && std::get<0>(tipCross_[t + n]) == r) ++n;
-      if (st == nullptr && n == 0) continue;
-      shown += fCountRow(g, r, st, tipCross_.data() + t, n).second;
+  // Row r's points strictly inside a polygon whose crossings of the row
+  // these are (sorted by x), by the non-zero winding rule as fAddSpans
+  // applies it, appended to `out`; how many.
+  std::size_t fAddWound(const std::vector<std::pair<double, int>>& row, long r, tIdRanges& out) const {
+    const std::size_t base = fAt(r) * fAt(cols_ + 1);
+    if (colIds_.at(base) == colIds_.at(base + fAt(cols_))) return 0;
+    // The winding of the stretch left of each crossing: the sum of those
+    // right of it.
+    int wind = 0;
+    for (const auto& c : row) wind += c.second;
+    std::size_t count = 0;
+    double left = -HUGE_VAL;
+    for (const auto& [x, dir] : row) {
+      if (wind != 0) {
+        const std::size_t from = colIds_.at(base + fAt(fColFrom(left, true)));
+        const std::size_t to = colIds_.at(base + fAt(fColFrom(x, false)));
+        if (from < to) {
+          out.emplace_back(from, to);
+          count += to - from;
+        }
+      }
+      wind -= dir;
+      left = x;
     }
-    return shown;
+    return count;
   }
 
-  // What the tip whose crossings of the glyph's grid rows these are adds to
-  // the stroke at a value.
-  long fTipExtra(const tStrokeAt& st, const std::vector<std::tuple<long, double, int>>& tip) {
-    long extra = 0;
-    for (std::size_t t = 0; t < tip.size();) {
-      const long r = std::get<0>(tip[t]);
-      std::size_t n = 0;
-      while (t + n < tip.size() && std::get<0>(tip[t + n]) == r) ++n;
-      const auto [alone, with] = fCountRow(grid_, r, &st, tip.data() + t, n);
-      extra += static_cast<long>(with) - static_cast<long>(alone);
-      t += n;
+  // The grid's points a closed polygon (a tip) covers, by the non-zero
+  // winding rule, appended to `out`.
+  void fAddPolyRanges(const std::vector<tPt>& poly, tIdRanges& out) {
+    long lo = static_cast<long>(polyCross_.size()), hi = -1;
+    fAddCrossings(poly, grid_.y0, step_, polyCross_, lo, hi, work_);
+    for (long r = lo; r <= hi; ++r) {
+      std::vector<std::pair<double, int>>& row = polyCross_.at(fAt(r));
+      if (row.empty()) continue;
+      fSortByX(row);
+      fAddWound(row, r, out);
+      row.clear();
     }
-    if (work_ > kWorkBound) throw tTooMuchWork{};
-    return extra;
   }
 
-  // The stroke alone at every value, going up the slider.
+  // Value k's own tip's points: where they lie in tipPool_, and in tipList_.
+  std::pair<std::size_t, std::size_t> fTipRanges(int k) {
+    std::pair<std::size_t, std::size_t>& at = tipRanges_.at(fAt(k));
+    if (at.first == kNone) {
+      const std::size_t from = tipPool_.size();
+      fAddPolyRanges(tipAt(k).tip, tipPool_);
+      at = {from, tipPool_.size()};
+    }
+    tipList_.assign(tipPool_.begin() + static_cast<std::ptrdiff_t>(at.first),
+                    tipPool_.begin() + static_cast<std::ptrdiff_t>(at.second));
+    return at;
+  }
+
+  // How many of the points first to end - 1 the stroke shows at value k.
+  std::size_t fCountStroke(std::size_t first, std::size_t end, int k) const {
+    if (end > enter_.size() || first > end) throw std::out_of_range("grid point");
+    const std::int16_t at = static_cast<std::int16_t>(k);
+    const std::int16_t* in = enter_.data();
+    const std::int16_t* out = leave_.data();
+    unsigned simple = 0;
+    for (std::size_t i = first; i < end; ++i) simple += static_cast<unsigned>((in[i] <= at) & (at < out[i]));
+    std::size_t n = simple;
+    if (many_.empty()) return n;
+    // Those the stroke comes to and leaves more than once.
+    for (auto it = std::lower_bound(many_.begin(), many_.end(), first); it != many_.end() && *it < end; ++it) {
+      const auto from = flips_.begin() + static_cast<std::ptrdiff_t>(flipFirst_.at(*it));
+      const auto to = flips_.begin() + static_cast<std::ptrdiff_t>(flipFirst_.at(*it + 1));
+      n += static_cast<std::size_t>(std::upper_bound(from, to, at) - from) % 2;
+    }
+    return n;
+  }
+
+  // How many of the points in `ranges` the stroke shows at each value.
+  void fTableStroke(const tIdRanges& ranges, std::vector<std::size_t>& table) const {
+    table.assign(kSteps + 2, 0);
+    // Each change counted where it comes (in differences), then summed up.
+    std::vector<long> diff(kSteps + 2, 0);
+    for (const auto& [first, end] : ranges) {
+      if (end > enter_.size() || first > end) throw std::out_of_range("grid point");
+      for (std::size_t i = first; i < end; ++i) {
+        const std::size_t from = flipFirst_.at(i), to = flipFirst_.at(i + 1);
+        for (std::size_t f = from; f < to; ++f) diff.at(fAt(flips_.at(f))) += (f - from) % 2 == 0 ? 1 : -1;
+      }
+    }
+    long sum = 0;
+    for (std::size_t k = 0; k < table.size(); ++k) {
+      sum += diff[k];
+      table[k] = static_cast<std::size_t>(sum);
+    }
+  }
+
+  // Row r's points the stroke shows, appended to `out`; how many.
+  std::size_t fStrokeRanges(long r, const tStrokeAt& st, tIdRanges& out) {
+    const std::vector<double>& xs = grid_.rows.at(fAt(r));
+    if (xs.empty()) return 0;
+    fGetStrokeCrossings(grid_.loop.at(fAt(r)), st, path_.samples(), fRowY(grid_.y0, step_, r), cross_);
+    work_ += static_cast<double>(cross_.size());
+    return fAddWound(cross_, r, out);
+  }
+
+  // The stroke alone at every value, going up the slider, and where each
+  // point comes to be shown by it or stops.
   void fCountStrokes() {
+    if (!strokeCounts_.empty()) return;
     if (!laid_) fLayGrid();
     const long rows = static_cast<long>(grid_.rows.size());
     const std::vector<tPt>& samples = path_.samples();
-    std::vector<std::size_t> perRow(fAt(rows), 0);
+    std::vector<tIdRanges> perRow(fAt(rows));
+    for (tIdRanges& row : perRow) row.reserve(4);
     std::vector<int> seen(fAt(rows), 0);
-    strokeCounts_.assign(kSteps + 1, 0);
+    // Each change: the point and the value.
+    std::vector<std::pair<std::size_t, std::int16_t>> changes;
+    std::vector<std::size_t> cuts;
+    tIdRanges now;
+    now.reserve(4);
+    std::vector<long> counts(kSteps + 1, 0);
     long total = 0;
     tStrokeAt before;
     bool any = false;
@@ -730,6 +816,9 @@ class tLayerMeasure {
           r0 = static_cast<long>(std::clamp(std::floor((top - grid_.y0) / step_ - 0.5) - 1.0, 0.0, double(rows)));
           r1 =
               static_cast<long>(std::clamp(std::ceil((bottom - grid_.y0) / step_ - 0.5) + 1.0, -1.0, double(rows - 1)));
+          // No edge that changed reaches a row beyond the range.
+          while (r0 <= r1 && fRowY(grid_.y0, step_, r0) < top) ++r0;
+          while (r1 >= r0 && fRowY(grid_.y0, step_, r1) > bottom) --r1;
         } else {
           r0 = 0;
           r1 = rows - 1;
@@ -737,16 +826,64 @@ class tLayerMeasure {
         for (long r = r0; r <= r1; ++r) {
           if (seen.at(fAt(r)) == k) continue;
           seen.at(fAt(r)) = k;
-          const std::size_t now = fCountRow(grid_, r, &st, nullptr, 0).first;
-          total += static_cast<long>(now) - static_cast<long>(perRow.at(fAt(r)));
-          perRow.at(fAt(r)) = now;
+          now.clear();
+          fStrokeRanges(r, st, now);
+          tIdRanges& was = perRow.at(fAt(r));
+          if (now == was) continue;
+          fAddChanges(was, now, static_cast<std::int16_t>(k), cuts, changes);
+          for (const auto& [first, end] : now) total += static_cast<long>(end - first);
+          for (const auto& [first, end] : was) total -= static_cast<long>(end - first);
+          was.swap(now);
         }
       }
-      strokeCounts_.at(fAt(k)) = total;
+      counts.at(fAt(k)) = total;
       before = st;
       any = true;
     }
     if (work_ > kWorkBound) throw tTooMuchWork{};
+    // Each point's changes in order of value (they were found going up).
+    const std::size_t n = grid_.count;
+    flipFirst_.assign(n + 1, 0);
+    for (const auto& c : changes) ++flipFirst_.at(c.first + 1);
+    for (std::size_t i = 0; i < n; ++i) flipFirst_.at(i + 1) += flipFirst_.at(i);
+    flips_.assign(changes.size(), 0);
+    std::vector<std::size_t> fill(flipFirst_.begin(), flipFirst_.end() - 1);
+    for (const auto& c : changes) flips_.at(fill.at(c.first)++) = c.second;
+    enter_.assign(n, kNever);
+    leave_.assign(n, kNever);
+    for (std::size_t i = 0; i < n; ++i) {
+      const std::size_t first = flipFirst_.at(i), count = flipFirst_.at(i + 1) - first;
+      if (count > 2) {
+        many_.push_back(i);
+        continue;
+      }
+      if (count > 0) enter_.at(i) = flips_.at(first);
+      if (count > 1) leave_.at(i) = flips_.at(first + 1);
+    }
+    strokeCounts_ = std::move(counts);
+  }
+
+  // The points one row's stroke ranges gain or lose from `was` to `now`, at
+  // value k.
+  static void fAddChanges(const tIdRanges& was, const tIdRanges& now, std::int16_t k, std::vector<std::size_t>& cuts,
+                          std::vector<std::pair<std::size_t, std::int16_t>>& out) {
+    cuts.clear();
+    for (const tIdRanges* list : {&was, &now}) {
+      for (const auto& [first, end] : *list) {
+        cuts.push_back(first);
+        cuts.push_back(end);
+      }
+    }
+    std::sort(cuts.begin(), cuts.end());
+    auto fIn = [](const tIdRanges& list, std::size_t& i, std::size_t id) {
+      while (i < list.size() && list[i].second <= id) ++i;
+      return i < list.size() && list[i].first <= id;
+    };
+    std::size_t i = 0, j = 0;
+    for (std::size_t c = 0; c + 1 < cuts.size(); ++c) {
+      if (cuts[c] == cuts[c + 1] || fIn(was, i, cuts[c]) == fIn(now, j, cuts[c])) continue;
+      for (std::size_t id = cuts[c]; id < cuts[c + 1]; ++id) out.emplace_back(id, k);
+    }
   }
 
   tPathAlong path_;
@@ -759,20 +896,35 @@ class tLayerMeasure {
   bool ok_ = false;
   bool laid_ = false, bandsLaid_ = false;
   tGridPts grid_;  // the grid's points in the glyph
-  tEdgeBands glyphBands_, loopBands_;
+  std::vector<std::size_t> rowFirst_;  // per row, its first point's id (and after the last, the count)
+  long cols_ = 0;
+  double perStep_ = 1.0;
+  std::vector<std::size_t> colIds_;  // per row and column (and one after), the first point's id from there on
+  tEdgeBands loopBands_;
   std::vector<tTipAt> tips_;
   std::vector<char> haveTip_;
   std::vector<long> strokeCounts_;  // the stroke alone's points at each value
+  // Per point, the values where the stroke comes to show it and where it
+  // stops (kNever: not at all), for those it changes for at most twice;
+  // every point's changes, in order, from flipFirst_ on in flips_; the
+  // points of more than two.
+  std::vector<std::int16_t> enter_, leave_;
+  std::vector<std::size_t> flipFirst_;
+  std::vector<std::int16_t> flips_;
+  std::vector<std::size_t> many_;
   std::vector<double> plain_;  // the share at each value with no hold, once known (else -1)
-  std::array<double, 3> heldKey_{{NAN, NAN, NAN}};  // the held tip heldCross_ is of: start, end, share
-  std::vector<std::tuple<long, double, int>> heldCross_;
+  // Each value's own tip's points, once found: where in tipPool_ they lie.
+  std::vector<std::pair<std::size_t, std::size_t>> tipRanges_;
+  tIdRanges tipPool_, tipList_;
+  std::array<double, 3> heldKey_{{NAN, NAN, NAN}};  // the held tip heldRanges_ is of: start, end, share
+  tIdRanges heldRanges_;
+  int heldUses_ = 0;  // the values it has been counted at
+  std::vector<std::size_t> heldIn_;  // per value, how many of its points the stroke shows, once tabled
   double work_ = 0.0;
   // Working lists, kept from value to value.
   std::vector<std::pair<double, int>> cross_;
-  tSpans spans_;
-  std::vector<std::tuple<long, double, int>> tipCross_;
   std::vector<std::pair<double, double>> ranges_;
-  tCrossings coverTip_, coverGlyph_;
+  tCrossings polyCross_;
 };
 
 // A span held at the trim points of slider value `top`, as the tip's texts
@@ -791,17 +943,16 @@ void fGetHolds(tLayerMeasure& m, std::vector<tTipHold>& holds) {
   constexpr int kSteps = tLayerMeasure::kSteps;
   std::vector<double> skews(kSteps + 1, 0.0), heights(kSteps + 1, 0.0);
   for (int k = 1; k < kSteps; ++k) {
-    const tTipAt tip = m.tipAt(k);
+    const tTipAt& tip = m.tipAt(k);
     skews.at(fAt(k)) = tip.skew;
     heights.at(fAt(k)) = tip.height;
   }
 
   const double step = m.step();
-  // The glyph's points (a grid `step` apart, from the corner of the tip's
-  // box within the glyph's) a tip covers.
+  // The glyph's points (the grid the shares are counted on) a tip covers.
   auto fCovered = [&](const std::vector<tPt>& tip) { return m.covered(tip); };
   // The glyph's share of those points that slider value k no longer shows.
-  auto fLost = [&](const tGridPts& g, int k) {
+  auto fLost = [&](const tPointSet& g, int k) {
     // What the tip alone leaves out bounds the loss: where that is within
     // SV_TIP_LOST, no test below tells the two apart and the stroke is not
     // laid out.
@@ -820,9 +971,10 @@ void fGetHolds(tLayerMeasure& m, std::vector<tTipHold>& holds) {
   // Where the tip collapses from `top` on over the values to `last`, held
   // only where it takes back what the tip had shown and the layer shows less
   // than it did there.
-  auto fDrops = [&](int top, int last, const tGridPts& points) {
+  auto fDrops = [&](int top, int last, const tPointSet& points) {
     for (int j = top + 1; j <= last; ++j) {
-      if (fLost(points, j) > SV_TIP_DROP && fShown(top) - fShown(j) > SV_TIP_DROP) return true;
+      // The layer's own fall first: its shares are read once for every value.
+      if (fShown(top) - fShown(j) > SV_TIP_DROP && fLost(points, j) > SV_TIP_DROP) return true;
     }
     return false;
   };
@@ -847,7 +999,7 @@ void fGetHolds(tLayerMeasure& m, std::vector<tTipHold>& holds) {
     // A run from the very start has no tip before it to hold.
     if (top < 1 || top <= heldTo) continue;
     const tTipAt before = m.tipAt(top);
-    const tGridPts points = fCovered(before.tip);
+    const tPointSet points = fCovered(before.tip);
     if (!fDrops(top, k - 1, points)) continue;
     // Held on past the run until the stroke and the tip show it again.
     while (k < kSteps && fLost(points, k) > SV_TIP_LOST) ++k;
@@ -877,7 +1029,7 @@ void fGetHolds(tLayerMeasure& m, std::vector<tTipHold>& holds) {
     if (fGetArea(before.tip) <= SV_TIP_DROP * m.area()) continue;
     int k = top + 1;
     while (k + 1 < kSteps && heights.at(fAt(k + 1)) < heights.at(fAt(k)) && !fInSkewHold(k + 1)) ++k;
-    const tGridPts points = fCovered(before.tip);
+    const tPointSet points = fCovered(before.tip);
     if (static_cast<double>(points.count) * step * step <= SV_TIP_DROP * m.area()) continue;
     if (!fDrops(top, k, points)) continue;
     // Held on until the stroke and the tip show it again, or a hold of the
@@ -961,7 +1113,7 @@ void fGetHolds(tLayerMeasure& m, std::vector<tTipHold>& holds) {
     tops.push_back(top);
     const tTipAt before = m.tipAt(top);
     if (fGetArea(before.tip) <= SV_TIP_DROP * m.area()) continue;
-    const tGridPts points = fCovered(before.tip);
+    const tPointSet points = fCovered(before.tip);
     if (static_cast<double>(points.count) * step * step <= SV_TIP_DROP * m.area()) continue;
     // Held until the stroke and the tip show it again, or, failing that,
     // until the layer is back at its top; never into a span held already.
