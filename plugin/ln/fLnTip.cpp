@@ -365,15 +365,13 @@ struct tPointSet {
   std::size_t count = 0;
 };
 
-// A path's edges (an open path's, or a closed one's with the edge back to its
-// first point) sorted into bands of rows, so that a row is crossed with the
+// An open path's edges sorted into bands of rows, so that a row is crossed with the
 // edges that reach its band only: the work of a small grid does not grow
 // with the path's vertex count.
 class tEdgeBands {
  public:
-  tEdgeBands() = default;
-  tEdgeBands(const std::vector<tPt>& pts, bool closed, double h, double& work) : pts_(pts), h_(h) {
-    const std::size_t edges = closed ? pts_.size() : (pts_.empty() ? 0 : pts_.size() - 1);
+  tEdgeBands(const std::vector<tPt>& pts, double h, double& work) : pts_(pts), h_(h) {
+    const std::size_t edges = pts_.empty() ? 0 : pts_.size() - 1;
     double top = HUGE_VAL, bottom = -HUGE_VAL;
     for (const tPt& p : pts_) {
       if (!std::isfinite(p.x + p.y)) continue;
@@ -388,7 +386,7 @@ class tEdgeBands {
     auto fEach = [&](auto add) {
       for (std::size_t i = 0; i < edges; ++i) {
         const tPt& a = pts_[i];
-        const tPt& b = pts_[(i + 1) % pts_.size()];
+        const tPt& b = pts_[i + 1];
         if (a.y == b.y || !std::isfinite(a.x + a.y + b.x + b.y)) continue;
         const std::size_t b0 = band(std::min(a.y, b.y)), b1 = band(std::max(a.y, b.y));
         for (std::size_t k = b0; k <= b1 && k < bands; ++k) add(k, i);
@@ -402,7 +400,6 @@ class tEdgeBands {
     edges_.assign(count[bands], 0);
     fEach([&](std::size_t k, std::size_t i) { edges_[count[k]++] = i; });
   }
-  const std::vector<tPt>& pts() const { return pts_; }
   // Each crossing of the row at y, by edges in order: each(edge, x, dir).
   template <class tEach>
   void eachCrossing(double y, double& work, tEach each) const {
@@ -414,7 +411,7 @@ class tEdgeBands {
       const std::size_t i = edges_[e];
       double x = 0.0;
       int dir = 0;
-      if (fEdgeCrossing(pts_[i], pts_[(i + 1) % pts_.size()], y, x, dir)) each(i, x, dir);
+      if (fEdgeCrossing(pts_[i], pts_[i + 1], y, x, dir)) each(i, x, dir);
     }
   }
 
@@ -605,20 +602,14 @@ class tLayerMeasure {
 
   double colX(long c) const { return box_.l + (static_cast<double>(c) + 0.5) * step_; }
 
-  // The edges of the loop's path by bands of rows.
-  void fLayBands() {
-    if (bandsLaid_) return;
-    bandsLaid_ = true;
-    loopBands_ = tEdgeBands(path_.samples(), false, step_, work_);
-  }
-
   // The grid's points inside the glyph, row by row, sorted, with where the
   // loop's path crosses each row: laid only once a share is asked for (most
   // tips never need one).
   void fLayGrid() {
     laid_ = true;
     fCheckLines(box_, step_);
-    fLayBands();
+    // The loop's edges by bands of rows, to find where it crosses each row.
+    const tEdgeBands loopBands(path_.samples(), step_, work_);
     long rows = 0, cols = 0;
     while (box_.t + (static_cast<double>(rows) + 0.5) * step_ < box_.b) ++rows;
     while (colX(cols) < box_.r) ++cols;
@@ -659,7 +650,7 @@ class tLayerMeasure {
       }
       if (xs.empty()) continue;
       std::vector<tEdgeCross>& loop = grid_.loop.at(fAt(r));
-      loopBands_.eachCrossing(fRowY(grid_.y0, step_, r), work_, [&](std::size_t e, double x, int dir) {
+      loopBands.eachCrossing(fRowY(grid_.y0, step_, r), work_, [&](std::size_t e, double x, int dir) {
         loop.push_back(tEdgeCross{e, x, dir});
       });
       std::sort(loop.begin(), loop.end(), [](const tEdgeCross& a, const tEdgeCross& b) { return a.x < b.x; });
@@ -894,13 +885,12 @@ class tLayerMeasure {
   double area_ = 0.0, step_ = 0.0;
   tRect box_;
   bool ok_ = false;
-  bool laid_ = false, bandsLaid_ = false;
+  bool laid_ = false;
   tGridPts grid_;  // the grid's points in the glyph
   std::vector<std::size_t> rowFirst_;  // per row, its first point's id (and after the last, the count)
   long cols_ = 0;
   double perStep_ = 1.0;
   std::vector<std::size_t> colIds_;  // per row and column (and one after), the first point's id from there on
-  tEdgeBands loopBands_;
   std::vector<tTipAt> tips_;
   std::vector<char> haveTip_;
   std::vector<long> strokeCounts_;  // the stroke alone's points at each value
