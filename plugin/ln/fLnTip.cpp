@@ -572,6 +572,20 @@ class tLayerMeasure {
     return share;
   }
 
+  // The share the stroke alone shows at value k: a tip only adds to it.
+  double strokeShare(int k) {
+    fCountStrokes();
+    return static_cast<double>(strokeCounts_.at(fAt(k))) * step_ * step_ / area_;
+  }
+
+  // How many of the points the stroke alone shows at value k.
+  std::size_t countStroke(const tPointSet& g, int k) {
+    fCountStrokes();
+    std::size_t n = 0;
+    for (const auto& [first, end] : g.ranges) n += fCountStroke(first, end, k);
+    return n;
+  }
+
   // The glyph grid's points a tip covers.
   tPointSet covered(const std::vector<tPt>& tip) {
     if (!laid_) fLayGrid();
@@ -950,6 +964,13 @@ void fGetHolds(tLayerMeasure& m, std::vector<tTipHold>& holds) {
     if (!(outside > SV_TIP_LOST)) return outside;
     return static_cast<double>(g.count - m.countShown(g, k)) * step * step / m.area();
   };
+  // Whether the loss is above `limit`. It is no more than what the stroke
+  // alone leaves out of the points: where that is within the limit, value
+  // k's tip is not laid out.
+  auto fLostOver = [&](const tPointSet& g, int k, double limit) {
+    if (!(static_cast<double>(g.count - m.countStroke(g, k)) * step * step / m.area() > limit)) return false;
+    return fLost(g, k) > limit;
+  };
   // The layer's share with the tip following the trim points, read once a
   // collapse asks for it (most tips never do).
   std::vector<double> plain(kSteps + 1, -1.0);
@@ -963,8 +984,10 @@ void fGetHolds(tLayerMeasure& m, std::vector<tTipHold>& holds) {
   // than it did there.
   auto fDrops = [&](int top, int last, const tPointSet& points) {
     for (int j = top + 1; j <= last; ++j) {
-      // The layer's own fall first: its shares are read once for every value.
-      if (fShown(top) - fShown(j) > SV_TIP_DROP && fLost(points, j) > SV_TIP_DROP) return true;
+      // The layer's own fall first, bounded by what the stroke alone shows
+      // (the tip only adds to it): most values need no tip laid out.
+      if (!(fShown(top) - m.strokeShare(j) > SV_TIP_DROP)) continue;
+      if (fShown(top) - fShown(j) > SV_TIP_DROP && fLostOver(points, j, SV_TIP_DROP)) return true;
     }
     return false;
   };
@@ -992,7 +1015,7 @@ void fGetHolds(tLayerMeasure& m, std::vector<tTipHold>& holds) {
     const tPointSet points = fCovered(before.tip);
     if (!fDrops(top, k - 1, points)) continue;
     // Held on past the run until the stroke and the tip show it again.
-    while (k < kSteps && fLost(points, k) > SV_TIP_LOST) ++k;
+    while (k < kSteps && fLostOver(points, k, SV_TIP_LOST)) ++k;
     found.push_back(fGetHold(top, k, before));
     heldTo = k;
   }
@@ -1025,7 +1048,7 @@ void fGetHolds(tLayerMeasure& m, std::vector<tTipHold>& holds) {
     // Held on until the stroke and the tip show it again, or a hold of the
     // skew's begins.
     ++k;
-    while (k < kSteps && fLost(points, k) > SV_TIP_LOST && !fInSkewHold(k)) ++k;
+    while (k < kSteps && fLostOver(points, k, SV_TIP_LOST) && !fInSkewHold(k)) ++k;
     found.push_back(fGetHold(top, k, before));
     narrowTo = k;
   }
@@ -1114,7 +1137,7 @@ void fGetHolds(tLayerMeasure& m, std::vector<tTipHold>& holds) {
     }
     if (fall >= next) continue;
     int lostEnd = fall;
-    while (lostEnd < next && fLost(points, lostEnd) > SV_TIP_LOST) ++lostEnd;
+    while (lostEnd < next && fLostOver(points, lostEnd, SV_TIP_LOST)) ++lostEnd;
     int backEnd = fall;
     const double topShare = shares.at(fAt(top - 1));
     while (backEnd < next && topShare - shares.at(fAt(backEnd - 1)) > SV_TIP_LOST) ++backEnd;
