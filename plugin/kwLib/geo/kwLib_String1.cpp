@@ -150,9 +150,24 @@ std::string fJoin(const std::vector<std::string>& values, const std::string& sep
 }
 
 void fDeleteExprComment(std::string& text) {
-  // Compiled once: the make command flattens several expressions per layer.
-  static const std::regex kSteps[] = {fRegex("//.+"), fRegex("^\\s+"), fRegex("\r\n|\n|\r|\t")};
-  for (const std::regex& step : kSteps) text = std::regex_replace(text, step, "");
+  // One pass by hand: the make command flattens several long expressions per
+  // layer. A comment is "//" and at least one character more on its line.
+  auto fBreak = [](char c) { return c == '\n' || c == '\r'; };
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    if (text[i] == '/' && i + 2 < text.size() && text[i + 1] == '/' && !fBreak(text[i + 2])) {
+      while (i < text.size() && !fBreak(text[i])) ++i;
+      continue;
+    }
+    out += text[i++];
+  }
+  // The white space that leads the whole text, then every line break and tab.
+  const std::size_t lead = std::min(out.find_first_not_of(" \t\n\v\f\r"), out.size());
+  text.clear();
+  for (std::size_t i = lead; i < out.size(); ++i) {
+    if (!fBreak(out[i]) && out[i] != '\t') text += out[i];
+  }
 }
 
 std::string fGetBsNStr(const std::string& text) {

@@ -3,10 +3,13 @@
 #include <clocale>
 #include <limits>
 #include <locale>
+#include <random>
+#include <regex>
 #include <sstream>
 
 #include <gtest/gtest.h>
 
+#include "kwLib/geo/kwLib_Regex1.h"
 #include "kwLib/geo/kwLib_String1.h"
 
 namespace {
@@ -90,6 +93,24 @@ TEST(FrameString, DeleteExprComment) {
     std::string text = c.text;
     fDeleteExprComment(text);
     EXPECT_EQ(text, c.expected) << c.what;
+  }
+}
+
+// Random texts of the characters that matter, against the three regular
+// expressions the expressions were once flattened with.
+TEST(FrameString, DeleteExprCommentAsTheRegularExpressions) {
+  const std::regex steps[] = {fRegex("//.+"), fRegex("^\\s+"), fRegex("\r\n|\n|\r|\t")};
+  const std::string alphabet = "/ \t\n\r\vab;";
+  std::mt19937 rng(7);
+  for (int n = 0; n < 5000; ++n) {
+    std::string text;
+    const std::size_t len = rng() % 24;
+    for (std::size_t i = 0; i < len; ++i) text += alphabet[rng() % alphabet.size()];
+    std::string expected = text;
+    for (const std::regex& step : steps) expected = std::regex_replace(expected, step, "");
+    std::string got = text;
+    fDeleteExprComment(got);
+    ASSERT_EQ(got, expected) << "text of " << len << " characters, case " << n;
   }
 }
 
