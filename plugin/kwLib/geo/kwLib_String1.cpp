@@ -163,7 +163,8 @@ void fDeleteExprComment(std::string& text) {
     out += text[i++];
   }
   // The white space that leads the whole text, then every line break and tab.
-  const std::size_t lead = std::min(out.find_first_not_of(" \t\n\v\f\r"), out.size());
+  std::size_t lead = 0;
+  while (lead < out.size() && fIsBlank(out[lead])) ++lead;
   text.clear();
   for (std::size_t i = lead; i < out.size(); ++i) {
     if (!fBreak(out[i]) && out[i] != '\t') text += out[i];
