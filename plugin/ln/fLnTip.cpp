@@ -150,7 +150,8 @@ double fTrimAt(double par, const std::vector<double>& mid, const std::vector<dou
 constexpr double kWorkBound = 2e8;
 struct tTooMuchWork {};
 
-double fGetArea(const std::vector<tPt>& poly) {
+template <class tPoly>
+double fGetArea(const tPoly& poly) {
   double sum = 0.0;
   for (std::size_t i = 0; i < poly.size(); ++i) sum += fGetCrsZ(poly[i], poly[(i + 1) % poly.size()]);
   return std::fabs(sum) * 0.5;
@@ -178,8 +179,37 @@ struct tTipAt {
   double rs = 0.0, re = 0.0, skew = 0.0;
   double height = 0.0;  // in path units
   tPt ps, pe;  // the trim points
-  std::vector<tPt> tip;
+  // How the group's transform places the half disc: its middle, its width
+  // and height per unit, the skew's shear and the rotation's cosine and sine.
+  tPt mid;
+  double w = 0.0, h = 0.0, sh = 0.0, c = 1.0, sn = 0.0;
+  // Laid out only where asked for: most values need the skew and height alone.
+  std::array<tPt, 25> tip() const;
 };
+
+// The half disc's own points, one table for every tip.
+const std::array<tPt, 25>& fGetDisc() {
+  static const std::array<tPt, 25> kDisc = [] {
+    std::array<tPt, 25> disc;
+    for (int k = 0; k <= 24; ++k) {
+      const double a = fToRad(180.0 * k / 24.0);
+      disc.at(fAt(k)) = tPt{std::cos(a), std::sin(a)};
+    }
+    return disc;
+  }();
+  return kDisc;
+}
+
+std::array<tPt, 25> tTipAt::tip() const {
+  std::array<tPt, 25> out;
+  const std::array<tPt, 25>& disc = fGetDisc();
+  for (std::size_t k = 0; k < disc.size(); ++k) {
+    const double x0 = -50.0 * disc[k].x * w, y0 = -50.0 * disc[k].y * h;
+    const double x1 = x0 - sh * y0;
+    out[k] = mid + tPt{c * x1 - sn * y0, sn * x1 + c * y0};
+  }
+  return out;
+}
 
 // The percent of its size SV_Tip_Scale (100) leaves the tip after the decays.
 double fGetTipShare(double par, double decay) {
@@ -209,23 +239,12 @@ tTipAt fGetTipAt(const tPathAlong& path, double rs, double re, double par, doubl
   const double w = fGetLen(rung) / 100.0;
   const double h = w * std::fabs(std::cos(fToRad(drawn))) * pct / 100.0;
   out.height = h * 100.0;
-  const double sh = std::tan(fToRad(drawn)), c = std::cos(fToRad(rot)), sn = std::sin(fToRad(rot));
-  const tPt mid = (s + e) * 0.5;
-  // The half disc's own points, one table for every tip.
-  static const std::array<tPt, 25> kDisc = [] {
-    std::array<tPt, 25> disc;
-    for (int k = 0; k <= 24; ++k) {
-      const double a = fToRad(180.0 * k / 24.0);
-      disc.at(fAt(k)) = tPt{std::cos(a), std::sin(a)};
-    }
-    return disc;
-  }();
-  out.tip.reserve(kDisc.size());
-  for (const tPt& unit : kDisc) {
-    const double x0 = -50.0 * unit.x * w, y0 = -50.0 * unit.y * h;
-    const double x1 = x0 - sh * y0;
-    out.tip.push_back(mid + tPt{c * x1 - sn * y0, sn * x1 + c * y0});
-  }
+  out.sh = std::tan(fToRad(drawn));
+  out.c = std::cos(fToRad(rot));
+  out.sn = std::sin(fToRad(rot));
+  out.mid = (s + e) * 0.5;
+  out.w = w;
+  out.h = h;
   return out;
 }
 
@@ -271,8 +290,8 @@ double fRowY(double y0, double step, long r) { return y0 + (static_cast<double>(
 // Where a closed polygon's edges cross the rows y0 + (r + 0.5) x step (r
 // below `rows`): an edge from its lower end up to, not including, its upper;
 // each(r, x, dir).
-template <class tEach>
-void fEachCrossing(const std::vector<tPt>& poly, double y0, double step, long rows, double& work, tEach each) {
+template <class tPoly, class tEach>
+void fEachCrossing(const tPoly& poly, double y0, double step, long rows, double& work, tEach each) {
   for (std::size_t i = 0; i < poly.size(); ++i) {
     const tPt& a = poly[i];
     const tPt& b = poly[(i + 1) % poly.size()];
@@ -293,7 +312,8 @@ void fEachCrossing(const std::vector<tPt>& poly, double y0, double step, long ro
 
 // The same into per-row lists (cross.size() rows), `lo` and `hi` widened to
 // the rows crossed.
-void fAddCrossings(const std::vector<tPt>& poly, double y0, double step, tCrossings& cross, long& lo, long& hi,
+template <class tPoly>
+void fAddCrossings(const tPoly& poly, double y0, double step, tCrossings& cross, long& lo, long& hi,
                    double& work) {
   fEachCrossing(poly, y0, step, static_cast<long>(cross.size()), work, [&](long r, double x, int dir) {
     cross.at(fAt(r)).emplace_back(x, dir);
@@ -475,6 +495,25 @@ void fGetStrokeCrossings(const std::vector<tEdgeCross>& loop, const tStrokeAt& s
   for (; i < n; ++i) out.push_back(own[i]);
 }
 
+// A measure's larger working lists, kept on each thread from layer to layer:
+// laid out afresh for every layer, their fresh memory cost more than the
+// work done in them.
+struct tMeasureLists {
+  std::vector<tTipAt> tips;
+  std::vector<char> haveTip;
+  std::vector<double> plain;
+  std::vector<std::pair<std::size_t, std::size_t>> tipRanges;
+  tIdRanges tipPool;
+  std::vector<std::size_t> colIds, flipFirst, fill;
+  std::vector<std::int16_t> enter, leave, flips;
+  std::vector<std::pair<std::size_t, std::int16_t>> changes;
+};
+
+tMeasureLists& fKeptLists() {
+  thread_local tMeasureLists lists;
+  return lists;
+}
+
 // The glyph's share the trimmed stroke and the tip show at tenths of the
 // slider, on a grid of points in the glyph: each grid row's points are
 // counted against the stretches of that row inside the stroke and the tip
@@ -490,6 +529,11 @@ class tLayerMeasure {
   tLayerMeasure(const std::vector<tVioEx>& loop, const std::vector<tVioEx>& outline, const std::vector<double>& midPars,
                 const std::vector<double>& trimStart, const std::vector<double>& trimEnd, double decay)
       : path_(loop), mid_(midPars), trimS_(trimStart), trimE_(trimEnd), decay_(decay) {
+    fSwapKept();
+    // Nothing of the layer before is read: each list is laid out again before use.
+    for (auto* list : {&colIds_, &flipFirst_, &fill_}) list->clear();
+    for (auto* list : {&enter_, &leave_, &flips_}) list->clear();
+    changes_.clear();
     if (path_.empty() || mid_.empty() || outline.size() < 3) return;
     table_ = fGetTable(mid_);
     glyph_ = fGetOutlinePoly(outline);
@@ -502,9 +546,12 @@ class tLayerMeasure {
     haveTip_.assign(kSteps + 1, 0);
     plain_.assign(kSteps + 1, -1.0);
     tipRanges_.assign(kSteps + 1, {kNone, kNone});
-    tipPool_.reserve(8 * kSteps);
+    tipPool_.clear();
     ok_ = true;
   }
+  ~tLayerMeasure() { fSwapKept(); }
+  tLayerMeasure(const tLayerMeasure&) = delete;
+  tLayerMeasure& operator=(const tLayerMeasure&) = delete;
   static constexpr int kSteps = 1000;
   bool ok() const { return ok_; }
   const std::vector<tPt>& glyph() const { return glyph_; }
@@ -545,7 +592,7 @@ class tLayerMeasure {
       const double pct = fGetTipShare(par, decay_);
       if (!(heldKey_[0] == h.start && heldKey_[1] == h.end && heldKey_[2] == pct)) {
         heldRanges_.clear();
-        fAddPolyRanges(fGetTipAt(path_, h.start, h.end, par, decay_).tip, heldRanges_);
+        fAddPolyRanges(fGetTipAt(path_, h.start, h.end, par, decay_).tip(), heldRanges_);
         heldKey_ = {h.start, h.end, pct};
         heldUses_ = 0;
         heldIn_.clear();
@@ -587,7 +634,8 @@ class tLayerMeasure {
   }
 
   // The glyph grid's points a tip covers.
-  tPointSet covered(const std::vector<tPt>& tip) {
+  template <class tPoly>
+  tPointSet covered(const tPoly& tip) {
     if (!laid_) fLayGrid();
     tPointSet g;
     fAddPolyRanges(tip, g.ranges);
@@ -613,6 +661,24 @@ class tLayerMeasure {
   static constexpr std::size_t kNone = static_cast<std::size_t>(-1);
   // A value after every value: a change of the stroke's there never comes.
   static constexpr std::int16_t kNever = kSteps + 1;
+
+  // The working lists this measure uses in place of the thread's kept ones
+  // (and back).
+  void fSwapKept() {
+    tMeasureLists& kept = fKeptLists();
+    tips_.swap(kept.tips);
+    haveTip_.swap(kept.haveTip);
+    plain_.swap(kept.plain);
+    tipRanges_.swap(kept.tipRanges);
+    tipPool_.swap(kept.tipPool);
+    colIds_.swap(kept.colIds);
+    flipFirst_.swap(kept.flipFirst);
+    fill_.swap(kept.fill);
+    enter_.swap(kept.enter);
+    leave_.swap(kept.leave);
+    flips_.swap(kept.flips);
+    changes_.swap(kept.changes);
+  }
 
   double colX(long c) const { return box_.l + (static_cast<double>(c) + 0.5) * step_; }
 
@@ -712,7 +778,8 @@ class tLayerMeasure {
 
   // The grid's points a closed polygon (a tip) covers, by the non-zero
   // winding rule, appended to `out`.
-  void fAddPolyRanges(const std::vector<tPt>& poly, tIdRanges& out) {
+  template <class tPoly>
+  void fAddPolyRanges(const tPoly& poly, tIdRanges& out) {
     long lo = static_cast<long>(polyCross_.size()), hi = -1;
     fAddCrossings(poly, grid_.y0, step_, polyCross_, lo, hi, work_);
     for (long r = lo; r <= hi; ++r) {
@@ -729,7 +796,7 @@ class tLayerMeasure {
     std::pair<std::size_t, std::size_t>& at = tipRanges_.at(fAt(k));
     if (at.first == kNone) {
       const std::size_t from = tipPool_.size();
-      fAddPolyRanges(tipAt(k).tip, tipPool_);
+      fAddPolyRanges(tipAt(k).tip(), tipPool_);
       at = {from, tipPool_.size()};
     }
     tipList_.assign(tipPool_.begin() + static_cast<std::ptrdiff_t>(at.first),
@@ -795,7 +862,8 @@ class tLayerMeasure {
     for (tIdRanges& row : perRow) row.reserve(4);
     std::vector<int> seen(fAt(rows), 0);
     // Each change: the point and the value.
-    std::vector<std::pair<std::size_t, std::int16_t>> changes;
+    std::vector<std::pair<std::size_t, std::int16_t>>& changes = changes_;
+    changes.clear();
     std::vector<std::size_t> cuts;
     tIdRanges now;
     now.reserve(4);
@@ -852,7 +920,8 @@ class tLayerMeasure {
     for (const auto& c : changes) ++flipFirst_.at(c.first + 1);
     for (std::size_t i = 0; i < n; ++i) flipFirst_.at(i + 1) += flipFirst_.at(i);
     flips_.assign(changes.size(), 0);
-    std::vector<std::size_t> fill(flipFirst_.begin(), flipFirst_.end() - 1);
+    std::vector<std::size_t>& fill = fill_;
+    fill.assign(flipFirst_.begin(), flipFirst_.end() - 1);
     for (const auto& c : changes) flips_.at(fill.at(c.first)++) = c.second;
     enter_.assign(n, kNever);
     leave_.assign(n, kNever);
@@ -913,7 +982,8 @@ class tLayerMeasure {
   // every point's changes, in order, from flipFirst_ on in flips_; the
   // points of more than two.
   std::vector<std::int16_t> enter_, leave_;
-  std::vector<std::size_t> flipFirst_;
+  std::vector<std::size_t> flipFirst_, fill_;
+  std::vector<std::pair<std::size_t, std::int16_t>> changes_;  // each change of the stroke's: the point and the value
   std::vector<std::int16_t> flips_;
   std::vector<std::size_t> many_;
   std::vector<double> plain_;  // the share at each value with no hold, once known (else -1)
@@ -954,7 +1024,7 @@ void fGetHolds(tLayerMeasure& m, std::vector<tTipHold>& holds) {
 
   const double step = m.step();
   // The glyph's points (the grid the shares are counted on) a tip covers.
-  auto fCovered = [&](const std::vector<tPt>& tip) { return m.covered(tip); };
+  auto fCovered = [&](const std::array<tPt, 25>& tip) { return m.covered(tip); };
   // The glyph's share of those points that slider value k no longer shows.
   auto fLost = [&](const tPointSet& g, int k) {
     // What the tip alone leaves out bounds the loss: where that is within
@@ -1012,7 +1082,7 @@ void fGetHolds(tLayerMeasure& m, std::vector<tTipHold>& holds) {
     // A run from the very start has no tip before it to hold.
     if (top < 1 || top <= heldTo) continue;
     const tTipAt before = m.tipAt(top);
-    const tPointSet points = fCovered(before.tip);
+    const tPointSet points = fCovered(before.tip());
     if (!fDrops(top, k - 1, points)) continue;
     // Held on past the run until the stroke and the tip show it again.
     while (k < kSteps && fLostOver(points, k, SV_TIP_LOST)) ++k;
@@ -1039,10 +1109,10 @@ void fGetHolds(tLayerMeasure& m, std::vector<tTipHold>& holds) {
     if (top <= narrowTo || fInSkewHold(top)) continue;
     const tTipAt before = m.tipAt(top);
     // A tip covering no more than the tolerance cannot take back more.
-    if (fGetArea(before.tip) <= SV_TIP_DROP * m.area()) continue;
+    if (fGetArea(before.tip()) <= SV_TIP_DROP * m.area()) continue;
     int k = top + 1;
     while (k + 1 < kSteps && heights.at(fAt(k + 1)) < heights.at(fAt(k)) && !fInSkewHold(k + 1)) ++k;
-    const tPointSet points = fCovered(before.tip);
+    const tPointSet points = fCovered(before.tip());
     if (static_cast<double>(points.count) * step * step <= SV_TIP_DROP * m.area()) continue;
     if (!fDrops(top, k, points)) continue;
     // Held on until the stroke and the tip show it again, or a hold of the
@@ -1125,8 +1195,8 @@ void fGetHolds(tLayerMeasure& m, std::vector<tTipHold>& holds) {
     if (top == 0) break;
     tops.push_back(top);
     const tTipAt before = m.tipAt(top);
-    if (fGetArea(before.tip) <= SV_TIP_DROP * m.area()) continue;
-    const tPointSet points = fCovered(before.tip);
+    if (fGetArea(before.tip()) <= SV_TIP_DROP * m.area()) continue;
+    const tPointSet points = fCovered(before.tip());
     if (static_cast<double>(points.count) * step * step <= SV_TIP_DROP * m.area()) continue;
     // Held until the stroke and the tip show it again, or, failing that,
     // until the layer is back at its top; never into a span held already.
