@@ -467,24 +467,37 @@ tStrokeAt fGetStrokeAt(const tPathAlong& path, const tTipAt& at) {
   return st;
 }
 
-// Where the stroke polygon crosses the row at y, sorted by x, given where
-// the loop's path crosses it (sorted by x).
-void fGetStrokeCrossings(const std::vector<tEdgeCross>& loop, const tStrokeAt& st, const std::vector<tPt>& samples,
-                         double y, std::vector<std::pair<double, int>>& out) {
-  // The polygon's own edges: to and from the trim points, the closing line.
-  std::array<std::pair<double, int>, 3> own{};
+// Where the stroke polygon's own edges (to and from the trim points, the
+// closing line) cross the row at y, sorted by x.
+struct tOwnCrossings {
+  std::array<std::pair<double, int>, 3> at{};
   std::size_t n = 0;
+};
+
+tOwnCrossings fGetOwnCrossings(const tStrokeAt& st, const std::vector<tPt>& samples, double y) {
+  tOwnCrossings own;
   double x = 0.0;
   int dir = 0;
   if (st.inner) {
-    if (fEdgeCrossing(st.lo, samples.at(st.first), y, x, dir)) own.at(n++) = {x, dir};
-    if (fEdgeCrossing(samples.at(st.last), st.hi, y, x, dir)) own.at(n++) = {x, dir};
+    if (fEdgeCrossing(st.lo, samples.at(st.first), y, x, dir)) own.at.at(own.n++) = {x, dir};
+    if (fEdgeCrossing(samples.at(st.last), st.hi, y, x, dir)) own.at.at(own.n++) = {x, dir};
   } else if (fEdgeCrossing(st.lo, st.hi, y, x, dir)) {
-    own.at(n++) = {x, dir};
+    own.at.at(own.n++) = {x, dir};
   }
-  if (fEdgeCrossing(st.hi, st.lo, y, x, dir)) own.at(n++) = {x, dir};
-  std::sort(own.begin(), own.begin() + static_cast<std::ptrdiff_t>(n),
-            [](const auto& a, const auto& b) { return a.first < b.first; });
+  if (fEdgeCrossing(st.hi, st.lo, y, x, dir)) own.at.at(own.n++) = {x, dir};
+  // By x, equal ones kept in order.
+  for (std::size_t i = 1; i < own.n; ++i) {
+    for (std::size_t j = i; j > 0 && own.at[j].first < own.at[j - 1].first; --j) std::swap(own.at[j], own.at[j - 1]);
+  }
+  return own;
+}
+
+// Where the stroke polygon crosses the row at y, sorted by x, given where
+// the loop's path crosses it (sorted by x) and its own edges do.
+void fGetStrokeCrossings(const std::vector<tEdgeCross>& loop, const tStrokeAt& st, const tOwnCrossings& ownAt,
+                         std::vector<std::pair<double, int>>& out) {
+  const auto& own = ownAt.at;
+  const std::size_t n = ownAt.n;
   out.clear();
   std::size_t i = 0;
   for (const tEdgeCross& c : loop) {
@@ -513,6 +526,16 @@ tMeasureLists& fKeptLists() {
   thread_local tMeasureLists lists;
   return lists;
 }
+
+// Where a grid row's own crossings of the stroke polygon lay when its points
+// were last counted (fSetCells).
+struct tOwnCells {
+  bool known = false;
+  std::size_t n = 0;
+  std::array<int, 3> dir{};
+  std::array<double, 3> lo{}, hi{};
+  double work = 0.0;  // the row's crossings then
+};
 
 // The glyph's share the trimmed stroke and the tip show at tenths of the
 // slider, on a grid of points in the glyph: each grid row's points are
@@ -633,12 +656,12 @@ class tLayerMeasure {
     return n;
   }
 
-  // The glyph grid's points a tip covers.
-  template <class tPoly>
-  tPointSet covered(const tPoly& tip) {
-    if (!laid_) fLayGrid();
+
+  // The points value k's own tip covers (laid out once for the value).
+  tPointSet coveredAt(int k) {
+    fTipRanges(k);
     tPointSet g;
-    fAddPolyRanges(tip, g.ranges);
+    g.ranges = tipList_;
     for (const auto& [first, end] : g.ranges) g.count += end - first;
     return g;
   }
@@ -795,6 +818,7 @@ class tLayerMeasure {
   std::pair<std::size_t, std::size_t> fTipRanges(int k) {
     std::pair<std::size_t, std::size_t>& at = tipRanges_.at(fAt(k));
     if (at.first == kNone) {
+      if (!laid_) fLayGrid();
       const std::size_t from = tipPool_.size();
       fAddPolyRanges(tipAt(k).tip(), tipPool_);
       at = {from, tipPool_.size()};
@@ -843,12 +867,45 @@ class tLayerMeasure {
   }
 
   // Row r's points the stroke shows, appended to `out`; how many.
-  std::size_t fStrokeRanges(long r, const tStrokeAt& st, tIdRanges& out) {
+  std::size_t fStrokeRanges(long r, const tStrokeAt& st, tIdRanges& out, tOwnCells& cells) {
     const std::vector<double>& xs = grid_.rows.at(fAt(r));
     if (xs.empty()) return 0;
-    fGetStrokeCrossings(grid_.loop.at(fAt(r)), st, path_.samples(), fRowY(grid_.y0, step_, r), cross_);
+    const tOwnCrossings own = fGetOwnCrossings(st, path_.samples(), fRowY(grid_.y0, step_, r));
+    fGetStrokeCrossings(grid_.loop.at(fAt(r)), st, own, cross_);
     work_ += static_cast<double>(cross_.size());
+    fSetCells(own, static_cast<double>(cross_.size()), cells);
     return fAddWound(cross_, r, out);
+  }
+
+  // Where the own crossings lie among the columns: each one's open stretch
+  // between two columns; not known where one lies on a column.
+  void fSetCells(const tOwnCrossings& own, double work, tOwnCells& cells) const {
+    cells.known = true;
+    cells.n = own.n;
+    cells.work = work;
+    for (std::size_t i = 0; i < own.n; ++i) {
+      const double x = own.at[i].first;
+      const long c = fColFrom(x, false);
+      if (c < cols_ && colX(c) == x) cells.known = false;
+      cells.dir.at(i) = own.at[i].second;
+      cells.lo.at(i) = c > 0 ? colX(c - 1) : -HUGE_VAL;
+      cells.hi.at(i) = c < cols_ ? colX(c) : HUGE_VAL;
+    }
+  }
+
+  // Whether row r's points stay as they were counted last, the loop's
+  // crossings of it the same: its own crossings each still in their
+  // stretch between columns, where no point lies.
+  bool fSameCells(long r, const tStrokeAt& st, const tOwnCells& cells) {
+    if (!cells.known) return false;
+    const tOwnCrossings own = fGetOwnCrossings(st, path_.samples(), fRowY(grid_.y0, step_, r));
+    if (own.n != cells.n) return false;
+    for (std::size_t i = 0; i < own.n; ++i) {
+      const double x = own.at[i].first;
+      if (own.at[i].second != cells.dir[i] || !(cells.lo[i] < x && x < cells.hi[i])) return false;
+    }
+    work_ += cells.work;
+    return true;
   }
 
   // The stroke alone at every value, going up the slider, and where each
@@ -861,6 +918,7 @@ class tLayerMeasure {
     std::vector<tIdRanges> perRow(fAt(rows));
     for (tIdRanges& row : perRow) row.reserve(4);
     std::vector<int> seen(fAt(rows), 0);
+    std::vector<tOwnCells> cells(fAt(rows));
     // Each change: the point and the value.
     std::vector<std::pair<std::size_t, std::int16_t>>& changes = changes_;
     changes.clear();
@@ -883,7 +941,12 @@ class tLayerMeasure {
       } else {
         ranges.emplace_back(-HUGE_VAL, HUGE_VAL);
       }
-      for (const auto& [top, bottom] : ranges) {
+      // The loop's stretches first: their rows are counted afresh. The rows
+      // only the polygon's own edges reach keep their points where those
+      // edges stay between the same columns.
+      for (std::size_t i = ranges.size(); i-- > 0;) {
+        const auto [top, bottom] = ranges[i];
+        const bool ownOnly = any && i == 0;
         if (std::isfinite(top) && std::isfinite(bottom)) {
           // A row either side more, against rounding.
           r0 = static_cast<long>(std::clamp(std::floor((top - grid_.y0) / step_ - 0.5) - 1.0, 0.0, double(rows)));
@@ -899,8 +962,11 @@ class tLayerMeasure {
         for (long r = r0; r <= r1; ++r) {
           if (seen.at(fAt(r)) == k) continue;
           seen.at(fAt(r)) = k;
+          if (grid_.rows.at(fAt(r)).empty()) continue;
+          tOwnCells& rowCells = cells.at(fAt(r));
+          if (ownOnly && fSameCells(r, st, rowCells)) continue;
           now.clear();
-          fStrokeRanges(r, st, now);
+          fStrokeRanges(r, st, now, rowCells);
           tIdRanges& was = perRow.at(fAt(r));
           if (now == was) continue;
           fAddChanges(was, now, static_cast<std::int16_t>(k), cuts, changes);
@@ -1023,8 +1089,6 @@ void fGetHolds(tLayerMeasure& m, std::vector<tTipHold>& holds) {
   }
 
   const double step = m.step();
-  // The glyph's points (the grid the shares are counted on) a tip covers.
-  auto fCovered = [&](const std::array<tPt, 25>& tip) { return m.covered(tip); };
   // The glyph's share of those points that slider value k no longer shows.
   auto fLost = [&](const tPointSet& g, int k) {
     // What the tip alone leaves out bounds the loss: where that is within
@@ -1082,7 +1146,7 @@ void fGetHolds(tLayerMeasure& m, std::vector<tTipHold>& holds) {
     // A run from the very start has no tip before it to hold.
     if (top < 1 || top <= heldTo) continue;
     const tTipAt before = m.tipAt(top);
-    const tPointSet points = fCovered(before.tip());
+    const tPointSet points = m.coveredAt(top);
     if (!fDrops(top, k - 1, points)) continue;
     // Held on past the run until the stroke and the tip show it again.
     while (k < kSteps && fLostOver(points, k, SV_TIP_LOST)) ++k;
@@ -1112,7 +1176,7 @@ void fGetHolds(tLayerMeasure& m, std::vector<tTipHold>& holds) {
     if (fGetArea(before.tip()) <= SV_TIP_DROP * m.area()) continue;
     int k = top + 1;
     while (k + 1 < kSteps && heights.at(fAt(k + 1)) < heights.at(fAt(k)) && !fInSkewHold(k + 1)) ++k;
-    const tPointSet points = fCovered(before.tip());
+    const tPointSet points = m.coveredAt(top);
     if (static_cast<double>(points.count) * step * step <= SV_TIP_DROP * m.area()) continue;
     if (!fDrops(top, k, points)) continue;
     // Held on until the stroke and the tip show it again, or a hold of the
@@ -1196,7 +1260,7 @@ void fGetHolds(tLayerMeasure& m, std::vector<tTipHold>& holds) {
     tops.push_back(top);
     const tTipAt before = m.tipAt(top);
     if (fGetArea(before.tip()) <= SV_TIP_DROP * m.area()) continue;
-    const tPointSet points = fCovered(before.tip());
+    const tPointSet points = m.coveredAt(top);
     if (static_cast<double>(points.count) * step * step <= SV_TIP_DROP * m.area()) continue;
     // Held until the stroke and the tip show it again, or, failing that,
     // until the layer is back at its top; never into a span held already.
