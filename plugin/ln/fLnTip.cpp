@@ -1098,13 +1098,13 @@ void fGetHolds(tLayerMeasure& m, std::vector<tTipHold>& holds) {
     if (!(outside > SV_TIP_LOST)) return outside;
     return static_cast<double>(g.count - m.countShown(g, k)) * step * step / m.area();
   };
-  // Whether the loss is above `limit`. It is no more than what the stroke
-  // alone leaves out of the points: where that is within the limit, value
-  // k's tip is not laid out.
-  auto fLostOver = [&](const tPointSet& g, int k, double limit) {
-    if (!(static_cast<double>(g.count - m.countStroke(g, k)) * step * step / m.area() > limit)) return false;
-    return fLost(g, k) > limit;
+  // The loss is no more than what the stroke alone leaves out of the
+  // points: where that is within a limit, value k's tip need not be laid out.
+  auto fMayLose = [&](const tPointSet& g, int k, double limit) {
+    return static_cast<double>(g.count - m.countStroke(g, k)) * step * step / m.area() > limit;
   };
+  // Whether the loss is above `limit`.
+  auto fLostOver = [&](const tPointSet& g, int k, double limit) { return fMayLose(g, k, limit) && fLost(g, k) > limit; };
   // The layer's share with the tip following the trim points, read once a
   // collapse asks for it (most tips never do).
   std::vector<double> plain(kSteps + 1, -1.0);
@@ -1118,10 +1118,11 @@ void fGetHolds(tLayerMeasure& m, std::vector<tTipHold>& holds) {
   // than it did there.
   auto fDrops = [&](int top, int last, const tPointSet& points) {
     for (int j = top + 1; j <= last; ++j) {
-      // The layer's own fall first, bounded by what the stroke alone shows
-      // (the tip only adds to it): most values need no tip laid out.
-      if (!(fShown(top) - m.strokeShare(j) > SV_TIP_DROP)) continue;
-      if (fShown(top) - fShown(j) > SV_TIP_DROP && fLostOver(points, j, SV_TIP_DROP)) return true;
+      // The layer's own fall first; it and the tip's loss bounded first by
+      // what the stroke alone shows (the tip only adds to it): most values
+      // need no tip laid out.
+      if (!(fShown(top) - m.strokeShare(j) > SV_TIP_DROP) || !fMayLose(points, j, SV_TIP_DROP)) continue;
+      if (fShown(top) - fShown(j) > SV_TIP_DROP && fLost(points, j) > SV_TIP_DROP) return true;
     }
     return false;
   };
