@@ -313,8 +313,7 @@ void fEachCrossing(const tPoly& poly, double y0, double step, long rows, double&
 // The same into per-row lists (cross.size() rows), `lo` and `hi` widened to
 // the rows crossed.
 template <class tPoly>
-void fAddCrossings(const tPoly& poly, double y0, double step, tCrossings& cross, long& lo, long& hi,
-                   double& work) {
+void fAddCrossings(const tPoly& poly, double y0, double step, tCrossings& cross, long& lo, long& hi, double& work) {
   fEachCrossing(poly, y0, step, static_cast<long>(cross.size()), work, [&](long r, double x, int dir) {
     cross.at(fAt(r)).emplace_back(x, dir);
     lo = std::min(lo, r);
@@ -656,7 +655,6 @@ class tLayerMeasure {
     return n;
   }
 
-
   // The points value k's own tip covers (laid out once for the value).
   tPointSet coveredAt(int k) {
     fTipRanges(k);
@@ -775,7 +773,8 @@ class tLayerMeasure {
   // Row r's points strictly inside a polygon whose crossings of the row
   // these are (sorted by x), by the non-zero winding rule as fAddSpans
   // applies it, appended to `out`; how many.
-  std::size_t fAddWound(const std::vector<std::pair<double, int>>& row, long r, tIdRanges& out) const {
+  template <class tRow>
+  std::size_t fAddWound(const tRow& row, long r, tIdRanges& out) const {
     const std::size_t base = fAt(r) * fAt(cols_ + 1);
     if (colIds_.at(base) == colIds_.at(base + fAt(cols_))) return 0;
     // The winding of the stretch left of each crossing: the sum of those
@@ -799,10 +798,78 @@ class tLayerMeasure {
     return count;
   }
 
+  // The same for a polygon that rises along one chain of its edges and falls
+  // along the other (a tip: a half disc under any shear), each row crossed
+  // once by each chain: its crossings found chain by chain, row by row, the
+  // same crossings as edge by edge. False (nothing done) for any other.
+  template <class tPoly>
+  bool fAddMonotoneRanges(const tPoly& poly, tIdRanges& out) {
+    constexpr std::size_t kMost = 32;
+    const std::size_t n = poly.size();
+    if (n < 3 || n > kMost) return false;
+    // Each chain's edges, ordered by their lower end.
+    struct tEdge {
+      double lower, upper, ax, ay, dx, dy;
+      std::size_t i;
+    };
+    std::array<tEdge, kMost> up{}, down{};
+    std::size_t ups = 0, downs = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+      const tPt& a = poly[i];
+      const tPt& b = poly[(i + 1) % n];
+      if (!std::isfinite(a.x + a.y + b.x + b.y)) return false;
+      const tEdge e{std::min(a.y, b.y), std::max(a.y, b.y), a.x, a.y, b.x - a.x, b.y - a.y, i};
+      if (a.y < b.y) up[ups++] = e;
+      if (b.y < a.y) down[downs++] = e;
+    }
+    if (ups == 0 || downs == 0) return false;
+    for (auto* chain : {&up, &down}) {
+      const std::size_t count = chain == &up ? ups : downs;
+      for (std::size_t i = 1; i < count; ++i) {
+        for (std::size_t j = i; j > 0 && (*chain)[j].lower < (*chain)[j - 1].lower; --j) {
+          std::swap((*chain)[j], (*chain)[j - 1]);
+        }
+      }
+      // Each edge must start where the one below it ends: no row is crossed
+      // twice by one chain.
+      for (std::size_t i = 1; i < count; ++i) {
+        if (!((*chain)[i - 1].upper == (*chain)[i].lower)) return false;
+      }
+    }
+    const double bottom = up[0].lower, top = up[ups - 1].upper;
+    if (!(down[0].lower == bottom && down[downs - 1].upper == top)) return false;
+    const long rows = static_cast<long>(polyCross_.size());
+    // The rows from the first at or above the bottom, as edge by edge.
+    const double first = std::max(0.0, std::floor((bottom - grid_.y0) / step_ - 0.5));
+    double crossings = 0.0;
+    std::size_t u = 0, d = 0;
+    for (long r = first < static_cast<double>(rows) ? static_cast<long>(first) : rows; r < rows; ++r) {
+      const double y = fRowY(grid_.y0, step_, r);
+      if (!(y < top)) break;
+      if (y < bottom) continue;
+      while (!(y < up[u].upper)) ++u;
+      while (!(y < down[d].upper)) ++d;
+      const tEdge& a = up[u];
+      const tEdge& b = down[d];
+      // In the order edge by edge would leave them: by x, equal ones by index.
+      const std::pair<double, int> rise{a.ax + (y - a.ay) * a.dx / a.dy, 1};
+      const std::pair<double, int> fall{b.ax + (y - b.ay) * b.dx / b.dy, -1};
+      const bool riseFirst = rise.first < fall.first || (rise.first == fall.first && a.i < b.i);
+      const std::array<std::pair<double, int>, 2> row{riseFirst ? rise : fall, riseFirst ? fall : rise};
+      crossings += 2.0;
+      fAddWound(row, r, out);
+    }
+    // The work edge by edge would count.
+    work_ += static_cast<double>(n) + crossings;
+    if (work_ > kWorkBound) throw tTooMuchWork{};
+    return true;
+  }
+
   // The grid's points a closed polygon (a tip) covers, by the non-zero
   // winding rule, appended to `out`.
   template <class tPoly>
   void fAddPolyRanges(const tPoly& poly, tIdRanges& out) {
+    if (fAddMonotoneRanges(poly, out)) return;
     long lo = static_cast<long>(polyCross_.size()), hi = -1;
     fAddCrossings(poly, grid_.y0, step_, polyCross_, lo, hi, work_);
     for (long r = lo; r <= hi; ++r) {
@@ -1104,7 +1171,9 @@ void fGetHolds(tLayerMeasure& m, std::vector<tTipHold>& holds) {
     return static_cast<double>(g.count - m.countStroke(g, k)) * step * step / m.area() > limit;
   };
   // Whether the loss is above `limit`.
-  auto fLostOver = [&](const tPointSet& g, int k, double limit) { return fMayLose(g, k, limit) && fLost(g, k) > limit; };
+  auto fLostOver = [&](const tPointSet& g, int k, double limit) {
+    return fMayLose(g, k, limit) && fLost(g, k) > limit;
+  };
   // The layer's share with the tip following the trim points, read once a
   // collapse asks for it (most tips never do).
   std::vector<double> plain(kSteps + 1, -1.0);
