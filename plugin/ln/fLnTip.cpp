@@ -807,34 +807,38 @@ class tLayerMeasure {
     constexpr std::size_t kMost = 32;
     const std::size_t n = poly.size();
     if (n < 3 || n > kMost) return false;
-    // Each chain's edges, ordered by their lower end.
     struct tEdge {
       double lower, upper, ax, ay, dx, dy;
       std::size_t i;
     };
-    std::array<tEdge, kMost> up{}, down{};
+    auto fRises = [&](std::size_t i) { return poly[i].y < poly[i + 1 == n ? 0 : i + 1].y; };
+    // Each chain's edges from its lower end up, in the order they follow one
+    // another from where a rise begins (the falling chain's reversed).
+    std::size_t start = n;
+    for (std::size_t i = 0; i < n && start == n; ++i) {
+      if (fRises(i) && !fRises(i == 0 ? n - 1 : i - 1)) start = i;
+    }
+    if (start == n) return false;
+    std::array<tEdge, kMost> up, down;
     std::size_t ups = 0, downs = 0;
-    for (std::size_t i = 0; i < n; ++i) {
+    for (std::size_t k = 0; k < n; ++k) {
+      const std::size_t i = start + k < n ? start + k : start + k - n;
       const tPt& a = poly[i];
-      const tPt& b = poly[(i + 1) % n];
+      const tPt& b = poly[i + 1 == n ? 0 : i + 1];
       if (!std::isfinite(a.x + a.y + b.x + b.y)) return false;
       const tEdge e{std::min(a.y, b.y), std::max(a.y, b.y), a.x, a.y, b.x - a.x, b.y - a.y, i};
       if (a.y < b.y) up[ups++] = e;
       if (b.y < a.y) down[downs++] = e;
     }
     if (ups == 0 || downs == 0) return false;
-    for (auto* chain : {&up, &down}) {
-      const std::size_t count = chain == &up ? ups : downs;
-      for (std::size_t i = 1; i < count; ++i) {
-        for (std::size_t j = i; j > 0 && (*chain)[j].lower < (*chain)[j - 1].lower; --j) {
-          std::swap((*chain)[j], (*chain)[j - 1]);
-        }
-      }
-      // Each edge must start where the one below it ends: no row is crossed
-      // twice by one chain.
-      for (std::size_t i = 1; i < count; ++i) {
-        if (!((*chain)[i - 1].upper == (*chain)[i].lower)) return false;
-      }
+    std::reverse(down.begin(), down.begin() + static_cast<std::ptrdiff_t>(downs));
+    // Each edge must start where the one below it ends: no row is crossed
+    // twice by one chain.
+    for (std::size_t i = 1; i < ups; ++i) {
+      if (!(up[i - 1].upper == up[i].lower)) return false;
+    }
+    for (std::size_t i = 1; i < downs; ++i) {
+      if (!(down[i - 1].upper == down[i].lower)) return false;
     }
     const double bottom = up[0].lower, top = up[ups - 1].upper;
     if (!(down[0].lower == bottom && down[downs - 1].upper == top)) return false;
@@ -849,15 +853,18 @@ class tLayerMeasure {
       if (y < bottom) continue;
       while (!(y < up[u].upper)) ++u;
       while (!(y < down[d].upper)) ++d;
+      crossings += 2.0;
+      const std::size_t base = fAt(r) * fAt(cols_ + 1);
+      if (colIds_.at(base) == colIds_.at(base + fAt(cols_))) continue;
       const tEdge& a = up[u];
       const tEdge& b = down[d];
-      // In the order edge by edge would leave them: by x, equal ones by index.
-      const std::pair<double, int> rise{a.ax + (y - a.ay) * a.dx / a.dy, 1};
-      const std::pair<double, int> fall{b.ax + (y - b.ay) * b.dx / b.dy, -1};
-      const bool riseFirst = rise.first < fall.first || (rise.first == fall.first && a.i < b.i);
-      const std::array<std::pair<double, int>, 2> row{riseFirst ? rise : fall, riseFirst ? fall : rise};
-      crossings += 2.0;
-      fAddWound(row, r, out);
+      const double rise = a.ax + (y - a.ay) * a.dx / a.dy, fall = b.ax + (y - b.ay) * b.dx / b.dy;
+      // The points strictly between the two crossings (as the winding rule
+      // counts them: nothing lies outside the pair).
+      const double left = std::min(rise, fall), right = std::max(rise, fall);
+      const std::size_t from = colIds_.at(base + fAt(fColFrom(left, true)));
+      const std::size_t to = colIds_.at(base + fAt(fColFrom(right, false)));
+      if (from < to) out.emplace_back(from, to);
     }
     // The work edge by edge would count.
     work_ += static_cast<double>(n) + crossings;
