@@ -473,17 +473,41 @@ struct tOwnCrossings {
   std::size_t n = 0;
 };
 
-tOwnCrossings fGetOwnCrossings(const tStrokeAt& st, const std::vector<tPt>& samples, double y) {
-  tOwnCrossings own;
-  double x = 0.0;
-  int dir = 0;
+// The stroke polygon's own edges at one value, laid out once for all rows:
+// each edge's start, its run along x and y, and the rows it reaches (from its
+// lower end up to, not including, its upper).
+struct tOwnEdges {
+  struct tEdge {
+    double ax = 0.0, ay = 0.0, dx = 0.0, dy = 0.0, lower = 0.0, upper = 0.0;
+  };
+  std::array<tEdge, 3> at{};
+  std::size_t n = 0;
+};
+
+tOwnEdges fGetOwnEdges(const tStrokeAt& st, const std::vector<tPt>& samples) {
+  tOwnEdges out;
+  auto fAdd = [&](const tPt& a, const tPt& b) {
+    if (a.y == b.y || !std::isfinite(a.x + a.y + b.x + b.y)) return;
+    out.at.at(out.n++) = {a.x, a.y, b.x - a.x, b.y - a.y, std::min(a.y, b.y), std::max(a.y, b.y)};
+  };
   if (st.inner) {
-    if (fEdgeCrossing(st.lo, samples.at(st.first), y, x, dir)) own.at.at(own.n++) = {x, dir};
-    if (fEdgeCrossing(samples.at(st.last), st.hi, y, x, dir)) own.at.at(own.n++) = {x, dir};
-  } else if (fEdgeCrossing(st.lo, st.hi, y, x, dir)) {
-    own.at.at(own.n++) = {x, dir};
+    fAdd(st.lo, samples.at(st.first));
+    fAdd(samples.at(st.last), st.hi);
+  } else {
+    fAdd(st.lo, st.hi);
   }
-  if (fEdgeCrossing(st.hi, st.lo, y, x, dir)) own.at.at(own.n++) = {x, dir};
+  fAdd(st.hi, st.lo);
+  return out;
+}
+
+// Where those edges cross the row at y (as fEdgeCrossing finds it).
+tOwnCrossings fGetOwnCrossings(const tOwnEdges& edges, double y) {
+  tOwnCrossings own;
+  for (std::size_t i = 0; i < edges.n; ++i) {
+    const tOwnEdges::tEdge& e = edges.at[i];
+    if (!(e.lower <= y && y < e.upper)) continue;
+    own.at[own.n++] = {e.ax + (y - e.ay) * e.dx / e.dy, e.dy > 0.0 ? 1 : -1};
+  }
   // By x, equal ones kept in order.
   for (std::size_t i = 1; i < own.n; ++i) {
     for (std::size_t j = i; j > 0 && own.at[j].first < own.at[j - 1].first; --j) std::swap(own.at[j], own.at[j - 1]);
@@ -941,10 +965,10 @@ class tLayerMeasure {
   }
 
   // Row r's points the stroke shows, appended to `out`; how many.
-  std::size_t fStrokeRanges(long r, const tStrokeAt& st, tIdRanges& out, tOwnCells& cells) {
+  std::size_t fStrokeRanges(long r, const tStrokeAt& st, const tOwnEdges& edges, tIdRanges& out, tOwnCells& cells) {
     const std::vector<double>& xs = grid_.rows.at(fAt(r));
     if (xs.empty()) return 0;
-    const tOwnCrossings own = fGetOwnCrossings(st, path_.samples(), fRowY(grid_.y0, step_, r));
+    const tOwnCrossings own = fGetOwnCrossings(edges, fRowY(grid_.y0, step_, r));
     fGetStrokeCrossings(grid_.loop.at(fAt(r)), st, own, cross_);
     work_ += static_cast<double>(cross_.size());
     fSetCells(own, static_cast<double>(cross_.size()), cells);
@@ -970,9 +994,9 @@ class tLayerMeasure {
   // Whether row r's points stay as they were counted last, the loop's
   // crossings of it the same: its own crossings each still in their
   // stretch between columns, where no point lies.
-  bool fSameCells(long r, const tStrokeAt& st, const tOwnCells& cells) {
+  bool fSameCells(long r, const tOwnEdges& edges, const tOwnCells& cells) {
     if (!cells.known) return false;
-    const tOwnCrossings own = fGetOwnCrossings(st, path_.samples(), fRowY(grid_.y0, step_, r));
+    const tOwnCrossings own = fGetOwnCrossings(edges, fRowY(grid_.y0, step_, r));
     if (own.n != cells.n) return false;
     for (std::size_t i = 0; i < own.n; ++i) {
       const double x = own.at[i].first;
@@ -1005,6 +1029,7 @@ class tLayerMeasure {
     bool any = false;
     for (int k = 1; k < kSteps; ++k) {
       const tStrokeAt st = fGetStrokeAt(path_, tipAt(k));
+      const tOwnEdges edges = fGetOwnEdges(st, samples);
       // The rows that can change: those the polygon's own edges reach, now
       // and before, and those of the loop's stretch added or dropped.
       long r0 = 0, r1 = rows - 1;
@@ -1038,9 +1063,9 @@ class tLayerMeasure {
           seen.at(fAt(r)) = k;
           if (grid_.rows.at(fAt(r)).empty()) continue;
           tOwnCells& rowCells = cells.at(fAt(r));
-          if (ownOnly && fSameCells(r, st, rowCells)) continue;
+          if (ownOnly && fSameCells(r, edges, rowCells)) continue;
           now.clear();
-          fStrokeRanges(r, st, now, rowCells);
+          fStrokeRanges(r, st, edges, now, rowCells);
           tIdRanges& was = perRow.at(fAt(r));
           if (now == was) continue;
           fAddChanges(was, now, static_cast<std::int16_t>(k), cuts, changes);
