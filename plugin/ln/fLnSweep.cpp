@@ -176,7 +176,10 @@ void tLoopMeasure::fRowPieces(std::size_t r, const tTrimPoly& poly) const {
   }
   fEdge(pts.at(poly.last), poly.hi);
   fEdge(poly.hi, poly.lo);
-  std::sort(xs.begin(), xs.end());
+  // A few crossings, most of them in order already.
+  for (std::size_t i = 1; i < xs.size(); ++i) {
+    for (std::size_t j = i; j > 0 && xs[j] < xs[j - 1]; --j) std::swap(xs[j], xs[j - 1]);
+  }
   std::vector<double>& out = pieces.at(r);
   out.clear();
   // What the trimmed loop fills on the row (its stretches merged), inside
