@@ -1020,7 +1020,6 @@ class tLayerMeasure {
     // Each change: the point and the value.
     std::vector<std::pair<std::size_t, std::int16_t>>& changes = changes_;
     changes.clear();
-    std::vector<std::size_t> cuts;
     tIdRanges now;
     now.reserve(4);
     std::vector<long> counts(kSteps + 1, 0);
@@ -1068,7 +1067,7 @@ class tLayerMeasure {
           fStrokeRanges(r, st, edges, now, rowCells);
           tIdRanges& was = perRow.at(fAt(r));
           if (now == was) continue;
-          fAddChanges(was, now, static_cast<std::int16_t>(k), cuts, changes);
+          fAddChanges(was, now, static_cast<std::int16_t>(k), changes);
           for (const auto& [first, end] : now) total += static_cast<long>(end - first);
           for (const auto& [first, end] : was) total -= static_cast<long>(end - first);
           was.swap(now);
@@ -1104,26 +1103,37 @@ class tLayerMeasure {
 
   // The points one row's stroke ranges gain or lose from `was` to `now`, at
   // value k.
-  static void fAddChanges(const tIdRanges& was, const tIdRanges& now, std::int16_t k, std::vector<std::size_t>& cuts,
+  static void fAddChanges(const tIdRanges& was, const tIdRanges& now, std::int16_t k,
                           std::vector<std::pair<std::size_t, std::int16_t>>& out) {
-    cuts.clear();
-    for (const tIdRanges* list : {&was, &now}) {
-      for (const auto& [first, end] : *list) {
-        cuts.push_back(first);
-        cuts.push_back(end);
-      }
-    }
-    std::sort(cuts.begin(), cuts.end());
-    auto fIn = [](const tIdRanges& list, std::size_t& i, std::size_t id) {
-      while (i < list.size() && list[i].second <= id) ++i;
-      return i < list.size() && list[i].first <= id;
+    auto fAdd = [&](std::size_t first, std::size_t end) {
+      for (std::size_t id = first; id < end; ++id) out.emplace_back(id, k);
     };
+    // Both lists in order of id, their stretches apart: walked side by side,
+    // what is left of each one's current stretch in a and b.
     std::size_t i = 0, j = 0;
-    for (std::size_t c = 0; c + 1 < cuts.size(); ++c) {
-      if (cuts[c] == cuts[c + 1] || fIn(was, i, cuts[c]) == fIn(now, j, cuts[c])) continue;
-      for (std::size_t id = cuts[c]; id < cuts[c + 1]; ++id) out.emplace_back(id, k);
+    std::pair<std::size_t, std::size_t> a{0, 0}, b{0, 0};
+    if (i < was.size()) a = was[i];
+    if (j < now.size()) b = now[j];
+    while (i < was.size() || j < now.size()) {
+      if (j == now.size() || (i < was.size() && a.second <= b.first)) {
+        fAdd(a.first, a.second);
+        if (++i < was.size()) a = was[i];
+        continue;
+      }
+      if (i == was.size() || b.second <= a.first) {
+        fAdd(b.first, b.second);
+        if (++j < now.size()) b = now[j];
+        continue;
+      }
+      // Overlapping: the part before the other starts is in one list only.
+      fAdd(std::min(a.first, b.first), std::max(a.first, b.first));
+      const std::size_t common = std::min(a.second, b.second);
+      a.first = b.first = common;
+      if (a.second == common && ++i < was.size()) a = was[i];
+      if (b.second == common && ++j < now.size()) b = now[j];
     }
   }
+
 
   tPathAlong path_;
   std::vector<double> mid_, trimS_, trimE_;
