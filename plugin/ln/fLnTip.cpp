@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <stdexcept>
+#include <tuple>
 #include <utility>
 
 #include "kwLib/geo/kwLib_Math1.h"
@@ -710,19 +711,12 @@ class tLayerMeasure {
   // The working lists this measure uses in place of the thread's kept ones
   // (and back).
   void fSwapKept() {
-    tMeasureLists& kept = fKeptLists();
-    tips_.swap(kept.tips);
-    haveTip_.swap(kept.haveTip);
-    plain_.swap(kept.plain);
-    tipRanges_.swap(kept.tipRanges);
-    tipPool_.swap(kept.tipPool);
-    colIds_.swap(kept.colIds);
-    flipFirst_.swap(kept.flipFirst);
-    fill_.swap(kept.fill);
-    enter_.swap(kept.enter);
-    leave_.swap(kept.leave);
-    flips_.swap(kept.flips);
-    changes_.swap(kept.changes);
+    tMeasureLists& k = fKeptLists();
+    auto mine = std::tie(tips_, haveTip_, plain_, tipRanges_, tipPool_, colIds_, flipFirst_, fill_, enter_, leave_,
+                         flips_, changes_);
+    auto kept = std::tie(k.tips, k.haveTip, k.plain, k.tipRanges, k.tipPool, k.colIds, k.flipFirst, k.fill, k.enter,
+                         k.leave, k.flips, k.changes);
+    mine.swap(kept);
   }
 
   double colX(long c) const { return box_.l + (static_cast<double>(c) + 0.5) * step_; }
@@ -1133,7 +1127,6 @@ class tLayerMeasure {
       if (b.second == common && ++j < now.size()) b = now[j];
     }
   }
-
 
   tPathAlong path_;
   std::vector<double> mid_, trimS_, trimE_;
