@@ -827,7 +827,6 @@ class tLayerMeasure {
     if (n < 3 || n > kMost) return false;
     struct tEdge {
       double lower, upper, ax, ay, dx, dy;
-      std::size_t i;
     };
     auto fRises = [&](std::size_t i) { return poly[i].y < poly[i + 1 == n ? 0 : i + 1].y; };
     // Each chain's edges from its lower end up, in the order they follow one
@@ -844,7 +843,7 @@ class tLayerMeasure {
       const tPt& a = poly[i];
       const tPt& b = poly[i + 1 == n ? 0 : i + 1];
       if (!std::isfinite(a.x + a.y + b.x + b.y)) return false;
-      const tEdge e{std::min(a.y, b.y), std::max(a.y, b.y), a.x, a.y, b.x - a.x, b.y - a.y, i};
+      const tEdge e{std::min(a.y, b.y), std::max(a.y, b.y), a.x, a.y, b.x - a.x, b.y - a.y};
       if (a.y < b.y) up[ups++] = e;
       if (b.y < a.y) down[downs++] = e;
     }
