@@ -474,14 +474,22 @@ struct tOwnCrossings {
   std::size_t n = 0;
 };
 
-// The stroke polygon's own edges at one value, laid out once for all rows:
-// each edge's start, its run along x and y, and the rows it reaches (from its
-// lower end up to, not including, its upper).
+// An edge from a to b laid out once for crossing many rows: its start, its
+// run along x and y, and the rows it reaches (from its lower end up to, not
+// including, its upper). Its crossing of a row is fEdgeCrossing's.
+struct tRowEdge {
+  double ax, ay, dx, dy, lower, upper;
+  tRowEdge() = default;  // left unset: a tip's chains are set before they are read
+  tRowEdge(const tPt& a, const tPt& b)
+      : ax(a.x), ay(a.y), dx(b.x - a.x), dy(b.y - a.y), lower(std::min(a.y, b.y)), upper(std::max(a.y, b.y)) {}
+  bool reaches(double y) const { return lower <= y && y < upper; }
+  double x(double y) const { return ax + (y - ay) * dx / dy; }
+  int dir() const { return dy > 0.0 ? 1 : -1; }
+};
+
+// The stroke polygon's own edges at one value, laid out once for all rows.
 struct tOwnEdges {
-  struct tEdge {
-    double ax = 0.0, ay = 0.0, dx = 0.0, dy = 0.0, lower = 0.0, upper = 0.0;
-  };
-  std::array<tEdge, 3> at{};
+  std::array<tRowEdge, 3> at{};
   std::size_t n = 0;
 };
 
@@ -489,7 +497,7 @@ tOwnEdges fGetOwnEdges(const tStrokeAt& st, const std::vector<tPt>& samples) {
   tOwnEdges out;
   auto fAdd = [&](const tPt& a, const tPt& b) {
     if (a.y == b.y || !std::isfinite(a.x + a.y + b.x + b.y)) return;
-    out.at.at(out.n++) = {a.x, a.y, b.x - a.x, b.y - a.y, std::min(a.y, b.y), std::max(a.y, b.y)};
+    out.at.at(out.n++) = tRowEdge(a, b);
   };
   if (st.inner) {
     fAdd(st.lo, samples.at(st.first));
@@ -505,9 +513,8 @@ tOwnEdges fGetOwnEdges(const tStrokeAt& st, const std::vector<tPt>& samples) {
 tOwnCrossings fGetOwnCrossings(const tOwnEdges& edges, double y) {
   tOwnCrossings own;
   for (std::size_t i = 0; i < edges.n; ++i) {
-    const tOwnEdges::tEdge& e = edges.at[i];
-    if (!(e.lower <= y && y < e.upper)) continue;
-    own.at[own.n++] = {e.ax + (y - e.ay) * e.dx / e.dy, e.dy > 0.0 ? 1 : -1};
+    const tRowEdge& e = edges.at[i];
+    if (e.reaches(y)) own.at[own.n++] = {e.x(y), e.dir()};
   }
   // By x, equal ones kept in order.
   for (std::size_t i = 1; i < own.n; ++i) {
@@ -825,9 +832,6 @@ class tLayerMeasure {
     constexpr std::size_t kMost = 32;
     const std::size_t n = poly.size();
     if (n < 3 || n > kMost) return false;
-    struct tEdge {
-      double lower, upper, ax, ay, dx, dy;
-    };
     auto fRises = [&](std::size_t i) { return poly[i].y < poly[i + 1 == n ? 0 : i + 1].y; };
     // Each chain's edges from its lower end up, in the order they follow one
     // another from where a rise begins (the falling chain's reversed).
@@ -836,16 +840,15 @@ class tLayerMeasure {
       if (fRises(i) && !fRises(i == 0 ? n - 1 : i - 1)) start = i;
     }
     if (start == n) return false;
-    std::array<tEdge, kMost> up, down;
+    std::array<tRowEdge, kMost> up, down;
     std::size_t ups = 0, downs = 0;
     for (std::size_t k = 0; k < n; ++k) {
       const std::size_t i = start + k < n ? start + k : start + k - n;
       const tPt& a = poly[i];
       const tPt& b = poly[i + 1 == n ? 0 : i + 1];
       if (!std::isfinite(a.x + a.y + b.x + b.y)) return false;
-      const tEdge e{std::min(a.y, b.y), std::max(a.y, b.y), a.x, a.y, b.x - a.x, b.y - a.y};
-      if (a.y < b.y) up[ups++] = e;
-      if (b.y < a.y) down[downs++] = e;
+      if (a.y < b.y) up[ups++] = tRowEdge(a, b);
+      if (b.y < a.y) down[downs++] = tRowEdge(a, b);
     }
     if (ups == 0 || downs == 0) return false;
     std::reverse(down.begin(), down.begin() + static_cast<std::ptrdiff_t>(downs));
@@ -873,9 +876,7 @@ class tLayerMeasure {
       crossings += 2.0;
       const std::size_t base = fAt(r) * fAt(cols_ + 1);
       if (colIds_.at(base) == colIds_.at(base + fAt(cols_))) continue;
-      const tEdge& a = up[u];
-      const tEdge& b = down[d];
-      const double rise = a.ax + (y - a.ay) * a.dx / a.dy, fall = b.ax + (y - b.ay) * b.dx / b.dy;
+      const double rise = up[u].x(y), fall = down[d].x(y);
       // The points strictly between the two crossings (as the winding rule
       // counts them: nothing lies outside the pair).
       const double left = std::min(rise, fall), right = std::max(rise, fall);
