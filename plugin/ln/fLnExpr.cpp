@@ -296,6 +296,7 @@ void fLnGetExpr(const std::vector<tSelDt>& ends, tVtLnDt& data, const tGeoDt& ge
   }
   std::vector<tTipHold> holds;
   if (!gRevealMeasure) {
+    // Unmeasured: the plain tables, no holds.
   } else if (!tipShown || timings.size() == 1) {
     fSetTables(data, timings.at(both));
     holds = fGetTipHolds(geo.loop, outline, data.midPars, data.parsA, data.parsB, data.decay);

@@ -42,10 +42,10 @@ std::vector<std::vector<A_long>> fGetTable(const std::vector<double>& percents);
 // tip is held where it would collapse (fGetTipHolds). Fewer than two end
 // records or parsB shorter than parsA: std::out_of_range; a table value that
 // is not a finite number: tRefused.
-// Whether the make measures what each layer shows (the counter pass, the
-// re-timing and the tip's holds above); on, unless the benchmark turns it
-// off to weigh what the measure costs.
-void fLnSetRevealMeasure(bool on);
-
 void fLnGetExpr(const std::vector<tSelDt>& ends, tVtLnDt& data, const tGeoDt& geo, tExprDt& out,
                 const std::vector<tVioEx>& outline = {}, bool tipShown = true);
+
+// Whether fLnGetExpr measures what each layer shows (the counter pass, the
+// re-timing and the tip's holds); on, unless the benchmark turns it off to
+// weigh what the measure costs.
+void fLnSetRevealMeasure(bool on);
