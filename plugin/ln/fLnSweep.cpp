@@ -1,5 +1,6 @@
 #include "ln/fLnSweep.h"
 
+
 #include <algorithm>
 #include <cmath>
 #include <tuple>
@@ -70,6 +71,7 @@ tLoopMeasure::tLoopMeasure(const std::vector<tVioEx>& loop) {
     }
   }
   pieces.assign(kRows, {});
+  sums.assign(kRows + 1, 0.0);
   seen.assign(kRows, 0);
   whole = area(0.0, 100.0);
 }
@@ -160,51 +162,62 @@ void tLoopMeasure::eachSpan(const std::vector<tPt>& poly, tEach each) const {
 void tLoopMeasure::fRowPieces(std::size_t r, const tTrimPoly& poly) const {
   const double h = (bottom - top) / kRows;
   const double y = top + (static_cast<double>(r) + 0.5) * h;
-  std::vector<std::pair<double, int>>& xs = crossBuf;
-  xs.clear();
-  auto fEdge = [&](const tPt& p, const tPt& q) {
-    if ((p.y <= y && y < q.y) || (q.y <= y && y < p.y)) {
-      xs.emplace_back(p.x + (y - p.y) / (q.y - p.y) * (q.x - p.x), p.y < q.y ? 1 : -1);
-    }
-  };
-  fEdge(poly.lo, pts.at(poly.first));
   const auto& loop = loopRows.at(r);
   const auto from = std::lower_bound(loop.begin(), loop.end(), poly.first,
                                      [](const auto& c, std::size_t e) { return std::get<0>(c) < e; });
-  for (auto it = from; it != loop.end() && std::get<0>(*it) < poly.last; ++it) {
-    xs.emplace_back(std::get<1>(*it), std::get<2>(*it));
-  }
+  auto to = from;
+  while (to != loop.end() && std::get<0>(*to) < poly.last) ++to;
+  // The crossings laid out in place: the loop's, then the piece's own
+  // edges' (to and from the trim points, the closing line).
+  std::vector<std::pair<double, int>>& xs = crossBuf;
+  xs.resize(static_cast<std::size_t>(to - from) + 3);
+  std::size_t n = 0;
+  for (auto it = from; it != to; ++it) xs[n++] = {std::get<1>(*it), std::get<2>(*it)};
+  auto fEdge = [&](const tPt& p, const tPt& q) {
+    if ((p.y <= y && y < q.y) || (q.y <= y && y < p.y)) {
+      xs[n++] = {p.x + (y - p.y) / (q.y - p.y) * (q.x - p.x), p.y < q.y ? 1 : -1};
+    }
+  };
+  fEdge(poly.lo, pts.at(poly.first));
   fEdge(pts.at(poly.last), poly.hi);
   fEdge(poly.hi, poly.lo);
   // A few crossings, most of them in order already.
-  for (std::size_t i = 1; i < xs.size(); ++i) {
-    for (std::size_t j = i; j > 0 && xs[j] < xs[j - 1]; --j) std::swap(xs[j], xs[j - 1]);
+  for (std::size_t i = 1; i < n; ++i) {
+    const std::pair<double, int> c = xs[i];
+    std::size_t j = i;
+    for (; j > 0 && c < xs[j - 1]; --j) xs[j] = xs[j - 1];
+    xs[j] = c;
   }
   std::vector<double>& out = pieces.at(r);
   out.clear();
-  // What the trimmed loop fills on the row (its stretches merged), inside
-  // the glyph (the merge keeps no more).
-  std::vector<std::pair<double, double>>& drawn = rangeBuf;
-  drawn.clear();
+  // What the trimmed loop fills on the row (its stretches merged), each
+  // clipped to the glyph's stretches as it is found (the merge keeps no
+  // more): a stretch is done once the next one starts right of it.
+  const std::vector<std::pair<double, double>>& glyph = rows.at(r);
+  std::size_t g = 0;
+  auto fClip = [&](double x0, double x1) {
+    while (g < glyph.size() && glyph[g].second <= x0) ++g;
+    for (std::size_t k = g; k < glyph.size() && glyph[k].first < x1; ++k) {
+      out.push_back(std::max(0.0, std::min(x1, glyph[k].second) - std::max(x0, glyph[k].first)));
+    }
+  };
+  bool open = false;
+  double d0 = 0.0, d1 = 0.0;
   int wind = 0;
-  for (std::size_t i = 0; i + 1 < xs.size(); ++i) {
+  for (std::size_t i = 0; i + 1 < n; ++i) {
     wind += xs[i].second;
     if (wind == 0) continue;
     const double x0 = xs[i].first, x1 = xs[i + 1].first;
-    if (!drawn.empty() && drawn.back().second >= x0) {
-      drawn.back().second = std::max(drawn.back().second, x1);
+    if (open && d1 >= x0) {
+      d1 = std::max(d1, x1);
     } else {
-      drawn.emplace_back(x0, x1);
+      if (open) fClip(d0, d1);
+      open = true;
+      d0 = x0;
+      d1 = x1;
     }
   }
-  const std::vector<std::pair<double, double>>& glyph = rows.at(r);
-  std::size_t g = 0;
-  for (const auto& d : drawn) {
-    while (g < glyph.size() && glyph[g].second <= d.first) ++g;
-    for (std::size_t k = g; k < glyph.size() && glyph[k].first < d.second; ++k) {
-      out.push_back(std::max(0.0, std::min(d.second, glyph[k].second) - std::max(d.first, glyph[k].first)));
-    }
-  }
+  if (open) fClip(d0, d1);
 }
 
 double tLoopMeasure::area(double lo, double hi) const {
@@ -231,6 +244,7 @@ double tLoopMeasure::area(double lo, double hi) const {
     ys.emplace_back(-HUGE_VAL, HUGE_VAL);
   }
   ++call;
+  std::size_t firstRow = kRows;
   for (const auto& [y0, y1] : ys) {
     int r0 = 0, r1 = kRows - 1;
     if (std::isfinite(y0) && std::isfinite(y1)) {
@@ -242,14 +256,18 @@ double tLoopMeasure::area(double lo, double hi) const {
       if (seen.at(static_cast<std::size_t>(r)) == call) continue;
       seen.at(static_cast<std::size_t>(r)) = call;
       fRowPieces(static_cast<std::size_t>(r), poly);
+      firstRow = std::min(firstRow, static_cast<std::size_t>(r));
     }
   }
   last = poly;
   haveLast = true;
-  double sum = 0.0;
-  for (const std::vector<double>& row : pieces) {
-    for (const double piece : row) sum += piece;
+  // The rows above the first one crossed again add up as they did last time.
+  double sum = sums.at(firstRow);
+  for (std::size_t r = firstRow; r < kRows; ++r) {
+    for (const double piece : pieces[r]) sum += piece;
+    sums[r + 1] = sum;
   }
+  
   return sum * h;
 }
 

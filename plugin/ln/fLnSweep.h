@@ -49,6 +49,7 @@ struct tLoopMeasure {
   mutable tTrimPoly last;
   mutable bool haveLast = false;
   mutable std::vector<std::vector<double>> pieces;
+  mutable std::vector<double> sums;  // per row, the sum of the pieces above it
   mutable std::vector<int> seen;
   mutable int call = 0;
   mutable std::vector<std::pair<double, int>> crossBuf;
