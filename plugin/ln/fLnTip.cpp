@@ -328,9 +328,10 @@ using tIdRanges = std::vector<std::pair<std::size_t, std::size_t>>;
 
 // A few crossings sorted by x (the order of equal ones does not change what
 // lies between them).
-void fSortByX(std::vector<std::pair<double, int>>& row) {
-  for (std::size_t i = 1; i < row.size(); ++i) {
-    const std::pair<double, int> c = row[i];
+template <class tRow>
+void fSortByX(tRow& row, std::size_t n) {
+  for (std::size_t i = 1; i < n; ++i) {
+    const auto c = row[i];
     std::size_t j = i;
     for (; j > 0 && c.first < row[j - 1].first; --j) row[j] = row[j - 1];
     row[j] = c;
@@ -551,6 +552,8 @@ struct tMeasureLists {
   std::vector<std::size_t> colIds, flipFirst, fill;
   std::vector<std::int16_t> enter, leave, flips;
   std::vector<std::pair<std::size_t, std::int16_t>> changes;
+  std::vector<int> wind;
+  std::vector<char> shown;
 };
 
 tMeasureLists& fKeptLists() {
@@ -559,11 +562,13 @@ tMeasureLists& fKeptLists() {
 }
 
 // Where a grid row's own crossings of the stroke polygon lay when its points
-// were last counted (fSetCells).
+// were last counted (fSetCells): each one's column (the first point on or
+// right of it) and the open stretch between that point and the one before.
 struct tOwnCells {
-  bool known = false;
+  bool known = false;  // no crossing on a point
   std::size_t n = 0;
   std::array<int, 3> dir{};
+  std::array<long, 3> col{};
   std::array<double, 3> lo{}, hi{};
   double work = 0.0;  // the row's crossings then
 };
@@ -720,9 +725,9 @@ class tLayerMeasure {
   void fSwapKept() {
     tMeasureLists& k = fKeptLists();
     auto mine = std::tie(tips_, haveTip_, plain_, tipRanges_, tipPool_, colIds_, flipFirst_, fill_, enter_, leave_,
-                         flips_, changes_);
+                         flips_, changes_, wind_, inStroke_);
     auto kept = std::tie(k.tips, k.haveTip, k.plain, k.tipRanges, k.tipPool, k.colIds, k.flipFirst, k.fill, k.enter,
-                         k.leave, k.flips, k.changes);
+                         k.leave, k.flips, k.changes, k.wind, k.shown);
     mine.swap(kept);
   }
 
@@ -900,7 +905,7 @@ class tLayerMeasure {
     for (long r = lo; r <= hi; ++r) {
       std::vector<std::pair<double, int>>& row = polyCross_.at(fAt(r));
       if (row.empty()) continue;
-      fSortByX(row);
+      fSortByX(row, row.size());
       fAddWound(row, r, out);
       row.clear();
     }
@@ -958,19 +963,99 @@ class tLayerMeasure {
     }
   }
 
-  // Row r's points the stroke shows, appended to `out`; how many.
-  std::size_t fStrokeRanges(long r, const tStrokeAt& st, const tOwnEdges& edges, tIdRanges& out, tOwnCells& cells) {
-    const std::vector<double>& xs = grid_.rows.at(fAt(r));
-    if (xs.empty()) return 0;
+  // Row r counted afresh at value k: the points strictly between two of the
+  // stroke polygon's crossings where those right of them do not sum to
+  // nought are shown (the non-zero winding rule as fAddSpans applies it;
+  // a point on a crossing is not), each point's winding kept, and a change
+  // noted for each point shown or no longer shown.
+  void fStrokeRow(long r, int k, const tStrokeAt& st, const tOwnEdges& edges, tOwnCells& cells, long& total) {
     const tOwnCrossings own = fGetOwnCrossings(edges, fRowY(grid_.y0, step_, r));
     fGetStrokeCrossings(grid_.loop.at(fAt(r)), st, own, cross_);
     work_ += static_cast<double>(cross_.size());
     fSetCells(own, static_cast<double>(cross_.size()), cells);
-    return fAddWound(cross_, r, out);
+    const std::size_t base = fAt(r) * fAt(cols_ + 1);
+    const std::size_t end = rowFirst_.at(fAt(r) + 1);
+    if (end > wind_.size() || end > inStroke_.size()) throw std::out_of_range("grid point");
+    int* windAt = wind_.data();
+    char* shownAt = inStroke_.data();
+    auto fSet = [&](std::size_t id, std::size_t to, int wind, bool shown) {
+      for (; id < to; ++id) {
+        windAt[id] = wind;
+        if ((shownAt[id] != 0) == shown) continue;
+        shownAt[id] = shown ? 1 : 0;
+        changes_.emplace_back(id, static_cast<std::int16_t>(k));
+        total += shown ? 1 : -1;
+      }
+    };
+    int wind = 0;
+    for (const auto& c : cross_) wind += c.second;
+    std::size_t id = rowFirst_.at(fAt(r));
+    std::size_t onLeft = id;  // after the points on the crossing left of them
+    for (const auto& [x, dir] : cross_) {
+      const long c = fColFrom(x, false);
+      const std::size_t to = colIds_.at(base + fAt(c));
+      fSet(id, std::min(onLeft, to), wind, false);
+      fSet(std::min(onLeft, to), to, wind, wind != 0);
+      id = std::max(id, to);
+      onLeft = c < cols_ && colX(c) == x ? colIds_.at(base + fAt(c + 1)) : to;
+      wind -= dir;
+    }
+    // Right of every crossing nothing is shown.
+    fSet(id, end, wind, false);
   }
 
-  // Where the own crossings lie among the columns: each one's open stretch
-  // between two columns; not known where one lies on a column.
+  // Row r at value k where only the stroke polygon's own edges moved since it
+  // was last counted (`cells`) and both polygons are closed: the points
+  // between a column an old crossing lay at and one a new one lies at gain
+  // the directions of those that passed them, the rest stay as they were.
+  // False (nothing done) where a crossing lies on a point: the row is
+  // counted afresh.
+  bool fStrokeRowMoved(long r, int k, const tOwnCrossings& now, tOwnCells& cells, long& total) {
+    if (!cells.known) return false;
+    // Each crossing as (column, direction), the old ones turned back.
+    std::array<std::pair<long, int>, 6> moved{};
+    std::size_t n = 0;
+    int sum = 0;
+    for (std::size_t i = 0; i < cells.n; ++i) {
+      moved.at(n++) = {cells.col.at(i), -cells.dir.at(i)};
+      sum -= cells.dir.at(i);
+    }
+    for (std::size_t i = 0; i < now.n; ++i) {
+      const double x = now.at[i].first;
+      const long c = fColFrom(x, false);
+      if (c < cols_ && colX(c) == x) return false;
+      moved.at(n++) = {c, now.at[i].second};
+      sum += now.at[i].second;
+    }
+    if (sum != 0) return false;
+    fSortByX(moved, n);
+    const std::size_t base = fAt(r) * fAt(cols_ + 1);
+    int right = 0;  // the directions of those right of the columns at hand
+    for (std::size_t i = n; i-- > 1;) {
+      right += moved[i].second;
+      if (right == 0) continue;
+      const std::size_t from = colIds_.at(base + fAt(moved[i - 1].first));
+      const std::size_t to = colIds_.at(base + fAt(moved[i].first));
+      if (to > wind_.size() || to > inStroke_.size()) throw std::out_of_range("grid point");
+      for (std::size_t id = from; id < to; ++id) {
+        const int wind = wind_[id] + right;
+        wind_[id] = wind;
+        if ((inStroke_[id] != 0) == (wind != 0)) continue;
+        inStroke_[id] = wind != 0 ? 1 : 0;
+        changes_.emplace_back(id, static_cast<std::int16_t>(k));
+        total += wind != 0 ? 1 : -1;
+      }
+    }
+    // The work counting the row afresh would count: the loop's crossings of
+    // it are those of its last count.
+    const double work = cells.work - static_cast<double>(cells.n) + static_cast<double>(now.n);
+    work_ += work;
+    fSetCells(now, work, cells);
+    return true;
+  }
+
+  // Where the own crossings lie among the columns: each one's column and
+  // open stretch between two points; not known where one lies on a point.
   void fSetCells(const tOwnCrossings& own, double work, tOwnCells& cells) const {
     cells.known = true;
     cells.n = own.n;
@@ -980,17 +1065,17 @@ class tLayerMeasure {
       const long c = fColFrom(x, false);
       if (c < cols_ && colX(c) == x) cells.known = false;
       cells.dir.at(i) = own.at[i].second;
+      cells.col.at(i) = c;
       cells.lo.at(i) = c > 0 ? colX(c - 1) : -HUGE_VAL;
       cells.hi.at(i) = c < cols_ ? colX(c) : HUGE_VAL;
     }
   }
 
-  // Whether row r's points stay as they were counted last, the loop's
-  // crossings of it the same: its own crossings each still in their
+  // Whether a row's points stay as they were counted last, the loop's
+  // crossings of it the same: its own crossings (`own`) each still in their
   // stretch between columns, where no point lies.
-  bool fSameCells(long r, const tOwnEdges& edges, const tOwnCells& cells) {
+  bool fSameCells(const tOwnCrossings& own, const tOwnCells& cells) {
     if (!cells.known) return false;
-    const tOwnCrossings own = fGetOwnCrossings(edges, fRowY(grid_.y0, step_, r));
     if (own.n != cells.n) return false;
     for (std::size_t i = 0; i < own.n; ++i) {
       const double x = own.at[i].first;
@@ -1007,22 +1092,32 @@ class tLayerMeasure {
     if (!laid_) fLayGrid();
     const long rows = static_cast<long>(grid_.rows.size());
     const std::vector<tPt>& samples = path_.samples();
-    std::vector<tIdRanges> perRow(fAt(rows));
-    for (tIdRanges& row : perRow) row.reserve(4);
     std::vector<int> seen(fAt(rows), 0);
     std::vector<tOwnCells> cells(fAt(rows));
-    // Each change: the point and the value.
-    std::vector<std::pair<std::size_t, std::int16_t>>& changes = changes_;
-    changes.clear();
-    tIdRanges now;
-    now.reserve(4);
+    // The rows where a crossing of the loop's lies on a point: counted afresh
+    // whenever they change.
+    std::vector<char> onPoint(fAt(rows), 0);
+    for (long r = 0; r < rows; ++r) {
+      for (const tEdgeCross& c : grid_.loop.at(fAt(r))) {
+        const long col = fColFrom(c.x, false);
+        if (col < cols_ && colX(col) == c.x) onPoint.at(fAt(r)) = 1;
+      }
+    }
+    // Where a point of the stroke polygon is no number, a row's crossings
+    // need not sum to nought: its rows are counted afresh.
+    bool finite = true;
+    for (const tPt& p : samples) finite = finite && std::isfinite(p.x + p.y);
+    changes_.clear();
+    wind_.assign(grid_.count, 0);
+    inStroke_.assign(grid_.count, 0);
     std::vector<long> counts(kSteps + 1, 0);
     long total = 0;
     tStrokeAt before;
-    bool any = false;
+    bool any = false, closedBefore = false;
     for (int k = 1; k < kSteps; ++k) {
       const tStrokeAt st = fGetStrokeAt(path_, tipAt(k));
       const tOwnEdges edges = fGetOwnEdges(st, samples);
+      const bool closed = finite && std::isfinite(st.lo.x + st.lo.y + st.hi.x + st.hi.y);
       // The rows that can change: those the polygon's own edges reach, now
       // and before, and those of the loop's stretch added or dropped.
       long r0 = 0, r1 = rows - 1;
@@ -1035,7 +1130,8 @@ class tLayerMeasure {
       }
       // The loop's stretches first: their rows are counted afresh. The rows
       // only the polygon's own edges reach keep their points where those
-      // edges stay between the same columns.
+      // edges stay between the same columns, and else change only where
+      // they passed.
       for (std::size_t i = ranges.size(); i-- > 0;) {
         const auto [top, bottom] = ranges[i];
         const bool ownOnly = any && i == 0;
@@ -1056,23 +1152,24 @@ class tLayerMeasure {
           seen.at(fAt(r)) = k;
           if (grid_.rows.at(fAt(r)).empty()) continue;
           tOwnCells& rowCells = cells.at(fAt(r));
-          if (ownOnly && fSameCells(r, edges, rowCells)) continue;
-          now.clear();
-          fStrokeRanges(r, st, edges, now, rowCells);
-          tIdRanges& was = perRow.at(fAt(r));
-          if (now == was) continue;
-          fAddChanges(was, now, static_cast<std::int16_t>(k), changes);
-          for (const auto& [first, end] : now) total += static_cast<long>(end - first);
-          for (const auto& [first, end] : was) total -= static_cast<long>(end - first);
-          was.swap(now);
+          if (ownOnly) {
+            const tOwnCrossings own = fGetOwnCrossings(edges, fRowY(grid_.y0, step_, r));
+            if (fSameCells(own, rowCells)) continue;
+            if (closedBefore && closed && onPoint.at(fAt(r)) == 0 && fStrokeRowMoved(r, k, own, rowCells, total)) {
+              continue;
+            }
+          }
+          fStrokeRow(r, k, st, edges, rowCells, total);
         }
       }
       counts.at(fAt(k)) = total;
       before = st;
+      closedBefore = closed;
       any = true;
     }
     if (work_ > kWorkBound) throw tTooMuchWork{};
     // Each point's changes in order of value (they were found going up).
+    const std::vector<std::pair<std::size_t, std::int16_t>>& changes = changes_;
     const std::size_t n = grid_.count;
     flipFirst_.assign(n + 1, 0);
     for (const auto& c : changes) ++flipFirst_.at(c.first + 1);
@@ -1093,39 +1190,6 @@ class tLayerMeasure {
       if (count > 1) leave_.at(i) = flips_.at(first + 1);
     }
     strokeCounts_ = std::move(counts);
-  }
-
-  // The points one row's stroke ranges gain or lose from `was` to `now`, at
-  // value k.
-  static void fAddChanges(const tIdRanges& was, const tIdRanges& now, std::int16_t k,
-                          std::vector<std::pair<std::size_t, std::int16_t>>& out) {
-    auto fAdd = [&](std::size_t first, std::size_t end) {
-      for (std::size_t id = first; id < end; ++id) out.emplace_back(id, k);
-    };
-    // Both lists in order of id, their stretches apart: walked side by side,
-    // what is left of each one's current stretch in a and b.
-    std::size_t i = 0, j = 0;
-    std::pair<std::size_t, std::size_t> a{0, 0}, b{0, 0};
-    if (i < was.size()) a = was[i];
-    if (j < now.size()) b = now[j];
-    while (i < was.size() || j < now.size()) {
-      if (j == now.size() || (i < was.size() && a.second <= b.first)) {
-        fAdd(a.first, a.second);
-        if (++i < was.size()) a = was[i];
-        continue;
-      }
-      if (i == was.size() || b.second <= a.first) {
-        fAdd(b.first, b.second);
-        if (++j < now.size()) b = now[j];
-        continue;
-      }
-      // Overlapping: the part before the other starts is in one list only.
-      fAdd(std::min(a.first, b.first), std::max(a.first, b.first));
-      const std::size_t common = std::min(a.second, b.second);
-      a.first = b.first = common;
-      if (a.second == common && ++i < was.size()) a = was[i];
-      if (b.second == common && ++j < now.size()) b = now[j];
-    }
   }
 
   tPathAlong path_;
@@ -1152,6 +1216,11 @@ class tLayerMeasure {
   std::vector<std::int16_t> enter_, leave_;
   std::vector<std::size_t> flipFirst_, fill_;
   std::vector<std::pair<std::size_t, std::int16_t>> changes_;  // each change of the stroke's: the point and the value
+  // Per point, while the stroke is swept: the directions of the stroke
+  // polygon's crossings of its row right of it, summed, and whether the
+  // stroke shows it.
+  std::vector<int> wind_;
+  std::vector<char> inStroke_;
   std::vector<std::int16_t> flips_;
   std::vector<std::size_t> many_;
   std::vector<double> plain_;  // the share at each value with no hold, once known (else -1)
