@@ -750,6 +750,8 @@ class tLayerMeasure {
     grid_.loop.assign(fAt(rows), {});
     rowFirst_.assign(fAt(rows) + 1, 0);
     cols_ = cols;
+    colXs_.resize(fAt(cols));
+    for (long c = 0; c < cols; ++c) colXs_[fAt(c)] = colX(c);
     perStep_ = 1.0 / step_;
     colIds_.assign(fAt(rows) * fAt(cols + 1), 0);
     tCrossings inGlyph(fAt(rows));
@@ -792,11 +794,14 @@ class tLayerMeasure {
 
   // The first column whose point lies right of x (`strictly`), or on or right of it.
   long fColFrom(double x, bool strictly) const {
-    const double t = (x - box_.l) * perStep_ - 0.5;
+    // First guessed at the column after the one at or left of x, most often
+    // the one sought.
+    const double t = (x - box_.l) * perStep_ + 0.5;
     long c = !(t > 0.0) ? 0 : t >= static_cast<double>(cols_) ? cols_ : static_cast<long>(t);
     // Settled on the points themselves, as a search of them would.
-    while (c > 0 && (strictly ? colX(c - 1) > x : colX(c - 1) >= x)) --c;
-    while (c < cols_ && (strictly ? colX(c) <= x : colX(c) < x)) ++c;
+    const double* at = colXs_.data();
+    while (c > 0 && (strictly ? at[c - 1] > x : at[c - 1] >= x)) --c;
+    while (c < cols_ && (strictly ? at[c] <= x : at[c] < x)) ++c;
     return c;
   }
 
@@ -1204,6 +1209,7 @@ class tLayerMeasure {
   tGridPts grid_;  // the grid's points in the glyph
   std::vector<std::size_t> rowFirst_;  // per row, its first point's id (and after the last, the count)
   long cols_ = 0;
+  std::vector<double> colXs_;  // each column's x
   double perStep_ = 1.0;
   std::vector<std::size_t> colIds_;  // per row and column (and one after), the first point's id from there on
   std::vector<tTipAt> tips_;
