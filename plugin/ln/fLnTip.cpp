@@ -1019,6 +1019,7 @@ class tLayerMeasure {
     if (!cells.known) return false;
     // Each crossing as (column, direction), the old ones turned back.
     std::array<std::pair<long, int>, 6> moved{};
+    std::array<long, 3> cols{};
     std::size_t n = 0;
     int sum = 0;
     for (std::size_t i = 0; i < cells.n; ++i) {
@@ -1029,6 +1030,7 @@ class tLayerMeasure {
       const double x = now.at[i].first;
       const long c = fColFrom(x, false);
       if (c < cols_ && colX(c) == x) return false;
+      cols.at(i) = c;
       moved.at(n++) = {c, now.at[i].second};
       sum += now.at[i].second;
     }
@@ -1055,19 +1057,25 @@ class tLayerMeasure {
     // it are those of its last count.
     const double work = cells.work - static_cast<double>(cells.n) + static_cast<double>(now.n);
     work_ += work;
-    fSetCells(now, work, cells);
+    fSetCells(now, cols, work, cells);
     return true;
   }
 
   // Where the own crossings lie among the columns: each one's column and
   // open stretch between two points; not known where one lies on a point.
   void fSetCells(const tOwnCrossings& own, double work, tOwnCells& cells) const {
+    std::array<long, 3> cols{};
+    for (std::size_t i = 0; i < own.n; ++i) cols.at(i) = fColFrom(own.at[i].first, false);
+    fSetCells(own, cols, work, cells);
+  }
+  // The same, each crossing's column found already.
+  void fSetCells(const tOwnCrossings& own, const std::array<long, 3>& cols, double work, tOwnCells& cells) const {
     cells.known = true;
     cells.n = own.n;
     cells.work = work;
     for (std::size_t i = 0; i < own.n; ++i) {
       const double x = own.at[i].first;
-      const long c = fColFrom(x, false);
+      const long c = cols.at(i);
       if (c < cols_ && colX(c) == x) cells.known = false;
       cells.dir.at(i) = own.at[i].second;
       cells.col.at(i) = c;
