@@ -1,6 +1,7 @@
 #include "ln/fLnSweep.h"
 
 
+
 #include <algorithm>
 #include <cmath>
 #include <tuple>
@@ -268,6 +269,7 @@ double tLoopMeasure::area(double lo, double hi) const {
     sums[r + 1] = sum;
   }
   
+  
   return sum * h;
 }
 
@@ -348,14 +350,21 @@ bool fLnRetimeSweeps(const tGeoDt& geo, tVtLnDt& data) {
         auto fPos = [&](int ka, int kb) {
           return tStep{0.0, from.a + (to.a - from.a) * ka / g, from.b + (to.b - from.b) * kb / g};
         };
-        cells[0] = tCell{0.0, best, m.area(from.b, from.a) / m.whole * 100.0, -1};
+        // Each position's area first, one side going back and forth: each
+        // area moves the piece one step from the last.
+        for (int ka = 0; ka <= g; ++ka) {
+          for (int step = 0; step <= g; ++step) {
+            const int kb = ka % 2 == 0 ? step : g - step;
+            const tStep here = fPos(ka, kb);
+            cells[static_cast<std::size_t>(ka * (g + 1) + kb)].area = m.area(here.b, here.a) / m.whole * 100.0;
+          }
+        }
+        cells[0] = tCell{0.0, best, cells[0].area, -1};
         for (int ka = 0; ka <= g; ++ka) {
           for (int kb = 0; kb <= g; ++kb) {
             if (ka == 0 && kb == 0) continue;
-            const tStep here = fPos(ka, kb);
-            const double area = m.area(here.b, here.a) / m.whole * 100.0;
             tCell& c = cells[static_cast<std::size_t>(ka * (g + 1) + kb)];
-            c.area = area;
+            const double area = c.area;
             for (const auto& d : {std::pair<int, int>{1, 0}, {0, 1}, {1, 1}}) {
               const int pa = ka - d.first, pb = kb - d.second;
               if (pa < 0 || pb < 0) continue;
