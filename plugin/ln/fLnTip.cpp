@@ -33,10 +33,21 @@ tPt fCubicDer(const tCubic& c, double t) {
   return (c.p[1] - c.p[0]) * (3.0 * u * u) + (c.p[2] - c.p[1]) * (6.0 * u * t) + (c.p[3] - c.p[2]) * (3.0 * t * t);
 }
 
-double fCubicArc(const tCubic& c, double t0, double t1) {
+double fCubicSpeed(const tCubic& c, double t) { return fGetLen(fCubicDer(c, t)); }
+
+// The arc length from t0 to t1 given the speed at t0 (`speed0`), and the
+// speed at t1.
+double fCubicArc(const tCubic& c, double t0, double speed0, double t1, double& speed1) {
   const double h = (t1 - t0) / 4.0;
-  auto sp = [&](double t) { return fGetLen(fCubicDer(c, t)); };
-  return h / 3.0 * (sp(t0) + 4.0 * sp(t0 + h) + 2.0 * sp(t0 + 2.0 * h) + 4.0 * sp(t0 + 3.0 * h) + sp(t1));
+  speed1 = fCubicSpeed(c, t1);
+  return h / 3.0 *
+         (speed0 + 4.0 * fCubicSpeed(c, t0 + h) + 2.0 * fCubicSpeed(c, t0 + 2.0 * h) +
+          4.0 * fCubicSpeed(c, t0 + 3.0 * h) + speed1);
+}
+
+double fCubicArc(const tCubic& c, double t0, double t1) {
+  double speed1 = 0.0;
+  return fCubicArc(c, t0, fCubicSpeed(c, t0), t1, speed1);
 }
 
 // Points and directions at fractions of an open path's arc length.
@@ -106,11 +117,13 @@ class tPathAlong {
     // vertex slows the curve to a stop there), until within 1e-8 of a unit.
     double lo = t0, up = t1;
     t = span > 0.0 ? t0 + (t1 - t0) * want / span : t0;
+    const tCubic& c = cubics_.at(s);
+    const double speed0 = fCubicSpeed(c, t0);
     for (int i = 0; i < 60; ++i) {
-      const double miss = fCubicArc(cubics_.at(s), t0, t) - want;
+      double speed = 0.0;
+      const double miss = fCubicArc(c, t0, speed0, t, speed) - want;
       if (std::fabs(miss) <= 1e-8) break;
       (miss < 0.0 ? lo : up) = t;
-      const double speed = fGetLen(fCubicDer(cubics_.at(s), t));
       const double next = speed > 0.0 ? t - miss / speed : lo;
       t = lo < next && next < up ? next : (lo + up) / 2.0;
     }
