@@ -388,9 +388,8 @@ void fCheckLines(const tRect& box, double step) {
 // each row's x sorted.
 struct tGridPts {
   double y0 = 0.0;
-  std::vector<std::vector<double>> rows;
+  long rows = 0;
   std::size_t count = 0;
-  std::vector<std::vector<tEdgeCross>> loop;  // where the loop's path crosses each row, by x
 };
 
 // Some of the glyph grid's points, by id.
@@ -452,7 +451,7 @@ class tEdgeBands {
  private:
   std::size_t band(double y) const { return static_cast<std::size_t>(std::max(0.0, std::floor((y - y0_) / h_))); }
 
-  std::vector<tPt> pts_;
+  const std::vector<tPt>& pts_;  // the path, which outlives its bands
   double h_ = 1.0, y0_ = 0.0;
   std::vector<std::size_t> first_;  // per band, where its edges begin in edges_
   std::vector<std::size_t> edges_;
@@ -539,13 +538,14 @@ tOwnCrossings fGetOwnCrossings(const tOwnEdges& edges, double y) {
 
 // Where the stroke polygon crosses the row at y, sorted by x, given where
 // the loop's path crosses it (sorted by x) and its own edges do.
-void fGetStrokeCrossings(const std::vector<tEdgeCross>& loop, const tStrokeAt& st, const tOwnCrossings& ownAt,
-                         std::vector<std::pair<double, int>>& out) {
+void fGetStrokeCrossings(const tEdgeCross* loop, const tEdgeCross* loopEnd, const tStrokeAt& st,
+                         const tOwnCrossings& ownAt, std::vector<std::pair<double, int>>& out) {
   const auto& own = ownAt.at;
   const std::size_t n = ownAt.n;
   out.clear();
   std::size_t i = 0;
-  for (const tEdgeCross& c : loop) {
+  for (; loop != loopEnd; ++loop) {
+    const tEdgeCross& c = *loop;
     if (!(st.inner && st.first <= c.edge && c.edge < st.last)) continue;
     for (; i < n && own[i].first < c.x; ++i) out.push_back(own[i]);
     out.emplace_back(c.x, c.dir);
@@ -567,6 +567,9 @@ struct tMeasureLists {
   std::vector<std::pair<std::size_t, std::int16_t>> changes;
   std::vector<int> wind;
   std::vector<char> shown;
+  std::vector<tEdgeCross> loopCross;
+  std::vector<std::size_t> loopFirst;
+  std::vector<std::vector<std::pair<double, int>>> polyCross;
 };
 
 tMeasureLists& fKeptLists() {
@@ -738,13 +741,20 @@ class tLayerMeasure {
   void fSwapKept() {
     tMeasureLists& k = fKeptLists();
     auto mine = std::tie(tips_, haveTip_, plain_, tipRanges_, tipPool_, colIds_, flipFirst_, fill_, enter_, leave_,
-                         flips_, changes_, wind_, inStroke_);
+                         flips_, changes_, wind_, inStroke_, loopCross_, loopFirst_, polyCross_);
     auto kept = std::tie(k.tips, k.haveTip, k.plain, k.tipRanges, k.tipPool, k.colIds, k.flipFirst, k.fill, k.enter,
-                         k.leave, k.flips, k.changes, k.wind, k.shown);
+                         k.leave, k.flips, k.changes, k.wind, k.shown, k.loopCross, k.loopFirst, k.polyCross);
     mine.swap(kept);
   }
 
   double colX(long c) const { return box_.l + (static_cast<double>(c) + 0.5) * step_; }
+
+  // Where the loop's path crosses row r, by x.
+  std::pair<const tEdgeCross*, const tEdgeCross*> fLoopAt(long r) const {
+    const std::size_t from = loopFirst_.at(fAt(r)), to = loopFirst_.at(fAt(r) + 1);
+    if (to > loopCross_.size() || from > to) throw std::out_of_range("grid row");
+    return {loopCross_.data() + from, loopCross_.data() + to};
+  }
 
   // The grid's points inside the glyph, row by row, sorted, with where the
   // loop's path crosses each row: laid only once a share is asked for (most
@@ -759,25 +769,33 @@ class tLayerMeasure {
     while (colX(cols) < box_.r) ++cols;
     work_ += static_cast<double>(rows);
     grid_.y0 = box_.t;
-    grid_.rows.assign(fAt(rows), {});
-    grid_.loop.assign(fAt(rows), {});
+    grid_.rows = rows;
+    loopCross_.clear();
+    loopFirst_.assign(fAt(rows) + 1, 0);
     rowFirst_.assign(fAt(rows) + 1, 0);
     cols_ = cols;
     colXs_.resize(fAt(cols));
     for (long c = 0; c < cols; ++c) colXs_[fAt(c)] = colX(c);
     perStep_ = 1.0 / step_;
     colIds_.assign(fAt(rows) * fAt(cols + 1), 0);
-    tCrossings inGlyph(fAt(rows));
+    // The glyph's crossings of the rows laid where a tip's are (each row
+    // left empty after use).
+    for (auto& row : polyCross_) row.clear();
+    polyCross_.resize(fAt(rows));
+    tCrossings& inGlyph = polyCross_;
     long lo = rows, hi = -1;
     fAddCrossings(glyph_, box_.t, step_, inGlyph, lo, hi, work_);
     tSpans spans;
+    std::vector<double> xs;
     for (long r = 0; r < rows; ++r) {
       rowFirst_.at(fAt(r) + 1) = rowFirst_.at(fAt(r));
+      loopFirst_.at(fAt(r) + 1) = loopCross_.size();
       if (r < lo || hi < r) continue;
       spans.clear();
       fAddSpans(inGlyph.at(fAt(r)), spans);
+      inGlyph.at(fAt(r)).clear();
       std::sort(spans.begin(), spans.end());
-      std::vector<double>& xs = grid_.rows.at(fAt(r));
+      xs.clear();
       for (const auto& [a, b] : spans) {
         const double first = std::max(0.0, std::floor((a - box_.l) / step_ - 0.5));
         for (long c = static_cast<long>(std::min(first, static_cast<double>(cols))); c < cols && colX(c) < b; ++c) {
@@ -795,13 +813,14 @@ class tLayerMeasure {
         colIds_.at(fAt(r) * fAt(cols + 1) + fAt(c)) = id;
       }
       if (xs.empty()) continue;
-      std::vector<tEdgeCross>& loop = grid_.loop.at(fAt(r));
+      const std::size_t from = loopCross_.size();
       loopBands.eachCrossing(fRowY(grid_.y0, step_, r), work_, [&](std::size_t e, double x, int dir) {
-        loop.push_back(tEdgeCross{e, x, dir});
+        loopCross_.push_back(tEdgeCross{e, x, dir});
       });
-      std::sort(loop.begin(), loop.end(), [](const tEdgeCross& a, const tEdgeCross& b) { return a.x < b.x; });
+      std::sort(loopCross_.begin() + static_cast<std::ptrdiff_t>(from), loopCross_.end(),
+                [](const tEdgeCross& a, const tEdgeCross& b) { return a.x < b.x; });
+      loopFirst_.at(fAt(r) + 1) = loopCross_.size();
     }
-    polyCross_.assign(fAt(rows), {});
     if (work_ > kWorkBound) throw tTooMuchWork{};
   }
 
@@ -988,7 +1007,8 @@ class tLayerMeasure {
   // noted for each point shown or no longer shown.
   void fStrokeRow(long r, int k, const tStrokeAt& st, const tOwnEdges& edges, tOwnCells& cells, long& total) {
     const tOwnCrossings own = fGetOwnCrossings(edges, fRowY(grid_.y0, step_, r));
-    fGetStrokeCrossings(grid_.loop.at(fAt(r)), st, own, cross_);
+    const auto [loop, loopEnd] = fLoopAt(r);
+    fGetStrokeCrossings(loop, loopEnd, st, own, cross_);
     work_ += static_cast<double>(cross_.size());
     fSetCells(own, static_cast<double>(cross_.size()), cells);
     const std::size_t base = fAt(r) * fAt(cols_ + 1);
@@ -1116,7 +1136,7 @@ class tLayerMeasure {
   void fCountStrokes() {
     if (!strokeCounts_.empty()) return;
     if (!laid_) fLayGrid();
-    const long rows = static_cast<long>(grid_.rows.size());
+    const long rows = grid_.rows;
     const std::vector<tPt>& samples = path_.samples();
     std::vector<int> seen(fAt(rows), 0);
     std::vector<tOwnCells> cells(fAt(rows));
@@ -1124,9 +1144,9 @@ class tLayerMeasure {
     // whenever they change.
     std::vector<char> onPoint(fAt(rows), 0);
     for (long r = 0; r < rows; ++r) {
-      for (const tEdgeCross& c : grid_.loop.at(fAt(r))) {
-        const long col = fColFrom(c.x, false);
-        if (col < cols_ && colX(col) == c.x) onPoint.at(fAt(r)) = 1;
+      for (auto [c, end] = fLoopAt(r); c != end; ++c) {
+        const long col = fColFrom(c->x, false);
+        if (col < cols_ && colX(col) == c->x) onPoint.at(fAt(r)) = 1;
       }
     }
     // Where a point of the stroke polygon is no number, a row's crossings
@@ -1176,7 +1196,7 @@ class tLayerMeasure {
         for (long r = r0; r <= r1; ++r) {
           if (seen.at(fAt(r)) == k) continue;
           seen.at(fAt(r)) = k;
-          if (grid_.rows.at(fAt(r)).empty()) continue;
+          if (rowFirst_.at(fAt(r)) == rowFirst_.at(fAt(r) + 1)) continue;
           tOwnCells& rowCells = cells.at(fAt(r));
           if (ownOnly) {
             const tOwnCrossings own = fGetOwnCrossings(edges, fRowY(grid_.y0, step_, r));
@@ -1229,6 +1249,10 @@ class tLayerMeasure {
   bool laid_ = false;
   tGridPts grid_;  // the grid's points in the glyph
   std::vector<std::size_t> rowFirst_;  // per row, its first point's id (and after the last, the count)
+  // Where the loop's path crosses the rows, by x, row by row: row r's from
+  // loopFirst_[r] to loopFirst_[r + 1].
+  std::vector<tEdgeCross> loopCross_;
+  std::vector<std::size_t> loopFirst_;
   long cols_ = 0;
   std::vector<double> colXs_;  // each column's x
   double perStep_ = 1.0;
