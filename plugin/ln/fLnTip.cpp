@@ -553,6 +553,8 @@ void fGetStrokeCrossings(const tEdgeCross* loop, const tEdgeCross* loopEnd, cons
   for (; i < n; ++i) out.push_back(own[i]);
 }
 
+bool gSweepShortcuts = true;
+
 // A measure's larger working lists, kept on each thread from layer to layer:
 // laid out afresh for every layer, their fresh memory cost more than the
 // work done in them.
@@ -1198,7 +1200,7 @@ class tLayerMeasure {
           seen.at(fAt(r)) = k;
           if (rowFirst_.at(fAt(r)) == rowFirst_.at(fAt(r) + 1)) continue;
           tOwnCells& rowCells = cells.at(fAt(r));
-          if (ownOnly) {
+          if (ownOnly && gSweepShortcuts) {
             const tOwnCrossings own = fGetOwnCrossings(edges, fRowY(grid_.y0, step_, r));
             if (fSameCells(own, rowCells)) continue;
             if (closedBefore && closed && onPoint.at(fAt(r)) == 0 && fStrokeRowMoved(r, k, own, rowCells, total)) {
@@ -1595,6 +1597,8 @@ std::vector<double> fGetLayerShares(const std::vector<tVioEx>& loop, const std::
   }
   return shares;
 }
+
+void fSetSweepShortcuts(bool on) { gSweepShortcuts = on; }
 
 tFalls fGetFalls(const std::vector<double>& shares, std::size_t every) {
   tFalls out;

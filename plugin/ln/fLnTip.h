@@ -77,6 +77,12 @@ std::vector<tTipHold> fGetTipHoldsAndShares(const std::vector<tVioEx>& loop, con
                                             const std::vector<double>& trimEnd, double decay,
                                             std::vector<double>& shares);
 
+// Whether the measure's stroke sweep takes its shortcuts (a row only the
+// stroke polygon's own edges reach is left as it was where they stayed
+// between the same points, and else changed only where they passed); on,
+// unless a test turns them off to count every such row afresh.
+void fSetSweepShortcuts(bool on);
+
 // How a run of shares falls: the most any value lies below the highest
 // before it, and the sum of those falls, over every `every`-th value from
 // the `every`-th on (every tenth-of-the-slider share: 10 gives the whole

@@ -130,6 +130,51 @@ TEST_F(LnRevealPieces, TheMakesMeasureSeesWhatThePictureShows) {
   }
 }
 
+// The stroke sweep's shortcuts (rows left as they were, or changed only
+// where the stroke polygon's own edges passed their points) give the measure
+// the very holds and shares that counting every such row afresh gives, on
+// every piece of upright and italic glyphs.
+TEST_F(LnRevealPieces, TheSweepsShortcutsChangeNoShare) {
+  struct tRestore {
+    ~tRestore() { fSetSweepShortcuts(true); }
+  } restore;
+  std::size_t measured = 0;
+  for (const tGlyphCase& c : {tGlyphCase{u"g", "C059-Italic"}, tGlyphCase{u"S", "DejaVuSans"},
+                              tGlyphCase{u"k", "DejaVuSans"}, tGlyphCase{u"&", "DejaVuSerif-Italic"},
+                              tGlyphCase{u"x", "DejaVuSans"}, tGlyphCase{u"B", "C059-Italic"}}) {
+    for (const lnpiece::tPiece& piece : cutPieces(c.ch, c.font, 120)) {
+      SCOPED_TRACE(std::string(c.font) + " " + host::toUtf8(c.ch) + " piece " + std::to_string(measured));
+      std::vector<tVioEx> outline = piece.outline;
+      tStrokeDt s;
+      fLnGetStroke(outline, piece.rect, tPinDt{}, piece.options, piece.fromGp, s);
+      if (!s.ends.found) continue;
+      tGeoDt geo;
+      fLnGetGeoLn(s.ring, s.sels, geo);
+      tExprDt texts;
+      fLnGetExpr(s.sels, s.vt, geo, texts, s.ring);
+      std::vector<double> shares[2];
+      std::vector<tTipHold> holds[2];
+      for (const bool shortcuts : {true, false}) {
+        fSetSweepShortcuts(shortcuts);
+        holds[shortcuts] = fGetTipHoldsAndShares(geo.loop, s.ring, s.vt.midPars, s.vt.parsA, s.vt.parsB, s.vt.decay,
+                                                 shares[shortcuts]);
+      }
+      fSetSweepShortcuts(true);
+      ASSERT_EQ(shares[true].size(), 999u);
+      EXPECT_EQ(shares[true], shares[false]);
+      ASSERT_EQ(holds[true].size(), holds[false].size());
+      for (std::size_t i = 0; i < holds[true].size(); ++i) {
+        EXPECT_EQ(holds[true][i].from, holds[false][i].from);
+        EXPECT_EQ(holds[true][i].to, holds[false][i].to);
+        EXPECT_EQ(holds[true][i].start, holds[false][i].start);
+        EXPECT_EQ(holds[true][i].end, holds[false][i].end);
+      }
+      ++measured;
+    }
+  }
+  EXPECT_GE(measured, 8u);
+}
+
 // The italic "g" of C059, written with the tips hidden: its centre line no
 // longer doubles back, and the trimmed stroke never takes back what it drew
 // (it fell from 69.5 % of the glyph to 52.6 % between 69 and 77).
