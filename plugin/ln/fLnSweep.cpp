@@ -1,7 +1,5 @@
 #include "ln/fLnSweep.h"
 
-
-
 #include <algorithm>
 #include <cmath>
 #include <tuple>
@@ -268,8 +266,6 @@ double tLoopMeasure::area(double lo, double hi) const {
     for (const double piece : pieces[r]) sum += piece;
     sums[r + 1] = sum;
   }
-  
-  
   return sum * h;
 }
 

@@ -53,7 +53,6 @@ struct tLoopMeasure {
   mutable std::vector<int> seen;
   mutable int call = 0;
   mutable std::vector<std::pair<double, int>> crossBuf;
-  mutable std::vector<std::pair<double, double>> rangeBuf;
 
   tPt at(double pct) const;
   // What a closed polygon fills (non-zero winding) on each row it reaches:

@@ -339,8 +339,9 @@ void fAddCrossings(const tPoly& poly, double y0, double step, tCrossings& cross,
 // [first, end): sorted, none overlapping.
 using tIdRanges = std::vector<std::pair<std::size_t, std::size_t>>;
 
-// A few crossings sorted by x (the order of equal ones does not change what
-// lies between them).
+// The first n of a few crossings (or their columns) sorted by their place
+// along the row (the order of equal ones does not change what lies between
+// them).
 template <class tRow>
 void fSortByX(tRow& row, std::size_t n) {
   for (std::size_t i = 1; i < n; ++i) {
@@ -384,8 +385,8 @@ void fCheckLines(const tRect& box, double step) {
   if (!((box.b - box.t) / step < kMostLines && (box.r - box.l) / step < kMostLines)) throw tTooMuchWork{};
 }
 
-// Points of a grid `step` apart, row by row (row r at y0 + (r + 0.5) x step),
-// each row's x sorted.
+// A grid's rows, `step` apart (row r at y0 + (r + 0.5) x step), and how many
+// of its points lie in the glyph.
 struct tGridPts {
   double y0 = 0.0;
   long rows = 0;
@@ -1002,6 +1003,16 @@ class tLayerMeasure {
     }
   }
 
+  // A point of the sweep set to its winding and to whether the stroke shows
+  // it at value k, a change noted (and the count kept) where that differs.
+  void fSetPoint(int* windAt, char* shownAt, std::size_t id, int wind, bool shown, int k, long& total) {
+    windAt[id] = wind;
+    if ((shownAt[id] != 0) == shown) return;
+    shownAt[id] = shown ? 1 : 0;
+    changes_.emplace_back(id, static_cast<std::int16_t>(k));
+    total += shown ? 1 : -1;
+  }
+
   // Row r counted afresh at value k: the points strictly between two of the
   // stroke polygon's crossings where those right of them do not sum to
   // nought are shown (the non-zero winding rule as fAddSpans applies it;
@@ -1019,13 +1030,7 @@ class tLayerMeasure {
     int* windAt = wind_.data();
     char* shownAt = inStroke_.data();
     auto fSet = [&](std::size_t id, std::size_t to, int wind, bool shown) {
-      for (; id < to; ++id) {
-        windAt[id] = wind;
-        if ((shownAt[id] != 0) == shown) continue;
-        shownAt[id] = shown ? 1 : 0;
-        changes_.emplace_back(id, static_cast<std::int16_t>(k));
-        total += shown ? 1 : -1;
-      }
+      for (; id < to; ++id) fSetPoint(windAt, shownAt, id, wind, shown, k, total);
     };
     int wind = 0;
     for (const auto& c : cross_) wind += c.second;
@@ -1081,11 +1086,7 @@ class tLayerMeasure {
       if (to > wind_.size() || to > inStroke_.size()) throw std::out_of_range("grid point");
       for (std::size_t id = from; id < to; ++id) {
         const int wind = wind_[id] + right;
-        wind_[id] = wind;
-        if ((inStroke_[id] != 0) == (wind != 0)) continue;
-        inStroke_[id] = wind != 0 ? 1 : 0;
-        changes_.emplace_back(id, static_cast<std::int16_t>(k));
-        total += wind != 0 ? 1 : -1;
+        fSetPoint(wind_.data(), inStroke_.data(), id, wind, wind != 0, k, total);
       }
     }
     // The work counting the row afresh would count: the loop's crossings of
