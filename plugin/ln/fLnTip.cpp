@@ -194,9 +194,9 @@ struct tTipAt {
   double height = 0.0;  // in path units
   tPt ps, pe;  // the trim points
   // How the group's transform places the half disc: its middle, its width
-  // and height per unit, the skew's shear and the rotation's cosine and sine.
+  // and height per unit, the skew as drawn and the rotation (degrees).
   tPt mid;
-  double w = 0.0, h = 0.0, sh = 0.0, c = 1.0, sn = 0.0;
+  double w = 0.0, h = 0.0, drawn = 0.0, rot = 0.0;
   // Laid out only where asked for: most values need the skew and height alone.
   std::array<tPt, 25> tip() const;
 };
@@ -217,6 +217,8 @@ const std::array<tPt, 25>& fGetDisc() {
 std::array<tPt, 25> tTipAt::tip() const {
   std::array<tPt, 25> out;
   const std::array<tPt, 25>& disc = fGetDisc();
+  // The skew's shear and the rotation's cosine and sine.
+  const double sh = std::tan(fToRad(drawn)), c = std::cos(fToRad(rot)), sn = std::sin(fToRad(rot));
   for (std::size_t k = 0; k < disc.size(); ++k) {
     const double x0 = -50.0 * disc[k].x * w, y0 = -50.0 * disc[k].y * h;
     const double x1 = x0 - sh * y0;
@@ -253,9 +255,8 @@ tTipAt fGetTipAt(const tPathAlong& path, double rs, double re, double par, doubl
   const double w = fGetLen(rung) / 100.0;
   const double h = w * std::fabs(std::cos(fToRad(drawn))) * pct / 100.0;
   out.height = h * 100.0;
-  out.sh = std::tan(fToRad(drawn));
-  out.c = std::cos(fToRad(rot));
-  out.sn = std::sin(fToRad(rot));
+  out.drawn = drawn;
+  out.rot = rot;
   out.mid = (s + e) * 0.5;
   out.w = w;
   out.h = h;
