@@ -506,7 +506,8 @@ BENCHMARK(BM_Unify)->Arg(3)->Arg(120)->Unit(benchmark::kMillisecond)->Iterations
 // meet, what their paint makes of overlaps is looked at. Layouts: 0 side by
 // side (edges shared) under a non-zero fill, 1 overlapping by a third under
 // a non-zero fill, 2 side by side under an even-odd fill (looked at, and
-// joined), 3 side by side, filled and stroked (looked at, kept apart).
+// joined), 3 filled and stroked, a gap wider than the stroke between
+// (looked at, and joined).
 void BM_UnifyGrid(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   const int layout = static_cast<int>(state.range(1));
@@ -517,7 +518,7 @@ void BM_UnifyGrid(benchmark::State& state) {
                                                host::Time{300, 30});
     p.viewerItem = comp;
     p.viewerActive = true;
-    const double side = layout == 1 ? 30.0 : 20.0, step = 20.0;
+    const double side = layout == 1 ? 30.0 : 20.0, step = layout == 3 ? 30.0 : 20.0;
     std::vector<host::SelectionEntry> selection;
     for (int i = 0; i < n; ++i) {
       const host::Id layer = host::addShapeLayer(p, comp, u"square");

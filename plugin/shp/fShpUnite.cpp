@@ -302,9 +302,9 @@ int fGetWinding(const std::vector<const tRing*>& rings, const tPt& p, double eps
       const double len2 = ab.x * ab.x + ab.y * ab.y;
       const double t = len2 > 0 ? std::clamp((ap.x * ab.x + ap.y * ab.y) / len2, 0.0, 1.0) : 0.0;
       const tPt q = a + ab * t;
-      const double d = std::hypot(p.x - q.x, p.y - q.y);
-      if (d <= eps) near = true;
-      if (dist) *dist = std::min(*dist, d);
+      const double d2 = (p.x - q.x) * (p.x - q.x) + (p.y - q.y) * (p.y - q.y);
+      if (d2 <= eps * eps) near = true;
+      if (dist && d2 < *dist * *dist) *dist = std::sqrt(d2);
       const double cross = ab.x * ap.y - ab.y * ap.x;
       if (a.y <= p.y && b.y > p.y && cross > 0) ++n;
       if (a.y > p.y && b.y <= p.y && cross < 0) --n;
@@ -414,6 +414,12 @@ std::string fGetOverlapShowsOtherwise(const std::vector<const tOutline*>& t, con
       for (int j = 0; j < SV_OVERLAP_GRID; ++j) {
         const tPt p{lo.x + (hi.x - lo.x) * (i + 0.5) / SV_OVERLAP_GRID,
                     lo.y + (hi.y - lo.y) * (j + 0.5) / SV_OVERLAP_GRID};
+        // Outside every ring near S the others wind 0 round p: neither test
+        // can tell there.
+        if (std::none_of(near.begin(), near.end(),
+                         [&](const tRing* r) { return fGetMeets(r->lo, r->hi, p, p, grid); })) {
+          continue;
+        }
         bool close = false;
         const int wt = fGetWinding(near, p, grid, close), ws = fGetWinding(own, p, grid, close);
         if (close) continue;

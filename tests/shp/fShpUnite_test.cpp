@@ -790,8 +790,11 @@ TEST_F(UnifyTest, JoinsOnlyWhatItsPaintShowsAlike) {
        together("their stroke would be drawn over the fill where they meet")},
       {"overlapping, the fill in front of the stroke", fillInFront, {{300, 300}, 100, {}}, {{360, 330}, 100, {}},
        together("their fill would cover the stroke where they meet")},
-      {"a 30 px stroke over a 10 px gap", {{kStroke, 30}, {kFill, 0}}, {{300, 300}, 100, {}}, {{410, 300}, 100, {}},
-       together("their stroke would be drawn over the fill where they meet")},
+      {"a 30 px stroke behind the fill over a 10 px gap", {{kFill, 0}, {kStroke, 30}}, {{300, 300}, 100, {}},
+       {{410, 300}, 100, {}}, together("their fill would cover the stroke where they meet")},
+      // The upper stroke covers all of the lower one's that reaches its fill.
+      {"a 30 px stroke in front of the fill over a 10 px gap", {{kStroke, 30}, {kFill, 0}}, {{300, 300}, 100, {}},
+       {{410, 300}, 100, {}}, ""},
       {"a 4 px stroke beside a 10 px gap", {{kStroke, 4}, {kFill, 0}}, {{300, 300}, 100, {}}, {{410, 300}, 100, {}},
        ""},
       {"the same box at one place, stroked and filled", fillInFront, {{300, 300}, 100, {}}, {{300, 300}, 100, {}}, ""},
@@ -1063,6 +1066,49 @@ TEST_F(UnifyTest, ARepaintedPieceOfADividedWordStaysApart) {
       continue;
     }
     EXPECT_EQ(dialogs(), std::vector<std::string>{showsOtherwise(c.why) + "lI (layer 2)"});
+  }
+}
+
+// A glyph with a counter, divided, then unified: painted opaque, the
+// counter joins back as its hole; at half the layer's opacity the counter
+// piece showed painted twice and would become a hole, and the message names
+// what to change: the layer's opacity, or the fill's.
+TEST_F(UnifyTest, ADividedGlyphsCounterNamesWhatPaintsItOtherwise) {
+  struct Case {
+    const char* what;
+    std::function<void(host::Id layer)> paint;
+    std::string apart;  // the message's lead, or empty when joined
+  };
+  auto fillOf = [&](host::Id l) {
+    const host::Id g = host::childAt(project(), contentsOf(l), 0);
+    return host::findProp(project(), groupContents(g))->children.back();
+  };
+  const Case cases[] = {
+      {"opaque", [](host::Id) {}, ""},
+      {"the layer at 50 % opacity", [&](host::Id l) { setNum(lyrTfm(l, "ADBE Opacity"), 50); },
+       together("a counter would become a hole under the layer's opacity")},
+      {"the fill at 50 % opacity",
+       [&](host::Id l) { setNum(host::childByMatchName(project(), fillOf(l), "ADBE Vector Fill Opacity"), 50); },
+       together("a counter would become a hole under a translucent fill")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    nextCase();
+    const host::Id x = addGlyphLayerOf(u"o", u"o", "", 100, true);
+    setLyrTfm(x, {0, 0}, {200, 300});
+    c.paint(x);
+    selectLayers({x});
+    ASSERT_EQ(run("La_Divide"), A_Err_NONE);
+    ASSERT_EQ(layers().size(), 2u);
+    selectLayers(layers());
+    ASSERT_EQ(run("La_Unify"), A_Err_NONE);
+    if (c.apart.empty()) {
+      EXPECT_TRUE(dialogs().empty()) << dialogs().front();
+      EXPECT_EQ(layers().size(), 1u);
+      continue;
+    }
+    EXPECT_EQ(layers().size(), 2u);
+    EXPECT_EQ(dialogs(), std::vector<std::string>{c.apart + "o (layer 2)"});
   }
 }
 
