@@ -917,7 +917,7 @@ TEST_F(UnifyTest, ACarriedPathKeepsItsSwitchAndDirection) {
       ASSERT_TRUE(host::setEyeball(project(), pg, c.shown));
       setNum(host::childByMatchName(project(), pg, "ADBE Vector Shape Direction"), c.direction);
     });
-    expectTwoLs(upper, lower, nullptr);
+    expectTwoLs(upper, lower, "");
     const host::Id copy = pathGroupsOf(upper).at(1);
     EXPECT_EQ(host::findProp(project(), copy)->eyeball, c.shown);
     EXPECT_EQ(host::findProp(project(), host::childByMatchName(project(), copy, "ADBE Vector Shape Direction"))
