@@ -513,9 +513,9 @@ bool fGetKeepsLengths(const A_Matrix4& m) {
 // and expressions included, and what else decides what a layer shows), and
 // whether S can go without taking a parent away from the layers in
 // `parents`. A pair unify would not merge anyway (no path) is not apart.
-// `joined` holds the outlines of the run's layers joined so far, in T's
-// groups where their overlaps are looked at; S's is added when it joins
-// there.
+// `joined` holds the outlines of T's own paths and of the run's layers
+// joined so far, in T's groups where their overlaps are looked at; S's is
+// added when it joins there.
 tWhy fGetApart(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, AEGP_LayerH target,
                AEGP_LayerH source, const std::vector<AEGP_LayerH>& parents, const A_Time& time, bool spanFree,
                std::vector<tOutline>& joined) {
@@ -572,8 +572,12 @@ tWhy fGetApart(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH com
   tOutline carried;
   carried.place = place;
   fAddOutline(suites, pluginId, s.paths, m, time, carried);
-  const tOutline own = fGetPainted(suites, pluginId, into, place, time);
-  std::vector<const tOutline*> painted{&own};
+  // T's own paths at this place are read once per run: nothing is joined
+  // before every layer of the run has been looked at.
+  if (std::none_of(joined.begin(), joined.end(), [&](const tOutline& o) { return o.place == place; })) {
+    joined.push_back(fGetPainted(suites, pluginId, into, place, time));
+  }
+  std::vector<const tOutline*> painted;
   for (const tOutline& o : joined) {
     if (o.place == place) painted.push_back(&o);
   }
