@@ -501,6 +501,62 @@ void BM_Unify(benchmark::State& state) {
 }
 BENCHMARK(BM_Unify)->Arg(3)->Arg(120)->Unit(benchmark::kMillisecond)->Iterations(1);
 
+// La_Unify on n squares of one name, each a layer of its own, laid in rows
+// of 20 in one group each, a 10 s composition, no keys: where their boxes
+// meet, what their paint makes of overlaps is looked at. Layouts: 0 side by
+// side (edges shared) under a non-zero fill, 1 overlapping by a third under
+// a non-zero fill, 2 side by side under an even-odd fill (looked at, and
+// joined), 3 filled and stroked, a gap wider than the stroke between
+// (looked at, and joined).
+void BM_UnifyGrid(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  const int layout = static_cast<int>(state.range(1));
+  fBench(state, "La_Unify", n, [&] {
+    host::resetHost();
+    host::Project& p = host::theHost().project;
+    const host::Id comp = host::addComposition(p, p.rootFolder, u"Bench", 2000, 2000, host::Time{1, 30},
+                                               host::Time{300, 30});
+    p.viewerItem = comp;
+    p.viewerActive = true;
+    const double side = layout == 1 ? 30.0 : 20.0, step = layout == 3 ? 30.0 : 20.0;
+    std::vector<host::SelectionEntry> selection;
+    for (int i = 0; i < n; ++i) {
+      const host::Id layer = host::addShapeLayer(p, comp, u"square");
+      host::reorderLayer(p, layer, i);
+      const host::Id contents = host::childAt(p, host::findLayer(p, layer)->root, 1);
+      const host::Id group = host::addProperty(p, contents, "ADBE Vector Group");
+      const host::Id groupContents = host::childAt(p, group, 1);
+      const host::Id pathGroup = host::addProperty(p, groupContents, "ADBE Vector Shape - Group");
+      const double x = 100.0 + step * (i % 20), y = 100.0 + step * (i / 20);
+      host::Value v;
+      for (const auto& [px, py] : {std::make_pair(x, y), std::make_pair(x + side, y), std::make_pair(x + side, y + side),
+                                   std::make_pair(x, y + side)}) {
+        host::Vertex vertex;
+        vertex.x = px;
+        vertex.y = py;
+        v.path.vertices.push_back(vertex);
+      }
+      host::setValue(p, host::childByMatchName(p, pathGroup, "ADBE Vector Shape"), v);
+      const host::Id fill = host::addProperty(p, groupContents, "ADBE Vector Graphic - Fill");
+      if (layout == 2) {
+        host::Value rule;
+        rule.num = {2};
+        host::setValue(p, host::childByMatchName(p, fill, "ADBE Vector Fill Rule"), rule);
+      }
+      if (layout == 3) host::addProperty(p, groupContents, "ADBE Vector Graphic - Stroke");
+      host::SelectionEntry e;
+      e.layer = layer;
+      selection.push_back(e);
+    }
+    host::setSelection(p, comp, selection);
+    host::startPlugin(EntryPointFunc);
+  });
+}
+BENCHMARK(BM_UnifyGrid)
+    ->ArgsProduct({{60, 120, 240}, {0, 1, 2, 3}})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1);
+
 // The stand-in's loader reading back the dump of n one-outline glyph layers
 // (ids kept): ms per layer, no host call.
 void BM_LoadDump(benchmark::State& state) {

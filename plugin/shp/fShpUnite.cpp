@@ -31,9 +31,9 @@ namespace {
 constexpr const char* SV_MSG_NOT_UNIFIED = "Not unified, left as they were (they hold a write-on): ";
 constexpr const char* SV_MSG_MOVES_OTHERWISE =
     "Not unified with the layers above them, kept apart (joined, they or the layers parented to them would move): ";
+// Followed by the property that differs and "): ".
 constexpr const char* SV_MSG_SHOWS_OTHERWISE =
-    "Not unified with the layers above them, kept apart (joined, they would show otherwise: their opacity, time span, "
-    "switches, blending, fills, strokes, masks or effects differ): ";
+    "Not unified with the layers above them, kept apart (joined, they would show otherwise: ";
 constexpr const char* SV_MSG_EXPRESSION =
     "Not unified with the layers above them, kept apart (an expression places or shows them, and its result cannot be "
     "read here): ";
@@ -43,9 +43,9 @@ constexpr const char* SV_MSG_MASKED =
 constexpr const char* SV_MSG_MATTE =
     "Not unified with the layers above them, kept apart (they or the layers above them use a track matte or serve as "
     "one): ";
+// Followed by what would act on them together or paint them otherwise, and "): ".
 constexpr const char* SV_MSG_TOGETHER =
-    "Not unified with the layers above them, kept apart (joined, their paths would be drawn together with the others: "
-    "merged, trimmed or repeated as one, or painted otherwise where they overlap): ";
+    "Not unified with the layers above them, kept apart (joined, their paths would be drawn together with the others: ";
 constexpr const char* SV_MSG_NO_PLACE =
     "Not unified with the layers above them, kept apart (their paths lie in a group the layer above does not have): ";
 
@@ -55,8 +55,26 @@ bool fGetIsIn(const std::vector<AEGP_LayerH>& layers, AEGP_LayerH layer) {
   return std::find(layers.begin(), layers.end(), layer) != layers.end();
 }
 
-// Why a layer stays apart from the run above it.
+// Why a layer stays apart from the run above it: the kind, and for
+// ShowsOtherwise and Together the property that differs, in plain words.
 enum class tApart { No, Moves, ShowsOtherwise, Expression, NoPlace, Masked, Matte, Together };
+struct tWhy {
+  tApart kind = tApart::No;
+  std::string words;
+};
+
+tApart fGetApartOf(tCarry carry) {
+  switch (carry) {
+    case tCarry::Shows: return tApart::No;
+    case tCarry::Moves: return tApart::Moves;
+    case tCarry::ShowsOtherwise: return tApart::ShowsOtherwise;
+    case tCarry::Expression: return tApart::Expression;
+    case tCarry::Masked: return tApart::Masked;
+    case tCarry::Matte: return tApart::Matte;
+    case tCarry::Together: return tApart::Together;
+  }
+  return tApart::Moves;
+}
 
 struct tLyrDt {
   AEGP_LayerH layer = nullptr;
@@ -191,11 +209,18 @@ void fMoveShpPaths(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH
 }
 
 // Paths as the fills of a group see them, in that group's space: closed
-// rings of points, each with the sign its direction gives its winding.
+// rings of points, each with the sign its direction gives its winding, and
+// each with its box, so that a point far from a ring passes it by.
+struct tRing {
+  std::vector<tPt> pts;
+  int sign = 1;
+  tPt lo, hi;
+};
 struct tOutline {
   std::vector<int> place;  // the contents group's index path below the layer
-  std::vector<std::vector<tPt>> rings;
-  std::vector<int> signs;
+  std::vector<tRing> rings;
+  tPt lo{std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity()};
+  tPt hi{-std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
 };
 
 constexpr int SV_RING_STEPS = 8;  // points per Bezier segment
@@ -203,18 +228,25 @@ constexpr int SV_OVERLAP_GRID = 32;  // samples along each side of the shared bo
 
 void fAddRing(const std::vector<tVio>& vios, int sign, tOutline& out) {
   if (vios.size() < 2) return;
-  std::vector<tPt> ring;
+  tRing ring;
+  ring.sign = sign;
+  ring.lo = tPt{std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity()};
+  ring.hi = tPt{-ring.lo.x, -ring.lo.y};
   for (std::size_t i = 0; i < vios.size(); ++i) {
     const tVio& a = vios.at(i);
     const tVio& b = vios.at((i + 1) % vios.size());
     const tPt p1 = a.pt + a.tanOut, p2 = b.pt + b.tanIn;
     for (int k = 0; k < SV_RING_STEPS; ++k) {
       const double t = static_cast<double>(k) / SV_RING_STEPS, u = 1.0 - t;
-      ring.push_back(a.pt * (u * u * u) + p1 * (3 * u * u * t) + p2 * (3 * u * t * t) + b.pt * (t * t * t));
+      const tPt p = a.pt * (u * u * u) + p1 * (3 * u * u * t) + p2 * (3 * u * t * t) + b.pt * (t * t * t);
+      ring.lo = tPt{std::min(ring.lo.x, p.x), std::min(ring.lo.y, p.y)};
+      ring.hi = tPt{std::max(ring.hi.x, p.x), std::max(ring.hi.y, p.y)};
+      ring.pts.push_back(p);
     }
   }
+  out.lo = tPt{std::min(out.lo.x, ring.lo.x), std::min(out.lo.y, ring.lo.y)};
+  out.hi = tPt{std::max(out.hi.x, ring.hi.x), std::max(out.hi.y, ring.hi.y)};
   out.rings.push_back(std::move(ring));
-  out.signs.push_back(sign);
 }
 
 // The switched-on paths of a contents group read at `time`, moved by `m`.
@@ -235,70 +267,178 @@ void fAddOutline(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<
   }
 }
 
-void fGetBox(const tOutline& o, tPt& lo, tPt& hi) {
-  lo = tPt{std::numeric_limits<double>::infinity(), std::numeric_limits<double>::infinity()};
-  hi = tPt{-lo.x, -lo.y};
-  for (const std::vector<tPt>& ring : o.rings) {
-    for (const tPt& p : ring) {
-      lo = tPt{std::min(lo.x, p.x), std::min(lo.y, p.y)};
-      hi = tPt{std::max(hi.x, p.x), std::max(hi.y, p.y)};
-    }
-  }
+bool fGetMeets(const tPt& lo, const tPt& hi, const tPt& lo2, const tPt& hi2, double grow) {
+  return lo.x - grow <= hi2.x && lo2.x <= hi.x + grow && lo.y - grow <= hi2.y && lo2.y <= hi.y + grow;
 }
 
-// The winding number of the outline's rings round p; `near` when p lies
-// within `eps` of an edge, where it is not told.
-int fGetWinding(const tOutline& o, const tPt& p, double eps, bool& near) {
+// The rings of `outlines` whose boxes meet the box lo-hi grown by `grow`:
+// the others neither wind round nor come near a point in it.
+std::vector<const tRing*> fGetRingsNear(const std::vector<const tOutline*>& outlines, const tPt& lo, const tPt& hi,
+                                        double grow) {
+  std::vector<const tRing*> out;
+  for (const tOutline* o : outlines) {
+    if (!fGetMeets(o->lo, o->hi, lo, hi, grow)) continue;
+    for (const tRing& r : o->rings) {
+      if (fGetMeets(r.lo, r.hi, lo, hi, grow)) out.push_back(&r);
+    }
+  }
+  return out;
+}
+
+// The winding number of the rings round p; `near` when p lies within `eps`
+// of an edge, where it is not told. `dist`, when given, is lowered to p's
+// distance from the edges of the rings within it.
+int fGetWinding(const std::vector<const tRing*>& rings, const tPt& p, double eps, bool& near, double* dist = nullptr) {
   int w = 0;
-  for (std::size_t r = 0; r < o.rings.size(); ++r) {
-    const std::vector<tPt>& ring = o.rings.at(r);
+  const double reach = dist ? std::max(eps, *dist) : eps;
+  for (const tRing* ring : rings) {
+    if (!fGetMeets(ring->lo, ring->hi, p, p, reach)) continue;
+    const std::vector<tPt>& pts = ring->pts;
     int n = 0;
-    for (std::size_t i = 0; i < ring.size(); ++i) {
-      const tPt& a = ring.at(i);
-      const tPt& b = ring.at((i + 1) % ring.size());
+    for (std::size_t i = 0; i < pts.size(); ++i) {
+      const tPt& a = pts.at(i);
+      const tPt& b = pts.at((i + 1) % pts.size());
       const tPt ab = b - a, ap = p - a;
       const double len2 = ab.x * ab.x + ab.y * ab.y;
       const double t = len2 > 0 ? std::clamp((ap.x * ab.x + ap.y * ab.y) / len2, 0.0, 1.0) : 0.0;
       const tPt q = a + ab * t;
-      if (std::hypot(p.x - q.x, p.y - q.y) <= eps) near = true;
+      const double d2 = (p.x - q.x) * (p.x - q.x) + (p.y - q.y) * (p.y - q.y);
+      if (d2 <= eps * eps) near = true;
+      if (dist && d2 < *dist * *dist) *dist = std::sqrt(d2);
       const double cross = ab.x * ap.y - ab.y * ap.x;
       if (a.y <= p.y && b.y > p.y && cross > 0) ++n;
       if (a.y > p.y && b.y <= p.y && cross < 0) --n;
     }
-    w += n * o.signs.at(r);
+    w += n * ring->sign;
   }
   return w;
 }
 
-// Whether the carried outline `s`, painted in one with `t`, shows otherwise
-// than the two painted apart: where an even-odd fill's overlap becomes a
-// hole, or a soft paint paints an overlap once instead of twice. (Under a
-// plain non-zero fill an outline turning the other way over another joins
-// as its hole, as a divided glyph's hole joins back into the glyph.)
-bool fGetOverlapShowsOtherwise(const tOutline& t, const tOutline& s, const tPaint& paint) {
-  tPt tLo, tHi, sLo, sHi;
-  fGetBox(t, tLo, tHi);
-  fGetBox(s, sLo, sHi);
-  const double grow = paint.soft ? paint.strokeWidth : 0.0;
-  const tPt lo{std::max(tLo.x, sLo.x) - grow, std::max(tLo.y, sLo.y) - grow};
-  const tPt hi{std::min(tHi.x, sHi.x) + grow, std::min(tHi.y, sHi.y) + grow};
-  if (!(lo.x <= hi.x && lo.y <= hi.y)) return false;
-  if (paint.soft && paint.strokeWidth > 0.0) return true;  // strokes that may cross are painted once
-  if (!paint.fill) return false;
-  const double eps = 1e-6 * (1.0 + std::hypot(hi.x - lo.x, hi.y - lo.y));
-  for (int i = 0; i < SV_OVERLAP_GRID; ++i) {
-    for (int j = 0; j < SV_OVERLAP_GRID; ++j) {
-      const tPt p{lo.x + (hi.x - lo.x) * (i + 0.5) / SV_OVERLAP_GRID,
-                  lo.y + (hi.y - lo.y) * (j + 0.5) / SV_OVERLAP_GRID};
-      bool near = false;
-      const int wt = fGetWinding(t, p, eps, near), ws = fGetWinding(s, p, eps, near);
-      if (near) continue;
-      const bool oddT = wt % 2 != 0, oddS = ws % 2 != 0;
-      if (paint.soft && (paint.evenOdd ? oddT && oddS : wt != 0 && ws != 0)) return true;
-      if (paint.evenOdd && (oddT || oddS) != ((wt + ws) % 2 != 0)) return true;
+// The paint in front at a point (an index into `drawers`), or -1: fills by
+// the winding number there, strokes by the distance from the nearest edge.
+// `unsure` when the point lies on a stroke's edge.
+int fGetFront(const std::vector<tDrawer>& drawers, int w, double d, double eps, bool& unsure) {
+  for (std::size_t i = 0; i < drawers.size(); ++i) {
+    const tDrawer& one = drawers.at(i);
+    if (one.stroke) {
+      const double half = one.width / 2;
+      if (std::fabs(d - half) <= eps) unsure = true;
+      if (d < half) return static_cast<int>(i);
+    } else if (one.evenOdd ? w % 2 != 0 : w != 0) {
+      return static_cast<int>(i);
     }
   }
-  return false;
+  return -1;
+}
+
+// Where a stroke of the one meets a fill of the other, opaque fills and
+// strokes stacked in one group paint otherwise than the two layers did (the
+// upper over the lower): every stroke over every fill, or under. Looked at
+// in the strokes' bands, on both sides of each edge near the other outline.
+// An outline turning the other way over another under a non-zero fill joins
+// as its hole, as a divided glyph's hole joins back: its inside is let be.
+std::string fGetStackedOtherwise(const std::vector<const tRing*>& t, const std::vector<const tRing*>& s,
+                                 const tOutline& carried, const tPaint& paint, double eps) {
+  double widest = 0.0;
+  for (const tDrawer& one : paint.drawers) widest = std::max(widest, one.stroke ? one.width : 0.0);
+  if (!std::isfinite(widest)) return "their stroke, whose width changes, would be drawn with the fill where they meet";
+  const double half = widest / 2;
+  constexpr double SV_BAND[] = {-0.9, -0.5, 0.5, 0.9};  // offsets across the band, in half widths
+  for (const std::vector<const tRing*>* rings : {&s, &t}) {
+    for (const tRing* ring : *rings) {
+      const std::vector<tPt>& pts = ring->pts;
+      for (std::size_t i = 0; i < pts.size(); ++i) {
+        const tPt& a = pts.at(i);
+        const tPt& b = pts.at((i + 1) % pts.size());
+        const tPt ab = b - a;
+        const double len = std::hypot(ab.x, ab.y);
+        if (len <= 0) continue;
+        const tPt mid = a + ab * 0.5, normal{-ab.y / len, ab.x / len};
+        for (double f : SV_BAND) {
+          const tPt p = mid + normal * (f * half);
+          if (!fGetMeets(carried.lo, carried.hi, p, p, half)) continue;
+          bool near = false, unsure = false;
+          double dt = half * 2 + eps, ds = dt;
+          const int wt = fGetWinding(t, p, eps, near, &dt), ws = fGetWinding(s, p, eps, near, &ds);
+          if (near || (wt != 0 && ws != 0 && wt + ws == 0 && !paint.evenOdd)) continue;
+          int apart = fGetFront(paint.drawers, wt, dt, eps, unsure);
+          if (apart < 0) apart = fGetFront(paint.drawers, ws, ds, eps, unsure);
+          const int joined = fGetFront(paint.drawers, wt + ws, std::min(dt, ds), eps, unsure);
+          if (unsure || apart == joined) continue;
+          return joined >= 0 && paint.drawers.at(static_cast<std::size_t>(joined)).stroke
+                     ? "their stroke would be drawn over the fill where they meet"
+                     : "their fill would cover the stroke where they meet";
+        }
+      }
+    }
+  }
+  return "";
+}
+
+// How the carried outline `s`, painted in one with the outlines `t`, shows
+// otherwise than the two painted apart, in plain words; empty when it shows
+// the same. Where an even-odd fill's overlap becomes a hole, a soft paint
+// paints an overlap once instead of twice, or opaque strokes and fills are
+// stacked otherwise. (Under a plain non-zero fill an outline turning the
+// other way over another joins as its hole, as a divided glyph's hole joins
+// back into the glyph.) Only rings near `s` are looked at.
+std::string fGetOverlapShowsOtherwise(const std::vector<const tOutline*>& t, const tOutline& s, const tPaint& paint) {
+  tPt tLo = s.lo, tHi = s.lo;
+  bool any = false;
+  for (const tOutline* o : t) {
+    if (o->rings.empty()) continue;
+    tLo = any ? tPt{std::min(tLo.x, o->lo.x), std::min(tLo.y, o->lo.y)} : o->lo;
+    tHi = any ? tPt{std::max(tHi.x, o->hi.x), std::max(tHi.y, o->hi.y)} : o->hi;
+    any = true;
+  }
+  if (!any || s.rings.empty()) return "";
+  const std::string soft = paint.softBy.empty() ? "a translucent paint" : paint.softBy;
+  if (paint.soft) {
+    const double grow = paint.strokeWidth;
+    const tPt lo{std::max(tLo.x, s.lo.x) - grow, std::max(tLo.y, s.lo.y) - grow};
+    const tPt hi{std::min(tHi.x, s.hi.x) + grow, std::min(tHi.y, s.hi.y) + grow};
+    if (!(lo.x <= hi.x && lo.y <= hi.y)) return "";
+    // Strokes that may cross are painted once.
+    if (paint.strokeWidth > 0.0) return "their overlap would be painted once by " + soft + ", not twice";
+  }
+  const double eps = 1e-6 * (1.0 + std::hypot(std::max(tHi.x, s.hi.x) - std::min(tLo.x, s.lo.x),
+                                             std::max(tHi.y, s.hi.y) - std::min(tLo.y, s.lo.y)));
+  if ((paint.soft || paint.evenOdd) && paint.fill) {
+    const tPt lo{std::max(tLo.x, s.lo.x), std::max(tLo.y, s.lo.y)};
+    const tPt hi{std::min(tHi.x, s.hi.x), std::min(tHi.y, s.hi.y)};
+    if (!(lo.x <= hi.x && lo.y <= hi.y)) return "";
+    const double grid = 1e-6 * (1.0 + std::hypot(hi.x - lo.x, hi.y - lo.y));
+    const std::vector<const tRing*> near = fGetRingsNear(t, lo, hi, grid);
+    const std::vector<const tRing*> own = fGetRingsNear({&s}, lo, hi, grid);
+    for (int i = 0; i < SV_OVERLAP_GRID; ++i) {
+      for (int j = 0; j < SV_OVERLAP_GRID; ++j) {
+        const tPt p{lo.x + (hi.x - lo.x) * (i + 0.5) / SV_OVERLAP_GRID,
+                    lo.y + (hi.y - lo.y) * (j + 0.5) / SV_OVERLAP_GRID};
+        // Outside every ring near S the others wind 0 round p: neither test
+        // can tell there.
+        if (std::none_of(near.begin(), near.end(),
+                         [&](const tRing* r) { return fGetMeets(r->lo, r->hi, p, p, grid); })) {
+          continue;
+        }
+        bool close = false;
+        const int wt = fGetWinding(near, p, grid, close), ws = fGetWinding(own, p, grid, close);
+        if (close) continue;
+        const bool oddT = wt % 2 != 0, oddS = ws % 2 != 0;
+        if (paint.soft && (paint.evenOdd ? oddT && oddS : wt != 0 && ws != 0)) {
+          return !paint.evenOdd && (wt > 0) != (ws > 0) ? "a counter would become a hole under " + soft
+                                                         : "their overlap would be painted once by " + soft + ", not twice";
+        }
+        if (paint.evenOdd && (oddT || oddS) != ((wt + ws) % 2 != 0)) {
+          return "their overlap would become a hole under the even-odd fill rule";
+        }
+      }
+    }
+  }
+  if (paint.soft || paint.strokeWidth <= 0.0 || !(paint.fill || paint.outerFill)) return "";
+  const double reach = std::isfinite(paint.strokeWidth) ? paint.strokeWidth : std::numeric_limits<double>::max();
+  if (!fGetMeets(tLo, tHi, s.lo, s.hi, reach)) return "";
+  return fGetStackedOtherwise(fGetRingsNear(t, s.lo, s.hi, reach), fGetRingsNear({&s}, s.lo, s.hi, reach), s, paint,
+                              eps);
 }
 
 // The corners of the box of S's paths (vertices and handle ends) at the
@@ -325,21 +465,21 @@ std::vector<tPt3> fGetProbe(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, t
 constexpr PF_TransferMode SV_MODE_NORMAL = 0;
 constexpr PF_TransferMode SV_MODE_ALPHA_ADD = 22;  // as divide sets it: an opaque overlap shows as with normal
 
-// The layer itself blends or fades what it shows as one.
-bool fGetIsSoftLyr(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer, const A_Time& time) {
+// What makes the layer itself blend or fade what it shows as one, in plain
+// words; empty when nothing does.
+std::string fGetSoftLyr(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer, const A_Time& time) {
   AEGP_LayerTransferMode mode{};
   fThrowIf(suites.Get<AEGP_LayerSuite15>()->AEGP_GetLayerTransferMode(layer, &mode));
-  if (mode.mode != SV_MODE_NORMAL && mode.mode != SV_MODE_ALPHA_ADD) return true;
-  if (fGetIsAnimated(suites, pluginId, layer, AEGP_LayerStream_OPACITY)) return true;
+  if (mode.mode != SV_MODE_NORMAL && mode.mode != SV_MODE_ALPHA_ADD) return "the layer's blending mode";
+  if (fGetIsAnimated(suites, pluginId, layer, AEGP_LayerStream_OPACITY)) return "the layer's changing opacity";
   tStVal v(suites);
   fThrowIf(fCodeOf([&] { v.fGetLyrVal(layer, AEGP_LayerStream_OPACITY, time, 0); }));
-  return !fGetIsAlmostEqual(v.value.val.one_d, 100.0);
+  return fGetIsAlmostEqual(v.value.val.one_d, 100.0) ? "" : "the layer's opacity";
 }
 
-// T's own paths in the contents S's paths go into, and those of the layers
-// already joined there.
+// T's own paths in the contents S's paths go into.
 tOutline fGetPainted(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tInto& into, const std::vector<int>& place,
-                     const A_Time& time, const std::vector<tOutline>& joined) {
+                     const A_Time& time) {
   tOutline out;
   out.place = place;
   const AEGP_DynamicStreamSuite5* ds = suites.Get<AEGP_DynamicStreamSuite5>();
@@ -354,12 +494,18 @@ tOutline fGetPainted(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tInto& i
     if (mn == SV_MN_PATH_GROUP) own.push_back(std::move(child));
   }
   fAddOutline(suites, pluginId, own, fGetIdtMtx(), time, out);
-  for (const tOutline& o : joined) {
-    if (o.place != place) continue;
-    out.rings.insert(out.rings.end(), o.rings.begin(), o.rings.end());
-    out.signs.insert(out.signs.end(), o.signs.begin(), o.signs.end());
-  }
   return out;
+}
+
+// The copy's matrix keeps lengths: a stroke's width and a gradient's ramp
+// show as they did.
+bool fGetKeepsLengths(const A_Matrix4& m) {
+  constexpr double SV_LENGTH_TOL = 1e-6;
+  const double xx = m.mat[0][0] * m.mat[0][0] + m.mat[0][1] * m.mat[0][1];
+  const double yy = m.mat[1][0] * m.mat[1][0] + m.mat[1][1] * m.mat[1][1];
+  const double xy = m.mat[0][0] * m.mat[1][0] + m.mat[0][1] * m.mat[1][1];
+  return std::fabs(xx - 1.0) <= SV_LENGTH_TOL && std::fabs(yy - 1.0) <= SV_LENGTH_TOL &&
+         std::fabs(xy) <= SV_LENGTH_TOL;
 }
 
 // Whether S's paths, carried into T at the current time, show as they
@@ -367,18 +513,19 @@ tOutline fGetPainted(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tInto& i
 // and expressions included, and what else decides what a layer shows), and
 // whether S can go without taking a parent away from the layers in
 // `parents`. A pair unify would not merge anyway (no path) is not apart.
-// `joined` holds the outlines of the run's layers joined so far, in T's
-// groups; S's is added when it joins.
-tApart fGetApart(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, AEGP_LayerH target,
-                 AEGP_LayerH source, const std::vector<AEGP_LayerH>& parents, const A_Time& time, bool spanFree,
-                 std::vector<tOutline>& joined) {
+// `joined` holds the outlines of T's own paths and of the run's layers
+// joined so far, in T's groups where their overlaps are looked at; S's is
+// added when it joins there.
+tWhy fGetApart(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, AEGP_LayerH target,
+               AEGP_LayerH source, const std::vector<AEGP_LayerH>& parents, const A_Time& time, bool spanFree,
+               std::vector<tOutline>& joined) {
   tShpUnifyDt t, s;
   fGetShpDt(suites, pluginId, target, true, t);
   fGetShpDt(suites, pluginId, source, false, s);
-  if (!t.hasPaths || !s.hasPaths) return tApart::No;
+  if (!t.hasPaths || !s.hasPaths) return {};
   tInto into = fGetInto(suites, pluginId, target, t, s);
-  if (!into.found) return tApart::NoPlace;
-  if (std::find(parents.begin(), parents.end(), source) != parents.end()) return tApart::Moves;
+  if (!into.found) return {tApart::NoPlace, ""};
+  if (std::find(parents.begin(), parents.end(), source) != parents.end()) return {tApart::Moves, ""};
   const AEGP_DynamicStreamSuite5* ds = suites.Get<AEGP_DynamicStreamSuite5>();
   // The copy keeps the outline and direction as they stand now.
   for (tSt& path : s.paths) {
@@ -388,50 +535,56 @@ tApart fGetApart(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH c
       if (!fGetIsAnimated(suites, pluginId, shape)) continue;
       A_Boolean expression = 0;
       fThrowIf(suites.Get<AEGP_StreamSuite11>()->AEGP_GetExpressionState(pluginId, shape.stream, &expression));
-      return expression ? tApart::Expression : tApart::Moves;
+      return {expression ? tApart::Expression : tApart::Moves, ""};
     }
   }
+  std::string why;
   tCarry carry = fGetCarry(suites, pluginId, comp, source, s.group, target, into.group,
-                           fGetProbe(suites, pluginId, s, time), time, spanFree);
+                           fGetProbe(suites, pluginId, s, time), time, spanFree, why);
+  if (carry != tCarry::Shows) return {fGetApartOf(carry), why};
+  // Carried, the paths take the fills, strokes and other items of T's group.
+  const A_Matrix4 m = fGetCopyMtx(suites, pluginId, comp, target, into.group, source, s.group);
+  std::vector<A_long> at;
+  for (tSt& path : s.paths) {
+    at.emplace_back();
+    fThrowIf(ds->AEGP_GetStreamIndexInParent(path.stream, &at.back()));
+  }
   tPaint paint;
-  if (carry == tCarry::Shows) {
-    // Carried, the paths take the fills, strokes and other items of T's group.
-    std::vector<A_long> at;
-    for (tSt& path : s.paths) {
-      at.emplace_back();
-      fThrowIf(ds->AEGP_GetStreamIndexInParent(path.stream, &at.back()));
-    }
-    carry = fGetDrawnAlike(suites, pluginId, s.contents, at, into.contents, into.insertIdx, time, paint);
+  carry = fGetDrawnAlike(suites, pluginId, s.contents, at, into.contents, into.insertIdx, time, m, paint, why);
+  if (carry != tCarry::Shows) return {fGetApartOf(carry), why};
+  if (!fGetKeepsLengths(m)) {
+    if (paint.strokeWidth > 0.0) return {tApart::ShowsOtherwise, "their stroke's width on screen differs"};
+    if (paint.gradient) return {tApart::ShowsOtherwise, "their gradient's place on screen differs"};
   }
-  if (carry == tCarry::Shows) {
-    paint.soft = paint.soft || fGetIsSoftLyr(suites, pluginId, target, time);
-    const std::vector<int> place(s.contentsId.begin() + 1, s.contentsId.end());
-    // A fill around the group reaches paths of other groups, not looked at here.
-    if (paint.outerFill && (paint.soft || paint.evenOdd)) return tApart::Together;
-    if (paint.fill || (paint.soft && paint.strokeWidth > 0.0)) {
-      tOutline carried;
-      carried.place = place;
-      fAddOutline(suites, pluginId, s.paths, fGetCopyMtx(suites, pluginId, comp, target, into.group, source, s.group),
-                  time, carried);
-      if (fGetOverlapShowsOtherwise(fGetPainted(suites, pluginId, into, place, time, joined), carried, paint)) {
-        return tApart::Together;
-      }
-      joined.push_back(std::move(carried));
-    }
+  const std::string softLyr = fGetSoftLyr(suites, pluginId, target, time);
+  if (!paint.soft && !softLyr.empty()) paint.softBy = softLyr;
+  paint.soft = paint.soft || !softLyr.empty();
+  // A fill around the group reaches paths of other groups, not looked at here.
+  if (paint.outerFill && (paint.soft || paint.evenOdd)) {
+    return {tApart::Together, "a fill around their group would paint them with the paths of other groups"};
   }
-  switch (carry) {
-    case tCarry::Shows: return tApart::No;
-    case tCarry::Moves: return tApart::Moves;
-    case tCarry::ShowsOtherwise: return tApart::ShowsOtherwise;
-    case tCarry::Expression: return tApart::Expression;
-    case tCarry::Masked:
-      return tApart::Masked;
-    case tCarry::Matte:
-      return tApart::Matte;
-    case tCarry::Together:
-      return tApart::Together;
+  // Under opaque non-zero fills alone the joined paths paint what the
+  // layers painted: nothing to look at.
+  const bool stroked = paint.strokeWidth > 0.0 && (paint.fill || paint.outerFill);
+  const bool looked = paint.soft ? paint.fill || paint.strokeWidth > 0.0 : (paint.evenOdd && paint.fill) || stroked;
+  if (!looked) return {};
+  const std::vector<int> place(s.contentsId.begin() + 1, s.contentsId.end());
+  tOutline carried;
+  carried.place = place;
+  fAddOutline(suites, pluginId, s.paths, m, time, carried);
+  // T's own paths at this place are read once per run: nothing is joined
+  // before every layer of the run has been looked at.
+  if (std::none_of(joined.begin(), joined.end(), [&](const tOutline& o) { return o.place == place; })) {
+    joined.push_back(fGetPainted(suites, pluginId, into, place, time));
   }
-  return tApart::Moves;
+  std::vector<const tOutline*> painted;
+  for (const tOutline& o : joined) {
+    if (o.place == place) painted.push_back(&o);
+  }
+  const std::string overlap = fGetOverlapShowsOtherwise(painted, carried, paint);
+  if (!overlap.empty()) return {tApart::Together, overlap};
+  joined.push_back(std::move(carried));
+  return {};
 }
 
 }  // namespace
@@ -496,7 +649,7 @@ A_Err fShpUniteAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const std::
   std::vector<std::vector<AEGP_LayerH>> runs;
   std::vector<bool> written;
   std::vector<AEGP_LayerH> passed;
-  std::vector<std::pair<AEGP_LayerH, tApart>> apart;
+  std::vector<std::pair<AEGP_LayerH, tWhy>> apart;
   std::vector<tOutline> joined;  // of the current run
   for (std::size_t i = 0; i < dts.size(); ++i) {
     const bool asAbove = i > 0 && names.at(i) == names.at(i - 1);
@@ -506,11 +659,10 @@ A_Err fShpUniteAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const std::
     if (asAbove && !held.at(i) && !held.at(i - 1)) {
       // A layer whose paths have no place in the run's first layer stays in
       // the run, neither merged nor deleted, and is named.
-      const tApart why =
-          fGetApart(suites, pluginId, comp, runs.back().at(0), dts.at(i).layer, parents, time,
-                    fGetIsIn(unwritten, runs.back().at(0)) && fGetIsIn(unwritten, dts.at(i).layer), joined);
-      moves = why != tApart::No && why != tApart::NoPlace;
-      if (why != tApart::No) apart.emplace_back(dts.at(i).layer, why);
+      tWhy why = fGetApart(suites, pluginId, comp, runs.back().at(0), dts.at(i).layer, parents, time,
+                           fGetIsIn(unwritten, runs.back().at(0)) && fGetIsIn(unwritten, dts.at(i).layer), joined);
+      moves = why.kind != tApart::No && why.kind != tApart::NoPlace;
+      if (why.kind != tApart::No) apart.emplace_back(dts.at(i).layer, std::move(why));
     }
     if (!asAbove || held.at(i) || held.at(i - 1) || moves) {
       joined.clear();
@@ -548,12 +700,19 @@ A_Err fShpUniteAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const std::
       {tApart::Expression, SV_MSG_EXPRESSION}, {tApart::NoPlace, SV_MSG_NO_PLACE},
       {tApart::Masked, SV_MSG_MASKED},         {tApart::Matte, SV_MSG_MATTE},
       {tApart::Together, SV_MSG_TOGETHER}};
-  for (const auto& [why, lead] : reasons) {
-    std::vector<AEGP_LayerH> named;
+  // One message per reason and property, in the order first met.
+  for (const auto& [kind, lead] : reasons) {
+    std::vector<std::string> told;
     for (const auto& one : apart) {
-      if (one.second == why) named.push_back(one.first);
+      if (one.second.kind != kind || std::find(told.begin(), told.end(), one.second.words) != told.end()) continue;
+      told.push_back(one.second.words);
+      std::vector<AEGP_LayerH> named;
+      for (const auto& other : apart) {
+        if (other.second.kind == kind && other.second.words == one.second.words) named.push_back(other.first);
+      }
+      const std::string full = one.second.words.empty() ? lead : lead + one.second.words + "): ";
+      fReportLyrsAt(suites, pluginId, full, named);
     }
-    if (!named.empty()) fReportLyrsAt(suites, pluginId, lead, named);
   }
   return A_Err_NONE;
 }

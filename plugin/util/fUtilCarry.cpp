@@ -352,32 +352,51 @@ bool fGetInMatte(AEGP_SuiteHandler& suites, AEGP_CompH comp, AEGP_LayerH layer) 
   return mode.track_matte != 0;
 }
 
+// The switches that decide what a layer shows, each named as the user
+// knows it.
+constexpr std::pair<AEGP_LayerFlags, const char*> SV_SHOWING_FLAGS[] = {
+    {AEGP_LayerFlag_VIDEO_ACTIVE, "their visibility switch differs"},
+    {AEGP_LayerFlag_MOTION_BLUR, "their motion blur switch differs"},
+    {AEGP_LayerFlag_COLLAPSE, "their collapse transformation switch differs"},
+    {AEGP_LayerFlag_AUTO_ORIENT_ROTATION, "their auto-orient setting differs"},
+    {AEGP_LayerFlag_ADJUSTMENT_LAYER, "their adjustment layer switch differs"},
+    {AEGP_LayerFlag_LAYER_IS_3D, "their 3D switch differs"},
+    {AEGP_LayerFlag_SOLO, "their solo switch differs"},
+    {AEGP_LayerFlag_GUIDE_LAYER, "their guide layer switch differs"}};
+
 // Switches, span, blending, track mattes, masks and effects: what decides
 // what a layer shows besides its placing and opacity. A matte would change
 // with what is joined into it or go with the layer joined away, and content
 // carried into a layer with a matte would take that matte.
 tCarry fGetShowsLike(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, AEGP_LayerH a, AEGP_LayerH b,
-                     bool spanFree) {
+                     bool spanFree, std::string& why) {
   const AEGP_LayerSuite15* ls = suites.Get<AEGP_LayerSuite15>();
-  constexpr AEGP_LayerFlags SV_SHOWING_FLAGS = AEGP_LayerFlag_VIDEO_ACTIVE | AEGP_LayerFlag_MOTION_BLUR |
-                                               AEGP_LayerFlag_COLLAPSE | AEGP_LayerFlag_AUTO_ORIENT_ROTATION |
-                                               AEGP_LayerFlag_ADJUSTMENT_LAYER | AEGP_LayerFlag_LAYER_IS_3D |
-                                               AEGP_LayerFlag_SOLO | AEGP_LayerFlag_GUIDE_LAYER;
   AEGP_LayerFlags fa = 0, fb = 0;
   fThrowIf(ls->AEGP_GetLayerFlags(a, &fa));
   fThrowIf(ls->AEGP_GetLayerFlags(b, &fb));
-  if ((fa & SV_SHOWING_FLAGS) != (fb & SV_SHOWING_FLAGS)) return tCarry::ShowsOtherwise;
+  for (const auto& [flag, words] : SV_SHOWING_FLAGS) {
+    if ((fa & flag) != (fb & flag)) {
+      why = words;
+      return tCarry::ShowsOtherwise;
+    }
+  }
   A_Time ia{0, 1}, ib{0, 1}, da{0, 1}, db{0, 1};
   fThrowIf(ls->AEGP_GetLayerInPoint(a, AEGP_LTimeMode_CompTime, &ia));
   fThrowIf(ls->AEGP_GetLayerInPoint(b, AEGP_LTimeMode_CompTime, &ib));
   fThrowIf(ls->AEGP_GetLayerDuration(a, AEGP_LTimeMode_CompTime, &da));
   fThrowIf(ls->AEGP_GetLayerDuration(b, AEGP_LTimeMode_CompTime, &db));
-  if (!spanFree && (!fGetIsSameTime(ia, ib) || !fGetIsSameTime(da, db))) return tCarry::ShowsOtherwise;
+  if (!spanFree && (!fGetIsSameTime(ia, ib) || !fGetIsSameTime(da, db))) {
+    why = "their time span differs";
+    return tCarry::ShowsOtherwise;
+  }
   if (fGetInMatte(suites, comp, a) || fGetInMatte(suites, comp, b)) return tCarry::Matte;
   AEGP_LayerTransferMode ma{}, mb{};
   fThrowIf(ls->AEGP_GetLayerTransferMode(a, &ma));
   fThrowIf(ls->AEGP_GetLayerTransferMode(b, &mb));
-  if (!fGetIsSameMode(ma, mb)) return tCarry::ShowsOtherwise;
+  if (!fGetIsSameMode(ma, mb)) {
+    why = "their blending mode differs";
+    return tCarry::ShowsOtherwise;
+  }
   for (AEGP_LayerH l : {a, b}) {
     tSt masks(suites), effects(suites);
     fThrowIf(fGetMskGp(suites, pluginId, l, masks));
@@ -518,9 +537,48 @@ void fGetDrawers(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& content
   }
 }
 
+// How the paths are carried from one group into the other, as the items
+// that draw them see it.
+struct tCarried {
+  const A_Matrix4& m;
+  bool moved = false;  // `m` is not the identity
+  bool inner = false;  // the items lie in the paths' own group: `m` is their space's
+};
+
+bool fGetIsIdentity(const A_Matrix4& m) {
+  for (int r = 0; r < 4; ++r) {
+    for (int c = 0; c < 4; ++c) {
+      if (std::fabs(m.mat[r][c] - (r == c ? 1.0 : 0.0)) > 1e-9) return false;
+    }
+  }
+  return true;
+}
+
+constexpr const char* SV_MN_GRAD_POINTS[] = {"ADBE Vector Grad Start Pt", "ADBE Vector Grad End Pt"};
+
+// A gradient's start or end point: the same place on screen once the paths
+// are carried. A point that changes over time, or one in a group around the
+// paths' own, stays alike only where nothing is moved.
+tCarry fGetGradPtAlike(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& a, tSt& b, const A_Time& now,
+                       const tCarried& carried) {
+  if (!carried.inner || fGetIsAnimated(suites, pluginId, a) || fGetIsAnimated(suites, pluginId, b)) {
+    return tCarry::ShowsOtherwise;
+  }
+  tStVal va(suites), vb(suites);
+  va.fGetVal(pluginId, &a, now, 0);
+  vb.fGetVal(pluginId, &b, now, 0);
+  const tPt3 landed = fGetPt3FromMtx(carried.m, tPt3{va.value.val.two_d.x, va.value.val.two_d.y, 0.0});
+  return std::fabs(landed.x - vb.value.val.two_d.x) <= SV_CARRY_TOL &&
+                 std::fabs(landed.y - vb.value.val.two_d.y) <= SV_CARRY_TOL
+             ? tCarry::Shows
+             : tCarry::ShowsOtherwise;
+}
+
 // Two streams of one place in two items, children included: Shows when they
-// give the same at every time.
-tCarry fGetStrmAlike(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& a, tSt& b, const A_Time& now) {
+// give the same at every time. `placed` is set when a gradient point is what
+// differs.
+tCarry fGetStrmAlike(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& a, tSt& b, const A_Time& now,
+                     const tCarried& carried, bool& placed) {
   const AEGP_DynamicStreamSuite5* ds = suites.Get<AEGP_DynamicStreamSuite5>();
   std::string mn, mnB;
   fThrowIf(fGetMatchName(suites, pluginId, a, mn));
@@ -531,12 +589,22 @@ tCarry fGetStrmAlike(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& a, 
   fThrowIf(ds->AEGP_GetStreamGroupingType(b.stream, &tb));
   if (ta != tb) return tCarry::ShowsOtherwise;
   if (ta == AEGP_StreamGroupingType_LEAF) {
+    const bool gradPt = std::any_of(std::begin(SV_MN_GRAD_POINTS), std::end(SV_MN_GRAD_POINTS),
+                                    [&](const char* s) { return mn == s; });
+    if (gradPt && carried.moved) {
+      const tCarry one = fGetGradPtAlike(suites, pluginId, a, b, now, carried);
+      placed = placed || one != tCarry::Shows;
+      return one;
+    }
     const bool exprA = fGetHasExpr(suites, pluginId, a);
     const bool exprB = fGetHasExpr(suites, pluginId, b);
     const bool spatial = std::any_of(std::begin(SV_SPATIAL_ITEM_STREAMS), std::end(SV_SPATIAL_ITEM_STREAMS),
                                      [&](const char* s) { return mn == s; });
     const bool alike = fGetAlike(suites, pluginId, a, b, spatial, now) == tAlike::Same;
-    if (!exprA && !exprB) return alike ? tCarry::Shows : tCarry::ShowsOtherwise;
+    if (!exprA && !exprB) {
+      placed = placed || (gradPt && !alike);
+      return alike ? tCarry::Shows : tCarry::ShowsOtherwise;
+    }
     if (exprA != exprB || !alike) return tCarry::Expression;
     std::u16string textA, textB;
     fThrowIf(fGetExpression(suites, pluginId, a, textA));
@@ -551,11 +619,26 @@ tCarry fGetStrmAlike(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& a, 
     tSt ca(suites), cb(suites);
     fThrowIf(ds->AEGP_GetNewStreamRefByIndex(pluginId, a.stream, i, &ca.stream));
     fThrowIf(ds->AEGP_GetNewStreamRefByIndex(pluginId, b.stream, i, &cb.stream));
-    const tCarry one = fGetStrmAlike(suites, pluginId, ca, cb, now);
+    const tCarry one = fGetStrmAlike(suites, pluginId, ca, cb, now, carried, placed);
     if (one == tCarry::ShowsOtherwise) return one;
     if (one == tCarry::Expression) out = one;
   }
   return out;
+}
+
+// An item that draws paths, as the user knows it.
+std::string fGetItemWords(const std::string& mn) {
+  constexpr std::pair<const char*, const char*> SV_ITEMS[] = {
+      {"ADBE Vector Graphic - Fill", "fill"},          {"ADBE Vector Graphic - Stroke", "stroke"},
+      {"ADBE Vector Graphic - G-Fill", "gradient fill"}, {"ADBE Vector Graphic - G-Stroke", "gradient stroke"},
+      {"ADBE Vector Filter - Trim", "Trim Paths"},      {"ADBE Vector Filter - Merge", "Merge Paths"},
+      {"ADBE Vector Filter - Repeater", "Repeater"},    {"ADBE Vector Filter - Offset", "Offset Paths"},
+      {"ADBE Vector Filter - RC", "Round Corners"},     {"ADBE Vector Filter - Zigzag", "Zig Zag"},
+      {"ADBE Vector Filter - Twist", "Twist"},          {"ADBE Vector Filter - Wiggler", "Wiggle Paths"}};
+  for (const auto& [name, words] : SV_ITEMS) {
+    if (mn == name) return words;
+  }
+  return "path operation";
 }
 
 // Whether a number stream stands anywhere but at `plain` (keyed or driven
@@ -581,42 +664,64 @@ double fGetChildNum(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& item
 // Notes what one switched-on item that acts on the carried paths does with
 // them: fills and strokes paint each path as it is (a plain paint paints an
 // overlap as two layers did); Trim Paths trims each path alone only when it
-// trims them alike; anything else may act on them together.
+// trims them alike; anything else may act on them together. A gradient's
+// stops cannot be read: they are taken as the host makes them, opaque; its
+// opacity and blending count as a plain paint's.
 void fAddPaint(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& item, bool inner, const A_Time& now,
                tPaint& paint) {
   if ((fGetFlags(suites, item) & AEGP_DynStreamFlag_ACTIVE_EYEBALL) == 0) return;
   std::string mn;
   fThrowIf(fGetMatchName(suites, pluginId, item, mn));
   bool animated = false;
+  auto together = [&paint](const std::string& how) {
+    if (!paint.together) paint.togetherBy = how;
+    paint.together = true;
+  };
   if (mn == "ADBE Vector Filter - Trim") {
-    paint.together = paint.together ||
-                     fGetChildNum(suites, pluginId, item, "ADBE Vector Trim Type", now, animated) != 1.0 || animated;
+    if (fGetChildNum(suites, pluginId, item, "ADBE Vector Trim Type", now, animated) != 1.0 || animated) {
+      together("trimmed one after another by Trim Paths");
+    }
     return;
   }
   const bool fill = mn == "ADBE Vector Graphic - Fill" || mn == "ADBE Vector Graphic - G-Fill";
   const bool stroke = mn == "ADBE Vector Graphic - Stroke" || mn == "ADBE Vector Graphic - G-Stroke";
   if (!fill && !stroke) {
-    paint.together = true;
+    if (mn == "ADBE Vector Filter - Merge") {
+      together("merged as one by Merge Paths");
+    } else if (mn == "ADBE Vector Filter - Repeater") {
+      together("repeated as one by a Repeater");
+    } else {
+      together("changed as one by " + fGetItemWords(mn));
+    }
     return;
   }
-  // A gradient's stops may be translucent: taken as such.
-  bool soft = mn.find("G-") != std::string::npos;
-  soft = soft || fGetChildNum(suites, pluginId, item, "ADBE Vector Blend Mode", now, animated) != 1.0;
-  soft = soft || !fGetIsAlmostEqual(
-                     fGetChildNum(suites, pluginId, item,
-                                  fill ? "ADBE Vector Fill Opacity" : "ADBE Vector Stroke Opacity", now, animated),
-                     100.0);
-  paint.soft = paint.soft || soft || animated;
+  const std::string words = fGetItemWords(mn);
+  paint.gradient = paint.gradient || mn.find("G-") != std::string::npos;
+  const bool blends = fGetChildNum(suites, pluginId, item, "ADBE Vector Blend Mode", now, animated) != 1.0;
+  const bool translucent = !fGetIsAlmostEqual(
+      fGetChildNum(suites, pluginId, item, fill ? "ADBE Vector Fill Opacity" : "ADBE Vector Stroke Opacity", now,
+                   animated),
+      100.0);
+  if ((blends || translucent || animated) && !paint.soft) {
+    paint.softBy = blends ? "a " + words + " that blends" : translucent ? "a translucent " + words
+                                                                          : "a " + words + " whose opacity changes";
+  }
+  paint.soft = paint.soft || blends || translucent || animated;
+  tDrawer drawer;
+  drawer.stroke = stroke;
   if (stroke) {
     bool keyed = false;
     const double width = fGetChildNum(suites, pluginId, item, "ADBE Vector Stroke Width", now, keyed);
-    paint.strokeWidth = keyed ? std::numeric_limits<double>::infinity() : std::max(paint.strokeWidth, width);
+    drawer.width = keyed ? std::numeric_limits<double>::infinity() : width;
+    paint.strokeWidth = std::max(paint.strokeWidth, drawer.width);
+    paint.drawers.push_back(drawer);
     return;
   }
   animated = false;
-  const bool evenOdd = fGetChildNum(suites, pluginId, item, "ADBE Vector Fill Rule", now, animated) != 1.0 || animated;
-  paint.evenOdd = paint.evenOdd || evenOdd;
+  drawer.evenOdd = fGetChildNum(suites, pluginId, item, "ADBE Vector Fill Rule", now, animated) != 1.0 || animated;
+  paint.evenOdd = paint.evenOdd || drawer.evenOdd;
   (inner ? paint.fill : paint.outerFill) = true;
+  paint.drawers.push_back(drawer);
 }
 
 bool fGetAnyAnimated(const tSide& side) {
@@ -649,8 +754,9 @@ std::vector<double> fGetKeyTimes(const tSide& a, const tSide& b) {
 
 tCarry fGetCarry(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, AEGP_LayerH from,
                  tSt& fromGroup, AEGP_LayerH to, tSt& toGroup, const std::vector<tPt3>& probe, const A_Time& now,
-                 bool spanFree) {
-  const tCarry like = fGetShowsLike(suites, pluginId, comp, from, to, spanFree);
+                 bool spanFree, std::string& why) {
+  why.clear();
+  const tCarry like = fGetShowsLike(suites, pluginId, comp, from, to, spanFree, why);
   if (like != tCarry::Shows) return like;
 
   // A parent both hang on moves both alike, however it moves: only the
@@ -749,9 +855,13 @@ tCarry fGetCarry(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH c
                                                  : side->opacity.still;
     }
     if (!a.opacity.shared && !fGetIsAlmostEqual(a.opacity.now.one_d, b.opacity.now.one_d)) {
+      why = "their opacity differs";
       return tCarry::ShowsOtherwise;
     }
-    if (!fGetIsAlmostEqual(fGetGroupsOpacity(a), fGetGroupsOpacity(b))) return tCarry::ShowsOtherwise;
+    if (!fGetIsAlmostEqual(fGetGroupsOpacity(a), fGetGroupsOpacity(b))) {
+      why = "their groups' opacity differs";
+      return tCarry::ShowsOtherwise;
+    }
     for (int t = 0; t < (shared || turned ? SV_TRIES : 1); ++t) {
       const A_Matrix4 m = fGetCarryMtx(a, b, t);
       std::vector<tPt3> landed;
@@ -779,29 +889,49 @@ tCarry fGetCarry(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH c
 
 tCarry fGetDrawnAlike(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& fromContents,
                       const std::vector<A_long>& fromAt, tSt& toContents, A_long toAt, const A_Time& now,
-                      tPaint& paint) {
+                      const A_Matrix4& carry, tPaint& paint, std::string& why) {
   const AEGP_DynamicStreamSuite5* ds = suites.Get<AEGP_DynamicStreamSuite5>();
   tSt from = fGetDup(suites, pluginId, fromContents), to = fGetDup(suites, pluginId, toContents);
   std::vector<A_long> atFrom = fromAt;
   A_long atTo = toAt;
   paint = tPaint{};
+  why.clear();
   tCarry out = tCarry::Shows;
   // An unreadable expression is told only when nothing plainly differs.
   auto take = [&out](tCarry one) {
     if (one == tCarry::Expression) out = one;
     return one == tCarry::ShowsOtherwise;
   };
+  auto differs = [&why](const std::string& words) {
+    why = words;
+    return tCarry::ShowsOtherwise;
+  };
+  tCarried carried{carry, !fGetIsIdentity(carry), true};
   for (int guard = 0; guard < SV_MAX_CHAIN; ++guard) {
+    carried.inner = guard == 0;
     std::vector<tSt> itemsFrom, itemsTo;
     std::vector<std::size_t> beforeFrom, beforeTo;
     fGetDrawers(suites, pluginId, from, atFrom, itemsFrom, beforeFrom);
     fGetDrawers(suites, pluginId, to, {atTo}, itemsTo, beforeTo);
-    if (itemsFrom.size() != itemsTo.size()) return tCarry::ShowsOtherwise;
-    for (std::size_t b : beforeFrom) {
-      if (b != beforeTo.at(0)) return tCarry::ShowsOtherwise;
+    // The first item that differs is named; one side's extra item, when
+    // all before it are alike.
+    const std::size_t common = std::min(itemsFrom.size(), itemsTo.size());
+    for (std::size_t i = 0; i < common; ++i) {
+      bool placed = false;
+      if (take(fGetStrmAlike(suites, pluginId, itemsFrom.at(i), itemsTo.at(i), now, carried, placed))) {
+        std::string mn;
+        fThrowIf(fGetMatchName(suites, pluginId, itemsFrom.at(i), mn));
+        return differs(placed ? "their gradient's place on screen differs" : "their " + fGetItemWords(mn) + " differs");
+      }
     }
-    for (std::size_t i = 0; i < itemsFrom.size(); ++i) {
-      if (take(fGetStrmAlike(suites, pluginId, itemsFrom.at(i), itemsTo.at(i), now))) return tCarry::ShowsOtherwise;
+    if (itemsFrom.size() != itemsTo.size()) {
+      std::string mn;
+      tSt& extra = itemsFrom.size() > common ? itemsFrom.at(common) : itemsTo.at(common);
+      fThrowIf(fGetMatchName(suites, pluginId, extra, mn));
+      return differs("their " + fGetItemWords(mn) + " differs");
+    }
+    for (std::size_t b : beforeFrom) {
+      if (b != beforeTo.at(0)) return differs("the fills and strokes that reach their paths differ");
     }
     for (std::size_t i = beforeTo.at(0); i < itemsTo.size(); ++i)
       fAddPaint(suites, pluginId, itemsTo.at(i), guard == 0, now, paint);
@@ -812,19 +942,24 @@ tCarry fGetDrawnAlike(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& fr
     fThrowIf(fGetMatchName(suites, pluginId, groupFrom, mnFrom));
     fThrowIf(fGetMatchName(suites, pluginId, groupTo, mnTo));
     const bool inFrom = mnFrom == SV_MN_VECTOR_GROUP, inTo = mnTo == SV_MN_VECTOR_GROUP;
-    if (inFrom != inTo) return tCarry::ShowsOtherwise;
+    if (inFrom != inTo) return differs("the groups around their paths differ");
     if (!inFrom) break;
-    if (fGetFlags(suites, groupFrom) != fGetFlags(suites, groupTo)) return tCarry::ShowsOtherwise;
+    if (fGetFlags(suites, groupFrom) != fGetFlags(suites, groupTo)) return differs("their group's switch differs");
     tSt blendFrom(suites), blendTo(suites);
     fThrowIf(ds->AEGP_GetNewStreamRefByIndex(pluginId, groupFrom.stream, 0, &blendFrom.stream));
     fThrowIf(ds->AEGP_GetNewStreamRefByIndex(pluginId, groupTo.stream, 0, &blendTo.stream));
-    if (take(fGetStrmAlike(suites, pluginId, blendFrom, blendTo, now))) return tCarry::ShowsOtherwise;
+    bool placed = false;
+    if (take(fGetStrmAlike(suites, pluginId, blendFrom, blendTo, now, carried, placed))) {
+      return differs("their group's blending mode differs");
+    }
     // What the group's paint makes of overlaps is then blended or faded as one.
     tSt transform(suites), opacity(suites);
     fThrowIf(ds->AEGP_GetNewStreamRefByIndex(pluginId, groupTo.stream, 2, &transform.stream));
     fThrowIf(ds->AEGP_GetNewStreamRefByIndex(pluginId, transform.stream, 6, &opacity.stream));
-    paint.soft = paint.soft || fGetNumOff(suites, pluginId, blendTo, 1.0, now) ||
-                 fGetNumOff(suites, pluginId, opacity, 100.0, now);
+    const bool blends = fGetNumOff(suites, pluginId, blendTo, 1.0, now);
+    const bool faded = fGetNumOff(suites, pluginId, opacity, 100.0, now);
+    if ((blends || faded) && !paint.soft) paint.softBy = blends ? "their group's blending" : "their group's opacity";
+    paint.soft = paint.soft || blends || faded;
     A_long indexFrom = 0;
     fThrowIf(ds->AEGP_GetStreamIndexInParent(groupFrom.stream, &indexFrom));
     fThrowIf(ds->AEGP_GetStreamIndexInParent(groupTo.stream, &atTo));
@@ -832,5 +967,6 @@ tCarry fGetDrawnAlike(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& fr
     from = fGetUp(suites, pluginId, groupFrom);
     to = fGetUp(suites, pluginId, groupTo);
   }
+  if (paint.together) why = paint.togetherBy;
   return paint.together ? tCarry::Together : out;
 }

@@ -8,6 +8,7 @@
 
 #include "AEGP_SuiteHandler.h"
 #include "AE_Types.h"
+#include "kwLib/geo/kwLib_Matrix1.h"
 #include "kwLib/geo/kwLib_Pt1.h"
 #include "kwLib/host/kwLib_AEGP1_St.h"
 #include "util/fUtilLayerFreeExpr.h"
@@ -36,10 +37,12 @@ enum class tCarry { Shows, Moves, ShowsOtherwise, Expression, Masked, Matte, Tog
 // auto-oriented layer of the chains takes. Host errors are thrown.
 // With `spanFree` the two layers' in and out points are not compared (the
 // frames of both spans are sampled): for layers whose spans only a removed
-// write-on's sequencing staggered.
+// write-on's sequencing staggered. `why` names, in plain words, the one
+// property that differs when the result is ShowsOtherwise ("their opacity
+// differs"); else it is left empty.
 tCarry fGetCarry(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, AEGP_LayerH from,
                  tSt& fromGroup, AEGP_LayerH to, tSt& toGroup, const std::vector<tPt3>& probe, const A_Time& now,
-                 bool spanFree = false);
+                 bool spanFree, std::string& why);
 
 // Whether paths carried from `fromContents` (the contents group of one layer
 // that holds them, at the indices `fromAt`) into `toContents` of another
@@ -58,6 +61,19 @@ tCarry fGetCarry(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH c
 // with several paths: with `together` (a merge, a trim of several shapes one
 // after another, a repeater, any other such item) the result is Together,
 // unless something plainly differs.
+// `carry` takes the carried paths from their group into the other (as they
+// are copied): a gradient's start and end points must land where the other
+// side's lie, so that its ramp stays where it showed.
+// `why` names the one property that differs (ShowsOtherwise: "their stroke
+// differs") or the item that acts on the paths together (Together: "merged
+// as one by Merge Paths"); else it is left empty.
+
+// One fill or stroke that paints the carried paths.
+struct tDrawer {
+  bool stroke = false;
+  bool evenOdd = false;
+  double width = 0.0;  // a stroke's; infinite when keyed
+};
 struct tPaint {
   bool together = false;  // an item acts on the paths together
   bool soft = false;  // a paint or group is translucent or blends (or may, over time)
@@ -65,7 +81,11 @@ struct tPaint {
   bool fill = false;  // a fill in the contents the paths go into
   bool outerFill = false;  // a fill of an enclosing group's contents
   double strokeWidth = 0.0;  // the widest stroke; infinite when keyed
+  bool gradient = false;  // a gradient fill or stroke
+  std::string softBy;  // what makes it soft, in plain words ("a translucent fill")
+  std::string togetherBy;  // how an item acts on them together ("merged as one by Merge Paths")
+  std::vector<tDrawer> drawers;  // front first: those of the paths' own group, then those around it
 };
 tCarry fGetDrawnAlike(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& fromContents,
                       const std::vector<A_long>& fromAt, tSt& toContents, A_long toAt, const A_Time& now,
-                      tPaint& paint);
+                      const A_Matrix4& carry, tPaint& paint, std::string& why);

@@ -2,6 +2,7 @@
 // their first layer; nothing moves on screen and no path is lost.
 #include "shp/fShpUnite.h"
 
+#include <ctime>
 #include <functional>
 
 #include "host/text/Glyphs.h"
@@ -57,8 +58,8 @@ struct UnifyTest : ShpFixture {
   // After unifyTwoLs: joined, the lower outline in the upper layer and
   // nothing said; or, with `apart`, both kept whole and the lower one named
   // after that lead with its place in the stack.
-  void expectTwoLs(host::Id upper, host::Id lower, const char* apart) {
-    if (!apart) {
+  void expectTwoLs(host::Id upper, host::Id lower, const std::string& apart) {
+    if (apart.empty()) {
       EXPECT_TRUE(dialogs().empty()) << dialogs().front();
       EXPECT_EQ(host::findLayer(project(), lower), nullptr);
       EXPECT_EQ(pathNamesOf(upper), (std::vector<std::string>{"upper", "lower"}));
@@ -68,7 +69,7 @@ struct UnifyTest : ShpFixture {
       ADD_FAILURE() << "joined";
       return;
     }
-    EXPECT_EQ(dialogs(), std::vector<std::string>{std::string(apart) + "l (layer " +
+    EXPECT_EQ(dialogs(), std::vector<std::string>{apart + "l (layer " +
                                                   std::to_string(host::layerIndex(project(), lower) + 1) + ")"});
     EXPECT_EQ(pathNamesOf(upper), std::vector<std::string>{"upper"});
     EXPECT_EQ(pathNamesOf(lower), std::vector<std::string>{"lower"});
@@ -311,9 +312,9 @@ TEST_F(UnifyTest, OnlyLayersThatMoveAlikeAreJoined) {
   }
 }
 
+// The property that differs follows, then "): ".
 constexpr const char* kShowsOtherwise =
-    "Not unified with the layers above them, kept apart (joined, they would show otherwise: their opacity, time span, "
-    "switches, blending, fills, strokes, masks or effects differ): ";
+    "Not unified with the layers above them, kept apart (joined, they would show otherwise: ";
 constexpr const char* kNoPlace =
     "Not unified with the layers above them, kept apart (their paths lie in a group the layer above does not have): ";
 constexpr const char* kExpression =
@@ -325,9 +326,11 @@ constexpr const char* kMasked =
 constexpr const char* kMatte =
     "Not unified with the layers above them, kept apart (they or the layers above them use a track matte or serve as "
     "one): ";
+// What would act on them together or paint them otherwise follows, then "): ".
 constexpr const char* kTogether =
-    "Not unified with the layers above them, kept apart (joined, their paths would be drawn together with the others: "
-    "merged, trimmed or repeated as one, or painted otherwise where they overlap): ";
+    "Not unified with the layers above them, kept apart (joined, their paths would be drawn together with the others: ";
+std::string showsOtherwise(const std::string& what) { return kShowsOtherwise + what + "): "; }
+std::string together(const std::string& what) { return kTogether + what + "): "; }
 
 // Two "l" layers of one name, as above: joined exactly when the lower
 // one's outline, carried into the upper one, shows as before at every time
@@ -337,7 +340,7 @@ TEST_F(UnifyTest, JoinsExactlyWhatShowsTheSameAtEveryTime) {
   struct Case {
     const char* what;
     std::function<void(host::Id upper, host::Id lower)> animate;
-    const char* apart;  // the message's lead, or null when joined
+    std::string apart;  // the message's lead, or empty when joined
   };
   auto rotation = [&](host::Id l) { return lyrTfm(l, "ADBE Rotate Z"); };
   auto moving = [&](host::Id u, host::Id l) {
@@ -362,7 +365,7 @@ TEST_F(UnifyTest, JoinsExactlyWhatShowsTheSameAtEveryTime) {
          svtest::keyMoving(project(), u, {200, 300}, {300, 100});
          ASSERT_TRUE(host::setLayerParent(project(), l, u));
        },
-       nullptr},
+       ""},
       {"on two nulls keyed alike",
        [&](host::Id u, host::Id l) {
          for (host::Id x : {u, l}) {
@@ -372,26 +375,26 @@ TEST_F(UnifyTest, JoinsExactlyWhatShowsTheSameAtEveryTime) {
            ASSERT_TRUE(host::setLayerParent(project(), x, null));
          }
        },
-       nullptr},
+       ""},
       {"one Position key against a still layer of the same value",
        [&](host::Id u, host::Id) {
          keyStream(lyrTfm(u, "ADBE Position"), {{1, {200, 300, 0}}});
        },
-       nullptr},
+       ""},
       {"Rotation keys offset by a constant, at one place",
        [&](host::Id u, host::Id l) {
          for (host::Id x : {u, l}) setLyrTfm(x, {20, 10}, {300, 300});
          keyStream(rotation(u), {{0, {0}}, {4, {90}}}, true);
          keyStream(rotation(l), {{0, {30}}, {4, {120}}}, true);
        },
-       nullptr},
+       ""},
       {"Scale keys in a constant ratio, at one place",
        [&](host::Id u, host::Id l) {
          for (host::Id x : {u, l}) setLyrTfm(x, {20, 10}, {300, 300});
          keyStream(lyrTfm(u, "ADBE Scale"), {{0, {100, 100, 100}}, {4, {200, 150, 100}}});
          keyStream(lyrTfm(l, "ADBE Scale"), {{0, {50, 50, 100}}, {4, {100, 75, 100}}});
        },
-       nullptr},
+       ""},
       {"the same Rotation expression, at one place",
        [&](host::Id u, host::Id l) {
          for (host::Id x : {u, l}) {
@@ -399,19 +402,20 @@ TEST_F(UnifyTest, JoinsExactlyWhatShowsTheSameAtEveryTime) {
            ASSERT_TRUE(host::setExpression(project(), rotation(x), u"time * 10"));
          }
        },
-       nullptr},
+       ""},
       {"the same separated Position keys",
-       [&](host::Id u, host::Id l) { separatedX(u, 200, 400), separatedX(l, 200, 400); }, nullptr},
+       [&](host::Id u, host::Id l) { separatedX(u, 200, 400), separatedX(l, 200, 400); }, ""},
       {"separated Position keys shifted",
-       [&](host::Id u, host::Id l) { separatedX(u, 200, 400), separatedX(l, 260, 460); }, nullptr},
+       [&](host::Id u, host::Id l) { separatedX(u, 200, 400), separatedX(l, 260, 460); }, ""},
       {"an in point at 2 s against 0 s",
        [&](host::Id, host::Id l) {
          layerRec(l).inPoint = host::Time{2, 1};
        },
-       kShowsOtherwise},
-      {"Opacity 20 against 100", [&](host::Id, host::Id l) { setNum(lyrTfm(l, "ADBE Opacity"), 20); }, kShowsOtherwise},
+       showsOtherwise("their time span differs")},
+      {"Opacity 20 against 100", [&](host::Id, host::Id l) { setNum(lyrTfm(l, "ADBE Opacity"), 20); },
+       showsOtherwise("their opacity differs")},
       {"one of them hidden", [&](host::Id, host::Id l) { layerRec(l).flags &= ~host::LayerFlag::VideoActive; },
-       kShowsOtherwise},
+       showsOtherwise("their visibility switch differs")},
       {"an expression on one of them",
        [&](host::Id, host::Id l) { ASSERT_TRUE(host::setExpression(project(), rotation(l), u"time * 10")); },
        kExpression},
@@ -430,22 +434,25 @@ TEST_F(UnifyTest, JoinsExactlyWhatShowsTheSameAtEveryTime) {
        kApart},
       // Switches: apart unless both are alike.
       {"motion blur on the moving lower one only", [&](host::Id u, host::Id l) { moving(u, l), flag({l}, MotionBlur); },
-       kShowsOtherwise},
+       showsOtherwise("their motion blur switch differs")},
       {"motion blur on both, moving alike",
        [&](host::Id u, host::Id l) {
          moving(u, l), flag({u, l}, MotionBlur);
        },
-       nullptr},
-      {"an adjustment layer", [&](host::Id, host::Id l) { flag({l}, host::LayerFlag::Adjustment); }, kShowsOtherwise},
-      {"a guide layer", [&](host::Id, host::Id l) { flag({l}, host::LayerFlag::Guide); }, kShowsOtherwise},
-      {"the lower one soloed", [&](host::Id, host::Id l) { flag({l}, host::LayerFlag::Solo); }, kShowsOtherwise},
+       ""},
+      {"an adjustment layer", [&](host::Id, host::Id l) { flag({l}, host::LayerFlag::Adjustment); },
+       showsOtherwise("their adjustment layer switch differs")},
+      {"a guide layer", [&](host::Id, host::Id l) { flag({l}, host::LayerFlag::Guide); },
+       showsOtherwise("their guide layer switch differs")},
+      {"the lower one soloed", [&](host::Id, host::Id l) { flag({l}, host::LayerFlag::Solo); },
+       showsOtherwise("their solo switch differs")},
       {"both soloed",
        [&](host::Id u, host::Id l) {
          flag({u, l}, host::LayerFlag::Solo);
        },
-       nullptr},
+       ""},
       {"auto-orient on the moving lower one only", [&](host::Id u, host::Id l) { moving(u, l), flag({l}, AutoOrient); },
-       kShowsOtherwise},
+       showsOtherwise("their auto-orient setting differs")},
       {"auto-orient on both, moving alike at two places",
        [&](host::Id u, host::Id l) {
          moving(u, l), flag({u, l}, AutoOrient);
@@ -456,7 +463,7 @@ TEST_F(UnifyTest, JoinsExactlyWhatShowsTheSameAtEveryTime) {
          for (host::Id x : {u, l}) svtest::keyMoving(project(), x, {100, 100}, {300, 200});
          flag({u, l}, AutoOrient);
        },
-       nullptr},
+       ""},
       {"the lower one the track matte of a layer below it",
        [&](host::Id, host::Id) {
          const host::Id below = host::addShapeLayer(project(), comp, u"M");
@@ -495,7 +502,7 @@ TEST_F(UnifyTest, JoinsOnlyWhereThePlanesMeet) {
     const char* what;
     bool threeD;
     std::function<void(host::Id upper, host::Id lower)> set;  // both at (300, 300) before it
-    const char* apart;
+    std::string apart;
   };
   auto num = [&](host::Id l, const char* matchName, double a, double b = 0, double c = 0) {
     setNum(lyrTfm(l, matchName), a, b, c);
@@ -519,7 +526,7 @@ TEST_F(UnifyTest, JoinsOnlyWhereThePlanesMeet) {
       {"tilted 30 degrees about X, the lower one 90", true,
        [&](host::Id u, host::Id l) { num(u, "ADBE Rotate X", 30), num(l, "ADBE Rotate X", 90); }, kApart},
       {"both tilted 30 degrees about X", true,
-       [&](host::Id u, host::Id l) { num(u, "ADBE Rotate X", 30), num(l, "ADBE Rotate X", 30); }, nullptr},
+       [&](host::Id u, host::Id l) { num(u, "ADBE Rotate X", 30), num(l, "ADBE Rotate X", 30); }, ""},
       {"a Y Rotation on the lower one", true, [&](host::Id, host::Id l) { num(l, "ADBE Rotate Y", 40); }, kApart},
       {"an Orientation on the lower one", true, [&](host::Id, host::Id l) { num(l, "ADBE Orientation", 0, 30, 0); },
        kApart},
@@ -530,10 +537,10 @@ TEST_F(UnifyTest, JoinsOnlyWhereThePlanesMeet) {
        kApart},
       {"a shared turned 3D parent, the two at two depths", true,
        [&](host::Id u, host::Id l) { sharedParent(u, l, 100); }, kApart},
-      {"a shared turned 3D parent, one depth", true, [&](host::Id u, host::Id l) { sharedParent(u, l, 0); }, nullptr},
+      {"a shared turned 3D parent, one depth", true, [&](host::Id u, host::Id l) { sharedParent(u, l, 0); }, ""},
       {"2D, a depth, X and Y Rotation and Orientation left on the lower one", false,
-       [&](host::Id, host::Id l) { leftovers(l); }, nullptr},
-      {"2D, the same left on both", false, [&](host::Id u, host::Id l) { leftovers(u), leftovers(l); }, nullptr},
+       [&](host::Id, host::Id l) { leftovers(l); }, ""},
+      {"2D, the same left on both", false, [&](host::Id u, host::Id l) { leftovers(u), leftovers(l); }, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -565,7 +572,7 @@ TEST_F(UnifyTest, WhatDrawsTheOutlineMustStayTheSame) {
     const char* what;
     std::vector<Item> upper, lower;  // appended to group G's contents, after the outline
     std::function<void(host::Id upper, host::Id lower)> more;
-    const char* apart;  // the message's lead, or null when joined
+    std::string apart;  // the message's lead, or empty when joined
   };
   constexpr const char* kFill = "ADBE Vector Graphic - Fill";
   constexpr const char* kStroke = "ADBE Vector Graphic - Stroke";
@@ -590,19 +597,19 @@ TEST_F(UnifyTest, WhatDrawsTheOutlineMustStayTheSame) {
   };
   auto red = colour(1, 0, 0), blue = colour(0, 0, 1);
   const Case cases[] = {
-      {"the same fill", {{kFill, nullptr, {}}}, {{kFill, nullptr, {}}}, nullptr, nullptr},
+      {"the same fill", {{kFill, nullptr, {}}}, {{kFill, nullptr, {}}}, nullptr, ""},
       {"the same fill and stroke",
        {{kFill, nullptr, {}}, {kStroke, "ADBE Vector Stroke Width", {4}}},
        {{kFill, nullptr, {}}, {kStroke, "ADBE Vector Stroke Width", {4}}},
        nullptr,
-       nullptr},
+       ""},
       {"the fill colour keyed alike",
        {{kFill, nullptr, {}}},
        {{kFill, nullptr, {}}},
        [&](host::Id u, host::Id l) {
          for (host::Id x : {u, l}) keyColour(x, {{0, red}, {60, blue}});
        },
-       nullptr},
+       ""},
       {"another fill colour",
        {{kFill, nullptr, {}}},
        {{kFill, nullptr, {}}},
@@ -610,7 +617,7 @@ TEST_F(UnifyTest, WhatDrawsTheOutlineMustStayTheSame) {
          ASSERT_TRUE(host::setValue(project(), host::childByMatchName(project(), itemOf(l, 1), "ADBE Vector Fill Color"),
                                     blue));
        },
-       kShowsOtherwise},
+       showsOtherwise("their fill differs")},
       {"the fill colour keyed otherwise",
        {{kFill, nullptr, {}}},
        {{kFill, nullptr, {}}},
@@ -618,52 +625,52 @@ TEST_F(UnifyTest, WhatDrawsTheOutlineMustStayTheSame) {
          keyColour(u, {{0, red}, {60, blue}});
          keyColour(l, {{0, red}, {45, blue}});
        },
-       kShowsOtherwise},
+       showsOtherwise("their fill differs")},
       {"a stroke on one only",
        {{kFill, nullptr, {}}},
        {{kFill, nullptr, {}}, {kStroke, nullptr, {}}},
        nullptr,
-       kShowsOtherwise},
+       showsOtherwise("their stroke differs")},
       {"another stroke width",
        {{kStroke, "ADBE Vector Stroke Width", {4}}},
        {{kStroke, "ADBE Vector Stroke Width", {6}}},
        nullptr,
-       kShowsOtherwise},
+       showsOtherwise("their stroke differs")},
       {"fill and stroke in another order",
        {{kFill, nullptr, {}}, {kStroke, nullptr, {}}},
        {{kStroke, nullptr, {}}, {kFill, nullptr, {}}},
        nullptr,
-       kShowsOtherwise},
+       showsOtherwise("their stroke differs")},
       {"trim paths on one only",
        {{kFill, nullptr, {}}},
        {{"ADBE Vector Filter - Trim", "ADBE Vector Trim End", {50}}, {kFill, nullptr, {}}},
        nullptr,
-       kShowsOtherwise},
+       showsOtherwise("their Trim Paths differs")},
       {"another fill rule",
        {{kFill, "ADBE Vector Fill Rule", {1}}},
        {{kFill, "ADBE Vector Fill Rule", {2}}},
        nullptr,
-       kShowsOtherwise},
+       showsOtherwise("their fill differs")},
       {"the fill switched off in one",
        {{kFill, nullptr, {}}},
        {{kFill, nullptr, {}}},
        [&](host::Id, host::Id l) { ASSERT_TRUE(host::setEyeball(project(), itemOf(l, 1), false)); },
-       kShowsOtherwise},
+       showsOtherwise("their fill differs")},
       {"the fill above the outline in one, drawing nothing",
        {{kFill, nullptr, {}}},
        {{kFill, nullptr, {}}},
        [&](host::Id, host::Id l) { ASSERT_TRUE(host::reorderProperty(project(), itemOf(l, 1), 0)); },
-       kShowsOtherwise},
+       showsOtherwise("the fills and strokes that reach their paths differ")},
       {"another blend mode of the group",
        {{kFill, nullptr, {}}},
        {{kFill, nullptr, {}}},
        [&](host::Id, host::Id l) { setNum(host::childAt(project(), group(l), 0), 3); },
-       kShowsOtherwise},
+       showsOtherwise("their group's blending mode differs")},
       {"a fill in the layer's contents of one only",
        {{kFill, nullptr, {}}},
        {{kFill, nullptr, {}}},
        [&](host::Id, host::Id l) { host::addProperty(project(), contentsOf(l), kFill); },
-       kShowsOtherwise},
+       showsOtherwise("their fill differs")},
       {"a fill colour by expression on one only",
        {{kFill, nullptr, {}}},
        {{kFill, nullptr, {}}},
@@ -678,54 +685,54 @@ TEST_F(UnifyTest, WhatDrawsTheOutlineMustStayTheSame) {
        {{kMerge, "ADBE Vector Merge Type", {3}}, {kFill, nullptr, {}}},
        {{kMerge, "ADBE Vector Merge Type", {3}}, {kFill, nullptr, {}}},
        nullptr,
-       kTogether},
+       together("merged as one by Merge Paths")},
       {"Trim Paths over the shapes one after another in both",
        {{kTrim, "ADBE Vector Trim Type", {2}}, {kStroke, nullptr, {}}},
        {{kTrim, "ADBE Vector Trim Type", {2}}, {kStroke, nullptr, {}}},
        nullptr,
-       kTogether},
+       together("trimmed one after another by Trim Paths")},
       {"Trim Paths trimming each shape alike in both",
        {{kTrim, "ADBE Vector Trim End", {50}}, {kStroke, nullptr, {}}},
        {{kTrim, "ADBE Vector Trim End", {50}}, {kStroke, nullptr, {}}},
        nullptr,
-       nullptr},
+       ""},
       {"overlapping under an even-odd fill",
        {{kFill, "ADBE Vector Fill Rule", {2}}},
        {{kFill, "ADBE Vector Fill Rule", {2}}},
        nullptr,
-       kTogether},
+       together("their overlap would become a hole under the even-odd fill rule")},
       {"apart under an even-odd fill",
        {{kFill, "ADBE Vector Fill Rule", {2}}},
        {{kFill, "ADBE Vector Fill Rule", {2}}},
        elsewhere,
-       nullptr},
+       ""},
       {"overlapping 50 % fills",
        {{kFill, "ADBE Vector Fill Opacity", {50}}},
        {{kFill, "ADBE Vector Fill Opacity", {50}}},
        nullptr,
-       kTogether},
+       together("their overlap would be painted once by a translucent fill, not twice")},
       {"50 % fills apart",
        {{kFill, "ADBE Vector Fill Opacity", {50}}},
        {{kFill, "ADBE Vector Fill Opacity", {50}}},
        elsewhere,
-       nullptr},
+       ""},
       {"overlapping fills that multiply",
        {{kFill, "ADBE Vector Blend Mode", {5}}},
        {{kFill, "ADBE Vector Blend Mode", {5}}},
        nullptr,
-       kTogether},
+       together("their overlap would be painted once by a fill that blends, not twice")},
       {"overlapping 50 % strokes",
        {{kStroke, "ADBE Vector Stroke Opacity", {50}}},
        {{kStroke, "ADBE Vector Stroke Opacity", {50}}},
        nullptr,
-       kTogether},
+       together("their overlap would be painted once by a translucent stroke, not twice")},
       {"overlapping fills, both layers at 50 % opacity",
        {{kFill, nullptr, {}}},
        {{kFill, nullptr, {}}},
        [&](host::Id u, host::Id l) {
          for (host::Id x : {u, l}) setNum(lyrTfm(x, "ADBE Opacity"), 50);
        },
-       kTogether},
+       together("their overlap would be painted once by the layer's opacity, not twice")},
       // Under a plain non-zero fill an outline turned the other way joins as
       // a hole, as a divided glyph's hole joins back.
       {"overlapping under a non-zero fill, the lower outline reversed",
@@ -734,7 +741,7 @@ TEST_F(UnifyTest, WhatDrawsTheOutlineMustStayTheSame) {
        [&](host::Id, host::Id l) {
          setNum(host::childByMatchName(project(), pathGroupsOf(l).at(0), "ADBE Vector Shape Direction"), 3);
        },
-       nullptr},
+       ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -750,6 +757,145 @@ TEST_F(UnifyTest, WhatDrawsTheOutlineMustStayTheSame) {
       if (c.more) c.more(u, l);
     });
     expectTwoLs(upper, lower, c.apart);
+  }
+}
+
+// Two box layers of one name, painted alike: joined only where one group's
+// paint shows them as the two layers did. Opaque strokes and fills stacked
+// in one group paint every stroke over every fill (or under); a stroke's
+// width and a gradient's ramp lie in the group's space, so the copy must
+// keep lengths and land the gradient's points where the other side's lie.
+TEST_F(UnifyTest, JoinsOnlyWhatItsPaintShowsAlike) {
+  constexpr const char* kFill = "ADBE Vector Graphic - Fill";
+  constexpr const char* kStroke = "ADBE Vector Graphic - Stroke";
+  constexpr const char* kGradient = "ADBE Vector Graphic - G-Fill";
+  struct Item {
+    const char* matchName;
+    double width;  // a stroke's
+  };
+  struct Side {
+    std::vector<double> position;
+    double scale;
+    std::vector<double> gradientStart;  // a gradient's start point, when not the default
+  };
+  struct Case {
+    const char* what;
+    std::vector<Item> items;  // after the box, in both
+    Side upper, lower;
+    std::string apart;  // the message's lead, or empty when joined
+  };
+  const std::vector<Item> strokeInFront{{kStroke, 8}, {kFill, 0}}, fillInFront{{kFill, 0}, {kStroke, 8}};
+  const Case cases[] = {
+      {"overlapping, the stroke in front of the fill", strokeInFront, {{300, 300}, 100, {}}, {{360, 330}, 100, {}},
+       together("their stroke would be drawn over the fill where they meet")},
+      {"overlapping, the fill in front of the stroke", fillInFront, {{300, 300}, 100, {}}, {{360, 330}, 100, {}},
+       together("their fill would cover the stroke where they meet")},
+      {"a 30 px stroke behind the fill over a 10 px gap", {{kFill, 0}, {kStroke, 30}}, {{300, 300}, 100, {}},
+       {{410, 300}, 100, {}}, together("their fill would cover the stroke where they meet")},
+      // The upper stroke covers all of the lower one's that reaches its fill.
+      {"a 30 px stroke in front of the fill over a 10 px gap", {{kStroke, 30}, {kFill, 0}}, {{300, 300}, 100, {}},
+       {{410, 300}, 100, {}}, ""},
+      {"a 4 px stroke beside a 10 px gap", {{kStroke, 4}, {kFill, 0}}, {{300, 300}, 100, {}}, {{410, 300}, 100, {}},
+       ""},
+      {"the same box at one place, stroked and filled", fillInFront, {{300, 300}, 100, {}}, {{300, 300}, 100, {}}, ""},
+      {"a stroke at 50 % joining one at 100 %", fillInFront, {{300, 300}, 100, {}}, {{500, 300}, 50, {}},
+       showsOtherwise("their stroke's width on screen differs")},
+      {"a stroke at 50 % joining one at 200 %", fillInFront, {{300, 300}, 200, {}}, {{600, 300}, 50, {}},
+       showsOtherwise("their stroke's width on screen differs")},
+      {"a fill alone at 50 % joining one at 100 %", {{kFill, 0}}, {{300, 300}, 100, {}}, {{500, 300}, 50, {}}, ""},
+      {"gradients placed in two places", {{kGradient, 0}}, {{300, 300}, 100, {}}, {{500, 300}, 100, {}},
+       showsOtherwise("their gradient's place on screen differs")},
+      {"the same gradient layer twice at one place", {{kGradient, 0}}, {{300, 300}, 100, {}}, {{300, 300}, 100, {}},
+       ""},
+      {"gradients whose points lie at one place on screen", {{kGradient, 0}}, {{300, 300}, 100, {}},
+       {{500, 300}, 100, {-200, 0}}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    nextCase();
+    std::vector<host::Id> made;
+    for (const Side* side : {&c.upper, &c.lower}) {
+      const host::Id l = addPiecesLayer(u"b", {{side == &c.upper ? u"upper" : u"lower",
+                                                 shapeOf({{-50, -50}, {50, -50}, {50, 50}, {-50, 50}})}});
+      host::reorderLayer(project(), l, static_cast<int>(made.size()));
+      setLyrTfm(l, {0, 0}, side->position, {side->scale, side->scale});
+      const host::Id g = host::childAt(project(), contentsOf(l), 0);
+      for (const Item& item : c.items) {
+        const host::Id one = host::addProperty(project(), groupContents(g), item.matchName);
+        if (std::string(item.matchName) == kStroke) {
+          setNum(host::childByMatchName(project(), one, "ADBE Vector Stroke Width"), item.width);
+        }
+        if (std::string(item.matchName) != kGradient || side->gradientStart.empty()) continue;
+        const std::vector<double>& from = side->gradientStart;
+        setNum(host::childByMatchName(project(), one, "ADBE Vector Grad Start Pt"), from.at(0), from.at(1));
+        setNum(host::childByMatchName(project(), one, "ADBE Vector Grad End Pt"), from.at(0) + 100, from.at(1));
+      }
+      made.push_back(l);
+    }
+    compRec().currentTime = host::Time{15, 30};
+    selectLayers(made);
+    const auto seen = world();
+    ASSERT_EQ(run("La_Unify"), A_Err_NONE);
+    EXPECT_TRUE(sameWorld(world(), seen));
+    if (!c.apart.empty()) {
+      if (host::findLayer(project(), made.at(1)) == nullptr) {
+        ADD_FAILURE() << "joined";
+        continue;
+      }
+      EXPECT_EQ(dialogs(), std::vector<std::string>{c.apart + "b (layer 2)"});
+      continue;
+    }
+    EXPECT_TRUE(dialogs().empty()) << dialogs().front();
+    ASSERT_EQ(host::findLayer(project(), made.at(1)), nullptr);
+    // Both boxes lie in the upper layer's group, before the paint they had:
+    // each takes the upper one's.
+    std::vector<std::string> children;
+    for (host::Id child : host::findProp(project(), groupContents(host::childAt(project(), contentsOf(made.at(0)), 0)))
+                              ->children) {
+      const host::Property* p = host::findProp(project(), child);
+      children.push_back(p->matchName.rfind("ADBE Vector Graphic", 0) == 0 ? p->matchName
+                                                                          : std::string(p->name.begin(), p->name.end()));
+    }
+    std::vector<std::string> want{"upper", "lower"};
+    for (const Item& item : c.items) want.push_back(item.matchName);
+    EXPECT_EQ(children, want);
+  }
+}
+
+// Pieces side by side, whose boxes meet, join as quickly as pieces in one
+// row with gaps between, whose boxes never meet: under an opaque non-zero fill there is no
+// overlap to look at, and under an even-odd fill only the pieces near each
+// one are. Measured in processor time, so that a busy machine does not tell.
+TEST_F(UnifyTest, PiecesSideBySideJoinAsQuicklyAsPiecesInARow) {
+  constexpr int kPieces = 80;
+  for (const int rule : {1, 2}) {
+    SCOPED_TRACE(rule == 1 ? "non-zero" : "even-odd");
+    std::clock_t spent[2] = {0, 0};
+    for (const int perRow : {kPieces, 10}) {
+      nextCase();
+      std::vector<host::Id> made;
+      for (int i = 0; i < kPieces; ++i) {
+        // In a row with gaps between; else edge to edge.
+        const double step = perRow == kPieces ? 30.0 : 20.0;
+        const double x = step * (i % perRow), y = step * (i / perRow);
+        const host::Id l =
+            addPiecesLayer(u"s", {{u"s", shapeOf({{x, y}, {x + 20, y}, {x + 20, y + 20}, {x, y + 20}})}});
+        host::reorderLayer(project(), l, i);
+        const host::Id g = host::childAt(project(), contentsOf(l), 0);
+        const host::Id fill = host::addProperty(project(), groupContents(g), "ADBE Vector Graphic - Fill");
+        setNum(host::childByMatchName(project(), fill, "ADBE Vector Fill Rule"), rule);
+        made.push_back(l);
+      }
+      selectLayers(made);
+      const std::clock_t from = std::clock();
+      ASSERT_EQ(run("La_Unify"), A_Err_NONE);
+      spent[perRow == kPieces ? 0 : 1] = std::clock() - from;
+      EXPECT_TRUE(dialogs().empty()) << dialogs().front();
+      EXPECT_EQ(layers().size(), 1u);
+      EXPECT_EQ(pathGroupsOf(layers().at(0)).size(), static_cast<std::size_t>(kPieces));
+    }
+    EXPECT_LT(spent[1], 3 * spent[0] + CLOCKS_PER_SEC / 20) << "in a row " << spent[0] << ", side by side "
+                                                             << spent[1];
   }
 }
 
@@ -771,7 +917,7 @@ TEST_F(UnifyTest, ACarriedPathKeepsItsSwitchAndDirection) {
       ASSERT_TRUE(host::setEyeball(project(), pg, c.shown));
       setNum(host::childByMatchName(project(), pg, "ADBE Vector Shape Direction"), c.direction);
     });
-    expectTwoLs(upper, lower, nullptr);
+    expectTwoLs(upper, lower, "");
     const host::Id copy = pathGroupsOf(upper).at(1);
     EXPECT_EQ(host::findProp(project(), copy)->eyeball, c.shown);
     EXPECT_EQ(host::findProp(project(), host::childByMatchName(project(), copy, "ADBE Vector Shape Direction"))
@@ -879,6 +1025,7 @@ TEST_F(UnifyTest, ARepaintedPieceOfADividedWordStaysApart) {
     const char* what;
     std::function<void(host::Id group)> repaint;  // each glyph group of the lower piece
     bool joined;
+    std::string why = "";  // the property named, when kept apart
   };
   const Case cases[] = {
       {"as divided", [](host::Id) {}, true},
@@ -889,9 +1036,11 @@ TEST_F(UnifyTest, ARepaintedPieceOfADividedWordStaysApart) {
          const host::Id fill = host::findProp(project(), groupContents(g))->children.back();
          ASSERT_TRUE(host::setValue(project(), host::childByMatchName(project(), fill, "ADBE Vector Fill Color"), blue));
        },
-       false},
+       false,
+       "their fill differs"},
       {"a stroke added",
-       [&](host::Id g) { host::addProperty(project(), groupContents(g), "ADBE Vector Graphic - Stroke"); }, false},
+       [&](host::Id g) { host::addProperty(project(), groupContents(g), "ADBE Vector Graphic - Stroke"); }, false,
+       "their stroke differs"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -916,7 +1065,50 @@ TEST_F(UnifyTest, ARepaintedPieceOfADividedWordStaysApart) {
       ADD_FAILURE() << "joined";
       continue;
     }
-    EXPECT_EQ(dialogs(), std::vector<std::string>{std::string(kShowsOtherwise) + "lI (layer 2)"});
+    EXPECT_EQ(dialogs(), std::vector<std::string>{showsOtherwise(c.why) + "lI (layer 2)"});
+  }
+}
+
+// A glyph with a counter, divided, then unified: painted opaque, the
+// counter joins back as its hole; at half the layer's opacity the counter
+// piece showed painted twice and would become a hole, and the message names
+// what to change: the layer's opacity, or the fill's.
+TEST_F(UnifyTest, ADividedGlyphsCounterNamesWhatPaintsItOtherwise) {
+  struct Case {
+    const char* what;
+    std::function<void(host::Id layer)> paint;
+    std::string apart;  // the message's lead, or empty when joined
+  };
+  auto fillOf = [&](host::Id l) {
+    const host::Id g = host::childAt(project(), contentsOf(l), 0);
+    return host::findProp(project(), groupContents(g))->children.back();
+  };
+  const Case cases[] = {
+      {"opaque", [](host::Id) {}, ""},
+      {"the layer at 50 % opacity", [&](host::Id l) { setNum(lyrTfm(l, "ADBE Opacity"), 50); },
+       together("a counter would become a hole under the layer's opacity")},
+      {"the fill at 50 % opacity",
+       [&](host::Id l) { setNum(host::childByMatchName(project(), fillOf(l), "ADBE Vector Fill Opacity"), 50); },
+       together("a counter would become a hole under a translucent fill")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    nextCase();
+    const host::Id x = addGlyphLayerOf(u"o", u"o", "", 100, true);
+    setLyrTfm(x, {0, 0}, {200, 300});
+    c.paint(x);
+    selectLayers({x});
+    ASSERT_EQ(run("La_Divide"), A_Err_NONE);
+    ASSERT_EQ(layers().size(), 2u);
+    selectLayers(layers());
+    ASSERT_EQ(run("La_Unify"), A_Err_NONE);
+    if (c.apart.empty()) {
+      EXPECT_TRUE(dialogs().empty()) << dialogs().front();
+      EXPECT_EQ(layers().size(), 1u);
+      continue;
+    }
+    EXPECT_EQ(layers().size(), 2u);
+    EXPECT_EQ(dialogs(), std::vector<std::string>{c.apart + "o (layer 2)"});
   }
 }
 
