@@ -16,6 +16,7 @@
 #include "suites/Layer.h"
 #include "suites/Utility.h"
 #include "util/fUtilGetGpSrcRect.h"
+#include "util/fUtilNames.h"
 
 namespace {
 
@@ -601,12 +602,15 @@ void fLnxDeletePinAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vec
     fReportNotOutline(suites, pluginId, name);
     return;
   }
-  // No pin on the chosen vertices: nothing to remove, which is said.
+  // No pin on the chosen vertices: nothing to remove, which is said as the
+  // path tools say there is nothing left to do.
   if (fGetIsPinnedAlready(suites, pluginId, paths.at(0), -1, sel)) {
     AEGP_LayerH layer = nullptr;
     fThrowIf(suites.Get<AEGP_LayerSuite14>()->AEGP_GetActiveLayer(&layer));
-    fReportLeft(suites, pluginId, layer, paths, fGetPinSay(type).done,
-                std::string("no pin stands on the chosen vertices; choose ") + SV_NEED_REMOVE);
+    const std::string where = layer ? " in \"" + fGetLyrNm8(suites, pluginId, layer) + "\"" : "";
+    const std::string text = std::string("Nothing ") + fGetPinSay(type).done + where +
+                             ": no pin stands on the chosen vertices; choose " + SV_NEED_REMOVE + ".";
+    fThrowIf(suites.Get<AEGP_UtilitySuite7>()->AEGP_ReportInfo(pluginId, text.c_str()));
     return;
   }
   tSt pinsCtt(suites);

@@ -37,14 +37,18 @@ void fWriteCut(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const tPathVtx
   fThrowIf(fMakeDeleteMoveSelectPathProps(suites, pluginId, replaced, result, env.comp, env.time));
 }
 
-// Whether the active composition has a layer chosen. Host errors are thrown.
-bool fGetIsAnyLyrChosen(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
+// Whether nothing at all is chosen: no composition is active, or it has
+// neither a layer nor a path chosen. Host errors are thrown.
+bool fGetIsNothingChosen(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
   AEGP_CompH comp = nullptr;
   fThrowIf(fGetActCmp(suites, comp));
-  if (!comp) return false;
+  if (!comp) return true;
   std::vector<AEGP_LayerH> layers;
   fThrowIf(fGetSelLyrs(suites, pluginId, comp, layers));
-  return !layers.empty();
+  if (!layers.empty()) return false;
+  std::vector<tSt> paths;
+  fGetChosenPathGroups(suites, pluginId, comp, paths);
+  return paths.empty();
 }
 
 }  // namespace
@@ -135,7 +139,7 @@ A_Err fPathCut(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
                         [&whole](AEGP_SuiteHandler& s, AEGP_PluginID id, bool& kept) -> A_Err {
                           kept = false;
                           if (fReportNoChosenVtxs(s, id, whole, "cut", SV_NEED_CUT, false)) return A_Err_NONE;
-                          if (!fGetIsAnyLyrChosen(s, id)) {
+                          if (fGetIsNothingChosen(s, id)) {
                             fReportNoChosenVtxs(s, id, whole, "cut", SV_NEED_CUT_ANY);
                             return A_Err_NONE;
                           }

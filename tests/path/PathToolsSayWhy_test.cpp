@@ -180,9 +180,8 @@ TEST_F(PathToolsSayWhyTest, PinsOnTwoPathsOrWhereNoPinStands) {
   nextCase();
   scene();
   selectVertices({{tPath(), {1}}});
-  expectNothingDone(
-      "An_Remove", true,
-      "Not unpinned, left as it was (no pin stands on the chosen vertices; choose " + kRemoveNeed + "): T / Path 1");
+  expectNothingDone("An_Remove", true,
+                    "Nothing unpinned in \"T\": no pin stands on the chosen vertices; choose " + kRemoveNeed + ".");
 }
 
 TEST_F(PathToolsSayWhyTest, APathChosenWholeOrWithEveryVertex) {
