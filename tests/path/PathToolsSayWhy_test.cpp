@@ -184,6 +184,43 @@ TEST_F(PathToolsSayWhyTest, PinsOnTwoPathsOrWhereNoPinStands) {
                     "Nothing unpinned in \"T\": no pin stands on the chosen vertices; choose " + kRemoveNeed + ".");
 }
 
+// A host failure anywhere in a run that only says why it did nothing leaves
+// no trace and is shown once.
+TEST_F(PathToolsSayWhyTest, AFailureWhileSayingWhyLeavesNoTrace) {
+  const host::PathShape square = poly({{0, 0}, {100, 0}, {100, 100}, {0, 100}});
+  const auto twoAs = [&] {
+    host::Id lower = host::kNoId, upper = host::kNoId;
+    const host::Id first = addShapes(lower, {square}, u"A").at(0);
+    const host::Id second = addShapes(upper, {square}, u"A").at(0);
+    host::addShapeLayer(project(), comp, u"A");
+    selectVertices({{first, {1, 3}}, {second, {0, 2}}});
+  };
+  const std::string places = "A (layer 2) / Path 1, A (layer 3) / Path 1";
+  expectNoTraceAtEveryCall(twoAs, "Pa_Cut", "", 5, onTwoLayers("cut", kCutNeed, places));
+  expectNoTraceAtEveryCall(twoAs, "An_Start", "", 5, onTwoLayers("pinned", kStartNeed, places));
+  const auto twoPaths = [&] {
+    host::Id layer = host::kNoId;
+    const std::vector<host::Id> paths = addShapes(layer, {square, poly({{200, 0}, {300, 0}, {300, 100}})});
+    selectVertices({{paths.at(0), {1}}, {paths.at(1), {2}}});
+  };
+  expectNoTraceAtEveryCall(twoPaths, "An_Lock", "", 5,
+                           "Not pinned, left as they were (the chosen vertices lie on more than one path; choose " +
+                               kLockNeed + "): Shape / Path 1, Shape / Path 2");
+  const auto unpinned = [&] {
+    scene();
+    selectVertices({{tPath(), {1}}});
+  };
+  expectNoTraceAtEveryCall(unpinned, "An_Remove", "", 5,
+                           "Nothing unpinned in \"T\": no pin stands on the chosen vertices; choose " + kRemoveNeed +
+                               ".");
+  const auto nothing = [&] {
+    scene();
+    select({});
+  };
+  expectNoTraceAtEveryCall(nothing, "Pa_Cut", "", 2,
+                           "Nothing cut: choose the shape layers to cut into strokes, or " + kCutNeed + ".");
+}
+
 TEST_F(PathToolsSayWhyTest, APathChosenWholeOrWithEveryVertex) {
   const Case cases[] = {
       {"Pa_Cut", whole("cut", kCutNeed)},
