@@ -150,6 +150,10 @@ bool fGetHoldsSpot(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_Layer
   tSt at(suites);
   fThrowIf(dyn->AEGP_GetNewStreamRefForLayer(pluginId, layer, &at.stream));
   for (A_long index : spot.indices) {
+    // Another layer of the name may hold a property that is no group on the way.
+    AEGP_StreamGroupingType grouping = AEGP_StreamGroupingType_NONE;
+    fThrowIf(dyn->AEGP_GetStreamGroupingType(at.stream, &grouping));
+    if (grouping == AEGP_StreamGroupingType_LEAF) return false;
     A_long count = 0;
     fThrowIf(dyn->AEGP_GetNumStreamsInGroup(at.stream, &count));
     if (index < 0 || index >= count) return false;

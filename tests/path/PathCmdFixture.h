@@ -240,7 +240,8 @@ struct PathCmdFixture : lnmake::LnMakeFixture {
     // the request is tested with the frame.
     const std::size_t from = host::theHost().calls.size();
     host::runIdle();
-    const std::vector<std::string> saidOnly = said.empty() ? std::vector<std::string>{} : std::vector<std::string>{said};
+    const std::vector<std::string> saidOnly =
+        said.empty() ? std::vector<std::string>{} : std::vector<std::string>{said};
     ASSERT_EQ(dialogs(), saidOnly);
     const std::string good = dump();
     std::vector<std::pair<std::string, int>> calls;

@@ -147,17 +147,18 @@ TEST_F(PathToolsSayWhyTest, ACutWithNothingChosen) {
 }
 
 // Paths on layers of one name are told apart by the layers' places in the
-// stack, as the layer tools name them; a third layer of that name that holds
-// no such path takes no part.
+// stack, as the layer tools name them; other layers of that name that hold
+// no such path (a shape layer without paths, a null) take no part.
 TEST_F(PathToolsSayWhyTest, LayersOfOneNameAreNamedByTheirPlace) {
   const host::PathShape square = poly({{0, 0}, {100, 0}, {100, 100}, {0, 100}});
-  for (const Case& c : onTwoLayersCases("A (layer 2) / Path 1, A (layer 3) / Path 1")) {
+  for (const Case& c : onTwoLayersCases("A (layer 3) / Path 1, A (layer 4) / Path 1")) {
     SCOPED_TRACE(c.command);
     nextCase();
     host::Id lower = host::kNoId, upper = host::kNoId;
     const host::Id first = addShapes(lower, {square}, u"A").at(0);
     const host::Id second = addShapes(upper, {square}, u"A").at(0);
     host::addShapeLayer(project(), comp, u"A");
+    host::addNullLayer(project(), comp, u"A");
     selectVertices({{first, {1, 3}}, {second, {0, 2}}});
     expectNothingDone(c.command, false, c.said);
   }
@@ -193,9 +194,10 @@ TEST_F(PathToolsSayWhyTest, AFailureWhileSayingWhyLeavesNoTrace) {
     const host::Id first = addShapes(lower, {square}, u"A").at(0);
     const host::Id second = addShapes(upper, {square}, u"A").at(0);
     host::addShapeLayer(project(), comp, u"A");
+    host::addNullLayer(project(), comp, u"A");
     selectVertices({{first, {1, 3}}, {second, {0, 2}}});
   };
-  const std::string places = "A (layer 2) / Path 1, A (layer 3) / Path 1";
+  const std::string places = "A (layer 3) / Path 1, A (layer 4) / Path 1";
   expectNoTraceAtEveryCall(twoAs, "Pa_Cut", "", 5, onTwoLayers("cut", kCutNeed, places));
   expectNoTraceAtEveryCall(twoAs, "An_Start", "", 5, onTwoLayers("pinned", kStartNeed, places));
   const auto twoPaths = [&] {
