@@ -10,15 +10,23 @@
 #include "kwLib/host/kwLib_Path1_SelIdxs.h"
 #include "kwLib/geo/kwLib_String1.h"
 #include "ln/fLnContent.h"
+#include "path/fPathKeyed.h"
+#include "path/fPathSel.h"
 #include "suites/DynamicStream.h"
 #include "suites/Layer.h"
 #include "suites/Utility.h"
 #include "util/fUtilGetGpSrcRect.h"
+#include "util/fUtilNames.h"
 
 namespace {
 
 constexpr const char* SV_MN_RECT = "ADBE Vector Shape - Rect";
 constexpr const char* SV_MN_FILL = "ADBE Vector Graphic - Fill";
+// What each pin command needs chosen.
+constexpr const char* SV_NEED_FL = "one vertex of the outline, or two neighbours";
+constexpr const char* SV_NEED_LOCK = "two vertices of the outline";
+constexpr const char* SV_NEED_MUTE = "vertices of the outline";
+constexpr const char* SV_NEED_REMOVE = "vertices of the outline that carry pins";
 
 const AEGP_DynamicStreamSuite5* fDs(AEGP_SuiteHandler& suites) { return suites.Get<AEGP_DynamicStreamSuite5>(); }
 
@@ -468,13 +476,62 @@ bool fGetIsPinnedAlready(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt&
   return pair == want;
 }
 
-[[nodiscard]] A_Err fLnxPutPin(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const char* undoName, double type) {
+// What a pin command says where the chosen vertices give it nothing to work
+// on, in the path tools' words: what it did not do, and what to choose.
+struct tPinSay {
+  const char* done;
+  const char* need;
+};
+
+tPinSay fGetPinSay(double type) {
+  switch (static_cast<int>(type)) {
+    case SV_PIN_STT:
+    case SV_PIN_END: return {"pinned", SV_NEED_FL};
+    case SV_PIN_LOCK: return {"pinned", SV_NEED_LOCK};
+    case SV_PIN_MUTE: return {"pinned", SV_NEED_MUTE};
+    default: return {"unpinned", SV_NEED_REMOVE};
+  }
+}
+
+// True when the chosen vertices lie on one path (of the active layer); when
+// they lie on several it is said, naming them. No vertex chosen was said
+// before the action ran.
+bool fGetIsOnOnePath(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<tSt>& paths, A_Boolean sameParent,
+                     A_Boolean found, double type) {
+  if (!found || paths.empty()) return false;
+  if (sameParent && paths.size() == 1) return true;
+  const tPinSay say = fGetPinSay(type);
+  AEGP_LayerH layer = nullptr;
+  fThrowIf(suites.Get<AEGP_LayerSuite14>()->AEGP_GetActiveLayer(&layer));
+  fReportLeft(suites, pluginId, layer, paths, say.done,
+              std::string("the chosen vertices lie on more than one path; choose ") + say.need);
+  return false;
+}
+
+using tPinAc = void (*)(AEGP_SuiteHandler&, AEGP_PluginID, std::vector<std::vector<int>>&, std::vector<tSt>&,
+                        std::vector<int>*, A_Boolean, A_Boolean, double);
+
+// Reads the selection (with each path's vertex count when `counted`) and
+// runs the action in the runner; with no vertex chosen the run only says so,
+// as the path tools do. A failed read is thrown.
+[[nodiscard]] A_Err fRunPinCmd(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const char* undoName, tPinAc action,
+                               double type, bool counted) {
   std::vector<std::vector<int>> idxss;
   std::vector<tSt> paths;
   std::vector<int> counts;
   bool sameParent = false, found = false;
-  fThrowIf(fGetSelIdxss(suites, pluginId, idxss, paths, &counts, sameParent, found));
-  return fTryCatch(suites, pluginId, undoName, fLnxPutPinAc, idxss, paths, &counts, sameParent, found, type);
+  fThrowIf(fGetSelIdxss(suites, pluginId, idxss, paths, counted ? &counts : nullptr, sameParent, found));
+  if (!found || paths.empty()) {
+    std::vector<tSt> none;
+    const tPinSay say = fGetPinSay(type);
+    return fRunNoChosenVtxs(suites, pluginId, undoName, none, say.done, say.need);
+  }
+  return fTryCatch(suites, pluginId, undoName, action, idxss, paths, counted ? &counts : nullptr, sameParent, found,
+                   type);
+}
+
+[[nodiscard]] A_Err fLnxPutPin(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const char* undoName, double type) {
+  return fRunPinCmd(suites, pluginId, undoName, fLnxPutPinAc, type, true);
 }
 
 }  // namespace
@@ -482,7 +539,7 @@ bool fGetIsPinnedAlready(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt&
 void fLnxPutPinAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<std::vector<int>>& idxss,
                   std::vector<tSt>& paths, std::vector<int>* counts, A_Boolean sameParent, A_Boolean found,
                   double type) {
-  if (!sameParent || !found || paths.size() != 1) return;
+  if (!fGetIsOnOnePath(suites, pluginId, paths, sameParent, found, type)) return;
   const tPinType pinType = static_cast<tPinType>(static_cast<int>(type));
   if (pinType < SV_PIN_STT || pinType > SV_PIN_MUTE) throw std::out_of_range("pin type");
   const std::vector<int>& sel = idxss.at(0);
@@ -502,11 +559,11 @@ void fLnxPutPinAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector
   // A choice that makes no pin is said; pins that already stand so change
   // nothing.
   if ((pinType == SV_PIN_STT || pinType == SV_PIN_END) && !fIsFLPinSel(sel, n)) {
-    fReportNoPin(suites, pluginId, layer, name, pinType, "one vertex of the outline, or two neighbours");
+    fReportNoPin(suites, pluginId, layer, name, pinType, SV_NEED_FL);
     return;
   }
   if (pinType == SV_PIN_LOCK && sel.size() != 2) {
-    fReportNoPin(suites, pluginId, layer, name, pinType, "two vertices of the outline");
+    fReportNoPin(suites, pluginId, layer, name, pinType, SV_NEED_LOCK);
     return;
   }
   if (fGetIsPinnedAlready(suites, pluginId, path, pinType, sel)) return;
@@ -537,16 +594,25 @@ A_Err fLnxPutPinMute(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
 }
 
 void fLnxDeletePinAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<std::vector<int>>& idxss,
-                     std::vector<tSt>& paths, std::vector<int>*, A_Boolean sameParent, A_Boolean found, double) {
-  if (!sameParent || !found || paths.size() != 1) return;
+                     std::vector<tSt>& paths, std::vector<int>*, A_Boolean sameParent, A_Boolean found, double type) {
+  if (!fGetIsOnOnePath(suites, pluginId, paths, sameParent, found, type)) return;
   const std::vector<int>& sel = idxss.at(0);
   std::u16string name;
   if (!fGetIsOutlinePath(suites, pluginId, paths.at(0), name)) {
     fReportNotOutline(suites, pluginId, name);
     return;
   }
-  // No pin on the chosen vertices: nothing to remove.
-  if (fGetIsPinnedAlready(suites, pluginId, paths.at(0), -1, sel)) return;
+  // No pin on the chosen vertices: nothing to remove, which is said as the
+  // path tools say there is nothing left to do.
+  if (fGetIsPinnedAlready(suites, pluginId, paths.at(0), -1, sel)) {
+    AEGP_LayerH layer = nullptr;
+    fThrowIf(suites.Get<AEGP_LayerSuite14>()->AEGP_GetActiveLayer(&layer));
+    const std::string where = layer ? " in \"" + fGetLyrNm8(suites, pluginId, layer) + "\"" : "";
+    const std::string text = std::string("Nothing ") + fGetPinSay(type).done + where +
+                             ": no pin stands on the chosen vertices; choose " + SV_NEED_REMOVE + ".";
+    fThrowIf(suites.Get<AEGP_UtilitySuite7>()->AEGP_ReportInfo(pluginId, text.c_str()));
+    return;
+  }
   tSt pinsCtt(suites);
   fGetOrMakeRefGpCtt(suites, pluginId, paths.at(0), pinsCtt);
   for (tPinType t : {SV_PIN_STT, SV_PIN_END, SV_PIN_LOCK, SV_PIN_MUTE}) {
@@ -555,10 +621,5 @@ void fLnxDeletePinAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vec
 }
 
 A_Err fLnxDeletePin(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
-  std::vector<std::vector<int>> idxss;
-  std::vector<tSt> paths;
-  bool sameParent = false, found = false;
-  fThrowIf(fGetSelIdxss(suites, pluginId, idxss, paths, nullptr, sameParent, found));
-  return fTryCatch(suites, pluginId, "SV_Animation_Remove", fLnxDeletePinAc, idxss, paths, nullptr, sameParent,
-                     found, -1.0);
+  return fRunPinCmd(suites, pluginId, "SV_Animation_Remove", fLnxDeletePinAc, -1.0, false);
 }

@@ -80,20 +80,23 @@ void fApplyAutoFLPin(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& pat
                      const tFLsDt& ends);
 
 // The commands An_Start, An_End, An_Lock and An_Mute: the vertex selection is
-// read, then the action runs in its own undo group; non-zero results are thrown.
+// read, then the action runs in its own undo group (with no vertex chosen the
+// run only says what to choose, as the path tools do); non-zero results are
+// thrown.
 [[nodiscard]] A_Err fLnxPutPinStt(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
 [[nodiscard]] A_Err fLnxPutPinEnd(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
 [[nodiscard]] A_Err fLnxPutPinLock(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
 [[nodiscard]] A_Err fLnxPutPinMute(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
 // Puts pins of the type `type` (1..4) on the vertices selected on one path of
-// the active layer. A selection the type does not accept ends it with 0 after
-// the pins were prepared.
+// the active layer. A selection the type does not accept (vertices on more
+// than one path, a count the type does not take) is said and changes nothing.
 void fLnxPutPinAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<std::vector<int>>& idxss,
                   std::vector<tSt>& paths, std::vector<int>* counts, A_Boolean sameParent, A_Boolean found,
                   double type);
 // The command An_Remove.
 [[nodiscard]] A_Err fLnxDeletePin(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId);
-// Deletes every pin on the vertices selected on one path.
+// Deletes every pin on the vertices selected on one path (`type` -1); vertices
+// on more than one path, or none carrying a pin, are said and change nothing.
 void fLnxDeletePinAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<std::vector<int>>& idxss,
                      std::vector<tSt>& paths, std::vector<int>* counts, A_Boolean sameParent, A_Boolean found,
-                     double unused);
+                     double type);

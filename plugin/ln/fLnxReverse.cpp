@@ -1,6 +1,7 @@
 #include "ln/fLnxReverse.h"
 
-#include <array>
+#include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -83,13 +84,15 @@ void fSwapFLPins(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH c
   fThrowIf(ds->AEGP_ReorderStream(end.stream, sttAt));
 }
 
-// How one key of a write-on's slider moves: its interpolation and the
-// temporal ease of its one dimension, on each side.
-struct tKeyMotion {
+// One key of a write-on's slider: when it lies (layer time), its value, and
+// how the value moves: its interpolation and the temporal ease of its one
+// dimension, on each side.
+struct tKey {
+  A_Time time{0, 1};
+  double value = 0;
   AEGP_KeyframeInterpolationType in = AEGP_KeyInterp_LINEAR, out = AEGP_KeyInterp_LINEAR;
   AEGP_KeyframeEase easeIn{}, easeOut{};
 };
-using tWriteOnMotion = std::array<tKeyMotion, 2>;
 
 // The value stream of the layer's write-on slider; empty when it has none.
 tSt fGetSliderValue(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer) {
@@ -105,12 +108,13 @@ bool fGetIsSameEase(const AEGP_KeyframeEase& a, const AEGP_KeyframeEase& b) {
   return a.speedF == b.speedF && a.influenceF == b.influenceF;
 }
 
-// Whether the two keys move as the make sets them: linear, or eased as
-// fApplySVSlider eases them.
-bool fGetIsMadeMotion(const tWriteOnMotion& m) {
+// Whether the keys are the two the make sets: 0 then 100, both linear or
+// both eased as fApplySVSlider eases them.
+bool fGetIsMadeKeys(const std::vector<tKey>& keys) {
+  if (keys.size() != 2 || keys.at(0).value != 0 || keys.at(1).value != 100) return false;
   bool linear = true, eased = true;
-  for (std::size_t k = 0; k < m.size(); ++k) {
-    const tKeyMotion& key = m.at(k);
+  for (std::size_t k = 0; k < keys.size(); ++k) {
+    const tKey& key = keys.at(k);
     linear = linear && key.in == AEGP_KeyInterp_LINEAR && key.out == AEGP_KeyInterp_LINEAR;
     eased = eased && key.in == AEGP_KeyInterp_BEZIER && key.out == AEGP_KeyInterp_BEZIER &&
             fGetIsSameEase(key.easeIn, SV_WRITE_ON_EASES[k][0]) && fGetIsSameEase(key.easeOut, SV_WRITE_ON_EASES[k][1]);
@@ -118,40 +122,66 @@ bool fGetIsMadeMotion(const tWriteOnMotion& m) {
   return linear || eased;
 }
 
-// The motion of the layer's two write-on keys when it was set by hand (not
-// as the make sets it); none when the slider has not two keys.
-std::optional<tWriteOnMotion> fGetHandMotion(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer) {
+// The layer's write-on keys when they were set by hand (not as the make sets
+// them), in time order; none when the slider has fewer than two keys.
+std::optional<std::vector<tKey>> fGetHandKeys(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer) {
   tSt value = fGetSliderValue(suites, pluginId, layer);
   if (!value.stream) return std::nullopt;
   const AEGP_KeyframeSuite5* ks = suites.Get<AEGP_KeyframeSuite5>();
   A_long n = 0;
   fThrowIf(ks->AEGP_GetStreamNumKFs(value.stream, &n));
-  if (n != 2) return std::nullopt;
-  tWriteOnMotion m;
+  if (n < 2) return std::nullopt;
+  std::vector<tKey> keys(static_cast<std::size_t>(n));
   for (A_long k = 0; k < n; ++k) {
-    tKeyMotion& key = m.at(static_cast<std::size_t>(k));
+    tKey& key = keys.at(static_cast<std::size_t>(k));
+    fThrowIf(ks->AEGP_GetKeyframeTime(value.stream, k, AEGP_LTimeMode_LayerTime, &key.time));
+    tStVal v(suites);
+    v.fGetKeyVal(pluginId, &value, k);
+    key.value = v.value.val.one_d;
     fThrowIf(ks->AEGP_GetKeyframeInterpolation(value.stream, k, &key.in, &key.out));
     fThrowIf(ks->AEGP_GetKeyframeTemporalEase(value.stream, k, 0, &key.easeIn, &key.easeOut));
   }
-  if (fGetIsMadeMotion(m)) return std::nullopt;
-  return m;
+  if (fGetIsMadeKeys(keys)) return std::nullopt;
+  return keys;
 }
 
-// Gives the layer's new write-on keys the motion its keys had, run
-// backwards: the stroke now starts where it ended, so the first key moves
-// as the last did, in and out swapped, and the last as the first did.
-void fSetReversedMotion(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer,
-                        const tWriteOnMotion& was) {
+// first + last - t: a time mirrored within the span of the keys, exact when
+// the three share a scale (the host's keys on frames do), else rounded onto
+// the finest of them.
+A_Time fGetMirroredTm(const A_Time& first, const A_Time& last, const A_Time& t) {
+  if (first.scale == last.scale && t.scale == first.scale) {
+    // Between the first and the last key, so within the range of both.
+    const std::int64_t value = static_cast<std::int64_t>(first.value) + last.value - t.value;
+    return A_Time{static_cast<A_long>(value), first.scale};
+  }
+  const A_Time& finest = std::max({first, last, t}, [](const A_Time& a, const A_Time& b) { return a.scale < b.scale; });
+  return fToTm(fToSec(first) + fToSec(last) - fToSec(t), finest);
+}
+
+// Gives the layer's new write-on the keys it had, run backwards: the stroke
+// now starts where it ended, so each key lies mirrored in the keys' span
+// (its time and its value, so the value curve turns half round about the
+// span's centre), the first key moving as the last did, in and out swapped.
+void fSetReversedKeys(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer,
+                      const std::vector<tKey>& was) {
   tSt value = fGetSliderValue(suites, pluginId, layer);
   if (!value.stream) return;
   const AEGP_KeyframeSuite5* ks = suites.Get<AEGP_KeyframeSuite5>();
   A_long n = 0;
   fThrowIf(ks->AEGP_GetStreamNumKFs(value.stream, &n));
-  if (n != 2) return;
-  for (A_long k = 0; k < n; ++k) {
-    const tKeyMotion& from = was.at(static_cast<std::size_t>(n - 1 - k));
-    fThrowIf(ks->AEGP_SetKeyframeInterpolation(value.stream, k, from.out, from.in));
-    fThrowIf(ks->AEGP_SetKeyframeTemporalEase(value.stream, k, 0, &from.easeOut, &from.easeIn));
+  for (A_long k = n - 1; k >= 0; --k) fThrowIf(ks->AEGP_DeleteKeyframe(value.stream, k));
+  const tKey& first = was.front();
+  const tKey& last = was.back();
+  for (auto from = was.rbegin(); from != was.rend(); ++from) {
+    const A_Time at = fGetMirroredTm(first.time, last.time, from->time);
+    AEGP_KeyframeIndex idx = 0;
+    fThrowIf(ks->AEGP_InsertKeyframe(value.stream, AEGP_LTimeMode_LayerTime, &at, &idx));
+    tStVal v(suites);
+    v.fGetKeyVal(pluginId, &value, idx);
+    v.value.val.one_d = first.value + last.value - from->value;
+    fThrowIf(ks->AEGP_SetKeyframeValue(value.stream, idx, &v.value));
+    fThrowIf(ks->AEGP_SetKeyframeInterpolation(value.stream, idx, from->out, from->in));
+    fThrowIf(ks->AEGP_SetKeyframeTemporalEase(value.stream, idx, 0, &from->easeOut, &from->easeIn));
   }
 }
 
@@ -173,17 +203,17 @@ void fLnxReverseAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
   std::vector<AEGP_LayerH> kept, left;
   for (AEGP_LayerH layer : layers) (fGetIsReversible(suites, pluginId, layer) ? kept : left).push_back(layer);
   if (!kept.empty()) {
-    // Keys set by hand to hold or ease are made again as the make makes
-    // them; how they moved is taken over, run backwards.
-    std::vector<std::optional<tWriteOnMotion>> motions;
-    for (AEGP_LayerH layer : kept) motions.push_back(fGetHandMotion(suites, pluginId, layer));
+    // The make sets its own two keys; keys set by hand are taken over, run
+    // backwards, however many there are.
+    std::vector<std::optional<std::vector<tKey>>> handKeys;
+    for (AEGP_LayerH layer : kept) handKeys.push_back(fGetHandKeys(suites, pluginId, layer));
     fThrowIf(fSelectLyrs(suites, pluginId, comp, kept));
     fThrowIf(fLnxModify(suites, pluginId));
     for (AEGP_LayerH layer : kept) fSwapFLPins(suites, pluginId, comp, layer);
     fThrowIf(fSelectLyrs(suites, pluginId, comp, kept));
     fThrowIf(fLnMakeStep(suites, pluginId));
     for (std::size_t i = 0; i < kept.size(); ++i) {
-      if (motions.at(i)) fSetReversedMotion(suites, pluginId, kept.at(i), *motions.at(i));
+      if (handKeys.at(i)) fSetReversedKeys(suites, pluginId, kept.at(i), *handKeys.at(i));
     }
   }
   if (!left.empty()) fReportLyrs(suites, pluginId, SV_MSG_NOT_REVERSED, left);

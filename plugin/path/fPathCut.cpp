@@ -16,6 +16,10 @@ namespace {
 constexpr const char* SV_UNDO_CUT = "SV_Path_Cut";
 constexpr const char* SV_NEED_CUT =
     "two vertices of one path, one on each of two paths, two on one path and one on another, or four";
+// With no vertex chosen the chosen layers are cut whole.
+constexpr const char* SV_NEED_CUT_ANY =
+    "the shape layers to cut into strokes, or two vertices of one path, one on each of two paths, two on one path "
+    "and one on another, or four";
 constexpr const char* SV_WHY_NO_TRAVERSE = "the two vertices on one path must lie on a fill, the third on a hole in it";
 constexpr const char* SV_WHY_NO_X = "the four vertices must be the corners where two strokes cross";
 
@@ -31,6 +35,20 @@ void fWriteCut(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const tPathVtx
   const tVioss sources(outlines.begin(), outlines.begin() + static_cast<long>(std::min(count, outlines.size())));
   if (fRefuseLossyChange(suites, pluginId, env.layer, replaced, sources, result, "cut")) return;
   fThrowIf(fMakeDeleteMoveSelectPathProps(suites, pluginId, replaced, result, env.comp, env.time));
+}
+
+// Whether nothing at all is chosen: no composition is active, or it has
+// neither a layer nor a path chosen. Host errors are thrown.
+bool fGetIsNothingChosen(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
+  AEGP_CompH comp = nullptr;
+  fThrowIf(fGetActCmp(suites, comp));
+  if (!comp) return true;
+  std::vector<AEGP_LayerH> layers;
+  fThrowIf(fGetSelLyrs(suites, pluginId, comp, layers));
+  if (!layers.empty()) return false;
+  std::vector<tSt> paths;
+  fGetChosenPathGroups(suites, pluginId, comp, paths);
+  return paths.empty();
 }
 
 }  // namespace
@@ -121,6 +139,10 @@ A_Err fPathCut(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
                         [&whole](AEGP_SuiteHandler& s, AEGP_PluginID id, bool& kept) -> A_Err {
                           kept = false;
                           if (fReportNoChosenVtxs(s, id, whole, "cut", SV_NEED_CUT, false)) return A_Err_NONE;
+                          if (fGetIsNothingChosen(s, id)) {
+                            fReportNoChosenVtxs(s, id, whole, "cut", SV_NEED_CUT_ANY);
+                            return A_Err_NONE;
+                          }
                           return fPathCutAutoBatch(s, id, kept);
                         });
 }

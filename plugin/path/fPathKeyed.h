@@ -38,9 +38,21 @@ bool fGetIsKeyedPath(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& pat
 void fAddPathLabel(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer, tSt& pathGroup,
                    std::vector<tPathPlace>& places);
 
+// The places of paths chosen on layers of the composition that are not known
+// (no layer is active), in the order of `paths`: each path's layer is looked
+// for among the layers of its name that hold a path group of its name at its
+// place; where exactly as many layers hold one as there are such paths
+// (alike in name and place), those layers are theirs, in stack order (the
+// list names them all either way); else the layer's place stays unknown.
+// Host errors are thrown.
+std::vector<tPathPlace> fGetPathPlacesInComp(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp,
+                                             std::vector<tSt>& paths);
+
 // The places as a user finds them, joined by ", ": "layer / path"; where two
 // of them read alike, the groups between ("Hi / H / Path 1"), and where that
-// is not enough either, each one's place among its siblings.
+// is not enough either, each one's place among its siblings. A layer whose
+// name another listed layer also has is named with its place in the stack,
+// as the layer tools name it ("A (layer 2) / Path 1").
 std::string fJoinPathPlaces(const std::vector<tPathPlace>& places);
 
 // What the user is told: "Not <done>, left as it was (<why>): <places>"
@@ -62,7 +74,10 @@ std::vector<tPathPlace> fGetKeyedPathLabels(AEGP_SuiteHandler& suites, AEGP_Plug
 std::string fGetFlatLeftMsg(const std::string& done, const std::vector<tPathPlace>& places);
 
 // A tool that can do nothing with the chosen paths says why, naming `paths`
-// of `layer` (fGetLeftMsg). Host errors are thrown.
+// of `layer` (fGetLeftMsg; `places` when known already). Host errors are
+// thrown.
+void fReportLeft(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const std::vector<tPathPlace>& places,
+                 const std::string& done, const std::string& why);
 void fReportLeft(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer, const std::vector<tSt*>& paths,
                  const std::string& done, const std::string& why);
 void fReportLeft(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer, std::vector<tSt>& paths,

@@ -89,15 +89,17 @@ namespace {
 constexpr const char* SV_WHY_WHOLE = "a path chosen whole, or every vertex of it, takes no part; choose ";
 constexpr const char* SV_WHY_LAYERS = "the chosen vertices lie on more than one layer; choose, on one layer, ";
 
-// The chosen path groups of the active composition when no layer is active:
-// they lie on more than one layer. Host errors are thrown.
-std::vector<tSt> fGetPathsOnLayers(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer) {
-  std::vector<tSt> paths;
-  if (layer) return paths;
+// The places of the chosen path groups of the active composition when no
+// layer is active: they lie on more than one layer. Host errors are thrown.
+std::vector<tPathPlace> fGetPathsOnLayers(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer) {
+  if (layer) return {};
   AEGP_CompH comp = nullptr;
   fThrowIf(fGetActCmp(suites, comp));
-  if (comp) fGetChosenPathGroups(suites, pluginId, comp, paths);
-  return paths;
+  if (!comp) return {};
+  std::vector<tSt> paths;
+  fGetChosenPathGroups(suites, pluginId, comp, paths);
+  if (paths.empty()) return {};
+  return fGetPathPlacesInComp(suites, pluginId, comp, paths);
 }
 
 }  // namespace
@@ -128,9 +130,9 @@ bool fReportNoChosenVtxs(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std:
     fReportLeft(suites, pluginId, layer, whole, done, SV_WHY_WHOLE + need);
     return true;
   }
-  std::vector<tSt> apart = fGetPathsOnLayers(suites, pluginId, layer);
+  const std::vector<tPathPlace> apart = fGetPathsOnLayers(suites, pluginId, layer);
   if (!apart.empty()) {
-    fReportLeft(suites, pluginId, nullptr, apart, done, SV_WHY_LAYERS + need);
+    fReportLeft(suites, pluginId, apart, done, SV_WHY_LAYERS + need);
     return true;
   }
   if (!unchosen) return false;
@@ -138,6 +140,14 @@ bool fReportNoChosenVtxs(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std:
   const std::string text = std::string("Nothing ") + done + where + ": choose " + need + ".";
   fThrowIf(suites.Get<AEGP_UtilitySuite7>()->AEGP_ReportInfo(pluginId, text.c_str()));
   return true;
+}
+
+A_Err fRunNoChosenVtxs(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const char* undoName, std::vector<tSt>& whole,
+                       const char* done, const std::string& need) {
+  return fTryCatch(suites, pluginId, undoName, [&whole, done, &need](AEGP_SuiteHandler& s, AEGP_PluginID id) -> A_Err {
+    fReportNoChosenVtxs(s, id, whole, done, need);
+    return A_Err_NONE;
+  });
 }
 
 void fGetSiblingPaths(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& path, std::vector<tSt>& siblings) {

@@ -45,6 +45,11 @@ void fGetChosenPathGroups(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEG
 bool fReportNoChosenVtxs(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<tSt>& whole, const char* done,
                          const std::string& need, bool unchosen = true);
 
+// A run that only says why no vertex was chosen (fReportNoChosenVtxs), in
+// the runner under undoName; returns the runner's code.
+[[nodiscard]] A_Err fRunNoChosenVtxs(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const char* undoName,
+                                     std::vector<tSt>& whole, const char* done, const std::string& need);
+
 // Reads the selection and runs the action through the selection form of the
 // runner under undoName; returns the runner's code. With no vertex chosen
 // the run only says why (fReportNoChosenVtxs with `done` and `need`). A
@@ -56,12 +61,7 @@ template <class Ac>
   std::vector<tSt> paths, whole;
   bool sameParent = false, found = false;
   fThrowIf(fGetPathVtxSel(suites, pluginId, idxss, paths, sameParent, found, keepTwo, &whole));
-  if (!found) {
-    return fTryCatch(suites, pluginId, undoName, [&whole, done, need](AEGP_SuiteHandler& s, AEGP_PluginID id) -> A_Err {
-      fReportNoChosenVtxs(s, id, whole, done, need);
-      return A_Err_NONE;
-    });
-  }
+  if (!found) return fRunNoChosenVtxs(suites, pluginId, undoName, whole, done, need);
   return fTryCatch(suites, pluginId, undoName, action, idxss, paths, nullptr, sameParent, found, number);
 }
 

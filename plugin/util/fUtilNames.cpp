@@ -91,6 +91,8 @@ std::string fGetLyrNm8(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_L
   return f16To8(name);
 }
 
+std::string fGetLyrNmAt(const std::string& name, int place) { return name + " (layer " + std::to_string(place) + ")"; }
+
 namespace {
 
 void fReportLyrsWith(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const std::string& lead,
@@ -99,11 +101,14 @@ void fReportLyrsWith(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const st
   for (AEGP_LayerH& layer : layers) {
     std::u16string name;
     fThrowIf(fGetLyrNm(suites, pluginId, layer, name));
-    names += (names.empty() ? "" : ", ") + f16To8(name);
-    if (!place) continue;
+    names += names.empty() ? "" : ", ";
+    if (!place) {
+      names += f16To8(name);
+      continue;
+    }
     A_long index = 0;
     fThrowIf(suites.Get<AEGP_LayerSuite15>()->AEGP_GetLayerIndex(layer, &index));
-    names += " (layer " + std::to_string(index + 1) + ")";
+    names += fGetLyrNmAt(f16To8(name), static_cast<int>(index) + 1);
   }
   const std::string text = lead + names;
   fThrowIf(suites.Get<AEGP_UtilitySuite7>()->AEGP_ReportInfo(pluginId, text.c_str()));

@@ -23,6 +23,9 @@ std::string fGetLyrNm8(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_L
 // commas. A failing name read or report is thrown.
 void fReportLyrs(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const std::string& lead,
                  std::vector<AEGP_LayerH>& layers);
+// A layer's name followed by its place in the stack as the host numbers it
+// (1 at the top): "l (layer 3)".
+std::string fGetLyrNmAt(const std::string& name, int place);
 // The same, each name followed by the layer's place in the stack as the
 // host numbers it ("l (layer 3)"), so that layers of one name can be told
 // apart.

@@ -1,6 +1,7 @@
 // Animate-out through the stand-in: the reversed write-on added beside the
 // layer's own, taken away again, and re-timed.
 #include <functional>
+#include <utility>
 
 #include "ex/ExFixture.h"
 
@@ -403,6 +404,39 @@ TEST_F(ExAnmOut, NoLayerGivenOneLeavesNoEntry) {
   EXPECT_EQ(dialogs(), std::vector<std::string>{"No out-animation, left as they were (no Start and End pins): l, S"});
   EXPECT_TRUE(sameDump(dump(), before));
   EXPECT_EQ(host::theHost().undo.names(), history);
+}
+
+// The reverse the out-animation is made from keeps hand-set write-on keys,
+// however many: the layer's own keys stay as they were, and the out-animation
+// is made beside them.
+TEST_F(ExAnmOut, ALayerKeyedByHandKeepsItsKeys) {
+  MakeLS();
+  const host::Id l = glyphs.at(0);
+  const host::Id slider = svSlider(l);
+  const host::Time t0 = prop(slider).keys.at(0).time;
+  while (!prop(slider).keys.empty()) ASSERT_TRUE(host::deleteKey(project(), slider, 0));
+  for (const auto& [frame, value] : {std::pair<int, double>{0, 0}, {10, 30}, {20, 100}}) {
+    const int k = host::insertKey(project(), slider, t0 + host::Time{frame, 30});
+    host::Value v;
+    v.num.at(0) = value;
+    ASSERT_TRUE(host::setKeyValue(project(), slider, k, v));
+    ASSERT_TRUE(host::setKeyInterp(project(), slider, k, host::Interp::Bezier, host::Interp::Bezier));
+  }
+  const std::vector<host::Keyframe> own = prop(slider).keys;
+  select({l});
+  const std::string before = dump();
+  run("Ex_AnimateOut");
+  ASSERT_TRUE(dialogs().empty()) << dialogs().at(0);
+  ASSERT_EQ(prop(svSlider(l)).keys.size(), own.size());
+  for (std::size_t k = 0; k < own.size(); ++k) {
+    EXPECT_EQ(prop(svSlider(l)).keys.at(k).time, own.at(k).time) << k;
+    EXPECT_EQ(prop(svSlider(l)).keys.at(k).value.num.at(0), own.at(k).value.num.at(0)) << k;
+  }
+  EXPECT_EQ(keysOf(outSlider(l)).size(), 2u);
+  EXPECT_NE(child(rootContents(l), u"SV_Animate_Out"), host::kNoId);
+  EXPECT_EQ(host::theHost().undo.names().back(), "SV_Extra_AnimateOut");
+  ASSERT_EQ(host::invokeCommand(16), A_Err_NONE);
+  EXPECT_TRUE(sameDump(dump(), before));
 }
 
 TEST_F(ExAnmOut, OneEntryAndExactUndo) {

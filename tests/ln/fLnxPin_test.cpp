@@ -4,6 +4,7 @@
 
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "LnMakeFixture.h"
@@ -186,16 +187,25 @@ TEST_F(LnxPinCmdTest, RejectedSelectionsPutNothing) {
   }
 }
 
-// Nothing selected: no command changes the project.
+// Nothing selected: no command changes the project; each says what to choose.
 TEST_F(LnxPinCmdTest, NothingSelectedDoesNothing) {
-  for (const char* command : {"An_Start", "An_End", "An_Lock", "An_Mute", "An_Remove"}) {
+  const std::pair<const char*, const char*> said[] = {
+      {"An_Start", "Nothing pinned: choose one vertex of the outline, or two neighbours."},
+      {"An_End", "Nothing pinned: choose one vertex of the outline, or two neighbours."},
+      {"An_Lock", "Nothing pinned: choose two vertices of the outline."},
+      {"An_Mute", "Nothing pinned: choose vertices of the outline."},
+      {"An_Remove", "Nothing unpinned: choose vertices of the outline that carry pins."},
+  };
+  for (const auto& [command, text] : said) {
     SCOPED_TRACE(command);
     nextCase();
     ASSERT_TRUE(host::setSelection(project(), comp, {}));
     const std::string before = dump();
+    const std::vector<std::string> entries = history();
     run(command);
-    EXPECT_TRUE(dialogs().empty());
+    EXPECT_EQ(dialogs(), std::vector<std::string>{text});
     EXPECT_TRUE(sameDump(dump(), before));
+    EXPECT_EQ(history(), entries);
     EXPECT_EQ(child(glyphContents(layer), u"SV_Pins"), host::kNoId);
   }
 }

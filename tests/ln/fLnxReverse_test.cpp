@@ -213,6 +213,91 @@ TEST_F(LnxReverse, KeysSetByHandKeepHowTheyMoveRunBackwards) {
   }
 }
 
+// Keys set by hand, however many, are every one kept, run backwards: each
+// lies mirrored in the keys' span, its value mirrored between the first and
+// the last value, in and out swapped; the value curve is the old one turned
+// half round. They stay where they were, whatever length the options now ask.
+TEST_F(LnxReverse, EveryKeySetByHandIsKeptRunBackwards) {
+  using I = host::Interp;
+  struct Key {
+    int frame;
+    double value;
+    tMotion motion;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Key> before, after;
+    bool mirrored;  // a held key jumps at its other end, run backwards
+  };
+  const tMotion lin{I::Linear, I::Linear, {}, {}};
+  const Case cases[] = {
+      {"three Bezier keys",
+       {{0, 0, {I::Bezier, I::Bezier, {0, 10}, {0, 40}}},
+        {10, 30, {I::Bezier, I::Bezier, {2, 25}, {3, 60}}},
+        {20, 100, {I::Bezier, I::Bezier, {0, 70}, {0, 20}}}},
+       {{0, 0, {I::Bezier, I::Bezier, {0, 20}, {0, 70}}},
+        {10, 70, {I::Bezier, I::Bezier, {3, 60}, {2, 25}}},
+        {20, 100, {I::Bezier, I::Bezier, {0, 40}, {0, 10}}}},
+       true},
+      {"four keys, one held, unevenly spaced",
+       {{0, 0, lin}, {4, 10, {I::Linear, I::Hold, {}, {}}}, {12, 60, lin}, {20, 100, lin}},
+       {{0, 0, lin}, {8, 40, lin}, {16, 90, {I::Hold, I::Linear, {}, {}}}, {20, 100, lin}},
+       false},
+      {"two linear keys that stop at 80", {{0, 0, lin}, {20, 80, lin}}, {{0, 0, lin}, {20, 80, lin}}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    layers.clear();
+    nextCase();  // "l" and "S" made afresh
+    const host::Id l = layers.at(0);
+    auto slider = [&] {
+      return host::childByMatchName(project(), child(effectsOf(l), u"SV_Value"), "ADBE Slider Control-0001");
+    };
+    const host::Time t0 = prop(slider()).keys.at(0).time;
+    auto at = [&](int frame) { return t0 + host::Time{frame, 30}; };
+    while (!prop(slider()).keys.empty()) ASSERT_TRUE(host::deleteKey(project(), slider(), 0));
+    for (const Key& k : c.before) {
+      const int i = host::insertKey(project(), slider(), at(k.frame));
+      ASSERT_GE(i, 0);
+      host::Value v;
+      v.num.at(0) = k.value;
+      ASSERT_TRUE(host::setKeyValue(project(), slider(), i, v));
+      ASSERT_TRUE(host::setKeyInterp(project(), slider(), i, k.motion.in, k.motion.out));
+      ASSERT_TRUE(host::setKeyEase(project(), slider(), i, 0, k.motion.easeIn, k.motion.easeOut));
+    }
+    const int span = c.before.back().frame;
+    std::vector<double> was;
+    for (int q = 0; q <= 4 * span; ++q) {
+      was.push_back(host::valueAt(project(), slider(), at(0) + host::Time{q, 120})->num[0]);
+    }
+    setOption("An_EtDuration", "45");  // the make's own keys would last 45 frames
+    const std::string made = dump();
+    const std::vector<std::string> history = host::theHost().undo.names();
+    run("An_Reverse");
+    setOption("An_EtDuration", "30");
+    ASSERT_TRUE(dialogs().empty()) << dialogs().at(0);
+    const host::Property& keyed = prop(slider());
+    ASSERT_EQ(keyed.keys.size(), c.after.size());
+    for (std::size_t k = 0; k < c.after.size(); ++k) {
+      SCOPED_TRACE(k);
+      const host::Keyframe& key = keyed.keys.at(k);
+      EXPECT_EQ(key.time, at(c.after.at(k).frame));
+      EXPECT_NEAR(key.value.num.at(0), c.after.at(k).value, 1e-9);
+      EXPECT_EQ((tMotion{key.inInterp, key.outInterp, key.inEase.at(0), key.outEase.at(0)}), c.after.at(k).motion);
+    }
+    const double first = c.before.front().value, last = c.before.back().value;
+    for (int q = 0; c.mirrored && q <= 4 * span; ++q) {
+      const double now = host::valueAt(project(), slider(), at(0) + host::Time{q, 120})->num[0];
+      EXPECT_NEAR(now, first + last - was.at(static_cast<std::size_t>(4 * span - q)), 1e-6) << q << "/120 s";
+    }
+    std::vector<std::string> want = history;
+    want.push_back("SV_Animation_Reverse");
+    EXPECT_EQ(host::theHost().undo.names(), want);
+    ASSERT_EQ(host::invokeCommand(16), A_Err_NONE);
+    EXPECT_TRUE(sameDump(dump(), made));
+  }
+}
+
 // The ways a made layer can lack the pins reverse rebuilds it from: each is
 // left exactly as it was, named once, while the other layer is reversed.
 struct tNoPins {

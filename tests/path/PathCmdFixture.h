@@ -227,9 +227,11 @@ struct PathCmdFixture : lnmake::LnMakeFixture {
   // (ending it again could end someone else's), whatever the plug-in does.
   // A per-layer batch (`batchEntry` set) takes a failing layer back inside its
   // own entry, which may stay (its Undo changes nothing), and shows the code in
-  // its report's form (a line end after it).
+  // its report's form (a line end after it). With `said`, the good run says
+  // that and nothing else (a run that only says why it did nothing).
   void expectNoTraceAtEveryCall(const std::function<void()>& scene, const std::string& command,
-                                const std::string& batchEntry = "", std::size_t minCalls = 5) {
+                                const std::string& batchEntry = "", std::size_t minCalls = 5,
+                                const std::string& said = "") {
     nextCase();
     scene();
     setOption("CommandType", command);
@@ -238,7 +240,9 @@ struct PathCmdFixture : lnmake::LnMakeFixture {
     // the request is tested with the frame.
     const std::size_t from = host::theHost().calls.size();
     host::runIdle();
-    ASSERT_TRUE(dialogs().empty()) << dialogs().at(0);
+    const std::vector<std::string> saidOnly =
+        said.empty() ? std::vector<std::string>{} : std::vector<std::string>{said};
+    ASSERT_EQ(dialogs(), saidOnly);
     const std::string good = dump();
     std::vector<std::pair<std::string, int>> calls;
     std::map<std::string, int> seen;
@@ -269,9 +273,13 @@ struct PathCmdFixture : lnmake::LnMakeFixture {
       EXPECT_EQ(host::theHost().hookLeaks, 0);
       EXPECT_EQ(host::theHost().hookEscapes, 0);
       const std::string now = dump();
-      if (dialogs().empty()) {
+      if (dialogs() == saidOnly) {
         EXPECT_TRUE(sameDump(now, good));
         continue;
+      }
+      // Said before the failure, which then took the run back.
+      if (!said.empty() && dialogs().size() == 2 && dialogs().at(0) == said) {
+        host::theHost().dialogs.erase(host::theHost().dialogs.begin());
       }
       ASSERT_EQ(dialogs().size(), 1u);
       const std::string shown = std::string("AEGP Error No") + (name == "AcquireSuite" ? "516" : "77");

@@ -1,9 +1,12 @@
 // Every path tool that can do nothing with what is chosen says why, naming
 // what to choose, and changes nothing: vertices on two layers, only a layer
-// or nothing chosen, a path chosen whole or with every vertex.
+// or nothing chosen, a path chosen whole or with every vertex. The pins speak
+// alike.
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <iterator>
+#include <vector>
 
 #include "PathCmdFixture.h"
 
@@ -17,6 +20,19 @@ const std::string kConnectNeed =
     "two edges of one outline, or one edge on each of two outlines (an edge is a run of chosen neighbours)";
 const std::string kMergeNeed = "neighbouring vertices of one path";
 const std::string kPatchNeed = "shape layers whose outlines share vertices, or the vertices where outlines meet";
+const std::string kStartNeed = "one vertex of the outline, or two neighbours";
+const std::string kLockNeed = "two vertices of the outline";
+const std::string kMuteNeed = "vertices of the outline";
+const std::string kRemoveNeed = "vertices of the outline that carry pins";
+
+// The pin commands: what each did not do, and what it needs chosen.
+struct PinRow {
+  std::string command, done, need;
+};
+const PinRow kPins[] = {
+    {"An_Start", "pinned", kStartNeed}, {"An_End", "pinned", kStartNeed},       {"An_Lock", "pinned", kLockNeed},
+    {"An_Mute", "pinned", kMuteNeed},   {"An_Remove", "unpinned", kRemoveNeed},
+};
 
 struct PathToolsSayWhyTest : pathcmd::PathCmdFixture {
   host::Id t = host::kNoId, l = host::kNoId;
@@ -38,9 +54,27 @@ struct Case {
   std::string said;
 };
 
-std::string onTwoLayers(const std::string& done, const std::string& need) {
+std::string onTwoLayers(const std::string& done, const std::string& need,
+                        const std::string& places = "T / Path 1, L / Path 1") {
   return "Not " + done + ", left as they were (the chosen vertices lie on more than one layer; choose, on one layer, " +
-         need + "): T / Path 1, L / Path 1";
+         need + "): " + places;
+}
+
+// The path tools and the pins on vertices of two layers.
+std::vector<Case> onTwoLayersCases(const std::string& places = "T / Path 1, L / Path 1") {
+  std::vector<Case> cases = {
+      {"Pa_Cut", onTwoLayers("cut", kCutNeed, places)},
+      {"Pa_T", onTwoLayers("sliced", kSliceNeed, places)},
+      {"Pa_L", onTwoLayers("sliced", kSliceNeed, places)},
+      {"Pa_R", onTwoLayers("sliced", kSliceNeed, places)},
+      {"Pa_B", onTwoLayers("sliced", kSliceNeed, places)},
+      {"Pa_Reap", onTwoLayers("reaped", kReapNeed, places)},
+      {"Pa_Connect", onTwoLayers("connected", kConnectNeed, places)},
+      {"Pa_Merge", onTwoLayers("merged", kMergeNeed, places)},
+      {"Pa_Patch", onTwoLayers("patched", "the vertices where outlines meet", places)},
+  };
+  for (const PinRow& p : kPins) cases.push_back({p.command, onTwoLayers(p.done, p.need, places)});
+  return cases;
 }
 
 std::string whole(const std::string& done, const std::string& need, const std::string& path = "T / Path 1") {
@@ -49,18 +83,7 @@ std::string whole(const std::string& done, const std::string& need, const std::s
 }
 
 TEST_F(PathToolsSayWhyTest, VerticesOnTwoLayers) {
-  const Case cases[] = {
-      {"Pa_Cut", onTwoLayers("cut", kCutNeed)},
-      {"Pa_T", onTwoLayers("sliced", kSliceNeed)},
-      {"Pa_L", onTwoLayers("sliced", kSliceNeed)},
-      {"Pa_R", onTwoLayers("sliced", kSliceNeed)},
-      {"Pa_B", onTwoLayers("sliced", kSliceNeed)},
-      {"Pa_Reap", onTwoLayers("reaped", kReapNeed)},
-      {"Pa_Connect", onTwoLayers("connected", kConnectNeed)},
-      {"Pa_Merge", onTwoLayers("merged", kMergeNeed)},
-      {"Pa_Patch", onTwoLayers("patched", "the vertices where outlines meet")},
-  };
-  for (const Case& c : cases) {
+  for (const Case& c : onTwoLayersCases()) {
     SCOPED_TRACE(c.command);
     nextCase();
     scene();
@@ -93,7 +116,9 @@ TEST_F(PathToolsSayWhyTest, OnlyTheLayerOrNothingChosen) {
       {"Pa_Patch", "patched", kPatchNeed},
       {"Pa_Hide", "hidden", "the paths to hide"},
   };
-  for (const Row& r : rows) {
+  std::vector<Row> all(std::begin(rows), std::end(rows));
+  for (const PinRow& p : kPins) all.push_back({p.command, p.done, p.need});
+  for (const Row& r : all) {
     for (const bool layer : {true, false}) {
       SCOPED_TRACE(r.command + (layer ? ", the layer chosen" : ", nothing chosen"));
       nextCase();
@@ -111,6 +136,91 @@ TEST_F(PathToolsSayWhyTest, OnlyTheLayerOrNothingChosen) {
       expectNothingDone(r.command, false, said);
     }
   }
+}
+
+// With no vertex chosen the cut cuts the chosen layers whole; with nothing
+// chosen at all it says what to choose.
+TEST_F(PathToolsSayWhyTest, ACutWithNothingChosen) {
+  scene();
+  select({});
+  expectNothingDone("Pa_Cut", false, "Nothing cut: choose the shape layers to cut into strokes, or " + kCutNeed + ".");
+}
+
+// Paths on layers of one name are told apart by the layers' places in the
+// stack, as the layer tools name them; other layers of that name that hold
+// no such path (a shape layer without paths, a null) take no part.
+TEST_F(PathToolsSayWhyTest, LayersOfOneNameAreNamedByTheirPlace) {
+  const host::PathShape square = poly({{0, 0}, {100, 0}, {100, 100}, {0, 100}});
+  for (const Case& c : onTwoLayersCases("A (layer 3) / Path 1, A (layer 4) / Path 1")) {
+    SCOPED_TRACE(c.command);
+    nextCase();
+    host::Id lower = host::kNoId, upper = host::kNoId;
+    const host::Id first = addShapes(lower, {square}, u"A").at(0);
+    const host::Id second = addShapes(upper, {square}, u"A").at(0);
+    host::addShapeLayer(project(), comp, u"A");
+    host::addNullLayer(project(), comp, u"A");
+    selectVertices({{first, {1, 3}}, {second, {0, 2}}});
+    expectNothingDone(c.command, false, c.said);
+  }
+}
+
+// A pin goes on one path: vertices chosen on two are named, and nothing
+// changes; a Remove where no pin stands says so.
+TEST_F(PathToolsSayWhyTest, PinsOnTwoPathsOrWhereNoPinStands) {
+  for (const PinRow& p : kPins) {
+    SCOPED_TRACE(p.command);
+    nextCase();
+    host::Id layer = host::kNoId;
+    const std::vector<host::Id> paths =
+        addShapes(layer, {poly({{0, 0}, {100, 0}, {100, 100}, {0, 100}}), poly({{200, 0}, {300, 0}, {300, 100}})});
+    selectVertices({{paths.at(0), {1}}, {paths.at(1), {2}}});
+    expectNothingDone(p.command, true,
+                      "Not " + p.done + ", left as they were (the chosen vertices lie on more than one path; choose " +
+                          p.need + "): Shape / Path 1, Shape / Path 2");
+  }
+  nextCase();
+  scene();
+  selectVertices({{tPath(), {1}}});
+  expectNothingDone("An_Remove", true,
+                    "Nothing unpinned in \"T\": no pin stands on the chosen vertices; choose " + kRemoveNeed + ".");
+}
+
+// A host failure anywhere in a run that only says why it did nothing leaves
+// no trace and is shown once.
+TEST_F(PathToolsSayWhyTest, AFailureWhileSayingWhyLeavesNoTrace) {
+  const host::PathShape square = poly({{0, 0}, {100, 0}, {100, 100}, {0, 100}});
+  const auto twoAs = [&] {
+    host::Id lower = host::kNoId, upper = host::kNoId;
+    const host::Id first = addShapes(lower, {square}, u"A").at(0);
+    const host::Id second = addShapes(upper, {square}, u"A").at(0);
+    host::addShapeLayer(project(), comp, u"A");
+    host::addNullLayer(project(), comp, u"A");
+    selectVertices({{first, {1, 3}}, {second, {0, 2}}});
+  };
+  const std::string places = "A (layer 3) / Path 1, A (layer 4) / Path 1";
+  expectNoTraceAtEveryCall(twoAs, "Pa_Cut", "", 5, onTwoLayers("cut", kCutNeed, places));
+  expectNoTraceAtEveryCall(twoAs, "An_Start", "", 5, onTwoLayers("pinned", kStartNeed, places));
+  const auto twoPaths = [&] {
+    host::Id layer = host::kNoId;
+    const std::vector<host::Id> paths = addShapes(layer, {square, poly({{200, 0}, {300, 0}, {300, 100}})});
+    selectVertices({{paths.at(0), {1}}, {paths.at(1), {2}}});
+  };
+  expectNoTraceAtEveryCall(twoPaths, "An_Lock", "", 5,
+                           "Not pinned, left as they were (the chosen vertices lie on more than one path; choose " +
+                               kLockNeed + "): Shape / Path 1, Shape / Path 2");
+  const auto unpinned = [&] {
+    scene();
+    selectVertices({{tPath(), {1}}});
+  };
+  expectNoTraceAtEveryCall(unpinned, "An_Remove", "", 5,
+                           "Nothing unpinned in \"T\": no pin stands on the chosen vertices; choose " + kRemoveNeed +
+                               ".");
+  const auto nothing = [&] {
+    scene();
+    select({});
+  };
+  expectNoTraceAtEveryCall(nothing, "Pa_Cut", "", 2,
+                           "Nothing cut: choose the shape layers to cut into strokes, or " + kCutNeed + ".");
 }
 
 TEST_F(PathToolsSayWhyTest, APathChosenWholeOrWithEveryVertex) {

@@ -21,6 +21,11 @@
 
 namespace {
 
+// What the cut says with nothing chosen at all.
+const std::string kNothingChosen =
+    "Nothing cut: choose the shape layers to cut into strokes, or two vertices of one path, one on each of two paths, "
+    "two on one path and one on another, or four.";
+
 struct PathCutAuto : pathcmd::PathCmdFixture {
   pathcmd::PathCutRow row;
 
@@ -209,19 +214,24 @@ TEST_F(PathCutAuto, NoneWithChosenVerticesCutsByHand) {
   EXPECT_EQ(history().back(), "SV_Path_Cut");
 }
 
+// Nothing to cut changes nothing; with nothing chosen at all the cut says
+// what to choose.
 TEST_F(PathCutAuto, NothingToCutLeavesNoTrace) {
   enum class tAfter { same, selectionOnly, cut };  // cut: one undo entry, which Undo takes back
   struct Case {
     const char* name;
     std::function<void()> scene;
+    std::string said = "";  // with nothing chosen at all
   };
   const std::vector<Case> cases{
-      {"no composition", [&] {
+      {"no composition",
+       [&] {
          select({addGlyph(u"H")});
          project().viewerActive = false;
          project().viewerItem = host::kNoId;
-       }},
-      {"no layer selected", [&] { addGlyph(u"H"); }},
+       },
+       kNothingChosen},
+      {"no layer selected", [&] { addGlyph(u"H"); }, kNothingChosen},
       {"a glyph without a cut line", [&] { select({addGlyph(u"L")}); }},
       {"paths in two groups", [&] {
          const host::Id l = host::addShapeLayer(project(), comp, u"Two");
@@ -236,7 +246,7 @@ TEST_F(PathCutAuto, NothingToCutLeavesNoTrace) {
     SCOPED_TRACE(c.name);
     nextCase();
     c.scene();
-    expectNothingDone("Pa_Cut", false);
+    expectNothingDone("Pa_Cut", false, c.said);
   }
 }
 
@@ -383,6 +393,7 @@ TEST_F(PathCutAutoBatch, Cases) {
     std::vector<std::string> shown;
     tAfter after;
     std::function<void()> check;  // the project after the panel's run
+    bool unchosen = false;        // nothing chosen at all: the panel's run says so
   };
   const std::vector<Case> cases{
       {"no composition",
@@ -391,8 +402,8 @@ TEST_F(PathCutAutoBatch, Cases) {
          project().viewerActive = false;
          project().viewerItem = host::kNoId;
        },
-       [] {}, A_Err_NONE, {}, tAfter::same, [] {}},
-      {"no layer selected", [&] { addGlyph(u"H"); }, [] {}, A_Err_NONE, {}, tAfter::same, [] {}},
+       [] {}, A_Err_NONE, {}, tAfter::same, [] {}, true},
+      {"no layer selected", [&] { addGlyph(u"H"); }, [] {}, A_Err_NONE, {}, tAfter::same, [] {}, true},
       {"no shape layer among the selected: the layer selection ends empty",
        [&] { select({host::addNullLayer(project(), comp, u"Null")}); }, [] {}, A_Err_NONE, {}, tAfter::selectionOnly,
        [&] { EXPECT_TRUE(host::findComp(project(), comp)->selection.empty()); }},
@@ -476,7 +487,7 @@ TEST_F(PathCutAutoBatch, Cases) {
     std::vector<std::string> want = history();
     if (c.after == tAfter::cut) want.push_back("SV_Path_Cut");
     run("Pa_Cut");
-    EXPECT_EQ(dialogs(), c.shown);
+    EXPECT_EQ(dialogs(), c.unchosen ? std::vector<std::string>{kNothingChosen} : c.shown);
     EXPECT_EQ(history(), want);
     EXPECT_TRUE(host::theHost().undo.open.empty());
     EXPECT_EQ(host::theHost().quietDepth, 0);

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <map>
 #include <set>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -49,6 +50,24 @@ void fSceneEmptyAndL(tSweepBuild& b) {
 void fSceneMadeL(tSweepBuild& b) {
   fSceneL(b);
   b.run("An_Make");
+}
+
+// "l" made, its write-on keyed by hand: three Bezier keys, 0, 30 and 100.
+void fSceneMadeLHandKeys(tSweepBuild& b) {
+  fSceneMadeL(b);
+  host::Project& p = host::theHost().project;
+  const host::Id layer = host::layerAt(p, p.viewerItem, 0);
+  const host::Id effects = host::childByMatchName(p, host::findLayer(p, layer)->root, "ADBE Effect Parade");
+  const host::Id slider = host::childByMatchName(p, p.props.at(effects).children.at(0), "ADBE Slider Control-0001");
+  const host::Time t0 = p.props.at(slider).keys.at(0).time;
+  while (!p.props.at(slider).keys.empty()) host::deleteKey(p, slider, 0);
+  for (const auto& [frame, value] : {std::pair<int, double>{0, 0}, {10, 30}, {20, 100}}) {
+    const int k = host::insertKey(p, slider, t0 + host::Time{frame, 30});
+    host::Value v;
+    v.num.at(0) = value;
+    host::setKeyValue(p, slider, k, v);
+    host::setKeyInterp(p, slider, k, host::Interp::Bezier, host::Interp::Bezier);
+  }
 }
 
 // "l" and "I" made into write-ons, both selected.
@@ -319,6 +338,7 @@ const std::vector<tSweepRow>& fSweepRows() {
       {"An_Restore", "SV_Animation_Restore", fSceneMadeL, tLeaves::nothing},
       {"An_Reverse", "SV_Animation_Reverse", fSceneMadeL, tLeaves::rolledBackBatch},
       {"An_Reverse", "SV_Animation_Reverse", fSceneMadeLUnpinnedI, tLeaves::rolledBackBatch, "OneLayerUnpinned"},
+      {"An_Reverse", "SV_Animation_Reverse", fSceneMadeLHandKeys, tLeaves::rolledBackBatch, "HandKeys"},
       {"An_Start", "SV_Animation_Start", fSceneVertex, tLeaves::probe},
       // A Lock takes two vertices: one alone locks nothing and changes nothing.
       {"An_Lock", "SV_Animation_Lock", fSceneTwoVertices, tLeaves::probe},
