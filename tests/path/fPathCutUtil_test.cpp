@@ -292,11 +292,11 @@ TEST(PathCutUtil, ASliverIsFlatWhateverItsLoops) {
   // A figure-eight 100 px long whose loops are 2 px high, and the equal one.
   EXPECT_FALSE(fGetIsFlatOutline(Poly({{0, 0}, {100, 2}, {100, 0}, {0, 2}})));
   EXPECT_FALSE(fGetIsFlatOutline(Poly({{0, 0}, {100, 100}, {100, 0}, {0, 100}})));
-  // Loops 2 px long and 0.008 px high: an area of their own size, a sliver
-  // in that of the 100 px outline they were cut from.
+  // Loops 2 px long and 0.008 px high: an area in their own scale and in
+  // that of a 2 px outline they were cut from, a sliver in that of a 100 px one.
   const std::vector<tVio> small = Poly({{0, 0}, {2, 0.008}, {2, 0}, {0, 0.008}});
   EXPECT_FALSE(fGetIsFlatOutline(small));
-  EXPECT_TRUE(fGetIsFlatOutline(small, 100.0));
+  EXPECT_FALSE(fGetLosesArea({Poly({{0, 0}, {2, 0}, {2, 2}, {0, 2}})}, {small}));
   EXPECT_TRUE(fGetLosesArea({Poly({{0, 0}, {100, 0}, {100, 100}, {0, 100}})}, {small}));
 }
 
