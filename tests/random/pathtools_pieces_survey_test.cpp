@@ -40,8 +40,12 @@
 
 namespace {
 
-const char* const kFaces[] = {"DejaVuSans",          "DejaVuSans-BoldOblique",         "DejaVuSerif",
-                              "DejaVuSerif-Italic",  "DejaVuSerif-BoldItalic",         "DejaVuSerifCondensed-Italic",
+const char* const kFaces[] = {"DejaVuSans",
+                              "DejaVuSans-BoldOblique",
+                              "DejaVuSerif",
+                              "DejaVuSerif-Italic",
+                              "DejaVuSerif-BoldItalic",
+                              "DejaVuSerifCondensed-Italic",
                               "DejaVuSerifCondensed-BoldItalic"};
 
 // Vertex pairs of a piece of n vertices: every pair up to 14 vertices, else
@@ -154,8 +158,7 @@ TEST_F(PieceToolsSurvey, Record) {
   // A run goes through the stand-in where the sources or the geometry's
   // result hold an outline whose shoelace cancels, and one in ten others.
   const auto survey = [&](const std::string& where, const char* command, const tVioss& sources,
-                          const std::vector<std::pair<int, std::set<int>>>& chosen, const tVioss& result,
-                          bool smooth) {
+                          const std::vector<std::pair<int, std::set<int>>>& chosen, const tVioss& result, bool smooth) {
     ++considered;
     if (!fAnyCancels(sources) && !fAnyCancels(result) && others++ % 10 != 0) return;
     ++ran;
@@ -233,8 +236,8 @@ std::map<std::string, SurveyRow> fReadRecord(const std::string& file) {
     while (std::getline(s, x, '\t')) f.push_back(x);
     if (f.size() != 10) continue;
     SurveyRow r;
-    r.key = f[0] + " " + f[1] + " piece " + f[2] + " (" + f[3] + "v) at " + f[4] + (f[5] == "1" ? " smooth " : " ") +
-            f[6];
+    r.key =
+        f[0] + " " + f[1] + " piece " + f[2] + " (" + f[3] + "v) at " + f[4] + (f[5] == "1" ? " smooth " : " ") + f[6];
     r.tool = f[6];
     r.outcome = f[7];
     r.thinnest = f[8] + " (least width over size of any piece " + f[9] + ")";
