@@ -13,6 +13,23 @@ namespace {
 
 std::size_t fNextIdx(std::size_t k, std::size_t n) { return k + 1 == n ? 0 : k + 1; }
 
+// A fill whose mean width is under this share of its scale shows nothing.
+constexpr double SV_SLIVER_WIDTH = 0.001;
+
+double fGetBoxSize(const std::vector<tPt>& pts) {
+  const tRect box = fGetBdBox(pts);
+  return std::max(fRectW(box), fRectH(box));
+}
+
+// True when the polygon's fill (of area `fill`) is a sliver: its mean width,
+// the fill over half the perimeter, is under SV_SLIVER_WIDTH times the larger
+// of `scale` and the larger side of its own box.
+bool fGetIsSliver(const std::vector<tPt>& pts, double fill, double scale) {
+  double perimeter = 0.0;
+  for (std::size_t k = 0; k < pts.size(); ++k) perimeter += fGetLen(pts[fNextIdx(k, pts.size())] - pts[k]);
+  return 2.0 * fill < SV_SLIVER_WIDTH * std::max(scale, fGetBoxSize(pts)) * perimeter;
+}
+
 // v[from] forward to v[to] (both included); `once` walks at least one step,
 // so that from == to gives the whole ring and back.
 void fAppendWalk(const std::vector<tVio>& v, std::size_t from, std::size_t to, bool once, std::vector<tVio>& out) {
@@ -168,22 +185,28 @@ double fGetFillArea(const std::vector<tPt>& pts) {
   return area;
 }
 
-bool fGetIsFlatOutline(const std::vector<tVio>& v) {
+bool fGetIsFlatOutline(const std::vector<tVio>& v, double scale) {
   if (v.size() < 2) return true;
   const std::vector<tPt> pts = fGetVioPts(v);
   double area = 0.0;
   bool ccw = true;
   fGetAreaAndIsCcw(pts, area, ccw);
   // A shoelace past the tolerance has a fill; below it the loops of an
-  // outline that crosses itself may cancel while each shows.
+  // outline that crosses itself may cancel while each shows, unless the
+  // outline runs there and back along nearly one line (a cut along an edge
+  // that holds vertices just off it): its loops are a sliver.
   if (!fGetIsAlmostZero(area)) return false;
-  return fGetIsAlmostZero(fGetFillArea(pts));
+  const double fill = fGetFillArea(pts);
+  return fGetIsAlmostZero(fill) || fGetIsSliver(pts, fill, scale);
 }
 
 bool fGetLosesArea(const std::vector<std::vector<tVio>>& sources, const std::vector<std::vector<tVio>>& result) {
-  const auto hasArea = [](const std::vector<tVio>& o) { return !fGetIsFlatOutline(o); };
-  return std::any_of(sources.begin(), sources.end(), hasArea) &&
-         std::any_of(result.begin(), result.end(), fGetIsFlatOutline);
+  // Thinness is judged in the scale of what was there: a sliver of a glyph
+  // is no area however small the piece itself.
+  double scale = 0.0;
+  for (const std::vector<tVio>& o : sources) scale = std::max(scale, fGetBoxSize(fGetVtxs(o)));
+  const auto flat = [scale](const std::vector<tVio>& o) { return fGetIsFlatOutline(o, scale); };
+  return !std::all_of(sources.begin(), sources.end(), flat) && std::any_of(result.begin(), result.end(), flat);
 }
 
 void fRefreshViosIdxs(std::vector<std::vector<tVio>>& vioss) {

@@ -53,11 +53,15 @@ bool fGetIsFlatCut(const std::vector<tVio>& v, int i, int j);
 // True when a closed outline has fewer than 2 vertices, or no area (within
 // the tolerance) on its points and handle ends, the area being what a fill
 // shows (fGetFillArea: the loops of a figure-eight do not cancel): no path
-// tool leaves such an outline where there was an area. Two vertices joined by
-// a curve (a cut between neighbours across a bend) enclose an area.
-bool fGetIsFlatOutline(const std::vector<tVio>& v);
-// True when the result holds a flat outline (fGetIsFlatOutline) while one of
-// the sources it replaces had an area: what lay there would be lost.
+// tool leaves such an outline where there was an area. Loops that cancel in
+// the shoelace but are a sliver, their mean width under a thousandth of the
+// larger of `scale` (the size of what the outline comes from) and their own
+// size, show nothing either. Two vertices joined by a curve (a cut between
+// neighbours across a bend) enclose an area.
+bool fGetIsFlatOutline(const std::vector<tVio>& v, double scale = 0.0);
+// True when the result holds a flat outline (fGetIsFlatOutline, in the scale
+// of the larger side of the sources' box of vertex points) while one of the
+// sources it replaces had an area: what lay there would be lost.
 bool fGetLosesArea(const std::vector<std::vector<tVio>>& sources, const std::vector<std::vector<tVio>>& result);
 // idx := position in its own list.
 void fRefreshViosIdxs(std::vector<std::vector<tVio>>& vioss);

@@ -6,6 +6,7 @@
 
 #include "support/GlyphFixture.h"
 #include "kwLib/geo/kwLib_Math1.h"
+#include "path/fPathCutGet.h"
 #include "path/fPathCutUtil.h"
 
 namespace {
@@ -263,6 +264,40 @@ TEST(PathCutUtil, AFigureEightIsNoFlatOutline) {
   // The cut between the figure-eight's first two vertices.
   EXPECT_TRUE(fGetLosesArea({Poly({{0, 0}, {100, 100}, {100, 0}, {0, 100}})},
                             {Poly({{0, 0}, {100, 100}}), Poly({{100, 100}, {100, 0}, {0, 100}, {0, 0}})}));
+}
+
+// The outline that runs there and back along nearly one line has loops too,
+// but they are a sliver: flat, at any size. The middle bar of DejaVu Serif
+// Italic's "E" as the automatic cut leaves it (100 px, font units of
+// 100/2048 px) has two vertices on its slanted end, one font unit off the
+// line on either side; cut at vertices 1 and 4 it would leave that end as a
+// piece 0.005 px wide. Loops of real width stay an area.
+TEST(PathCutUtil, ASliverIsFlatWhateverItsLoops) {
+  const auto units = [](const std::vector<std::pair<double, double>>& xy, double px) {
+    std::vector<std::pair<double, double>> out;
+    for (const auto& [x, y] : xy) out.emplace_back(x * px / 2048.0, y * px / 2048.0);
+    return Poly(out);
+  };
+  const std::vector<std::pair<double, double>> bar = {{1020, -870}, {1056, -1057}, {1179, -1057},
+                                                      {1083, -561}, {960, -561},   {996, -748}};
+  const std::vector<std::pair<double, double>> end = {{960, -561}, {996, -748}, {1020, -870}, {1056, -1057}};
+  for (const double px : {100.0, 1000.0, 12.0}) {
+    SCOPED_TRACE(px);
+    EXPECT_TRUE(fGetIsFlatOutline(units(end, px)));
+    EXPECT_FALSE(fGetIsFlatOutline(units(bar, px)));
+    tVioss cut;
+    fPathCutGetOne({units(bar, px)}, {{1, 4}}, 0, cut);
+    EXPECT_TRUE(fGetLosesArea({units(bar, px)}, cut));
+  }
+  // A figure-eight 100 px long whose loops are 2 px high, and the equal one.
+  EXPECT_FALSE(fGetIsFlatOutline(Poly({{0, 0}, {100, 2}, {100, 0}, {0, 2}})));
+  EXPECT_FALSE(fGetIsFlatOutline(Poly({{0, 0}, {100, 100}, {100, 0}, {0, 100}})));
+  // Loops 2 px long and 0.008 px high: an area in their own scale and in
+  // that of a 2 px outline they were cut from, a sliver in that of a 100 px one.
+  const std::vector<tVio> small = Poly({{0, 0}, {2, 0.008}, {2, 0}, {0, 0.008}});
+  EXPECT_FALSE(fGetIsFlatOutline(small));
+  EXPECT_FALSE(fGetLosesArea({Poly({{0, 0}, {2, 0}, {2, 2}, {0, 2}})}, {small}));
+  EXPECT_TRUE(fGetLosesArea({Poly({{0, 0}, {100, 0}, {100, 100}, {0, 100}})}, {small}));
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <utility>
 
 #include "PathCmdFixture.h"
 #include "PathGeoFixture.h"
@@ -232,6 +234,51 @@ TEST_F(PathCutTest, AFlatPieceIsRefusedWhateverTheOutline) {
     expectNothingDone("Pa_Cut", true,
                       "Not cut, left as it was (a closed path keeps an area: choose vertices that leave some of the "
                       "fill in every piece): Shape / Path 1");
+  }
+}
+
+// The automatic cut leaves the middle bar of "E" and "F" in the italic DejaVu
+// Serif faces with two vertices on its slanted end, each a font unit off the
+// end's line, on either side. Cut or connected at the bar's vertices 1 and
+// 4, that end would be a piece about 0.005 px wide whose two loops cancel in
+// the shoelace: refused by name, with straight or smooth new edges.
+TEST_F(PathCutTest, ASliverOfAGlyphPieceIsRefused) {
+  struct Case {
+    const char* face;
+    const char16_t* ch;
+  };
+  const Case cases[] = {{"DejaVuSerif-Italic", u"E"},          {"DejaVuSerif-Italic", u"F"},
+                        {"DejaVuSerif-BoldItalic", u"E"},      {"DejaVuSerif-BoldItalic", u"F"},
+                        {"DejaVuSerifCondensed-Italic", u"E"}, {"DejaVuSerifCondensed-Italic", u"F"},
+                        {"DejaVuSerifCondensed-BoldItalic", u"F"}};
+  const std::pair<const char*, const char*> commands[] = {{"Pa_Cut", "Not cut, left as it was"},
+                                                          {"Pa_Connect", "Not connected, left as it was"}};
+  for (const Case& c : cases) {
+    for (const auto& [command, left] : commands) {
+      for (const bool smooth : {false, true}) {
+        SCOPED_TRACE(std::string(c.face) + " " + ascii(c.ch) + " " + command + (smooth ? " smooth" : ""));
+        nextCase();
+        setOption("Pa_SmoothEdges", "false");
+        layer = addGlyphLayerOf(c.ch, c.ch, c.face, 100, true);
+        select({layer});
+        run("Pa_Cut");
+        ASSERT_TRUE(dialogs().empty()) << dialogs().at(0);
+        setOption("Pa_SmoothEdges", smooth ? "true" : "false");
+        ASSERT_GT(paths().size(), 3u);
+        ASSERT_EQ(vertices(paths().at(3)).size(), 6u);  // the middle bar
+        choose({{3, {1, 4}}});
+        const std::string before = dumpWithPathsSelected();
+        const std::vector<std::string> names = history();
+        run(command);
+        ASSERT_EQ(dialogs().size(), 1u);
+        EXPECT_EQ(dialogs().at(0).rfind(std::string(left) + " (a closed path keeps an area: ", 0), 0u)
+            << dialogs().at(0);
+        EXPECT_TRUE(sameDump(dump(), before));
+        std::vector<std::string> after = history();
+        if (!after.empty() && after.back() == "GetSelectedIndexes") after.pop_back();
+        EXPECT_EQ(after, names);
+      }
+    }
   }
 }
 
