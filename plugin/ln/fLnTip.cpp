@@ -727,14 +727,19 @@ void fGetHolds(tLayerMeasure& m, std::vector<tTipHold>& holds) {
   // passes a serif or a branch. The same fault, measured the same way, from
   // each value where the tip's height is at its top over the values it falls
   // after it.
-  auto fInSkewHold = [&](int k) {
-    for (const tTipHold& h : found) {
+  // (Of the first `among` spans found: those of the skew.)
+  auto fInSkewHold = [&](int k, std::size_t among = SIZE_MAX) {
+    for (std::size_t i = 0; i < found.size() && i < among; ++i) {
+      const tTipHold& h = found[i];
       if (h.from * 10.0 - 0.5 <= k && k <= h.to * 10.0 + 0.5) return true;
     }
     return false;
   };
   const std::size_t skewHolds = found.size();
   int narrowTo = 0;  // the last value a hold of a narrowing covers
+  // A narrowing's hold that a hold of the skew's cut short, before the
+  // stroke and the tip show what it covered, held on until they do.
+  std::vector<tTipHold> heldOn;
   for (int top = 2; top + 1 < kSteps; ++top) {
     const double h = heights.at(fAt(top));
     if (!(heights.at(fAt(top - 1)) <= h && heights.at(fAt(top + 1)) < h)) continue;
@@ -753,9 +758,14 @@ void fGetHolds(tLayerMeasure& m, std::vector<tTipHold>& holds) {
     while (k < kSteps && fLostOver(points, k, SV_TIP_LOST) && !fInSkewHold(k)) ++k;
     found.push_back(fGetHold(top, k, before));
     narrowTo = k;
+    if (k < kSteps && fInSkewHold(k, skewHolds)) {
+      int on = k + 1;
+      while (on < kSteps && (fInSkewHold(on, skewHolds) || fLostOver(points, on, SV_TIP_LOST))) ++on;
+      heldOn.push_back(fGetHold(top, on, before));
+    }
   }
-  std::inplace_merge(found.begin(), found.begin() + static_cast<std::ptrdiff_t>(skewHolds), found.end(),
-                     [](const tTipHold& a, const tTipHold& b) { return a.from < b.from; });
+  auto fByStart = [](const tTipHold& a, const tTipHold& b) { return a.from < b.from; };
+  std::inplace_merge(found.begin(), found.begin() + static_cast<std::ptrdiff_t>(skewHolds), found.end(), fByStart);
 
   // A hold is kept only where the layer falls less with it: a held tip can
   // leave bare what the moving tip covered, and raises what the layer has
@@ -771,20 +781,48 @@ void fGetHolds(tLayerMeasure& m, std::vector<tTipHold>& holds) {
     falls = fGetFalls(shares);
   };
   if (!found.empty()) fAllShares();
-  for (const tTipHold& hold : found) {
-    std::vector<tTipHold> tried = holds;
-    tried.push_back(hold);
-    std::vector<double> held = shares;
-    const int from = static_cast<int>(std::lround(hold.from * 10.0));
-    const int to = static_cast<int>(std::lround(hold.to * 10.0));
-    for (int k = from + 1; k < to; ++k) held.at(fAt(k - 1)) = m.shown(k, tried);
-    const tFalls heldFalls = fGetFalls(held);
-    if (heldFalls.deepest > falls.deepest) continue;
-    if (!(heldFalls.deepest < falls.deepest || heldFalls.sum < falls.sum)) continue;
-    holds.push_back(hold);
-    shares = std::move(held);
-    falls = heldFalls;
+  struct tKept {
+    std::vector<tTipHold> holds;
+    std::vector<double> shares;
+    tFalls falls;
+  };
+  auto fGuard = [&](const std::vector<tTipHold>& spans) {
+    tKept out{holds, shares, falls};
+    for (const tTipHold& hold : spans) {
+      std::vector<tTipHold> tried = out.holds;
+      tried.push_back(hold);
+      std::vector<double> held = out.shares;
+      const int from = static_cast<int>(std::lround(hold.from * 10.0));
+      const int to = static_cast<int>(std::lround(hold.to * 10.0));
+      for (int k = from + 1; k < to; ++k) held.at(fAt(k - 1)) = m.shown(k, tried);
+      const tFalls heldFalls = fGetFalls(held);
+      if (heldFalls.deepest > out.falls.deepest) continue;
+      if (!(heldFalls.deepest < out.falls.deepest || heldFalls.sum < out.falls.sum)) continue;
+      out.holds.push_back(hold);
+      out.shares = std::move(held);
+      out.falls = heldFalls;
+    }
+    return out;
+  };
+  tKept kept = fGuard(found);
+  // Where a narrowing's hold was cut short, the spans with it held on (and
+  // without the spans it now runs over: a held tip does not collapse) are
+  // weighed too, and kept where the layer falls less deeply with them.
+  if (!heldOn.empty()) {
+    std::vector<tTipHold> spans;
+    for (const tTipHold& h : found) {
+      bool over = false;
+      for (const tTipHold& on : heldOn) over = over || (on.from < h.from && h.from < on.to) || on.from == h.from;
+      if (!over) spans.push_back(h);
+    }
+    spans.insert(spans.end(), heldOn.begin(), heldOn.end());
+    std::stable_sort(spans.begin(), spans.end(), fByStart);
+    tKept other = fGuard(spans);
+    if (other.falls.deepest < kept.falls.deepest) kept = std::move(other);
   }
+  holds = std::move(kept.holds);
+  shares = std::move(kept.shares);
+  falls = kept.falls;
 
   // Where the layer still falls below what it showed while the tip's height
   // and skew stay moderate, the tip has moved off what it covered (or its

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "LnMakeFixture.h"
+#include "host/model/TextLayout.h"
 #include "host/model/Utf.h"
 #include "support/RevealMeasure.h"
 
@@ -53,6 +54,26 @@ struct LnRevealFixture : lnmake::LnMakeFixture {
     run("An_Make");
     if (child(effectsOf(layer), u"SV_Value") == host::kNoId) return {};
     return {layer};
+  }
+
+  // The text as a layer of `font` (120 px), written on in one click with a
+  // 20-frame write-on; its stroke layers.
+  std::vector<host::Id> writtenOn(const std::u16string& text, const std::string& font, bool hideTips = false) {
+    nextCase();
+    setOption("An_EtDuration", "20");
+    setOption("Gl_HideRoundedTips", hideTips ? "true" : "false");
+    host::CharStyle style;
+    style.size = 120;
+    style.font = font;
+    const host::Id layer = host::addTextLayer(project(), comp, host::makeText(text, style), u"Text");
+    setNum(lyrTfm(layer, "ADBE Position"), 100, 300, 0);
+    select({layer});
+    run("Gl_Writeon");
+    std::vector<host::Id> out;
+    for (const host::SelectionEntry& e : host::findComp(project(), comp)->selection) {
+      if (e.layer != host::kNoId && e.layer != layer) out.push_back(e.layer);
+    }
+    return out;
   }
 
   // What each piece (or the whole glyph, `whole`) shows at every slider
