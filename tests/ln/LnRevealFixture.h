@@ -4,7 +4,10 @@
 // slider runs 0 to 100 (svtest::revealedShares).
 #pragma once
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,6 +17,30 @@
 #include "support/RevealMeasure.h"
 
 namespace lnreveal {
+
+// The characters a survey runs over: a-z, A-Z, 0-9, or those SV_SURVEY_CHARS
+// names.
+inline std::u16string fRevealSurveyChars() {
+  std::u16string chars;
+  for (char16_t c = u'a'; c <= u'z'; ++c) chars += c;
+  for (char16_t c = u'A'; c <= u'Z'; ++c) chars += c;
+  for (char16_t c = u'0'; c <= u'9'; ++c) chars += c;
+  if (const char* asked = std::getenv("SV_SURVEY_CHARS")) chars = std::u16string(asked, asked + std::strlen(asked));
+  return chars;
+}
+
+// The faces SV_SURVEY_FACES names (file names, comma-separated); none when
+// it is not set.
+inline std::vector<std::string> fRevealSurveyFaces() {
+  std::vector<std::string> faces;
+  if (const char* asked = std::getenv("SV_SURVEY_FACES")) {
+    std::istringstream list(asked);
+    for (std::string face; std::getline(list, face, ',');) {
+      if (!face.empty()) faces.push_back(face);
+    }
+  }
+  return faces;
+}
 
 struct tRevealed {
   host::Id layer = host::kNoId;

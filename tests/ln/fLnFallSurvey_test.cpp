@@ -61,16 +61,8 @@ std::set<std::string> fListed(const char* path) {
 
 TEST_F(LnFallSurvey, Faces) {
   if (!std::getenv("SV_SURVEY")) GTEST_SKIP() << "set SV_SURVEY=1 to run the survey";
-  std::u16string chars;
-  for (char16_t c = u'a'; c <= u'z'; ++c) chars += c;
-  for (char16_t c = u'A'; c <= u'Z'; ++c) chars += c;
-  for (char16_t c = u'0'; c <= u'9'; ++c) chars += c;
-  if (const char* asked = std::getenv("SV_SURVEY_CHARS")) chars = std::u16string(asked, asked + std::strlen(asked));
-  std::vector<std::string> faces;
-  if (const char* asked = std::getenv("SV_SURVEY_FACES")) {
-    std::istringstream list(asked);
-    for (std::string face; std::getline(list, face, ',');) faces.push_back(face);
-  }
+  const std::u16string chars = lnreveal::fRevealSurveyChars();
+  const std::vector<std::string> faces = lnreveal::fRevealSurveyFaces();
   const char* tipsAsked = std::getenv("SV_SURVEY_TIPS");
   const bool digestsOnly = std::getenv("SV_SURVEY_DIGESTS") != nullptr;
   const bool listed = std::getenv("SV_SURVEY_ONLY") != nullptr;
