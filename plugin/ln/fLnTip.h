@@ -42,7 +42,10 @@ constexpr double SV_TIP_LOST = 0.005;
 // when it never is). A span is kept only where the layer's deepest fall (the
 // most its share lies below what it showed before, over every tenth, with the
 // spans kept before it) is no deeper with it and it or the sum of the falls
-// smaller. Where the whole slider values still fall by more than
+// smaller. A narrowing's span that a span of the skew's cuts short, before
+// what it covered is shown again, is also weighed held on until it is (the
+// skew's spans it runs over dropped), and those spans are kept where the
+// layer's deepest fall is smaller with them. Where the whole slider values still fall by more than
 // SV_TIP_DROP of the glyph, the tip is also held from each value the layer
 // falls from (its running top) until what the tip covered there is shown
 // again, or else until the layer is back at that top (never into a span kept

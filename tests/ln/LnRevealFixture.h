@@ -4,15 +4,43 @@
 // slider runs 0 to 100 (svtest::revealedShares).
 #pragma once
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "LnMakeFixture.h"
+#include "host/model/TextLayout.h"
 #include "host/model/Utf.h"
 #include "support/RevealMeasure.h"
 
 namespace lnreveal {
+
+// The characters a survey runs over: a-z, A-Z, 0-9, or those SV_SURVEY_CHARS
+// names.
+inline std::u16string fRevealSurveyChars() {
+  std::u16string chars;
+  for (char16_t c = u'a'; c <= u'z'; ++c) chars += c;
+  for (char16_t c = u'A'; c <= u'Z'; ++c) chars += c;
+  for (char16_t c = u'0'; c <= u'9'; ++c) chars += c;
+  if (const char* asked = std::getenv("SV_SURVEY_CHARS")) chars = std::u16string(asked, asked + std::strlen(asked));
+  return chars;
+}
+
+// The faces SV_SURVEY_FACES names (file names, comma-separated); none when
+// it is not set.
+inline std::vector<std::string> fRevealSurveyFaces() {
+  std::vector<std::string> faces;
+  if (const char* asked = std::getenv("SV_SURVEY_FACES")) {
+    std::istringstream list(asked);
+    for (std::string face; std::getline(list, face, ',');) {
+      if (!face.empty()) faces.push_back(face);
+    }
+  }
+  return faces;
+}
 
 struct tRevealed {
   host::Id layer = host::kNoId;
@@ -53,6 +81,26 @@ struct LnRevealFixture : lnmake::LnMakeFixture {
     run("An_Make");
     if (child(effectsOf(layer), u"SV_Value") == host::kNoId) return {};
     return {layer};
+  }
+
+  // The text as a layer of `font` (120 px), written on in one click with a
+  // 20-frame write-on; its stroke layers.
+  std::vector<host::Id> writtenOn(const std::u16string& text, const std::string& font, bool hideTips = false) {
+    nextCase();
+    setOption("An_EtDuration", "20");
+    setOption("Gl_HideRoundedTips", hideTips ? "true" : "false");
+    host::CharStyle style;
+    style.size = 120;
+    style.font = font;
+    const host::Id layer = host::addTextLayer(project(), comp, host::makeText(text, style), u"Text");
+    setNum(lyrTfm(layer, "ADBE Position"), 100, 300, 0);
+    select({layer});
+    run("Gl_Writeon");
+    std::vector<host::Id> out;
+    for (const host::SelectionEntry& e : host::findComp(project(), comp)->selection) {
+      if (e.layer != host::kNoId && e.layer != layer) out.push_back(e.layer);
+    }
+    return out;
   }
 
   // What each piece (or the whole glyph, `whole`) shows at every slider

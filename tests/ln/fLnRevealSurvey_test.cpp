@@ -37,22 +37,12 @@ const char* const kRevealFaces[] = {"DejaVuSans",  "DejaVuSerif",  "DejaVuSerif-
 
 TEST_F(LnRevealSurvey, Faces) {
   if (!std::getenv("SV_SURVEY")) GTEST_SKIP() << "set SV_SURVEY=1 to run the survey";
-  std::u16string chars;
-  for (char16_t c = u'a'; c <= u'z'; ++c) chars += c;
-  for (char16_t c = u'A'; c <= u'Z'; ++c) chars += c;
-  for (char16_t c = u'0'; c <= u'9'; ++c) chars += c;
-  if (const char* asked = std::getenv("SV_SURVEY_CHARS")) chars = std::u16string(asked, asked + std::strlen(asked));
+  const std::u16string chars = lnreveal::fRevealSurveyChars();
   const bool hideTips = std::getenv("SV_SURVEY_NO_TIPS") != nullptr;
   const bool whole = std::getenv("SV_SURVEY_WHOLE") != nullptr;
   const int perUnit = std::getenv("SV_SURVEY_STEPS") ? std::max(1, std::atoi(std::getenv("SV_SURVEY_STEPS"))) : 1;
-  std::vector<std::string> faces(std::begin(kRevealFaces), std::end(kRevealFaces));
-  if (const char* asked = std::getenv("SV_SURVEY_FACES")) {
-    faces.clear();
-    std::istringstream list(asked);
-    for (std::string face; std::getline(list, face, ',');) {
-      if (!face.empty()) faces.push_back(face);
-    }
-  }
+  std::vector<std::string> faces = lnreveal::fRevealSurveyFaces();
+  if (faces.empty()) faces.assign(std::begin(kRevealFaces), std::end(kRevealFaces));
   std::ostringstream all;
   int layers = 0, dips = 0;
   for (const std::string& faceName : faces) {

@@ -464,3 +464,19 @@ TEST_F(LnReveal, AHeldTipIsMeasuredAsItIsDrawn) {
     }
   }
 }
+
+// A narrowing's held tip that a hold of the skew's cut short lets go before
+// the stroke shows what it covered: the one-click "g" of "abcdefg" in
+// FreeSans Oblique fell 14.3 % of its glyph at 20.9 (71.5 % to 57.2 %, back
+// only at 52), measured at every tenth. Held on through the skew's span, it
+// falls no more than the measure's own noise.
+TEST_F(LnReveal, ANarrowingsHoldIsNotLetGoBeforeTheStrokeShowsItsTip) {
+  if (!svtest::inPart()) return;
+  std::vector<host::Id> gs;
+  for (host::Id l : writtenOn(u"abcdefg", "FreeSansOblique")) {
+    if (host::layerName(project(), l).find(u"g") != std::u16string::npos) gs.push_back(l);
+  }
+  ASSERT_EQ(gs.size(), 1u);
+  const svtest::tRevealDip dip = svtest::deepestDip(svtest::revealedShares(project(), gs[0], 0.1, 10));
+  EXPECT_LE(dip.depth, 0.01) << "falls from " << dip.from / 10.0 << " to " << dip.to / 10.0;
+}
