@@ -298,10 +298,10 @@ void tCoverSweep::start(const tCoverGrid& grid, int steps) {
   covered_.assign(grid.count(), 0);
 }
 
-void tCoverSweep::setPoint(std::size_t id, int wind, bool covered, int k, long& total) {
-  wind_[id] = wind;
-  if ((covered_[id] != 0) == covered) return;
-  covered_[id] = covered ? 1 : 0;
+void tCoverSweep::setPoint(int* windAt, char* coveredAt, std::size_t id, int wind, bool covered, int k, long& total) {
+  windAt[id] = wind;
+  if ((coveredAt[id] != 0) == covered) return;
+  coveredAt[id] = covered ? 1 : 0;
   changes_.emplace_back(id, static_cast<std::int16_t>(k));
   total += covered ? 1 : -1;
 }
@@ -311,8 +311,10 @@ void tCoverSweep::countRow(const tCoverGrid& grid, long r, int k, const std::vec
   const long cols = grid.cols();
   const std::size_t end = grid.rowFirst(r + 1);
   if (end > wind_.size() || end > covered_.size()) throw std::out_of_range("grid point");
+  int* windAt = wind_.data();
+  char* coveredAt = covered_.data();
   auto fSet = [&](std::size_t id, std::size_t to, int wind, bool covered) {
-    for (; id < to; ++id) setPoint(id, wind, covered, k, total);
+    for (; id < to; ++id) setPoint(windAt, coveredAt, id, wind, covered, k, total);
   };
   int wind = 0;
   for (const auto& c : cross) wind += c.second;
@@ -362,7 +364,7 @@ bool tCoverSweep::moveRow(const tCoverGrid& grid, long r, int k, const tOwnCross
     if (to > wind_.size() || to > covered_.size()) throw std::out_of_range("grid point");
     for (std::size_t id = from; id < to; ++id) {
       const int wind = wind_[id] + right;
-      setPoint(id, wind, wind != 0, k, total);
+      setPoint(wind_.data(), covered_.data(), id, wind, wind != 0, k, total);
     }
   }
   // The work counting the row afresh would count: the other crossings of
@@ -417,24 +419,6 @@ void tCoverSweep::finish() {
     if (count > 0) enter_.at(i) = flips_.at(first);
     if (count > 1) leave_.at(i) = flips_.at(first + 1);
   }
-}
-
-std::size_t tCoverSweep::count(std::size_t first, std::size_t end, int k) const {
-  if (end > enter_.size() || first > end) throw std::out_of_range("grid point");
-  const std::int16_t at = static_cast<std::int16_t>(k);
-  const std::int16_t* in = enter_.data();
-  const std::int16_t* out = leave_.data();
-  unsigned simple = 0;
-  for (std::size_t i = first; i < end; ++i) simple += static_cast<unsigned>((in[i] <= at) & (at < out[i]));
-  std::size_t n = simple;
-  if (many_.empty()) return n;
-  // Those the polygon comes to and leaves more than once.
-  for (auto it = std::lower_bound(many_.begin(), many_.end(), first); it != many_.end() && *it < end; ++it) {
-    const auto from = flips_.begin() + static_cast<std::ptrdiff_t>(flipFirst_.at(*it));
-    const auto to = flips_.begin() + static_cast<std::ptrdiff_t>(flipFirst_.at(*it + 1));
-    n += static_cast<std::size_t>(std::upper_bound(from, to, at) - from) % 2;
-  }
-  return n;
 }
 
 void tCoverSweep::table(const tIdRanges& ranges, std::vector<std::size_t>& table) const {

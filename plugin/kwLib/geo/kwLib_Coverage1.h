@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <stdexcept>
 #include <utility>
 #include <vector>
 
@@ -305,12 +306,28 @@ class tCoverSweep {
   // Once every step is swept: each point's changes in order of step.
   void finish();
   // How many of the points first to end - 1 are covered at step k.
-  std::size_t count(std::size_t first, std::size_t end, int k) const;
+  std::size_t count(std::size_t first, std::size_t end, int k) const {
+    if (end > enter_.size() || first > end) throw std::out_of_range("grid point");
+    const std::int16_t at = static_cast<std::int16_t>(k);
+    const std::int16_t* in = enter_.data();
+    const std::int16_t* out = leave_.data();
+    unsigned simple = 0;
+    for (std::size_t i = first; i < end; ++i) simple += static_cast<unsigned>((in[i] <= at) & (at < out[i]));
+    std::size_t n = simple;
+    if (many_.empty()) return n;
+    // Those the polygon comes to and leaves more than once.
+    for (auto it = std::lower_bound(many_.begin(), many_.end(), first); it != many_.end() && *it < end; ++it) {
+      const auto from = flips_.begin() + static_cast<std::ptrdiff_t>(flipFirst_.at(*it));
+      const auto to = flips_.begin() + static_cast<std::ptrdiff_t>(flipFirst_.at(*it + 1));
+      n += static_cast<std::size_t>(std::upper_bound(from, to, at) - from) % 2;
+    }
+    return n;
+  }
   // How many of the points in `ranges` are covered at each step (0 to steps + 1).
   void table(const tIdRanges& ranges, std::vector<std::size_t>& table) const;
 
  private:
-  void setPoint(std::size_t id, int wind, bool covered, int k, long& total);
+  void setPoint(int* windAt, char* coveredAt, std::size_t id, int wind, bool covered, int k, long& total);
   static void setCells(const tCoverGrid& grid, const tOwnCrossings& own, const std::array<long, 3>& cols, double work,
                        tOwnCells& cells);
 
