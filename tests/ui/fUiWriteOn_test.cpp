@@ -86,6 +86,9 @@ TEST_F(UiWriteOn, AWordAndASentenceBecomeSequencedStrokeLayers) {
       {u"Hi\u00A0go", {"H", "i", "g", "o"}},
       {u"H\u200Di", {"H", "i"}},
       {u"H\u2061i", {"H", "i"}},
+      // Nor do those a text engine draws as nothing: a soft hyphen inside a word, a tag.
+      {u"H\u00ADi", {"H", "i"}},
+      {u"H\U000E0041i", {"H", "i"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(ascii(c.text));
