@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <sys/resource.h>
 #include <vector>
 
 #include "host/text/Glyphs.h"
@@ -252,41 +253,56 @@ TEST(HostGlyphs, DefaultIgnorablesDrawNothing) {
     EXPECT_EQ(chars.at(1).advance, 0);
     EXPECT_EQ(chars.at(2).penX, ab.at(1).penX);
   }
-  for (const std::u16string& drawn : {u"\u00AC", u"\u00AE", u"\u2010", u"\u3163", u"\uFFA1"}) {
-    SCOPED_TRACE(testing::Message() << std::hex << int(drawn.at(0)));
+  for (const char16_t* drawn : {u"\u00AC", u"\u00AE", u"\u2010", u"\u3163", u"\uFFA1"}) {
+    SCOPED_TRACE(testing::Message() << std::hex << int(drawn[0]));
     EXPECT_FALSE(one(drawn).outlines.empty());
   }
 }
 
-// The font search walks the font folders past what it cannot read: a link
-// to nothing, before and after a font in the same folder, does not hide the
-// font. Here the folder is ~/.fonts of a home the test makes.
-TEST(HostGlyphs, TheFontSearchGoesOnPastAnEntryItCannotRead) {
+// The font search walks the font folders past what it cannot read: links to
+// nothing, and folders it cannot open (here because the process may open only
+// a few more files, which a walk that holds open every folder it is inside
+// runs out of in a deep tree) do not hide a font elsewhere in the same
+// folder. The folder is ~/.fonts of a home the test makes.
+TEST(HostGlyphs, TheFontSearchGoesOnPastWhatItCannotRead) {
   namespace fs = std::filesystem;
   const fs::path home = tempPath("font-home"), fonts = home / ".fonts";
   fs::remove_all(home);
   fs::create_directories(fonts / "sub");
-  const auto brokenLinks = [&](const std::string& prefix) {
+  const auto unreadable = [&](const std::string& prefix) {
     for (int i = 0; i < 8; ++i) {
       const std::string name = prefix + std::to_string(i);
       fs::create_symlink(home / ("nothing-" + name), fonts / (name + ".ttf"));
       fs::create_symlink(home / ("nothing-" + name), fonts / "sub" / (name + ".ttf"));
+      fs::path deep = fonts / ("deep-" + name);
+      for (int d = 0; d < 24; ++d) deep /= "d";
+      fs::create_directories(deep);
     }
   };
-  brokenLinks("gone-a");
+  unreadable("a");
   fs::create_symlink(host::defaultFontFile(), fonts / "sub" / "SvScanProbe.ttf");
-  brokenLinks("gone-b");
+  unreadable("b");
+
+  // A new file takes the lowest free number, which must lie below the limit.
+  rlim_t open = 0;
+  for (auto e = fs::directory_iterator("/proc/self/fd"); e != fs::directory_iterator(); ++e) ++open;
+  rlimit kept{};
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &kept), 0);
+  rlimit few = kept;
+  few.rlim_cur = open + 12;
   const char* oldHome = std::getenv("HOME");
-  const std::string kept = oldHome ? oldHome : "";
+  const std::string keptHome = oldHome ? oldHome : "";
   ASSERT_EQ(setenv("HOME", home.c_str(), 1), 0);
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &few), 0);
   std::string found;
   try {
     found = host::findFontFile("SvScanProbe");
   } catch (const std::runtime_error& e) {
     found = e.what();
   }
+  setrlimit(RLIMIT_NOFILE, &kept);
   if (oldHome) {
-    setenv("HOME", kept.c_str(), 1);
+    setenv("HOME", keptHome.c_str(), 1);
   } else {
     unsetenv("HOME");
   }

@@ -742,6 +742,8 @@ TEST_F(UiWriteOn, TheSampleAtThreeSecondsIsAsTheReadmeSays) {
     shares.push_back(area(3) / area(9));
   }
   ASSERT_EQ(shares.size(), 2u);
+  RecordProperty("StemShareAt3s", std::to_string(shares.at(0)));
+  RecordProperty("DotShareAt3s", std::to_string(shares.at(1)));
   EXPECT_GT(shares.at(0), 0.2);
   EXPECT_LT(shares.at(0), 0.5);
   EXPECT_GT(shares.at(1), 0.0);
