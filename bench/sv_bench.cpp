@@ -469,7 +469,7 @@ void BM_Unify(benchmark::State& state) {
         host::addComposition(p, p.rootFolder, u"Bench", 4000, 4000, host::Time{1, 60}, host::Time{frames, 60});
     p.viewerItem = comp;
     p.viewerActive = true;
-    const host::GlyphOutline& outline = host::glyphOutlines(u"l").at(0).outlines.at(0);
+    const host::GlyphOutline outline = host::glyphOutlines(u"l").at(0).outlines.at(0);
     std::vector<host::SelectionEntry> selection;
     for (int i = 0; i < n; ++i) {
       const host::Id layer = host::addShapeLayer(p, comp, u"l");

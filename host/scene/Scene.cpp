@@ -1,10 +1,13 @@
 #include "host/scene/Scene.h"
 
 #include <fstream>
+#include <locale>
+#include <sstream>
 #include <stdexcept>
 
 #include "host/Driver.h"
 #include "host/model/Edit.h"
+#include "host/model/Utf.h"
 #include "host/scene/ProjectLoader.h"
 
 namespace host {
@@ -32,6 +35,15 @@ static Preferences readPreferences(const nlohmann::json& prefs) {
 
 namespace {
 
+// A host step's time; a negative one is refused, as `--frame` refuses it.
+Time stepTime(const Json& t, std::int64_t scale) {
+  const Time time = timeFromJson(t, scale);
+  if (time < Time{0, 1} || (t.is_number() && t.get<double>() < 0)) {
+    throw std::runtime_error("time: a time of seconds >= 0, not " + shortText(t));
+  }
+  return time;
+}
+
 Scene readScene(const nlohmann::json& scene, Host& host) {
   if (!scene.is_object()) throw std::runtime_error("scene: the top level must be a JSON object");
   refuseDeepNesting(scene);
@@ -53,6 +65,7 @@ Scene readScene(const nlohmann::json& scene, Host& host) {
       } else if (c.is_object() && c.size() == 1 &&
                  (c.contains("select") || c.contains("undo") || c.contains("time"))) {
         step.hostStep = Json(c);
+        if (c.contains("time")) stepTime(step.hostStep.at("time"), 1);
       } else {
         throw std::runtime_error(
             "scene: \"commands\" holds command names and host steps ({\"select\": ...}, {\"undo\": n}, {\"time\": t}), "
@@ -91,7 +104,15 @@ void applyHostStep(const Json& step, Host& host) {
   Composition* c = findComp(p, comp);
   if (!c) throw std::runtime_error("no active composition for " + step.dump());
   if (step.contains("time")) {
-    c->currentTime = timeFromJson(step.at("time"), c->frameDuration.scale);
+    const Time t = stepTime(step.at("time"), c->frameDuration.scale);
+    if (c->duration < t) {
+      std::ostringstream length;
+      length.imbue(std::locale::classic());
+      length << seconds(c->duration);
+      throw std::runtime_error("time: " + shortText(step.at("time")) + " lies past the end of the composition \"" +
+                               toUtf8(findItem(p, comp)->name) + "\" (" + length.str() + " s)");
+    }
+    c->currentTime = t;
     return;
   }
   std::vector<SelectionEntry> entries;

@@ -19,7 +19,9 @@ namespace host {
 //       the active composition's whole selection; layers by index, properties
 //       by index path, both in the project as it is at that step
 //   {"undo": n}    the host's Undo, n times (1 when n is omitted as {"undo": true})
-//   {"time": t}    the active composition's current time: seconds or [value, scale]
+//   {"time": t}    the active composition's current time: seconds or [value, scale],
+//                  from 0 to the composition's duration (a negative time refuses
+//                  the scene, one past the end fails the step)
 struct SceneStep {
   std::string command;  // empty for a host step
   Json hostStep;        // the object, for a host step
@@ -33,7 +35,8 @@ struct Scene {
 
 // Performs one host step on `host`'s project (Undo through the host's Undo
 // command). Throws std::runtime_error naming the problem: a reference to
-// nothing, no active composition, an Undo with nothing to undo.
+// nothing, no active composition, an Undo with nothing to undo, a time
+// outside the composition (naming it).
 void applyHostStep(const Json& step, Host& host);
 
 // Puts the scene's project and preferences into `host` (replacing them) and

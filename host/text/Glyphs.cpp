@@ -8,8 +8,10 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <iterator>
 #include <map>
 #include <stdexcept>
+#include <utility>
 
 namespace host {
 
@@ -70,6 +72,31 @@ bool isOutlineFontFile(const fs::path& p) {
   std::string ext = p.extension().string();
   for (auto& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
   return ext == ".ttf" || ext == ".otf";
+}
+
+// Calls `visit` with every regular file below `folder` (through links to
+// files, not into linked folders). An entry that cannot be read, one that
+// vanished since its folder was listed or a link to nothing, is skipped and
+// the walk goes on; a folder that cannot be opened is skipped whole.
+template <class Visit>
+void forEachFile(const fs::path& folder, Visit visit) {
+  std::vector<fs::path> todo{folder};
+  while (!todo.empty()) {
+    const fs::path dir = todo.back();
+    todo.pop_back();
+    std::error_code ec;
+    fs::directory_iterator it(dir, fs::directory_options::skip_permission_denied, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+      std::error_code entry;  // false answers on an error: the entry is passed over
+      const bool link = it->is_symlink(entry);
+      if (entry) continue;
+      if (!link && it->is_directory(entry)) {
+        todo.push_back(it->path());
+      } else if (it->is_regular_file(entry)) {
+        visit(it->path());
+      }
+    }
+  }
 }
 
 bool namesFont(const fs::path& file, const std::string& wanted) {
@@ -249,6 +276,23 @@ bool isLineBreak(char32_t c) { return c == U'\r' || c == U'\n' || c == 0x2028 ||
 
 bool isControl(char32_t c) { return c < 0x20 || (c >= 0x7F && c < 0xA0); }
 
+// Unicode's default-ignorable code points (DerivedCoreProperties.txt,
+// Default_Ignorable_Code_Point), which a text engine draws as nothing and
+// gives no room, whatever glyph the font holds for them: the soft hyphen
+// (shown only where a line breaks at it), joiners and directional marks,
+// isolates, variation selectors, Hangul fillers, tags.
+constexpr std::pair<char32_t, char32_t> kIgnorable[] = {
+    {0x00AD, 0x00AD}, {0x034F, 0x034F}, {0x061C, 0x061C}, {0x115F, 0x1160}, {0x17B4, 0x17B5},
+    {0x180B, 0x180F}, {0x200B, 0x200F}, {0x202A, 0x202E}, {0x2060, 0x206F}, {0x3164, 0x3164},
+    {0xFE00, 0xFE0F}, {0xFEFF, 0xFEFF}, {0xFFA0, 0xFFA0}, {0xFFF0, 0xFFF8}, {0x1BCA0, 0x1BCA3},
+    {0x1D173, 0x1D17A}, {0xE0000, 0xE0FFF},
+};
+
+bool isDefaultIgnorable(char32_t c) {
+  return std::any_of(std::begin(kIgnorable), std::end(kIgnorable),
+                     [c](const std::pair<char32_t, char32_t>& r) { return c >= r.first && c <= r.second; });
+}
+
 }  // namespace
 
 const std::string& defaultFontFile() {
@@ -266,14 +310,11 @@ std::string findFontFile(const std::string& font) {
   // The smallest matching path wins, so the choice does not depend on folder order.
   std::string best;
   for (const fs::path& folder : fontFolders()) {
-    if (!fs::is_directory(folder, ec)) continue;
-    fs::recursive_directory_iterator it(folder, fs::directory_options::skip_permission_denied, ec), end;
-    for (; !ec && it != end; it.increment(ec)) {
-      if (!it->is_regular_file(ec) || !namesFont(it->path(), font)) continue;
-      std::string candidate = it->path().string();
+    forEachFile(folder, [&](const fs::path& file) {
+      if (!namesFont(file, font)) return;
+      std::string candidate = file.string();
       if (best.empty() || candidate < best) best = candidate;
-    }
-    ec.clear();
+    });
   }
   if (best.empty()) throw std::runtime_error("font not found: " + font);
   return best;
@@ -346,9 +387,9 @@ GlyphLayout layoutGlyphs(const std::u16string& text, const std::vector<GlyphStyl
       continue;
     }
 
-    // Controls draw nothing; a tab moves like a blank.
+    // Controls and default-ignorables draw nothing; a tab moves like a blank.
     char32_t drawn = gc.codePoint == U'\t' ? U' ' : gc.codePoint;
-    if (!isControl(drawn)) {
+    if (!isControl(drawn) && !isDefaultIgnorable(drawn)) {
       FT_UInt index = FT_Get_Char_Index(font.face, drawn);
       if (FT_Load_Glyph(font.face, index, FT_LOAD_NO_SCALE | FT_LOAD_NO_HINTING | FT_LOAD_NO_BITMAP) != 0)
         throw std::runtime_error("cannot load a glyph");

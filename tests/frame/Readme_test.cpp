@@ -1,11 +1,13 @@
 // The README's command list is what a new user reads first: it must name
 // every command once and say truthfully which of them the dispatcher runs.
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <regex>
 #include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -77,6 +79,82 @@ TEST(Readme, ListsThePackagesTheScriptsInstall) {
   ASSERT_TRUE(std::regex_search(setup, installed, std::regex(R"(packages=\(([^)]*)\))")));
   ASSERT_TRUE(std::regex_search(readme, listed, std::regex(R"(packages they need when missing \(([^)]*)\))")));
   EXPECT_EQ(words(listed[1].str()), words(installed[1].str()));
+}
+
+std::string readmeText() {
+  std::ifstream in(std::string(SV_SAMPLES_DIR) + "/../README.md");
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// The lines of the README's section `heading` (up to the next "## ").
+std::vector<std::string> readmeSection(const std::string& heading) {
+  std::istringstream in(readmeText());
+  std::vector<std::string> out;
+  bool inside = false;
+  for (std::string line; std::getline(in, line);) {
+    if (line.rfind("## ", 0) == 0) inside = line == "## " + heading;
+    else if (inside) out.push_back(line);
+  }
+  return out;
+}
+
+// Every entry of the repository map lies at the top of the repository, and
+// every file its text names lies inside it (a name with a folder in it may
+// also be given from the top).
+TEST(Readme, TheRepositoryMapSaysWhereThingsLie) {
+  namespace fs = std::filesystem;
+  const fs::path root = fs::path(SV_SAMPLES_DIR).parent_path();
+  const std::regex fileName(R"(^\.?[A-Za-z0-9_/-]+\.(cmake|cpp|h|sh|md|json|txt)$|^\.clang-format$)");
+  const auto inside = [](const fs::path& folder, const std::string& name) {
+    if (!fs::is_directory(folder)) return false;
+    for (const auto& e : fs::recursive_directory_iterator(folder)) {
+      if (e.path().filename() == name) return true;
+    }
+    return false;
+  };
+  std::string problems, entry;
+  int entries = 0;
+  bool block = false;
+  for (const std::string& line : readmeSection("Repository map")) {
+    if (line.rfind("```", 0) == 0) {
+      block = !block;
+      continue;
+    }
+    if (!block || line.empty()) continue;
+    std::istringstream words(line);
+    std::string word;
+    if (line.front() != ' ') {
+      words >> entry;
+      ++entries;
+      if (!fs::exists(root / entry)) problems += entry + " is not at the top\n";
+    }
+    while (words >> word) {
+      word = std::regex_replace(word, std::regex(R"(^[(`"]+|[)`":;,.]+$)"), "");
+      if (!std::regex_match(word, fileName)) continue;
+      const bool found = word.find('/') != std::string::npos
+                             ? fs::exists(root / entry / word) || fs::exists(root / word)
+                             : fs::exists(root / entry / word) || inside(root / entry, word);
+      if (!found) problems += word + " is not in " + entry + "\n";
+    }
+  }
+  EXPECT_GE(entries, 10);
+  EXPECT_EQ(problems, "");
+}
+
+// The benchmark table says what holds now, one figure per cell: no diary of
+// earlier runs, no targets met or missed.
+TEST(Readme, ThePerformanceTableSaysWhatHoldsNow) {
+  const std::regex diary(R"(earlier|before|\bwas\b|\bwere\b|NOT met|target|in the same run)");
+  int rows = 0;
+  for (const std::string& line : readmeSection("Performance")) {
+    if (line.rfind("| ", 0) != 0 || line.rfind("|---", 0) == 0) continue;
+    ++rows;
+    std::smatch m;
+    EXPECT_FALSE(std::regex_search(line, m, diary)) << "\"" << m.str() << "\" in " << line;
+  }
+  EXPECT_GE(rows, 10);
 }
 
 }  // namespace

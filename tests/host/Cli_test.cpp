@@ -152,6 +152,26 @@ TEST(HostCli, HostStepsBetweenCommands) {
   const HostRun twice = runHost(std::string("--plugin '") + SV_MODULE_PATH + "' --scene '" + scene + "'");
   EXPECT_EQ(twice.exitCode, 1) << twice.output;
   EXPECT_NE(twice.output.find("names one layer or property twice"), std::string::npos) << twice.output;
+
+  // A time outside the composition: a negative one refuses the scene before
+  // the plug-in loads, as a negative `--frame` is refused; one past the end
+  // fails the step, a `--frame` too, naming the composition.
+  const std::string composition = R"({
+    "items": [ { "kind": "composition", "name": "C", "frameRate": 30, "duration": [300, 30], "layers": [] } ],
+    "viewerItem": 1, "viewerActive": true, "commands": [)";
+  std::ofstream(scene) << composition << R"({"time": -1}] })";
+  const HostRun early = runHost(std::string("--plugin '") + SV_MODULE_PATH + "' --scene '" + scene + "'");
+  EXPECT_EQ(early.exitCode, 2) << early.output;
+  EXPECT_NE(early.output.find("time: a time of seconds >= 0, not -1"), std::string::npos) << early.output;
+  std::ofstream(scene) << composition << R"({"time": 1e6}] })";
+  const HostRun late = runHost(std::string("--plugin '") + SV_MODULE_PATH + "' --scene '" + scene + "'");
+  EXPECT_EQ(late.exitCode, 1) << late.output;
+  EXPECT_NE(late.output.find("lies past the end of the composition \"C\" (10 s)"), std::string::npos) << late.output;
+  std::ofstream(scene) << composition << R"({"time": 10}] })";
+  const HostRun frame = runHost(std::string("--plugin '") + SV_MODULE_PATH + "' --scene '" + scene + "' --frame 11 '" +
+                                tempPath("past-the-end.svg") + "'");
+  EXPECT_EQ(frame.exitCode, 1) << frame.output;
+  EXPECT_NE(frame.output.find("time: 11.0 lies past the end"), std::string::npos) << frame.output;
 }
 
 // Frames: the write-on sample drawn at several times after its command, as

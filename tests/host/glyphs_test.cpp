@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
 #include <stdexcept>
+#include <string>
+#include <sys/resource.h>
+#include <vector>
 
 #include "host/text/Glyphs.h"
+#include "support/TempPath.h"
 
 namespace {
 
@@ -217,6 +223,91 @@ TEST(HostGlyphs, StylePerUnit) {
   // Units past the list take its last style.
   auto tail = host::layoutGlyphs(u"abb", {{"", 100}, {"DejaVuSans-Bold", 200}}).chars;
   EXPECT_DOUBLE_EQ(tail.at(2).advance, b.advance);
+}
+
+}  // namespace
+
+namespace {
+
+// What a text engine draws as nothing takes no room either, whatever glyph
+// the font holds (DejaVu Sans has a hyphen for the soft hyphen and draws the
+// missing-glyph box for tags and fillers): between "a" and "b" it has no
+// outline, no width, and "b" stands where it stands in "ab". Its neighbours
+// outside the default-ignorables draw as before.
+TEST(HostGlyphs, DefaultIgnorablesDrawNothing) {
+  const std::u16string ignorables[] = {
+      u"\u00AD",       u"\u034F",       u"\u061C",       u"\u115F",       u"\u1160",       u"\u17B4",
+      u"\u180B",       u"\u180F",       u"\u200B",       u"\u200F",       u"\u202A",       u"\u202E",
+      u"\u2060",       u"\u2066",       u"\u2069",       u"\u206F",       u"\u3164",       u"\uFE00",
+      u"\uFE0F",       u"\uFEFF",       u"\uFFA0",       u"\uFFF0",       u"\uFFF8",       u"\U0001BCA0",
+      u"\U0001D173",   u"\U0001D17A",   u"\U000E0000",   u"\U000E0001",   u"\U000E0041",   u"\U000E007F",
+      u"\U000E0100",   u"\U000E01EF",   u"\U000E0FFF",
+  };
+  const std::vector<GlyphChar> ab = host::glyphOutlines(u"ab");
+  for (const std::u16string& x : ignorables) {
+    SCOPED_TRACE(testing::Message() << std::hex << host::glyphOutlines(x).at(0).codePoint);
+    const std::vector<GlyphChar> chars = host::glyphOutlines(u"a" + x + u"b");
+    ASSERT_EQ(chars.size(), 3u);
+    EXPECT_EQ(chars.at(1).ch, x);
+    EXPECT_TRUE(chars.at(1).outlines.empty());
+    EXPECT_EQ(chars.at(1).advance, 0);
+    EXPECT_EQ(chars.at(2).penX, ab.at(1).penX);
+  }
+  for (const char16_t* drawn : {u"\u00AC", u"\u00AE", u"\u2010", u"\u3163", u"\uFFA1"}) {
+    SCOPED_TRACE(testing::Message() << std::hex << int(drawn[0]));
+    EXPECT_FALSE(one(drawn).outlines.empty());
+  }
+}
+
+// The font search walks the font folders past what it cannot read: links to
+// nothing, and folders it cannot open (here because the process may open only
+// a few more files, which a walk that holds open every folder it is inside
+// runs out of in a deep tree) do not hide a font elsewhere in the same
+// folder. The folder is ~/.fonts of a home the test makes.
+TEST(HostGlyphs, TheFontSearchGoesOnPastWhatItCannotRead) {
+  namespace fs = std::filesystem;
+  const fs::path home = tempPath("font-home"), fonts = home / ".fonts";
+  fs::remove_all(home);
+  fs::create_directories(fonts / "sub");
+  const auto unreadable = [&](const std::string& prefix) {
+    for (int i = 0; i < 8; ++i) {
+      const std::string name = prefix + std::to_string(i);
+      fs::create_symlink(home / ("nothing-" + name), fonts / (name + ".ttf"));
+      fs::create_symlink(home / ("nothing-" + name), fonts / "sub" / (name + ".ttf"));
+      fs::path deep = fonts / ("deep-" + name);
+      for (int d = 0; d < 24; ++d) deep /= "d";
+      fs::create_directories(deep);
+    }
+  };
+  unreadable("a");
+  fs::create_symlink(host::defaultFontFile(), fonts / "sub" / "SvScanProbe.ttf");
+  unreadable("b");
+
+  // A new file takes the lowest free number, which must lie below the limit.
+  rlim_t open = 0;
+  for (auto e = fs::directory_iterator("/proc/self/fd"); e != fs::directory_iterator(); ++e) ++open;
+  rlimit kept{};
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &kept), 0);
+  rlimit few = kept;
+  few.rlim_cur = open + 12;
+  const char* oldHome = std::getenv("HOME");
+  const std::string keptHome = oldHome ? oldHome : "";
+  ASSERT_EQ(setenv("HOME", home.c_str(), 1), 0);
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &few), 0);
+  std::string found;
+  try {
+    found = host::findFontFile("SvScanProbe");
+  } catch (const std::runtime_error& e) {
+    found = e.what();
+  }
+  setrlimit(RLIMIT_NOFILE, &kept);
+  if (oldHome) {
+    setenv("HOME", keptHome.c_str(), 1);
+  } else {
+    unsetenv("HOME");
+  }
+  EXPECT_EQ(found, (fonts / "sub" / "SvScanProbe.ttf").string());
+  fs::remove_all(home);
 }
 
 }  // namespace

@@ -206,3 +206,53 @@ TEST(HostScene, TheRunnersOutputIsASceneAndUnknownKeysAreRefused) {
   }
   resetHost();
 }
+
+// A step's time lies within the active composition, from 0 to its end: a
+// negative one refuses the scene (as `--frame` refuses it), one past the end
+// fails the step, naming the composition, and leaves the current time.
+TEST(HostScene, AStepTimeOutsideTheCompositionIsRefused) {
+  resetHost();
+  Host& h = theHost();
+  const auto scene = [](const char* step) {
+    return nlohmann::json::parse(std::string(R"({"items": [{"kind": "composition", "name": "Ten", "frameRate": 25,
+      "duration": [250, 25]}], "viewerItem": 1, "viewerActive": true, "commands": [)") + step + "]}");
+  };
+  for (const char* step : {R"({"time": -1})", R"({"time": [-1, 25]})", R"({"time": -1e-9})"}) {
+    SCOPED_TRACE(step);
+    try {
+      applyScene(scene(step), h);
+      ADD_FAILURE() << "accepted";
+    } catch (const std::runtime_error& e) {
+      EXPECT_NE(std::string(e.what()).find("time: a time of seconds >= 0, not "), std::string::npos) << e.what();
+    }
+  }
+  struct Case {
+    const char* step;
+    Time now;  // the current time after it; none when refused
+    const char* refusal;
+  };
+  const Case cases[] = {
+      {R"({"time": 0})", {0, 25}, ""},
+      {R"({"time": 9.96})", {249, 25}, ""},
+      {R"({"time": 10})", {250, 25}, ""},
+      {R"({"time": [251, 25]})", {}, "time: [251,25] lies past the end of the composition \"Ten\" (10 s)"},
+      {R"({"time": 1e6})", {}, "time: 1000000.0 lies past the end of the composition \"Ten\" (10 s)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.step);
+    const Scene s = applyScene(scene(c.step), h);
+    ASSERT_EQ(s.steps.size(), 1u);
+    Composition* comp = findComp(h.project, activeItem(h.project));
+    ASSERT_NE(comp, nullptr);
+    comp->currentTime = Time{5, 25};
+    try {
+      applyHostStep(s.steps.at(0).hostStep, h);
+      EXPECT_STREQ(c.refusal, "");
+      EXPECT_EQ(comp->currentTime, c.now);
+    } catch (const std::runtime_error& e) {
+      EXPECT_EQ(std::string(e.what()), c.refusal);
+      EXPECT_EQ(comp->currentTime, (Time{5, 25}));
+    }
+  }
+  resetHost();
+}

@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -55,14 +56,25 @@ TEST(RunShell, TheCommandEndsWithItsParent) {
   const std::string self = fs::read_symlink("/proc/self/exe").string();
   const std::string filter = "--gtest_filter=RunShell.RunsOneCommand";
   char* argv[] = {const_cast<char*>(self.c_str()), const_cast<char*>(filter.c_str()), nullptr};
-  ASSERT_EQ(setenv("SV_RUNSHELL_PID_FILE", pidFile.c_str(), 1), 0);
+  // Killed, that process cannot remove its own temporary folder: it makes it
+  // inside this process's, which goes when this one ends.
+  const std::string tmp = tempPath("killed-tmp");
+  fs::create_directories(tmp);
+  std::vector<std::string> vars = {"SV_RUNSHELL_PID_FILE=" + pidFile, "TEST_TMPDIR=" + tmp, "TMPDIR=" + tmp};
+  for (char** e = environ; *e; ++e) {
+    const std::string var = *e;
+    const std::string name = var.substr(0, var.find('='));
+    if (name != "SV_RUNSHELL_PID_FILE" && name != "TEST_TMPDIR" && name != "TMPDIR") vars.push_back(var);
+  }
+  std::vector<char*> env;
+  for (std::string& var : vars) env.push_back(var.data());
+  env.push_back(nullptr);
   posix_spawn_file_actions_t quiet;
   posix_spawn_file_actions_init(&quiet);
   posix_spawn_file_actions_addopen(&quiet, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
   pid_t parent = 0;
-  const int spawned = posix_spawn(&parent, self.c_str(), &quiet, nullptr, argv, environ);
+  const int spawned = posix_spawn(&parent, self.c_str(), &quiet, nullptr, argv, env.data());
   posix_spawn_file_actions_destroy(&quiet);
-  unsetenv("SV_RUNSHELL_PID_FILE");
   ASSERT_EQ(spawned, 0);
 
   pid_t child = 0;

@@ -71,6 +71,17 @@ TEST(TempFiles, EachProcessGetsItsOwnFolderRemovedAtItsEnd) {
   EXPECT_NE(folders.at(0), folders.at(1));
 }
 
+// A test that kills a process of this executable on purpose (one that has
+// made its temporary folder) leaves nothing in the temporary folder either.
+TEST(TempFiles, AProcessKilledOnPurposeLeavesNothingBehind) {
+  const std::string tmp = emptyFolder("killed-tmp");
+  const HostRun r = runThisExe(tmp, "RunShell.TheCommandEndsWithItsParent");
+  EXPECT_EQ(r.exitCode, 0) << r.output;
+  EXPECT_NE(r.output.find("[       OK ] RunShell.TheCommandEndsWithItsParent"), std::string::npos) << r.output;
+  const std::vector<std::string> left = entries(tmp);
+  EXPECT_TRUE(left.empty()) << left.size() << " left behind, the first " << left.front();
+}
+
 // The tests that run scriveline-host write scenes, dumps and pictures; a run
 // of them leaves nothing in the temporary folder.
 TEST(TempFiles, TheRunnerTestsLeaveNothingBehind) {

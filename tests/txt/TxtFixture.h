@@ -105,6 +105,33 @@ struct TxtFixture : lnmake::LnMakeFixture {
     return all;
   }
 
+  // One character of each kind a text engine draws as nothing and gives no
+  // room though the font holds a glyph for it (a hyphen for the soft hyphen,
+  // the missing-glyph box for the others): it makes no layer.
+  struct tIgnorable {
+    const char* what;
+    std::u16string ch;
+  };
+  static const std::vector<tIgnorable>& ignorables() {
+    static const std::vector<tIgnorable> all = {
+        {"soft hyphen", u"\u00AD"},
+        {"Arabic letter mark", u"\u061C"},
+        {"Hangul choseong filler", u"\u115F"},
+        {"Hangul filler", u"\u3164"},
+        {"halfwidth Hangul filler", u"\uFFA0"},
+        {"left-to-right isolate", u"\u2066"},
+        {"right-to-left isolate", u"\u2067"},
+        {"first strong isolate", u"\u2068"},
+        {"pop directional isolate", u"\u2069"},
+        {"language tag", u"\U000E0001"},
+        {"tag latin small letter a", u"\U000E0061"},
+        {"cancel tag", u"\U000E007F"},
+        {"variation selector-17", u"\U000E0100"},
+        {"variation selector-256", u"\U000E01EF"},
+    };
+    return all;
+  }
+
   // Texts of blanks alone: two of each kind, then one of every kind.
   static std::vector<std::u16string> blankTexts() {
     std::vector<std::u16string> texts;

@@ -232,6 +232,9 @@ TEST_F(TxtSplit, ATextOfBlanksAloneIsRefusedByName) {
   std::u16string silent;
   for (const tBlank& b : silents()) silent.push_back(b.unit);
   cases.push_back(Case{silent, u"Marks", "The text layer \"Marks\" has no character to split; nothing was changed."});
+  std::u16string ignored;
+  for (const tIgnorable& g : ignorables()) ignored += g.ch;
+  cases.push_back(Case{ignored, u"Unseen", "The text layer \"Unseen\" has no character to split; nothing was changed."});
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.text.at(0)) + " " + c.message);
     nextCase();
@@ -244,7 +247,8 @@ TEST_F(TxtSplit, ATextOfBlanksAloneIsRefusedByName) {
 // own (the host gives some of them an empty group), and the other
 // characters' layers are those of the text with spaces in its blanks' places
 // (each layer is centred on its character, so a blank's width drops out).
-// So is every character the font draws as nothing (an empty group too).
+// So is every character the font or the text engine draws as nothing (an
+// empty group too).
 TEST_F(TxtSplit, EveryBlankIsSkippedAsASpaceIs) {
   struct tMade {
     std::u16string name;
@@ -271,12 +275,14 @@ TEST_F(TxtSplit, EveryBlankIsSkippedAsASpaceIs) {
     std::replace(spaced.begin(), spaced.end(), u'_', u' ');
     const std::vector<tMade> want = split(spaced);
     ASSERT_EQ(want.size(), 2u);
-    std::vector<tBlank> skipped = blanks();
-    skipped.insert(skipped.end(), silents().begin(), silents().end());
-    for (const tBlank& b : skipped) {
+    std::vector<tIgnorable> skipped = ignorables();
+    for (const std::vector<tBlank>* list : {&blanks(), &silents()}) {
+      for (const tBlank& b : *list) skipped.push_back(tIgnorable{b.what, std::u16string(1, b.unit)});
+    }
+    for (const tIgnorable& b : skipped) {
       SCOPED_TRACE(std::string(b.what) + " in \"" + ascii(spaced) + "\"");
-      std::u16string text = pattern;
-      std::replace(text.begin(), text.end(), u'_', b.unit);
+      std::u16string text;
+      for (char16_t u : pattern) text += u == u'_' ? b.ch : std::u16string(1, u);
       const std::vector<tMade> got = split(text);
       std::vector<std::u16string> names;
       for (const tMade& m : got) names.push_back(m.name);

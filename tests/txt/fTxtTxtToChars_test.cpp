@@ -61,13 +61,14 @@ TEST_F(TxtToChars, OneTextLayerPerVisibleCharacterInItsStyleAndPlace) {
       {"scaled, rotated and parented", u"Tx", {0, 1}, true},
   };
   // Every blank makes none, as a space makes none, wherever it stands; so
-  // does every character the font draws as nothing.
+  // does every character the font or the text engine draws as nothing.
   std::vector<tBlank> skipped = blanks();
   skipped.insert(skipped.end(), silents().begin(), silents().end());
   for (const tBlank& b : skipped) {
     cases.push_back(Case{b.what, std::u16string{u'a', b.unit, u'b'}, {0, 2}, false});
     cases.push_back(Case{b.what, std::u16string{b.unit, u'H', b.unit, b.unit, u'i', b.unit}, {1, 4}, false});
   }
+  for (const tIgnorable& g : ignorables()) cases.push_back(Case{g.what, u"a" + g.ch + u"b", {0, 1 + g.ch.size()}, false});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     nextCase();

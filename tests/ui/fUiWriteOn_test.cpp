@@ -86,6 +86,9 @@ TEST_F(UiWriteOn, AWordAndASentenceBecomeSequencedStrokeLayers) {
       {u"Hi\u00A0go", {"H", "i", "g", "o"}},
       {u"H\u200Di", {"H", "i"}},
       {u"H\u2061i", {"H", "i"}},
+      // Nor do those a text engine draws as nothing: a soft hyphen inside a word, a tag.
+      {u"H\u00ADi", {"H", "i"}},
+      {u"H\U000E0041i", {"H", "i"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(ascii(c.text));
@@ -723,7 +726,8 @@ TEST_F(UiWriteOn, EveryLetterAndDigit) {
 }
 
 // The write-on sample as the README tells it at 3 s: the "!" has begun,
-// its stem (the first of its layers) about a third drawn, its dot barely.
+// its stem (the first of its layers) about two fifths drawn (42 % of its
+// area), its dot barely (under 1 %).
 TEST_F(UiWriteOn, TheSampleAtThreeSecondsIsAsTheReadmeSays) {
   const host::Scene scene = host::loadScene(std::string(SV_SAMPLES_DIR) + "/writeon.json", host::theHost());
   for (const std::string& command : scene.commands) run(command);
@@ -739,14 +743,17 @@ TEST_F(UiWriteOn, TheSampleAtThreeSecondsIsAsTheReadmeSays) {
     shares.push_back(area(3) / area(9));
   }
   ASSERT_EQ(shares.size(), 2u);
-  EXPECT_GT(shares.at(0), 0.2);
-  EXPECT_LT(shares.at(0), 0.5);
+  RecordProperty("StemShareAt3s", std::to_string(shares.at(0)));
+  RecordProperty("DotShareAt3s", std::to_string(shares.at(1)));
+  EXPECT_GT(shares.at(0), 0.37);
+  EXPECT_LT(shares.at(0), 0.47);
   EXPECT_GT(shares.at(1), 0.0);
   EXPECT_LT(shares.at(1), 0.15);
   std::ifstream in(std::string(SV_SAMPLES_DIR) + "/../README.md");
   std::stringstream readme;
   readme << in.rdbuf();
-  EXPECT_NE(readme.str().find("at 3 s the stem of the \"!\" is about a third drawn and its dot has barely begun"),
+  EXPECT_NE(readme.str().find("at 3 s the stem of the \"!\" is about two fifths drawn (42 % of its area) and its "
+                              "dot has\nbarely begun (under 1 %"),
             std::string::npos);
 }
 
