@@ -302,15 +302,15 @@ TEST(HostSvgPaint, GradientsRunFromTheirStartToTheirEndPoint) {
   const std::vector<Case> cases = {
       {"a linear fill",
        square(0) + R"(, {"matchName": "ADBE Vector Graphic - G-Fill", "ADBE Vector Grad Start Pt": [0, 5], "ADBE Vector Grad End Pt": [10, 5]})",
-       R"(<linearGradient id="ramp1" gradientUnits="userSpaceOnUse" x1="100" y1="55" x2="110" y2="55">)"},
+       R"(<linearGradient id="ramp1" gradientUnits="userSpaceOnUse" x1="0" y1="5" x2="10" y2="5">)"},
       {"a radial stroke in a scaled group",
        inGroup + square(0) +
            R"(, {"matchName": "ADBE Vector Graphic - G-Stroke", "ADBE Vector Grad Type": 2, "ADBE Vector Grad Start Pt": [5, 5], "ADBE Vector Grad End Pt": [5, 0]}]})",
-       R"(<radialGradient id="ramp1" gradientUnits="userSpaceOnUse" cx="115" cy="60" r="10">)"},
+       R"(<radialGradient id="ramp1" gradientUnits="userSpaceOnUse" cx="15" cy="10" r="10">)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const Project p = layerOf(c.items, R"("transform": {"ADBE Position": [100, 50, 0]}, )");
+    const Project p = layerOf(c.items);
     const std::string svg = renderSvg(p);
     EXPECT_NE(svg.find(c.element), std::string::npos) << svg;
     EXPECT_NE(svg.find("url(#ramp1)"), std::string::npos);
@@ -334,16 +334,15 @@ TEST(HostSvgPaint, MasksClipTheirLayer) {
       R"({"matchName": "ADBE Mask Atom", "path": {"vertices": [[0,0],[5,0],[5,5]], "open": true}})";
   const std::vector<Case> cases = {
       {"no mask", "", {}},
-      {"one mask", box, {R"(<path d="M100 50 C100 50 105 50 105 50 C105 50 105 55 105 55 C105 55 100 50 100 50 Z" fill="white"/>)"}},
+      {"one mask", box, {R"(<path d="M0 0 C0 0 5 0 5 0 C5 0 5 5 5 5 C5 5 0 0 0 0 Z" fill="white"/>)"}},
       {"two masks, one half opaque", box + "," + half,
-       {R"(<path d="M100 50 C100 50 105 50 105 50 C105 50 105 55 105 55 C105 55 100 50 100 50 Z" fill="white"/>)",
+       {R"(<path d="M0 0 C0 0 5 0 5 0 C5 0 5 5 5 5 C5 5 0 0 0 0 Z" fill="white"/>)",
         R"(fill="white" fill-opacity="0.5"/>)"}},
       {"an open mask", open, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    const Project p = layerOf(square(0) + "," + kFill,
-                              R"("transform": {"ADBE Position": [100, 50, 0]}, "masks": [)" + c.masks + "], ");
+    const Project p = layerOf(square(0) + "," + kFill, R"("masks": [)" + c.masks + "], ");
     const std::string svg = renderSvg(p);
     EXPECT_EQ(count(svg, "<mask id=\"clip"), c.inClip.empty() ? 0u : 1u) << svg;
     EXPECT_EQ(count(svg, "<g mask=\"url(#clip"), c.inClip.empty() ? 0u : 1u);

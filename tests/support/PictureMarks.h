@@ -2,7 +2,6 @@
 // gradient's ends and each layer's clipping masks, read from the SVG, so a
 // test can see a ramp or a mask slide under content that stays.
 #pragma once
-#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -19,13 +18,21 @@ struct tPictureMarks {
 
 inline tPictureMarks pictureMarks(const std::string& svg) {
   tPictureMarks out;
-  static const std::regex gradient("<(linear|radial)Gradient id=\"[^\"]*\" gradientUnits=\"userSpaceOnUse\" ([^>]*)>");
-  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), gradient); it != std::sregex_iterator(); ++it) {
-    out.gradients.insert((*it)[1].str() + " " + (*it)[2].str());
+  for (const char* kind : {"linear", "radial"}) {
+    const std::string open = std::string("<") + kind + "Gradient id=\"";
+    for (std::size_t at = svg.find(open); at != std::string::npos; at = svg.find(open, at + 1)) {
+      const std::size_t from = svg.find("\" ", at + open.size());
+      const std::size_t to = svg.find('>', at);
+      if (from == std::string::npos || to == std::string::npos || from > to) continue;
+      out.gradients.insert(std::string(kind) + svg.substr(from + 1, to - from - 1));
+    }
   }
-  static const std::regex mask("<mask id=\"clip[0-9]+\"[^>]*>(.*?)</mask>");
-  for (auto it = std::sregex_iterator(svg.begin(), svg.end(), mask); it != std::sregex_iterator(); ++it) {
-    out.masks.insert((*it)[1].str());
+  const std::string open = "<mask id=\"clip";
+  for (std::size_t at = svg.find(open); at != std::string::npos; at = svg.find(open, at + 1)) {
+    const std::size_t from = svg.find('>', at);
+    const std::size_t to = svg.find("</mask>", at);
+    if (from == std::string::npos || to == std::string::npos || from > to) continue;
+    out.masks.insert(svg.substr(from + 1, to - from - 1));
   }
   return out;
 }

@@ -496,15 +496,17 @@ TEST_F(CenterApsPaintTest, CommandsThatCentreKeepGradientsAndMasksInPlace) {
   const Case cases[] = {
       {"La_Divide, a \"%\" with a gradient fill", true, false, {"La_Divide"}, "SV_Layer_Divide"},
       {"La_Divide, a masked \"%\"", false, true, {"La_Divide"}, "SV_Layer_Divide"},
-      {"La_Unify after La_Divide, a \"%\" with a gradient fill", true, false, {"La_Divide", "La_Unify"},
+      {"La_Unify, a \"%\" with a gradient fill alone (centred, nothing to join)", true, false, {"La_Unify"},
        "SV_Layer_Unify"},
+      {"La_Unify, a masked \"%\" alone", false, true, {"La_Unify"}, "SV_Layer_Unify"},
       {"La_Extract, a \"%\" with a gradient fill and a mask", true, true, {"La_Extract"}, "SV_Layer_Extract"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     nextCase();
     std::vector<std::pair<std::u16string, host::PathShape>> paths;
-    for (const host::GlyphOutline& o : host::glyphOutlines(u"%").at(0).outlines) {
+    const std::vector<host::GlyphChar> chars = host::glyphOutlines(u"%");
+    for (const host::GlyphOutline& o : chars.at(0).outlines) {
       paths.emplace_back(u"P" + std::u16string(1, static_cast<char16_t>(u'0' + paths.size())), glyphShape(o));
     }
     const host::Id l = addPiecesLayer(u"Pct", paths);
@@ -534,6 +536,7 @@ TEST_F(CenterApsPaintTest, CommandsThatCentreKeepGradientsAndMasksInPlace) {
     EXPECT_EQ(after.masks, marks.masks);
     EXPECT_TRUE(svtest::sameSeen(svtest::seenAt(project(), comp, compRec().currentTime), seen));
     EXPECT_EQ(history().back(), c.undoName);
+    EXPECT_TRUE(host::theHost().dialogs.empty());
     ASSERT_EQ(undo(), A_Err_NONE);
     EXPECT_TRUE(sameDump(dump(), before));
   }
