@@ -212,12 +212,22 @@ std::vector<ShapeNode> paintGroup(const Project& p, Id contents, const Affine& t
                    : shownValueAt(p, pathStreamOf(p, child), t).value_or(Value{}).path;
       for (Vertex& v : n.path.vertices) v = apply(toLayer, v);
       above.push_back(std::move(n));
-    } else if (mn == "ADBE Vector Graphic - Fill" || mn == "ADBE Vector Graphic - Stroke") {
+    } else if (mn == "ADBE Vector Graphic - Fill" || mn == "ADBE Vector Graphic - Stroke" ||
+               mn == "ADBE Vector Graphic - G-Fill" || mn == "ADBE Vector Graphic - G-Stroke") {
       if (above.empty()) continue;
       Painting paint;
       paint.shapes = above;
-      paint.stroke = mn == "ADBE Vector Graphic - Stroke";
-      paint.color = shown(p, child, paint.stroke ? "ADBE Vector Stroke Color" : "ADBE Vector Fill Color", t).color;
+      paint.stroke = mn == "ADBE Vector Graphic - Stroke" || mn == "ADBE Vector Graphic - G-Stroke";
+      if (mn == "ADBE Vector Graphic - G-Fill" || mn == "ADBE Vector Graphic - G-Stroke") {
+        paint.gradient = std::lround(shown(p, child, "ADBE Vector Grad Type", t).num[0]) == 2 ? 2 : 1;
+        const Value start = shown(p, child, "ADBE Vector Grad Start Pt", t);
+        const Value end = shown(p, child, "ADBE Vector Grad End Pt", t);
+        paint.start = apply(toLayer, Vertex{start.num[0], start.num[1]});
+        paint.end = apply(toLayer, Vertex{end.num[0], end.num[1]});
+        paint.color = Color{1, 1, 1, 1};
+      } else {
+        paint.color = shown(p, child, paint.stroke ? "ADBE Vector Stroke Color" : "ADBE Vector Fill Color", t).color;
+      }
       paint.opacity =
           opacity * shown(p, child, paint.stroke ? "ADBE Vector Stroke Opacity" : "ADBE Vector Fill Opacity", t).num[0] /
           100;
@@ -279,6 +289,22 @@ LayerContent visibleContent(const Project& p, Id layer, const Time& layerTime) {
 
 std::vector<LayerPath> visiblePaths(const Project& p, Id layer, const Time& layerTime) {
   return visibleContent(p, layer, layerTime).paths;
+}
+
+std::vector<LayerMask> clippingMasks(const Project& p, Id layer, const Time& layerTime) {
+  std::vector<LayerMask> out;
+  const Layer* l = findLayer(p, layer);
+  if (!l) return out;
+  const Property* parade = findProp(p, childByMatchName(p, l->root, "ADBE Mask Parade"));
+  if (!parade) return out;
+  for (Id m : parade->children) {
+    LayerMask mask;
+    mask.shape = valueAt(p, pathStreamOf(p, m), layerTime).value_or(Value{}).path;
+    if (mask.shape.open || mask.shape.vertices.empty()) continue;
+    mask.opacity = std::clamp(at(p, m, "ADBE Mask Opacity", layerTime).num[0] / 100, 0.0, 1.0);
+    out.push_back(std::move(mask));
+  }
+  return out;
 }
 
 std::vector<LayerPath> textPaths(const Project& p, Id layer, const Time& layerTime) {

@@ -1,6 +1,6 @@
-// What a layer shows: its visible paths in layer space and the 2D transform
-// from layer space to composition space. Used by the SVG picture and the
-// source rectangle.
+// What a layer shows: its visible paths in layer space, its paints, the masks
+// that clip it and the 2D transform from layer space to composition space.
+// Used by the SVG picture and the source rectangle.
 //
 // Transforms are 2D: a group's anchor, position, scale, skew, skew axis and
 // rotation; a layer's anchor, position, scale and Z rotation, then its
@@ -57,6 +57,12 @@ struct Painting {
   std::vector<ShapeNode> shapes;
   bool stroke = false;
   Color color;
+  // A gradient fill or stroke: 1 linear, 2 radial (0: the plain colour
+  // above), from its start point to its end point, in layer space. The
+  // stand-in stores no colour stops: the ramp runs from white to black, as a
+  // new gradient does in the host.
+  int gradient = 0;
+  Vertex start, end;
   double width = 0;      // a stroke's width in layer units
   bool evenOdd = false;  // a fill's rule
   double opacity = 1;    // the paint's opacity times its groups' opacities
@@ -70,6 +76,17 @@ struct Painting {
 // fill or stroke follows is not painted. Values are shown values
 // (`shownValueAt`), so a made write-on layer draws at its SV_Value.
 std::vector<Painting> paintedContent(const Project& p, Id layer, const Time& layerTime);
+
+// A closed mask of a layer, in layer space, and its opacity (0 to 1).
+struct LayerMask {
+  PathShape shape;
+  double opacity = 1;
+};
+// The masks that clip what a layer shows at a layer time, in mask order:
+// every closed mask (each adds its area; mask modes other than Add, feather
+// and expansion are not modelled). Open and empty masks clip nothing and are
+// left out.
+std::vector<LayerMask> clippingMasks(const Project& p, Id layer, const Time& layerTime);
 
 // A text layer's glyph outlines in layer space, one path per outline, with
 // each character's fill colour. Throws std::runtime_error for an unknown font.

@@ -2,8 +2,10 @@
 // at its current time over its background colour, layers bottom up, every
 // painted shape moved into composition space. Shape layers draw what their
 // fills and strokes paint (paintedContent): merged shapes through SVG masks,
-// so an intersection or a subtraction shows as the host draws it. Text layers
-// draw their glyphs; masks are dashed outlines. Layers whose video is off are
+// so an intersection or a subtraction shows as the host draws it; gradient
+// fills and strokes as SVG gradients. Text layers draw their glyphs. A
+// layer's closed masks clip what it draws; every mask is also drawn as a
+// dashed outline. Layers whose video is off are
 // left out. With colourPerPath every visible path is drawn alone, painted or
 // not, in the next colour of a fixed palette.
 #include "host/scene/Svg.h"
@@ -180,12 +182,30 @@ struct Canvas {
     return n.merge <= 1 ? lines : masked(mask(n, false), lines);
   }
 
+  // A gradient from its start to its end point, white to black (the
+  // stand-in keeps no colour stops); radial ones centred on the start.
+  std::string gradient(const Painting& p) {
+    const std::string id = "ramp" + std::to_string(++ids);
+    const Vertex a = apply(toComp, p.start), b = apply(toComp, p.end);
+    const std::string stops = "<stop offset=\"0\" stop-color=\"rgb(255,255,255)\"/>"
+                              "<stop offset=\"1\" stop-color=\"rgb(0,0,0)\"/>";
+    if (p.gradient == 2) {
+      out += "  <radialGradient id=\"" + id + "\" gradientUnits=\"userSpaceOnUse\" cx=\"" + num(a.x) + "\" cy=\"" +
+             num(a.y) + "\" r=\"" + num(std::hypot(b.x - a.x, b.y - a.y)) + "\">" + stops + "</radialGradient>\n";
+    } else {
+      out += "  <linearGradient id=\"" + id + "\" gradientUnits=\"userSpaceOnUse\" x1=\"" + num(a.x) + "\" y1=\"" +
+             num(a.y) + "\" x2=\"" + num(b.x) + "\" y2=\"" + num(b.y) + "\">" + stops + "</linearGradient>\n";
+    }
+    return "url(#" + id + ")";
+  }
+
   void paint(const Painting& p) {
+    const std::string ink = p.gradient ? gradient(p) : colour(p.color);
     std::string attrs;
     if (p.stroke) {
-      attrs = " fill=\"none\" stroke=\"" + colour(p.color) + "\" stroke-width=\"" + num(p.width * areaScale(toComp)) + "\"";
+      attrs = " fill=\"none\" stroke=\"" + ink + "\" stroke-width=\"" + num(p.width * areaScale(toComp)) + "\"";
     } else {
-      attrs = " fill=\"" + colour(p.color) + "\"" + (p.evenOdd ? " fill-rule=\"evenodd\"" : "");
+      attrs = " fill=\"" + ink + "\"" + (p.evenOdd ? " fill-rule=\"evenodd\"" : "");
     }
     // The paths a paint reaches form one compound shape (a hole cut by a
     // path running the other way stays a hole); merged shapes join it apart.
@@ -237,6 +257,21 @@ void drawPieces(const std::vector<LayerPath>& paths, const Affine& toComp, size_
   }
 }
 
+// What a layer draws, seen only inside its masks: their areas added, each
+// as opaque as its mask. Without a mask the layer shows whole.
+std::string clipped(const std::vector<LayerMask>& masks, const Affine& toComp, std::size_t& ids,
+                    const std::string& drawn) {
+  if (masks.empty() || drawn.empty()) return drawn;
+  const std::string id = "clip" + std::to_string(++ids);
+  std::string out = "  <mask id=\"" + id +
+                    "\" maskUnits=\"userSpaceOnUse\" x=\"-100000\" y=\"-100000\" width=\"200000\" height=\"200000\">";
+  for (const LayerMask& m : masks) {
+    out += "<path d=\"" + pathData(moved(m.shape, toComp)) + "\" fill=\"white\"" +
+           (m.opacity < 1 ? " fill-opacity=\"" + num(m.opacity) + "\"" : "") + "/>";
+  }
+  return out + "</mask>\n  <g mask=\"url(#" + id + ")\">\n" + drawn + "  </g>\n";
+}
+
 }  // namespace
 
 std::string renderSvg(const Project& project, const SvgOptions& options) {
@@ -283,7 +318,7 @@ std::string renderSvg(const Project& project, const SvgOptions& options) {
       for (const Painting& p : l->kind == LayerKind::Text ? textPaintings(paths) : paintedContent(project, l->id, t)) {
         canvas.paint(p);
       }
-      out += canvas.out;
+      out += clipped(clippingMasks(project, l->id, t), toComp, ids, canvas.out);
     }
     std::vector<LayerPath> masks;
     for (Id m : findProp(project, childByMatchName(project, l->root, "ADBE Mask Parade"))->children) {

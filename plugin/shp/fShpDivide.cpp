@@ -134,16 +134,13 @@ class tPathPlaces {
   std::vector<std::vector<int>> fGetIn(A_long index, const std::vector<int>& held) const {
     const tGroupPaths kept = fByGroup(held);
     std::vector<std::vector<int>> out;
-    for (int k : held) {
-      const std::vector<int>& id = ids_.at(static_cast<std::size_t>(k));
-      out.push_back(id);
-      out.back().at(0) = index;
-      for (std::size_t t = 1; t < id.size(); ++t) {
-        const std::vector<int> group(id.begin() + 1, id.begin() + static_cast<std::ptrdiff_t>(t));
-        out.back().at(t) -= fBefore(all_, group, id.at(t)) - fBefore(kept, group, id.at(t));
-      }
-    }
+    for (int k : held) out.push_back(fPlace(kept, index, ids_.at(static_cast<std::size_t>(k))));
     return out;
+  }
+  // The same for any other property of the source (an item beside the
+  // paths, a mask), at index path `id` there.
+  std::vector<int> fGetOtherIn(A_long index, const std::vector<int>& held, const std::vector<int>& id) const {
+    return fPlace(fByGroup(held), index, id);
   }
 
  private:
@@ -155,6 +152,15 @@ class tPathPlaces {
     for (int k : ks) {
       const std::vector<int>& id = ids_.at(static_cast<std::size_t>(k));
       out[std::vector<int>(id.begin() + 1, id.end() - 1)].push_back(id.back());
+    }
+    return out;
+  }
+  std::vector<int> fPlace(const tGroupPaths& kept, A_long index, const std::vector<int>& id) const {
+    std::vector<int> out = id;
+    out.at(0) = index;
+    for (std::size_t t = 1; t < id.size(); ++t) {
+      const std::vector<int> group(id.begin() + 1, id.begin() + static_cast<std::ptrdiff_t>(t));
+      out.at(t) -= fBefore(all_, group, id.at(t)) - fBefore(kept, group, id.at(t));
     }
     return out;
   }
@@ -289,19 +295,33 @@ void fShpDivideBy(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tDividePath
     fSetAlphaAdd(suites, source);
     std::size_t count = 0;
     const tPathPlaces places = fGetPathPlaces(suites, pluginId, source, count);
+    // What centring keeps in place beside the paths is the same in every
+    // piece: found where the source holds it, less the paths deleted before.
+    std::vector<std::vector<int>> carriedIds;
+    {
+      std::vector<tSt> carried = fGetApCarried(suites, pluginId, source);
+      fThrowIf(fGetPropIDs(suites, pluginId, carried, source, carriedIds));
+    }
     pieceLists.emplace_back();
     std::vector<AEGP_LayerH>& pieces = pieceLists.back();
     dividePaths(suites, pluginId, comp, source, pieces);
     pathLists.emplace_back(pieces.size());
     std::vector<std::vector<tSt>>& paths = pathLists.back();
-    for (std::size_t i = 0; i < pieces.size() && i < count; ++i) {
+    std::vector<std::vector<tSt>> carried(pieces.size());
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
       A_long index = 0;
       fThrowIf(ls->AEGP_GetLayerIndex(pieces.at(i), &index));
-      paths.at(i).emplace_back(suites);
-      fThrowIf(fGetPropFromID(suites, pluginId, places.fGetIn(index, {static_cast<int>(i)}).at(0), comp,
-                              paths.at(i).back()));
+      const std::vector<int> held = i < count ? std::vector<int>{static_cast<int>(i)} : std::vector<int>{};
+      if (i < count) {
+        paths.at(i).emplace_back(suites);
+        fThrowIf(fGetPropFromID(suites, pluginId, places.fGetIn(index, held).at(0), comp, paths.at(i).back()));
+      }
+      for (const std::vector<int>& id : carriedIds) {
+        carried.at(i).emplace_back(suites);
+        fThrowIf(fGetPropFromID(suites, pluginId, places.fGetOtherIn(index, held, id), comp, carried.at(i).back()));
+      }
     }
-    fCenterApsOf(suites, pluginId, pieces, &paths, comp, time);
+    fCenterApsOf(suites, pluginId, pieces, &paths, &carried, comp, time);
   }
   std::vector<AEGP_LayerH> all;
   for (std::size_t k = 0; k < pieceLists.size(); ++k) {

@@ -72,6 +72,24 @@ void fCopyLyrStrm(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH 
   fThrowIf(fSetValue(suites, pluginId, stream, comp, &v));
 }
 
+// A 3D source's masks lie in its plane, which a 2D layer cannot take: the
+// new layer takes its parent, its 3D switch and its transform, so that the
+// masks' points, kept in layer space, stand where they stood, at any depth
+// and seen through any camera. The parent comes first: a host that keeps a
+// layer in place when it is parented would otherwise change the values set.
+void fTakePlane(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, AEGP_LayerH source,
+                AEGP_LayerH layer, const A_Time& time) {
+  const AEGP_LayerSuite15* ls = suites.Get<AEGP_LayerSuite15>();
+  AEGP_LayerH parent = nullptr;
+  fThrowIf(ls->AEGP_GetLayerParent(source, &parent));
+  if (parent) fThrowIf(fSetParent(suites, pluginId, layer, parent));
+  fThrowIf(ls->AEGP_SetLayerFlag(layer, AEGP_LayerFlag_LAYER_IS_3D, 1));
+  for (AEGP_LayerStream which : {AEGP_LayerStream_SCALE, AEGP_LayerStream_ORIENTATION, AEGP_LayerStream_ROTATE_X,
+                                 AEGP_LayerStream_ROTATE_Y, AEGP_LayerStream_ROTATION}) {
+    fCopyLyrStrm(suites, pluginId, comp, source, layer, which, time);
+  }
+}
+
 }  // namespace
 
 std::vector<tDt> fGetMaskOutlines(std::vector<std::vector<tVio>>& vioss, const std::vector<std::u16string>& names,
@@ -148,6 +166,8 @@ void fTxtMaskToPathAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
   const AEGP_LayerSuite15* ls = suites.Get<AEGP_LayerSuite15>();
   A_long sourceIndex = 0;
   fThrowIf(ls->AEGP_GetLayerIndex(source, &sourceIndex));
+  A_Boolean is3D = 0;
+  fThrowIf(ls->AEGP_IsLayer3D(source, &is3D));
 
   std::vector<std::vector<tVio>> vioss;
   std::vector<std::u16string> names;
@@ -174,6 +194,7 @@ void fTxtMaskToPathAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
     made.push_back(layer);
     fThrowIf(ls->AEGP_ReorderLayer(layer, sourceIndex));
     fThrowIf(ls->AEGP_SetLayerName(layer, fToHost16(outer.name).data()));
+    if (is3D) fTakePlane(suites, pluginId, comp, source, layer, time);
     fCopyLyrStrm(suites, pluginId, comp, source, layer, AEGP_LayerStream_ANCHORPOINT, time);
     fCopyLyrStrm(suites, pluginId, comp, source, layer, AEGP_LayerStream_POSITION, time);
 

@@ -35,10 +35,13 @@ void fShiftAp(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH lay
 
 // Every layer of the list, in order, at the composition's current time `time`.
 // Each path is carried through its own groups' transforms, so paths in
-// several groups stay in place too. Layers without shape paths stay as they
-// are, and so do layers whose content would move at another time: the
-// anchor not movable (fGetIsApMovable), or a path keyed or driven by an
-// expression, or held in a group whose scale, skew or rotation is; and
+// several groups stay in place too, and so does every other point the layer
+// holds in its own or a group's space: its masks, gradient fills' and
+// strokes' start and end points, rectangles' centres, at every key. Layers
+// without shape paths stay as they are, and so do layers whose content would
+// move at another time: the anchor not movable (fGetIsApMovable), a path
+// keyed or driven by an expression, a carried point driven by one, or either
+// held in a group whose scale, skew or rotation is; and
 // layers other layers are parented to, which would carry them along. Host
 // failures are thrown, leaving the layers before the failing one changed
 // (the caller's undo group takes them back).
@@ -46,9 +49,16 @@ void fCenterAps(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const std::ve
                 AEGP_CompH& comp, const A_Time& time);
 
 // fCenterAps with each layer's paths already known: `paths` (null: read
-// them) lists all shape paths of each layer of the list, in tree order.
+// them) lists all shape paths of each layer of the list, in tree order;
+// `carried` (null: read them) what fGetApCarried gives for each.
 void fCenterApsOf(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const std::vector<AEGP_LayerH>& layers,
-                  std::vector<std::vector<tSt>>* paths, AEGP_CompH& comp, const A_Time& time);
+                  std::vector<std::vector<tSt>>* paths, std::vector<std::vector<tSt>>* carried, AEGP_CompH& comp,
+                  const A_Time& time);
+
+// What of a layer other than its paths anchor centring keeps in place: the
+// shape items holding points (gradient fills and strokes, rectangles), in
+// tree order, then the masks. Host failures are thrown.
+std::vector<tSt> fGetApCarried(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer);
 
 // How each command that makes or changes shape layers ends: the layers'
 // anchors centred, then the layers made the composition's whole selection.

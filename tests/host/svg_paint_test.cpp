@@ -287,3 +287,65 @@ TEST_F(MadeGlyphPicture, DrawsAsFarAsSVValueHasGot) {
     EXPECT_EQ(count(svg, "<mask "), value <= 0 ? 0u : 1u) << svg;
   }
 }
+
+// Gradient fills and strokes are drawn as SVG gradients from their start to
+// their end point, moved into composition space with the path; the stand-in
+// keeps no colour stops, so the ramp runs white to black.
+TEST(HostSvgPaint, GradientsRunFromTheirStartToTheirEndPoint) {
+  struct Case {
+    const char* what;
+    std::string items;
+    const char* element;  // what the picture must hold
+  };
+  const std::string inGroup = R"({"matchName": "ADBE Vector Group", "transform": {"ADBE Vector Position": [5, 0],
+    "ADBE Vector Scale": [200, 200]}, "contents": [)";
+  const std::vector<Case> cases = {
+      {"a linear fill",
+       square(0) + R"(, {"matchName": "ADBE Vector Graphic - G-Fill", "ADBE Vector Grad Start Pt": [0, 5], "ADBE Vector Grad End Pt": [10, 5]})",
+       R"(<linearGradient id="ramp1" gradientUnits="userSpaceOnUse" x1="0" y1="5" x2="10" y2="5">)"},
+      {"a radial stroke in a scaled group",
+       inGroup + square(0) +
+           R"(, {"matchName": "ADBE Vector Graphic - G-Stroke", "ADBE Vector Grad Type": 2, "ADBE Vector Grad Start Pt": [5, 5], "ADBE Vector Grad End Pt": [5, 0]}]})",
+       R"(<radialGradient id="ramp1" gradientUnits="userSpaceOnUse" cx="15" cy="10" r="10">)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Project p = layerOf(c.items);
+    const std::string svg = renderSvg(p);
+    EXPECT_NE(svg.find(c.element), std::string::npos) << svg;
+    EXPECT_NE(svg.find("url(#ramp1)"), std::string::npos);
+    EXPECT_NE(svg.find(R"x(<stop offset="0" stop-color="rgb(255,255,255)"/><stop offset="1" stop-color="rgb(0,0,0)"/>)x"),
+              std::string::npos);
+  }
+}
+
+// A layer's closed masks clip what it draws, their areas added, each as
+// opaque as its mask; open masks clip nothing.
+TEST(HostSvgPaint, MasksClipTheirLayer) {
+  struct Case {
+    const char* what;
+    std::string masks;
+    std::vector<std::string> inClip;  // the clip's paths, or none
+  };
+  const std::string box = R"({"matchName": "ADBE Mask Atom", "path": {"vertices": [[0,0],[5,0],[5,5]]}})";
+  const std::string half =
+      R"({"matchName": "ADBE Mask Atom", "ADBE Mask Opacity": 50, "path": {"vertices": [[20,0],[25,0],[25,5]]}})";
+  const std::string open =
+      R"({"matchName": "ADBE Mask Atom", "path": {"vertices": [[0,0],[5,0],[5,5]], "open": true}})";
+  const std::vector<Case> cases = {
+      {"no mask", "", {}},
+      {"one mask", box, {R"(<path d="M0 0 C0 0 5 0 5 0 C5 0 5 5 5 5 C5 5 0 0 0 0 Z" fill="white"/>)"}},
+      {"two masks, one half opaque", box + "," + half,
+       {R"(<path d="M0 0 C0 0 5 0 5 0 C5 0 5 5 5 5 C5 5 0 0 0 0 Z" fill="white"/>)",
+        R"(fill="white" fill-opacity="0.5"/>)"}},
+      {"an open mask", open, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Project p = layerOf(square(0) + "," + kFill, R"("masks": [)" + c.masks + "], ");
+    const std::string svg = renderSvg(p);
+    EXPECT_EQ(count(svg, "<mask id=\"clip"), c.inClip.empty() ? 0u : 1u) << svg;
+    EXPECT_EQ(count(svg, "<g mask=\"url(#clip"), c.inClip.empty() ? 0u : 1u);
+    for (const std::string& part : c.inClip) EXPECT_NE(svg.find(part), std::string::npos) << svg;
+  }
+}

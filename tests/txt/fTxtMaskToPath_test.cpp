@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "host/text/Glyphs.h"
+#include "kwLib/geo/kwLib_Matrix1.h"
 #include "shp/ShpFixture.h"
 
 namespace {
@@ -199,6 +200,109 @@ TEST_F(MasksTest, NothingToConvert) {
     if (c.kind == 3) sel.push_back(host::addSolidLayer(project(), comp, u"S2", host::Color{}));
     selectLayers(sel);
     expectNothing("Te_MaskstoShapes");
+  }
+}
+
+// Layer space to the 3D world, through the layer and its parents, as the
+// host places layers: a 2D layer's depth, X and Y rotation and orientation
+// do nothing.
+A_Matrix4 fWorld3D(ShpFixture& f, host::Id layer) {
+  std::vector<tTfm> chain;
+  for (host::Id at = layer; at != host::kNoId; at = f.layerRec(at).parent) {
+    const auto v = [&](const char* mn) { return f.lyrVal(at, mn); };
+    tTfm t;
+    t.anchor = AEGP_ThreeDVal{v("ADBE Anchor Point")[0], v("ADBE Anchor Point")[1], v("ADBE Anchor Point")[2]};
+    t.position = AEGP_ThreeDVal{v("ADBE Position")[0], v("ADBE Position")[1], v("ADBE Position")[2]};
+    t.scale = fGetScRto(AEGP_ThreeDVal{v("ADBE Scale")[0], v("ADBE Scale")[1], v("ADBE Scale")[2]});
+    t.xRotation = v("ADBE Rotate X")[0];
+    t.yRotation = v("ADBE Rotate Y")[0];
+    t.zRotation = v("ADBE Rotate Z")[0];
+    t.orientation = AEGP_ThreeDVal{v("ADBE Orientation")[0], v("ADBE Orientation")[1], v("ADBE Orientation")[2]};
+    if (!(f.layerRec(at).flags & host::LayerFlag::ThreeD)) fFlatten2DTfm(t);
+    chain.insert(chain.begin(), t);
+  }
+  A_Matrix4 m = fGetIdtMtx();
+  fPreMulToWldChain(chain, m);
+  return m;
+}
+
+// Every vertex and handle end of the paths, in the 3D world, sorted.
+std::vector<std::vector<long long>> fWorldPts(const std::vector<host::PathShape>& shapes, const A_Matrix4& m) {
+  std::vector<std::vector<long long>> out;
+  for (const host::PathShape& s : shapes) {
+    for (const host::Vertex& v : s.vertices) {
+      for (const auto& [x, y] : {std::make_pair(v.x, v.y), std::make_pair(v.x + v.inX, v.y + v.inY),
+                                 std::make_pair(v.x + v.outX, v.y + v.outY)}) {
+        const tPt3 w = fGetPt3FromMtx(m, tPt3{x, y, 0});
+        out.push_back({std::llround(w.x * 1000), std::llround(w.y * 1000), std::llround(w.z * 1000)});
+      }
+    }
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+// A 3D source's masks lie in its plane, wherever it stands: the shapes made
+// from them are 3D layers in that plane, every point where its mask's point
+// was in the 3D world (so a camera sees them there too).
+TEST_F(MasksTest, A3DSourceGivesShapesInItsPlane) {
+  struct Case {
+    const char* what;
+    std::function<void(MasksTest&)> place;
+  };
+  const auto num = [](MasksTest& t, host::Id l, const char* mn, double a, double b = 0, double c = 0) {
+    setNum(t.lyrTfm(l, mn), a, b, c);
+  };
+  const Case cases[] = {
+      {"an Orientation (0, 0, 30) at a depth of 150",
+       [&](MasksTest& t) {
+         num(t, t.source, "ADBE Position", 400, 300, 150);
+         num(t, t.source, "ADBE Orientation", 0, 0, 30);
+       }},
+      {"tilted: X Rotation 40, Orientation (0, 20, 0), scaled",
+       [&](MasksTest& t) {
+         num(t, t.source, "ADBE Anchor Point", 20, 10, 0);
+         num(t, t.source, "ADBE Position", 300, 250, -80);
+         num(t, t.source, "ADBE Rotate X", 40);
+         num(t, t.source, "ADBE Orientation", 0, 20, 0);
+         num(t, t.source, "ADBE Scale", 150, 80, 100);
+       }},
+      {"parented to a turned 3D null",
+       [&](MasksTest& t) {
+         t.parent = host::addNullLayer(project(), t.comp, u"P");
+         t.layerRec(t.parent).flags |= host::LayerFlag::ThreeD;
+         num(t, t.parent, "ADBE Position", 500, 300, 100);
+         num(t, t.parent, "ADBE Rotate Y", 30);
+         ASSERT_TRUE(host::setLayerParent(project(), t.source, t.parent));
+         num(t, t.source, "ADBE Position", -100, 20, 60);
+         t.selectLayers({t.source});
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    nextCase();
+    parent = host::kNoId;
+    addGlyphMasks(u"o");
+    layerRec(source).flags |= host::LayerFlag::ThreeD;
+    c.place(*this);
+    std::vector<host::PathShape> masks;
+    const host::Id parade = host::childByMatchName(project(), layerRec(source).root, "ADBE Mask Parade");
+    for (host::Id m : host::findProp(project(), parade)->children) {
+      masks.push_back(host::valueAt(project(), host::pathStreamOf(project(), m), compRec().currentTime)->path);
+    }
+    const auto want = fWorldPts(masks, fWorld3D(*this, source));
+    const std::string before = dump();
+    ASSERT_EQ(run("Te_MaskstoShapes"), A_Err_NONE);
+    const std::vector<host::Id> made = madeLayers();
+    ASSERT_EQ(made.size(), 1u);
+    EXPECT_TRUE(layerRec(made.at(0)).flags & host::LayerFlag::ThreeD);
+    std::vector<host::PathShape> shapes;
+    for (const host::LayerPath& lp : host::visiblePaths(project(), made.at(0), compRec().currentTime)) {
+      shapes.push_back(lp.shape);
+    }
+    EXPECT_EQ(fWorldPts(shapes, fWorld3D(*this, made.at(0))), want);
+    ASSERT_EQ(undo(), A_Err_NONE);
+    EXPECT_TRUE(sameDump(dump(), before));
   }
 }
 

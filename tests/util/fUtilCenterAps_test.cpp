@@ -5,8 +5,10 @@
 #include <functional>
 
 #include "host/model/Values.h"
+#include "host/text/Glyphs.h"
 #include "kwLib/host/kwLib_AEGP1.h"
 #include "shp/ShpFixture.h"
+#include "support/PictureMarks.h"
 #include "support/SeenAtTimes.h"
 
 namespace {
@@ -326,6 +328,241 @@ TEST_F(CenterApsTest, AHostFailureIsThrownAsItsCode) {
     }
     EXPECT_EQ(host::theHost().handlesStillHeld(), 0);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Points the layer holds beside its paths' vertices, each in its own or its
+// group's space: a gradient's ends, a mask, a rectangle's centre. Centring
+// moves the paths; these must stay where the picture shows them, at every
+// time, keys included.
+struct CenterApsPaintTest : CenterApsTest {
+  static host::Id addItem(host::Id contents, const char* matchName) {
+    return host::addProperty(project(), contents, matchName);
+  }
+  static void setPoint(host::Id item, const char* matchName, double x, double y) {
+    setNum(host::childByMatchName(project(), item, matchName), x, y);
+  }
+  // Keys at 0 s and 4 s.
+  static void keyTwo(host::Id stream, const host::Value& at0, const host::Value& at4) {
+    for (const auto& [t, v] : {std::make_pair(host::Time{0, 1}, at0), std::make_pair(host::Time{4, 1}, at4)}) {
+      const int k = host::insertKey(project(), stream, t);
+      ASSERT_GE(k, 0);
+      ASSERT_TRUE(host::setKeyValue(project(), stream, k, v));
+    }
+  }
+  static host::Value pointValue(double x, double y) {
+    host::Value v;
+    v.num = {{x, y, 0}};
+    return v;
+  }
+  host::Id addMask(host::Id layer, const host::PathShape& shape) {
+    const host::Id m = host::addProperty(project(), host::childByMatchName(project(), layerRec(layer).root,
+                                                                            "ADBE Mask Parade"),
+                                         "ADBE Mask Atom");
+    host::Value v;
+    v.path = shape;
+    host::setValue(project(), host::childByMatchName(project(), m, "ADBE Mask Shape"), v);
+    return m;
+  }
+  std::vector<svtest::tPictureMarks> marksAtTimes() {
+    std::vector<svtest::tPictureMarks> out;
+    for (const host::Time& t : svtest::seenTimes()) out.push_back(svtest::pictureMarksAt(project(), comp, t));
+    return out;
+  }
+  static void expectSameMarks(const std::vector<svtest::tPictureMarks>& got,
+                              const std::vector<svtest::tPictureMarks>& want) {
+    ASSERT_EQ(got.size(), want.size());
+    for (std::size_t i = 0; i < want.size(); ++i) {
+      SCOPED_TRACE("time " + std::to_string(i));
+      EXPECT_EQ(got[i].gradients, want[i].gradients);
+      EXPECT_EQ(got[i].masks, want[i].masks);
+    }
+  }
+};
+
+TEST_F(CenterApsPaintTest, GradientsMasksAndRectanglesStayWhereTheyAreShown) {
+  struct Case {
+    const char* what;
+    std::function<void(CenterApsPaintTest&, host::Id layer, host::Id group)> add;
+  };
+  const auto gradient = [](host::Id g, const char* kind, int type) {
+    const host::Id item = addItem(groupContents(g), kind);
+    setNum(host::childByMatchName(project(), item, "ADBE Vector Grad Type"), type);
+    setPoint(item, "ADBE Vector Grad Start Pt", 10, 20);
+    setPoint(item, "ADBE Vector Grad End Pt", 90, 50);
+    return item;
+  };
+  const host::PathShape box = shapeOf({{0, 0}, {60, 0}, {60, 40}, {0, 40}});
+  const Case cases[] = {
+      {"a linear gradient fill", [&](CenterApsPaintTest&, host::Id, host::Id g) { gradient(g, "ADBE Vector Graphic - G-Fill", 1); }},
+      {"a radial gradient stroke in a turned, scaled group",
+       [&](CenterApsPaintTest&, host::Id, host::Id g) {
+         gradient(g, "ADBE Vector Graphic - G-Stroke", 2);
+         setGpTfm(g, {5, 5}, {30, -10}, {150, 80}, 35);
+       }},
+      {"a gradient whose start point is keyed",
+       [&](CenterApsPaintTest&, host::Id, host::Id g) {
+         const host::Id item = gradient(g, "ADBE Vector Graphic - G-Fill", 1);
+         keyTwo(host::childByMatchName(project(), item, "ADBE Vector Grad Start Pt"), pointValue(0, 0),
+                pointValue(40, 60));
+       }},
+      {"a gradient in a group inside a group",
+       [&](CenterApsPaintTest& t, host::Id, host::Id g) {
+         const host::Id inner = addGroup(groupContents(g), u"inner");
+         t.setGpTfm(inner, {0, 0}, {12, 7}, {50, 50}, -20);
+         addPath(groupContents(inner), shapeOf({{0, 0}, {30, 0}, {30, 30}}));
+         gradient(inner, "ADBE Vector Graphic - G-Fill", 1);
+       }},
+      {"a mask", [&](CenterApsPaintTest& t, host::Id l, host::Id) { t.addMask(l, box); }},
+      {"two masks, the second keyed",
+       [&](CenterApsPaintTest& t, host::Id l, host::Id) {
+         t.addMask(l, box);
+         const host::Id m = t.addMask(l, box);
+         host::Value a, b;
+         a.path = shapeOf({{20, 0}, {90, 0}, {90, 50}});
+         b.path = shapeOf({{40, 10}, {100, 10}, {100, 70}});
+         keyTwo(host::childByMatchName(project(), m, "ADBE Mask Shape"), a, b);
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    nextCase();
+    host::Id g = host::kNoId;
+    const host::Id l = addRectLayer(u"A", 10, 20, 90, 50, &g);
+    addItem(groupContents(g), "ADBE Vector Graphic - Fill");
+    setLyrTfm(l, {30, 40}, {400, 300}, {120, 80}, 30);
+    svtest::keyMoving(project(), l, {100, 100}, {300, 200});
+    c.add(*this, l, g);
+    compRec().currentTime = host::Time{15, 30};
+    const auto marks = marksAtTimes();
+    const auto seen = svtest::seenAtTimes(project(), comp);
+    ASSERT_FALSE(marks.at(0).gradients.empty() && marks.at(0).masks.empty());
+    center({l});
+    ExpectVec(lyrVal(l, "ADBE Anchor Point"), {0, 0, 0});
+    EXPECT_TRUE(svtest::sameSeenAtTimes(svtest::seenAtTimes(project(), comp), seen));
+    expectSameMarks(marksAtTimes(), marks);
+  }
+}
+
+// A rectangle is a path of the layer too: its centre moves with the rest.
+TEST_F(CenterApsPaintTest, ARectangleBesideAPathStaysInPlace) {
+  host::Id g = host::kNoId;
+  const host::Id l = addRectLayer(u"A", 10, 20, 90, 50, &g);
+  const host::Id rect = addItem(groupContents(g), "ADBE Vector Shape - Rect");
+  setPoint(rect, "ADBE Vector Rect Position", 150, 60);
+  setNum(host::childByMatchName(project(), rect, "ADBE Vector Rect Size"), 40, 30);
+  setLyrTfm(l, {30, 40}, {400, 300}, {120, 80}, 30);
+  const auto before = world();
+  center({l});
+  ExpectVec(lyrVal(l, "ADBE Anchor Point"), {0, 0, 0});
+  EXPECT_TRUE(sameWorld(world(), before));
+}
+
+// A point an expression drives cannot be moved by an offset: the layer
+// keeps its anchor, and everything stays as it was.
+TEST_F(CenterApsPaintTest, APointDrivenByAnExpressionKeepsTheAnchor) {
+  for (const char* item : {"ADBE Vector Graphic - G-Fill", "ADBE Mask Atom"}) {
+    SCOPED_TRACE(item);
+    nextCase();
+    host::Id g = host::kNoId;
+    const host::Id l = addRectLayer(u"A", 10, 20, 90, 50, &g);
+    setLyrTfm(l, {30, 40}, {400, 300});
+    if (std::string(item) == "ADBE Mask Atom") {
+      const host::Id m = addMask(l, shapeOf({{0, 0}, {60, 0}, {60, 40}}));
+      ASSERT_TRUE(host::setExpression(project(), host::childByMatchName(project(), m, "ADBE Mask Shape"), u"value"));
+    } else {
+      const host::Id f = addItem(groupContents(g), item);
+      ASSERT_TRUE(host::setExpression(project(), host::childByMatchName(project(), f, "ADBE Vector Grad End Pt"),
+                                      u"[time * 10, 0]"));
+    }
+    const std::string before = dump();
+    center({l});
+    EXPECT_TRUE(sameDump(dump(), before));
+  }
+}
+
+// Every command that makes or changes shape layers ends by centring their
+// anchors: the gradients and masks of what it leaves show where they did.
+TEST_F(CenterApsPaintTest, CommandsThatCentreKeepGradientsAndMasksInPlace) {
+  struct Case {
+    const char* what;
+    bool gradient, mask;
+    std::vector<const char*> commands;  // the last one is checked for its one undo entry
+    const char* undoName;
+  };
+  const Case cases[] = {
+      {"La_Divide, a \"%\" with a gradient fill", true, false, {"La_Divide"}, "SV_Layer_Divide"},
+      {"La_Divide, a masked \"%\"", false, true, {"La_Divide"}, "SV_Layer_Divide"},
+      {"La_Unify, a \"%\" with a gradient fill alone (centred, nothing to join)", true, false, {"La_Unify"},
+       "SV_Layer_Unify"},
+      {"La_Unify, a masked \"%\" alone", false, true, {"La_Unify"}, "SV_Layer_Unify"},
+      {"La_Extract, a \"%\" with a gradient fill and a mask", true, true, {"La_Extract"}, "SV_Layer_Extract"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    nextCase();
+    std::vector<std::pair<std::u16string, host::PathShape>> paths;
+    const std::vector<host::GlyphChar> chars = host::glyphOutlines(u"%");
+    for (const host::GlyphOutline& o : chars.at(0).outlines) {
+      paths.emplace_back(u"P" + std::u16string(1, static_cast<char16_t>(u'0' + paths.size())), glyphShape(o));
+    }
+    const host::Id l = addPiecesLayer(u"Pct", paths);
+    const host::Id g = host::childAt(project(), contentsOf(l), 0);
+    if (c.gradient) {
+      const host::Id fill = addItem(groupContents(g), "ADBE Vector Graphic - G-Fill");
+      setPoint(fill, "ADBE Vector Grad Start Pt", 0, -70);
+      setPoint(fill, "ADBE Vector Grad End Pt", 60, 0);
+    } else {
+      addItem(groupContents(g), "ADBE Vector Graphic - Fill");
+    }
+    if (c.mask) addMask(l, shapeOf({{-10, -80}, {40, -80}, {40, 10}, {-10, 10}}));
+    setLyrTfm(l, {0, 0}, {300, 300});
+    if (std::string(c.commands.front()) == "La_Extract") {
+      selectLayersAndProps({l}, {host::childAt(project(), groupContents(g), 1)});
+    } else {
+      selectLayers({l});
+    }
+    const svtest::tPictureMarks marks = svtest::pictureMarksAt(project(), comp, compRec().currentTime);
+    const auto seen = svtest::seenAt(project(), comp, compRec().currentTime);
+    ASSERT_EQ(marks.gradients.size() + marks.masks.size(), (c.gradient ? 1u : 0u) + (c.mask ? 1u : 0u));
+    for (std::size_t k = 0; k + 1 < c.commands.size(); ++k) ASSERT_EQ(run(c.commands.at(k)), A_Err_NONE);
+    const std::string before = dump();
+    ASSERT_EQ(run(c.commands.back()), A_Err_NONE);
+    const svtest::tPictureMarks after = svtest::pictureMarksAt(project(), comp, compRec().currentTime);
+    EXPECT_EQ(after.gradients, marks.gradients);
+    EXPECT_EQ(after.masks, marks.masks);
+    EXPECT_TRUE(svtest::sameSeen(svtest::seenAt(project(), comp, compRec().currentTime), seen));
+    EXPECT_EQ(history().back(), c.undoName);
+    EXPECT_TRUE(host::theHost().dialogs.empty());
+    ASSERT_EQ(undo(), A_Err_NONE);
+    EXPECT_TRUE(sameDump(dump(), before));
+  }
+}
+
+// La_Unify keeps masked layers apart and centres them: each mask must go
+// with its layer's paths, or the second layer, its mask left at x 100 to
+// 130 in layer space while its paths go to -30 to 30, shows nothing.
+TEST_F(CenterApsPaintTest, UnifyKeepsAMaskedLayerApartWithItsMaskOverItsContent) {
+  std::vector<host::Id> ls;
+  for (double x : {0.0, 200.0}) {
+    const host::Id l = addRectLayer(u"M", 100, 100, 160, 160);
+    addItem(groupContents(host::childAt(project(), contentsOf(l), 0)), "ADBE Vector Graphic - Fill");
+    addMask(l, shapeOf({{100, 90}, {130, 90}, {130, 170}, {100, 170}}));
+    setLyrTfm(l, {0, 0}, {x, 0});
+    ls.push_back(l);
+  }
+  selectLayers(ls);
+  const svtest::tPictureMarks marks = svtest::pictureMarksAt(project(), comp, compRec().currentTime);
+  ASSERT_EQ(marks.masks.size(), 2u);
+  const std::string before = dump();
+  run("La_Unify");
+  EXPECT_EQ(layers().size(), 2u);
+  EXPECT_EQ(svtest::pictureMarksAt(project(), comp, compRec().currentTime).masks, marks.masks);
+  ASSERT_EQ(undo(), A_Err_NONE);
+  EXPECT_TRUE(sameDump(dump(), before));
 }
 
 }  // namespace

@@ -190,6 +190,17 @@ A_Err fSetKeyMvs(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& owner, int ke
   return ks->AEGP_SetKeyframeValue(path.stream, keyIndex, &val.value);
 }
 
+A_Err fSetMvs(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& owner, AEGP_CompH comp, const A_Time& time,
+              const std::vector<PF_PathVertex>& vertices) {
+  tSt path(suites);
+  A_Err err = fGetPathPrm(suites, id, owner, path);
+  if (err) return err;
+  tStVal val(suites);
+  if ((err = fCodeOf([&] { val.fGetVal(id, &path, time, 0); }))) return err;
+  if ((err = fFillMask(suites, id, val.value.val.mask, vertices, true))) return err;
+  return fSetValue(suites, id, path, comp, &val.value);
+}
+
 A_Err fGetIsOpenPath(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& owner, const A_Time& time, bool& isOpen) {
   tStVal val(suites);
   A_Err err = fGetPathVal(suites, id, owner, time, val);

@@ -33,6 +33,10 @@ constexpr const char* SV_MSG_NOT_FINITE = "The path has a point that is not a fi
 // Replaces the vertices of keyframe keyIndex of the owner's path; its open flag stays.
 [[nodiscard]] A_Err fSetKeyMvs(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& owner, int keyIndex,
                  const std::vector<PF_PathVertex>& vertices);
+// Replaces the vertices of the owner's path (a path group or a mask), keyed
+// at the time when the path is keyed; its open flag stays.
+[[nodiscard]] A_Err fSetMvs(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& owner, AEGP_CompH comp, const A_Time& time,
+              const std::vector<PF_PathVertex>& vertices);
 [[nodiscard]] A_Err fGetIsOpenPath(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& owner, const A_Time& time, bool& isOpen);
 
 [[nodiscard]] A_Err fGetVios(AEGP_SuiteHandler& suites, AEGP_PluginID id, tSt& owner, const A_Time& time, std::vector<tVio>& vios);

@@ -53,7 +53,8 @@ using tPropTest = std::function<A_Err(tSt& child, bool& take)>;
 // but shape items, so an item's match name is all that is asked of it: the
 // parameters and transforms under the items are never visited.
 [[nodiscard]] A_Err fGetShpItemsRec(AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_StreamRefH contents,
-                      const std::function<bool(const std::string&)>& take, std::vector<tSt>& items) {
+                      const std::function<bool(const std::string&)>& take, std::vector<tSt>& items,
+                      std::vector<std::string>* names = nullptr) {
   auto* dyn = suites.Get<AEGP_DynamicStreamSuite5>();
   A_long n = 0;
   A_Err err = dyn->AEGP_GetNumStreamsInGroup(contents, &n);
@@ -63,11 +64,14 @@ using tPropTest = std::function<A_Err(tSt& child, bool& take)>;
     std::string mn;
     if ((err = fGetMatchName(suites, id, child, mn))) break;
     const AEGP_StreamRefH handle = child.stream;
-    if (take(mn)) items.push_back(std::move(child));
+    if (take(mn)) {
+      items.push_back(std::move(child));
+      if (names) names->push_back(mn);
+    }
     if (mn != SV_MN_VECTOR_GROUP) continue;
     tSt inner(suites);
     if ((err = dyn->AEGP_GetNewStreamRefByIndex(id, handle, 1, &inner.stream))) break;
-    err = fGetShpItemsRec(suites, id, inner.stream, take, items);
+    err = fGetShpItemsRec(suites, id, inner.stream, take, items, names);
   }
   return err;
 }
@@ -124,6 +128,13 @@ A_Err fGetShpItemsByMn(AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_LayerH 
     return fGetShpItemsRec(
         suites, id, top.stream, [&](const std::string& mn) { return mn == matchName; }, items);
   });
+}
+
+A_Err fGetShpItemsIf(AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_LayerH layer,
+                     const std::function<bool(const std::string&)>& take, std::vector<tSt>& items,
+                     std::vector<std::string>& names) {
+  return fSearchShpLyr(suites, id, layer,
+                       [&](tSt& top) { return fGetShpItemsRec(suites, id, top.stream, take, items, &names); });
 }
 
 A_Err fGetPropsByRegex(AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_LayerH layer, const std::u16string& pattern,

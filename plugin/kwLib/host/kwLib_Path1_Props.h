@@ -5,6 +5,7 @@
 // (a missing suite still throws 516); found properties are moved into the
 // caller's lists.
 #pragma once
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -33,6 +34,10 @@ constexpr const char* SV_MN_MASK_SHAPE = "ADBE Mask Shape";
 // name: what fGetPropsByMn finds for such a name, asking only the items.
 [[nodiscard]] A_Err fGetShpItemsByMn(AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_LayerH layer,
                                      const std::string& matchName, std::vector<tSt>& items);
+// The shape items whose match name `take` accepts, with their match names.
+[[nodiscard]] A_Err fGetShpItemsIf(AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_LayerH layer,
+                                   const std::function<bool(const std::string&)>& take, std::vector<tSt>& items,
+                                   std::vector<std::string>& names);
 [[nodiscard]] A_Err fGetPropsByRegex(AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_LayerH layer, const std::u16string& pattern,
                        std::vector<tSt>& props);
 [[nodiscard]] A_Err fGetPropsByName(AEGP_SuiteHandler& suites, AEGP_PluginID id, AEGP_LayerH layer, const std::u16string& name,
