@@ -137,6 +137,17 @@ class tPathAlong {
   std::vector<double> sampleArcs_;
 };
 
+// A value as its number text in an expression reads back.
+double fWritten(double v) { return fStoD(fDtoS(v), v); }
+
+// The trim tables as their texts write them: where a re-timed trim point
+// rests on a corner of the loop, the text's last digit decides the corner's
+// side, and so the tip's skew, the picture draws.
+std::vector<double> fAsWritten(std::vector<double> values) {
+  for (double& v : values) v = fWritten(v);
+  return values;
+}
+
 // The trim percent at slider value `par` (0 < par < 100), looked up as the
 // trim expression looks it up.
 double fTrimAt(double par, const std::vector<double>& mid, const std::vector<double>& trim,
@@ -349,13 +360,18 @@ class tLayerMeasure {
  public:
   tLayerMeasure(const std::vector<tVioEx>& loop, const std::vector<tVioEx>& outline, const std::vector<double>& midPars,
                 const std::vector<double>& trimStart, const std::vector<double>& trimEnd, double decay)
-      : path_(loop), mid_(midPars), trimS_(trimStart), trimE_(trimEnd), decay_(decay) {
+      : path_(loop),
+        mid_(fAsWritten(midPars)),
+        trimS_(fAsWritten(trimStart)),
+        trimE_(fAsWritten(trimEnd)),
+        decay_(decay) {
     fSwapKept();
     // Nothing of the layer before is read: each list is laid out again before use.
     grid_.clear();
     sweep_.clear();
     if (path_.empty() || mid_.empty() || outline.size() < 3) return;
-    table_ = fGetTable(mid_);
+    // The buckets as the text writes them: of the values before their last digit.
+    table_ = fGetTable(midPars);
     glyph_ = fGetOutlinePoly(outline);
     area_ = fGetArea(glyph_);
     if (!(area_ > 0.0)) return;
@@ -637,7 +653,6 @@ class tLayerMeasure {
 // guard measures the tip the picture draws (at a corner of the loop the
 // tangent, and so the skew, changes within the text's last digit).
 tTipHold fGetHold(int top, int to, const tTipAt& at) {
-  auto fWritten = [](double v) { return fStoD(fDtoS(v), v); };
   return tTipHold{top * 0.1, to * 0.1, fWritten(at.rs), fWritten(at.re)};
 }
 

@@ -480,3 +480,18 @@ TEST_F(LnReveal, ANarrowingsHoldIsNotLetGoBeforeTheStrokeShowsItsTip) {
   const svtest::tRevealDip dip = svtest::deepestDip(svtest::revealedShares(project(), gs[0], 0.1, 10));
   EXPECT_LE(dip.depth, 0.01) << "falls from " << dip.from / 10.0 << " to " << dip.to / 10.0;
 }
+
+// A re-timed trim point that rests on a corner of the loop: which side of
+// the corner, and so which skew, the picture's tip takes there is decided by
+// the tables' texts, their last digit. Whole Liberation Sans "X" (150 px)
+// fell 2.1 % of its glyph at every tenth (27.8 to 31.2): the re-timed tables
+// were weighed with a tip on the corner's other side, whose held tip showed
+// 6 % less than the moving one a tenth before, and were dropped for the
+// plain timing, which falls.
+TEST_F(LnReveal, ATipRestingOnACornerIsMeasuredOnTheSideItsTextsDraw) {
+  if (!svtest::inPart()) return;
+  const std::vector<host::Id> layers = writtenWhole(u"X", "LiberationSans-Regular");
+  ASSERT_EQ(layers.size(), 1u);
+  const svtest::tRevealDip dip = svtest::deepestDip(svtest::revealedShares(project(), layers[0], 0.1, 10));
+  EXPECT_LE(dip.depth, 0.01) << "falls from " << dip.from / 10.0 << " to " << dip.to / 10.0;
+}
