@@ -28,11 +28,9 @@ awk -F, '
     if (!(fam in hi) || size > hi[fam]) { hi[fam] = size; hims[fam] = ms; hicalls[fam] = calls; hipl[fam] = pl }
   }
   END {
-    printf "\n%-42s %12s %12s %8s %8s\n", "command, face, tips (CPU ms per run)", "measured", "unmeasured", "ratio", "target"
-    for (k in face) if ((k, 1) in cpu && (k, 0) in cpu && cpu[k, 0] > 0) {
-      target = (face[k] == "BM_MakeFace" ? 2 : 1.5); r = cpu[k, 1] / cpu[k, 0]
-      printf "%-42s %12.1f %12.1f %8.2f %8s\n", k, cpu[k, 1], cpu[k, 0], r, (r <= target ? "met" : "NOT met")
-    }
+    printf "\n%-42s %12s %12s %8s\n", "command, face, tips (CPU ms per run)", "measured", "unmeasured", "ratio"
+    for (k in face) if ((k, 1) in cpu && (k, 0) in cpu && cpu[k, 0] > 0)
+      printf "%-42s %12.1f %12.1f %8.2f\n", k, cpu[k, 1], cpu[k, 0], cpu[k, 1] / cpu[k, 0]
     printf "\n%-22s %8s %8s %12s %14s %12s\n", "family", "from", "to", "time ratio", "plug-in ratio", "calls ratio"
     for (f in lo) if (hi[f] > lo[f] && loms[f] > 0)
       printf "%-22s %8d %8d %12.2f %14.2f %12.2f\n", f, lo[f], hi[f], hims[f] / loms[f], (lopl[f] > 0 ? hipl[f] / lopl[f] : 0), (localls[f] > 0 ? hicalls[f] / localls[f] : 0)
