@@ -455,6 +455,26 @@ void BM_DivideOneGroup(benchmark::State& state) { fBenchDivide(state, false); }
 BENCHMARK(BM_Divide)->Arg(10)->Arg(20)->Arg(40)->Arg(80)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_DivideOneGroup)->Arg(10)->Arg(20)->Arg(40)->Arg(80)->Unit(benchmark::kMillisecond)->Iterations(3);
 
+// A shape layer `name` at stack index `index`, one group holding `path` and
+// a fill; the rows add what else their layers carry.
+struct tBenchLayer {
+  host::Id layer, groupContents, fill;
+};
+tBenchLayer fAddPathLayer(host::Project& p, host::Id comp, const std::u16string& name, int index,
+                          host::PathShape path) {
+  tBenchLayer made;
+  made.layer = host::addShapeLayer(p, comp, name);
+  host::reorderLayer(p, made.layer, index);
+  const host::Id contents = host::childAt(p, host::findLayer(p, made.layer)->root, 1);
+  made.groupContents = host::childAt(p, host::addProperty(p, contents, "ADBE Vector Group"), 1);
+  const host::Id pathGroup = host::addProperty(p, made.groupContents, "ADBE Vector Shape - Group");
+  host::Value v;
+  v.path = std::move(path);
+  host::setValue(p, host::childByMatchName(p, pathGroup, "ADBE Vector Shape"), v);
+  made.fill = host::addProperty(p, made.groupContents, "ADBE Vector Graphic - Fill");
+  return made;
+}
+
 // Layer unify of n pieces of one name in a 30-minute composition at 60 fps,
 // each keyed to move alike from the first frame to the last: all join the
 // first. The check of how they move looks between the keys, not at each of
@@ -472,16 +492,7 @@ void BM_Unify(benchmark::State& state) {
     const host::GlyphOutline outline = host::glyphOutlines(u"l").at(0).outlines.at(0);
     std::vector<host::SelectionEntry> selection;
     for (int i = 0; i < n; ++i) {
-      const host::Id layer = host::addShapeLayer(p, comp, u"l");
-      host::reorderLayer(p, layer, i);
-      const host::Id contents = host::childAt(p, host::findLayer(p, layer)->root, 1);
-      const host::Id group = host::addProperty(p, contents, "ADBE Vector Group");
-      const host::Id groupContents = host::childAt(p, group, 1);
-      const host::Id pathGroup = host::addProperty(p, groupContents, "ADBE Vector Shape - Group");
-      host::Value v;
-      v.path = fDenseOutline(outline, 1);
-      host::setValue(p, host::childByMatchName(p, pathGroup, "ADBE Vector Shape"), v);
-      host::addProperty(p, groupContents, "ADBE Vector Graphic - Fill");
+      const host::Id layer = fAddPathLayer(p, comp, u"l", i, fDenseOutline(outline, 1)).layer;
       const host::Id tfm = host::childByMatchName(p, host::findLayer(p, layer)->root, "ADBE Transform Group");
       const host::Id position = host::childByMatchName(p, tfm, "ADBE Position");
       const double x = 100.0 + 30.0 * (i % 120), y = 200.0 + 150.0 * (i / 120);
@@ -521,31 +532,24 @@ void BM_UnifyGrid(benchmark::State& state) {
     const double side = layout == 1 ? 30.0 : 20.0, step = layout == 3 ? 30.0 : 20.0;
     std::vector<host::SelectionEntry> selection;
     for (int i = 0; i < n; ++i) {
-      const host::Id layer = host::addShapeLayer(p, comp, u"square");
-      host::reorderLayer(p, layer, i);
-      const host::Id contents = host::childAt(p, host::findLayer(p, layer)->root, 1);
-      const host::Id group = host::addProperty(p, contents, "ADBE Vector Group");
-      const host::Id groupContents = host::childAt(p, group, 1);
-      const host::Id pathGroup = host::addProperty(p, groupContents, "ADBE Vector Shape - Group");
       const double x = 100.0 + step * (i % 20), y = 100.0 + step * (i / 20);
-      host::Value v;
+      host::PathShape square;
       for (const auto& [px, py] : {std::make_pair(x, y), std::make_pair(x + side, y), std::make_pair(x + side, y + side),
                                    std::make_pair(x, y + side)}) {
         host::Vertex vertex;
         vertex.x = px;
         vertex.y = py;
-        v.path.vertices.push_back(vertex);
+        square.vertices.push_back(vertex);
       }
-      host::setValue(p, host::childByMatchName(p, pathGroup, "ADBE Vector Shape"), v);
-      const host::Id fill = host::addProperty(p, groupContents, "ADBE Vector Graphic - Fill");
+      const tBenchLayer made = fAddPathLayer(p, comp, u"square", i, std::move(square));
       if (layout == 2) {
         host::Value rule;
         rule.num = {2};
-        host::setValue(p, host::childByMatchName(p, fill, "ADBE Vector Fill Rule"), rule);
+        host::setValue(p, host::childByMatchName(p, made.fill, "ADBE Vector Fill Rule"), rule);
       }
-      if (layout == 3) host::addProperty(p, groupContents, "ADBE Vector Graphic - Stroke");
+      if (layout == 3) host::addProperty(p, made.groupContents, "ADBE Vector Graphic - Stroke");
       host::SelectionEntry e;
-      e.layer = layer;
+      e.layer = made.layer;
       selection.push_back(e);
     }
     host::setSelection(p, comp, selection);

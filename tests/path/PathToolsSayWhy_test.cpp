@@ -42,6 +42,17 @@ struct PathToolsSayWhyTest : pathcmd::PathCmdFixture {
     t = addGlyph(u"T");
     l = addGlyph(u"L");
   }
+  // Two squares on two layers named "A", with a path-less shape layer and a
+  // null of that name beside them, a vertex pair chosen on each square.
+  void twoLayersNamedA() {
+    const host::PathShape square = poly({{0, 0}, {100, 0}, {100, 100}, {0, 100}});
+    host::Id lower = host::kNoId, upper = host::kNoId;
+    const host::Id first = addShapes(lower, {square}, u"A").at(0);
+    const host::Id second = addShapes(upper, {square}, u"A").at(0);
+    host::addShapeLayer(project(), comp, u"A");
+    host::addNullLayer(project(), comp, u"A");
+    selectVertices({{first, {1, 3}}, {second, {0, 2}}});
+  }
   std::set<int> every(host::Id path) const {
     std::set<int> all;
     for (int k = 0; k < static_cast<int>(vertices(path).size()); ++k) all.insert(k);
@@ -150,16 +161,10 @@ TEST_F(PathToolsSayWhyTest, ACutWithNothingChosen) {
 // stack, as the layer tools name them; other layers of that name that hold
 // no such path (a shape layer without paths, a null) take no part.
 TEST_F(PathToolsSayWhyTest, LayersOfOneNameAreNamedByTheirPlace) {
-  const host::PathShape square = poly({{0, 0}, {100, 0}, {100, 100}, {0, 100}});
   for (const Case& c : onTwoLayersCases("A (layer 3) / Path 1, A (layer 4) / Path 1")) {
     SCOPED_TRACE(c.command);
     nextCase();
-    host::Id lower = host::kNoId, upper = host::kNoId;
-    const host::Id first = addShapes(lower, {square}, u"A").at(0);
-    const host::Id second = addShapes(upper, {square}, u"A").at(0);
-    host::addShapeLayer(project(), comp, u"A");
-    host::addNullLayer(project(), comp, u"A");
-    selectVertices({{first, {1, 3}}, {second, {0, 2}}});
+    twoLayersNamedA();
     expectNothingDone(c.command, false, c.said);
   }
 }
@@ -189,14 +194,7 @@ TEST_F(PathToolsSayWhyTest, PinsOnTwoPathsOrWhereNoPinStands) {
 // no trace and is shown once.
 TEST_F(PathToolsSayWhyTest, AFailureWhileSayingWhyLeavesNoTrace) {
   const host::PathShape square = poly({{0, 0}, {100, 0}, {100, 100}, {0, 100}});
-  const auto twoAs = [&] {
-    host::Id lower = host::kNoId, upper = host::kNoId;
-    const host::Id first = addShapes(lower, {square}, u"A").at(0);
-    const host::Id second = addShapes(upper, {square}, u"A").at(0);
-    host::addShapeLayer(project(), comp, u"A");
-    host::addNullLayer(project(), comp, u"A");
-    selectVertices({{first, {1, 3}}, {second, {0, 2}}});
-  };
+  const auto twoAs = [&] { twoLayersNamedA(); };
   const std::string places = "A (layer 3) / Path 1, A (layer 4) / Path 1";
   expectNoTraceAtEveryCall(twoAs, "Pa_Cut", "", 5, onTwoLayers("cut", kCutNeed, places));
   expectNoTraceAtEveryCall(twoAs, "An_Start", "", 5, onTwoLayers("pinned", kStartNeed, places));
