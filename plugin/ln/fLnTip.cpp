@@ -843,14 +843,16 @@ void fGetHolds(tLayerMeasure& m, std::vector<tTipHold>& holds) {
   // and skew stay moderate, the tip has moved off what it covered (or its
   // loss is one the stroke covers at first): held from the value of the top
   // the layer falls from. Looked for only where the whole slider values fall
-  // (the values a viewer steps through); each span kept under the guard above
-  // and only where, over the whole values, neither the deepest fall nor the
-  // sum of the falls grows with it (a span that only moves a fall between
-  // tenths onto a whole value is no mend).
+  // (the values a viewer steps through), or where the holds found above
+  // leave the tenths still falling (they can lift a whole value's fall under
+  // the limit and leave a deeper one between); each span kept under the
+  // guard above and only where, over the whole values, neither the deepest
+  // fall nor the sum of the falls grows with it (a span that only moves a
+  // fall between tenths onto a whole value is no mend).
   auto fWholeFalls = [](const std::vector<double>& s) { return fGetFalls(s, 10); };
   {
     double top = 0.0;
-    bool falling = false;
+    bool falling = !shares.empty() && falls.deepest > SV_TIP_DROP;
     for (int k = 10; k < kSteps && !falling; k += 10) {
       const double s = shares.empty() ? fShown(k) : shares.at(fAt(k - 1));
       top = std::max(top, s);

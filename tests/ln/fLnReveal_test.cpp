@@ -495,3 +495,25 @@ TEST_F(LnReveal, ATipRestingOnACornerIsMeasuredOnTheSideItsTextsDraw) {
   const svtest::tRevealDip dip = svtest::deepestDip(svtest::revealedShares(project(), layers[0], 0.1, 10));
   EXPECT_LE(dip.depth, 0.01) << "falls from " << dip.from / 10.0 << " to " << dip.to / 10.0;
 }
+
+// Holds that lift every whole slider value's fall under the limit can leave
+// a deeper one between them: the layer must not fall more than 1 % of its
+// glyph at any tenth either (whole DejaVu Serif "Y" fell 1.9 % from 31.9 and
+// FreeSerif "W" 1.5 % from 53.9; the one-click Nimbus Roman Italic "D" 1.6 %
+// at 38.2 and C059 Bold Italic "M" 1.2 % from 27.6).
+TEST_F(LnReveal, AFallBetweenWholeValuesIsHeldLikeOneOnThem) {
+  struct tFallCase {
+    const char16_t* ch;
+    const char* font;
+    bool whole;
+  };
+  for (const tFallCase& c : {tFallCase{u"Y", "DejaVuSerif", true}, tFallCase{u"W", "FreeSerif", true},
+                             tFallCase{u"D", "NimbusRoman-Italic", false}, tFallCase{u"M", "C059-BdIta", false}}) {
+    if (!svtest::inPart()) continue;
+    SCOPED_TRACE(std::string(c.font) + " " + host::toUtf8(c.ch));
+    const std::vector<host::Id> layers = c.whole ? writtenWhole(c.ch, c.font) : writtenOn(c.ch, c.font);
+    ASSERT_EQ(layers.size(), 1u);
+    const svtest::tRevealDip dip = svtest::deepestDip(svtest::revealedShares(project(), layers[0], 0.1, 10));
+    EXPECT_LE(dip.depth, 0.01) << "falls from " << dip.from / 10.0 << " to " << dip.to / 10.0;
+  }
+}
