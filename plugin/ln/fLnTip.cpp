@@ -656,6 +656,18 @@ tTipHold fGetHold(int top, int to, const tTipAt& at) {
   return tTipHold{top * 0.1, to * 0.1, fWritten(at.rs), fWritten(at.re)};
 }
 
+// Whether slider value k (in tenths) lies in one of the first `among`
+// spans, from the value whose tip it holds; with `end`, at its end value
+// too. The texts let the tip go at a span's end: there the tip follows the
+// trim points again.
+bool fInSpans(const std::vector<tTipHold>& spans, int k, bool end, std::size_t among = SIZE_MAX) {
+  const double pad = end ? 0.5 : -0.5;
+  for (std::size_t i = 0; i < spans.size() && i < among; ++i) {
+    if (spans[i].from * 10.0 - 0.5 <= k && k <= spans[i].to * 10.0 + pad) return true;
+  }
+  return false;
+}
+
 // See fGetTipHolds.
 void fGetHolds(tLayerMeasure& m, std::vector<tTipHold>& holds) {
   // The skew and the height at every tenth of the slider, as the tip's
@@ -743,13 +755,7 @@ void fGetHolds(tLayerMeasure& m, std::vector<tTipHold>& holds) {
   // each value where the tip's height is at its top over the values it falls
   // after it.
   // (Of the first `among` spans found: those of the skew.)
-  auto fInSkewHold = [&](int k, std::size_t among = SIZE_MAX) {
-    for (std::size_t i = 0; i < found.size() && i < among; ++i) {
-      const tTipHold& h = found[i];
-      if (h.from * 10.0 - 0.5 <= k && k <= h.to * 10.0 + 0.5) return true;
-    }
-    return false;
-  };
+  auto fInSkewHold = [&](int k, std::size_t among = SIZE_MAX) { return fInSpans(found, k, true, among); };
   const std::size_t skewHolds = found.size();
   int narrowTo = 0;  // the last value a hold of a narrowing covers
   // A narrowing's hold that a hold of the skew's cut short, before the
@@ -758,7 +764,8 @@ void fGetHolds(tLayerMeasure& m, std::vector<tTipHold>& holds) {
   for (int top = 2; top + 1 < kSteps; ++top) {
     const double h = heights.at(fAt(top));
     if (!(heights.at(fAt(top - 1)) <= h && heights.at(fAt(top + 1)) < h)) continue;
-    if (top <= narrowTo || fInSkewHold(top)) continue;
+    // A top where a span ends is the moving tip's.
+    if (top <= narrowTo || fInSpans(found, top, false)) continue;
     const tTipAt before = m.tipAt(top);
     // A tip covering no more than the tolerance cannot take back more.
     if (fGetArea(before.tip()) <= SV_TIP_DROP * m.area()) continue;
@@ -861,12 +868,6 @@ void fGetHolds(tLayerMeasure& m, std::vector<tTipHold>& holds) {
     if (!falling) return;
   }
   fAllShares();
-  auto fHeldAt = [&](int k) {
-    for (const tTipHold& h : holds) {
-      if (h.from * 10.0 - 0.5 <= k && k <= h.to * 10.0 + 0.5) return true;
-    }
-    return false;
-  };
   std::vector<int> tops;  // the tops already tried
   constexpr std::size_t kMostTops = 12;
   while (tops.size() < kMostTops) {
@@ -874,7 +875,7 @@ void fGetHolds(tLayerMeasure& m, std::vector<tTipHold>& holds) {
     for (int k = 1, t = 0; k < kSteps; ++k) {
       if (t == 0 || shares.at(fAt(k - 1)) > shares.at(fAt(t - 1))) t = k;
       if (shares.at(fAt(t - 1)) - shares.at(fAt(k - 1)) <= SV_TIP_DROP) continue;
-      if (fHeldAt(t) || std::find(tops.begin(), tops.end(), t) != tops.end()) continue;
+      if (fInSpans(holds, t, false) || std::find(tops.begin(), tops.end(), t) != tops.end()) continue;
       top = t;
       fall = k;
       break;

@@ -517,3 +517,23 @@ TEST_F(LnReveal, AFallBetweenWholeValuesIsHeldLikeOneOnThem) {
     EXPECT_LE(dip.depth, 0.01) << "falls from " << dip.from / 10.0 << " to " << dip.to / 10.0;
   }
 }
+
+// The texts let a held tip go at its span's end value, and the tip there is
+// the moving one: a tip that narrows from there, or a fall from there, is
+// held like any other. Whole FreeSerif "k" showed a tip of a third of its
+// glyph at 44.0 alone and fell 14.9 % a tenth later; Nimbus Sans "k" fell
+// 11.3 %.
+TEST_F(LnReveal, ATipWhereAHoldEndsIsHeldLikeAnyOther) {
+  struct tEndCase {
+    const char* font;
+    double most;
+  };
+  for (const tEndCase& c : {tEndCase{"FreeSerif", 0.05}, tEndCase{"NimbusSans-Regular", 0.01}}) {
+    if (!svtest::inPart()) continue;
+    SCOPED_TRACE(c.font);
+    const std::vector<host::Id> layers = writtenWhole(u"k", c.font);
+    ASSERT_EQ(layers.size(), 1u);
+    const svtest::tRevealDip dip = svtest::deepestDip(svtest::revealedShares(project(), layers[0], 0.1, 10));
+    EXPECT_LE(dip.depth, c.most) << "falls from " << dip.from / 10.0 << " to " << dip.to / 10.0;
+  }
+}
