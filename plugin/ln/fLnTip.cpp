@@ -918,6 +918,34 @@ void fGetHolds(tLayerMeasure& m, std::vector<tTipHold>& holds) {
       falls = heldFalls;
       break;
     }
+    // Cut short by a span held later, with the layer still falling past the
+    // limit: also weighed held on until the stroke and the tip show what it
+    // covered, over the spans it then reaches (dropped: a held tip does not
+    // collapse), and kept only where the layer falls less deeply with it.
+    if (lostEnd < next || next >= kSteps || !(falls.deepest > SV_TIP_DROP)) continue;
+    int on = next;
+    while (on < kSteps && fLostOver(points, on, SV_TIP_LOST)) ++on;
+    std::vector<tTipHold> tried;
+    int reach = on;
+    for (const tTipHold& h : holds) {
+      const int from = static_cast<int>(std::lround(h.from * 10.0));
+      if (top <= from && from < on) {
+        reach = std::max(reach, static_cast<int>(std::lround(h.to * 10.0)));
+      } else {
+        tried.push_back(h);
+      }
+    }
+    tried.push_back(fGetHold(top, on, before));
+    std::vector<double> held = shares;
+    for (int k = top + 1; k < std::min(reach, kSteps); ++k) held.at(fAt(k - 1)) = m.shown(k, tried);
+    const tFalls heldFalls = fGetFalls(held);
+    const tFalls heldWhole = fWholeFalls(held);
+    const tFalls nowWhole = fWholeFalls(shares);
+    if (!(heldFalls.deepest < falls.deepest)) continue;
+    if (heldWhole.deepest > nowWhole.deepest || heldWhole.sum > nowWhole.sum) continue;
+    holds = std::move(tried);
+    shares = std::move(held);
+    falls = heldFalls;
   }
   std::stable_sort(holds.begin(), holds.end(), [](const tTipHold& a, const tTipHold& b) { return a.from < b.from; });
 }

@@ -537,3 +537,17 @@ TEST_F(LnReveal, ATipWhereAHoldEndsIsHeldLikeAnyOther) {
     EXPECT_LE(dip.depth, c.most) << "falls from " << dip.from / 10.0 << " to " << dip.to / 10.0;
   }
 }
+
+// A fall from a top whose span a later hold cuts short is held on over that
+// hold while the stroke and the tip have not shown what it covered: whole
+// C059 "Y" fell 1.4 % from 56.7 to 65.6 and "H" 2.4 %.
+TEST_F(LnReveal, AHoldCutShortByALaterOneIsHeldOnOverIt) {
+  for (const char16_t* ch : {u"Y", u"H"}) {
+    if (!svtest::inPart()) continue;
+    SCOPED_TRACE(host::toUtf8(ch));
+    const std::vector<host::Id> layers = writtenWhole(ch, "C059-Roman");
+    ASSERT_EQ(layers.size(), 1u);
+    const svtest::tRevealDip dip = svtest::deepestDip(svtest::revealedShares(project(), layers[0], 0.1, 10));
+    EXPECT_LE(dip.depth, 0.01) << "falls from " << dip.from / 10.0 << " to " << dip.to / 10.0;
+  }
+}
