@@ -125,6 +125,13 @@ struct LnRevealFixture : lnmake::LnMakeFixture {
     return d;
   }
 
+  // Expects the layer never to show less, by more than `most` of its glyph,
+  // than it showed at a smaller slider value, drawn at every tenth.
+  void expectFallsAtMost(host::Id layer, double most) {
+    const svtest::tRevealDip dip = svtest::deepestDip(svtest::revealedShares(project(), layer, 0.1, 10));
+    EXPECT_LE(dip.depth, most) << "falls from " << dip.from / 10.0 << " to " << dip.to / 10.0;
+  }
+
   // A digest of what the make wrote on the layer: every expression text and
   // the stroke loop and bone paths.
   static std::size_t contentDigest(host::Id layer) {

@@ -477,8 +477,7 @@ TEST_F(LnReveal, ANarrowingsHoldIsNotLetGoBeforeTheStrokeShowsItsTip) {
     if (host::layerName(project(), l).find(u"g") != std::u16string::npos) gs.push_back(l);
   }
   ASSERT_EQ(gs.size(), 1u);
-  const svtest::tRevealDip dip = svtest::deepestDip(svtest::revealedShares(project(), gs[0], 0.1, 10));
-  EXPECT_LE(dip.depth, 0.01) << "falls from " << dip.from / 10.0 << " to " << dip.to / 10.0;
+  expectFallsAtMost(gs[0], 0.01);
 }
 
 // A re-timed trim point that rests on a corner of the loop: which side of
@@ -492,8 +491,7 @@ TEST_F(LnReveal, ATipRestingOnACornerIsMeasuredOnTheSideItsTextsDraw) {
   if (!svtest::inPart()) return;
   const std::vector<host::Id> layers = writtenWhole(u"X", "LiberationSans-Regular");
   ASSERT_EQ(layers.size(), 1u);
-  const svtest::tRevealDip dip = svtest::deepestDip(svtest::revealedShares(project(), layers[0], 0.1, 10));
-  EXPECT_LE(dip.depth, 0.01) << "falls from " << dip.from / 10.0 << " to " << dip.to / 10.0;
+  expectFallsAtMost(layers[0], 0.01);
 }
 
 // Holds that lift every whole slider value's fall under the limit can leave
@@ -513,8 +511,7 @@ TEST_F(LnReveal, AFallBetweenWholeValuesIsHeldLikeOneOnThem) {
     SCOPED_TRACE(std::string(c.font) + " " + host::toUtf8(c.ch));
     const std::vector<host::Id> layers = c.whole ? writtenWhole(c.ch, c.font) : writtenOn(c.ch, c.font);
     ASSERT_EQ(layers.size(), 1u);
-    const svtest::tRevealDip dip = svtest::deepestDip(svtest::revealedShares(project(), layers[0], 0.1, 10));
-    EXPECT_LE(dip.depth, 0.01) << "falls from " << dip.from / 10.0 << " to " << dip.to / 10.0;
+    expectFallsAtMost(layers[0], 0.01);
   }
 }
 
@@ -533,8 +530,7 @@ TEST_F(LnReveal, ATipWhereAHoldEndsIsHeldLikeAnyOther) {
     SCOPED_TRACE(c.font);
     const std::vector<host::Id> layers = writtenWhole(u"k", c.font);
     ASSERT_EQ(layers.size(), 1u);
-    const svtest::tRevealDip dip = svtest::deepestDip(svtest::revealedShares(project(), layers[0], 0.1, 10));
-    EXPECT_LE(dip.depth, c.most) << "falls from " << dip.from / 10.0 << " to " << dip.to / 10.0;
+    expectFallsAtMost(layers[0], c.most);
   }
 }
 
@@ -547,7 +543,6 @@ TEST_F(LnReveal, AHoldCutShortByALaterOneIsHeldOnOverIt) {
     SCOPED_TRACE(host::toUtf8(ch));
     const std::vector<host::Id> layers = writtenWhole(ch, "C059-Roman");
     ASSERT_EQ(layers.size(), 1u);
-    const svtest::tRevealDip dip = svtest::deepestDip(svtest::revealedShares(project(), layers[0], 0.1, 10));
-    EXPECT_LE(dip.depth, 0.01) << "falls from " << dip.from / 10.0 << " to " << dip.to / 10.0;
+    expectFallsAtMost(layers[0], 0.01);
   }
 }
