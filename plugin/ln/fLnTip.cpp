@@ -868,6 +868,77 @@ void fGetHolds(tLayerMeasure& m, std::vector<tTipHold>& holds) {
     if (!falling) return;
   }
   fAllShares();
+  // The holds, the shares with them and their falls.
+  struct tHeld {
+    std::vector<tTipHold> holds;
+    std::vector<double> shares;
+    tFalls falls;
+  };
+  // `now` with the tip of value `top` held over the fall at value `fall`,
+  // where the guards keep it.
+  auto fHoldFrom = [&](const tHeld& now, int top, int fall) {
+    const tTipAt before = m.tipAt(top);
+    if (fGetArea(before.tip()) <= SV_TIP_DROP * m.area()) return now;
+    const tPointSet points = m.coveredAt(top);
+    if (static_cast<double>(points.count) * step * step <= SV_TIP_DROP * m.area()) return now;
+    // Held until the stroke and the tip show it again, or, failing that,
+    // until the layer is back at its top; never into a span held already.
+    int next = kSteps;
+    for (const tTipHold& h : now.holds) {
+      const int from = static_cast<int>(std::lround(h.from * 10.0));
+      if (from > top) next = std::min(next, from);
+    }
+    if (fall >= next) return now;
+    int lostEnd = fall;
+    while (lostEnd < next && fLostOver(points, lostEnd, SV_TIP_LOST)) ++lostEnd;
+    int backEnd = fall;
+    const double topShare = now.shares.at(fAt(top - 1));
+    while (backEnd < next && topShare - now.shares.at(fAt(backEnd - 1)) > SV_TIP_LOST) ++backEnd;
+    const tFalls whole = fWholeFalls(now.shares);
+    tHeld out = now;
+    std::vector<int> ends{lostEnd};
+    if (backEnd != lostEnd) ends.push_back(backEnd);
+    for (const int to : ends) {
+      const tTipHold hold = fGetHold(top, to, before);
+      std::vector<tTipHold> tried = now.holds;
+      tried.push_back(hold);
+      std::vector<double> held = now.shares;
+      for (int k = top + 1; k < to; ++k) held.at(fAt(k - 1)) = m.shown(k, tried);
+      const tFalls heldFalls = fGetFalls(held);
+      const tFalls heldWhole = fWholeFalls(held);
+      if (heldFalls.deepest > now.falls.deepest) continue;
+      if (heldWhole.deepest > whole.deepest || heldWhole.sum > whole.sum) continue;
+      if (!(heldFalls.deepest < now.falls.deepest || heldFalls.sum < now.falls.sum)) continue;
+      out = tHeld{std::move(tried), std::move(held), heldFalls};
+      break;
+    }
+    // Cut short by a span held later, with the layer still falling past the
+    // limit: also weighed held on until the stroke and the tip show what it
+    // covered, over the spans it then reaches (dropped: a held tip does not
+    // collapse), and kept only where the layer falls less deeply with it.
+    if (lostEnd < next || next >= kSteps || !(out.falls.deepest > SV_TIP_DROP)) return out;
+    int on = next;
+    while (on < kSteps && fLostOver(points, on, SV_TIP_LOST)) ++on;
+    std::vector<tTipHold> tried;
+    int reach = on;
+    for (const tTipHold& h : out.holds) {
+      const int from = static_cast<int>(std::lround(h.from * 10.0));
+      if (top <= from && from < on) {
+        reach = std::max(reach, static_cast<int>(std::lround(h.to * 10.0)));
+      } else {
+        tried.push_back(h);
+      }
+    }
+    tried.push_back(fGetHold(top, on, before));
+    std::vector<double> held = out.shares;
+    for (int k = top + 1; k < std::min(reach, kSteps); ++k) held.at(fAt(k - 1)) = m.shown(k, tried);
+    const tFalls heldFalls = fGetFalls(held);
+    const tFalls heldWhole = fWholeFalls(held);
+    const tFalls nowWhole = fWholeFalls(out.shares);
+    if (!(heldFalls.deepest < out.falls.deepest)) return out;
+    if (heldWhole.deepest > nowWhole.deepest || heldWhole.sum > nowWhole.sum) return out;
+    return tHeld{std::move(tried), std::move(held), heldFalls};
+  };
   std::vector<int> tops;  // the tops already tried
   constexpr std::size_t kMostTops = 12;
   while (tops.size() < kMostTops) {
@@ -882,70 +953,23 @@ void fGetHolds(tLayerMeasure& m, std::vector<tTipHold>& holds) {
     }
     if (top == 0) break;
     tops.push_back(top);
-    const tTipAt before = m.tipAt(top);
-    if (fGetArea(before.tip()) <= SV_TIP_DROP * m.area()) continue;
-    const tPointSet points = m.coveredAt(top);
-    if (static_cast<double>(points.count) * step * step <= SV_TIP_DROP * m.area()) continue;
-    // Held until the stroke and the tip show it again, or, failing that,
-    // until the layer is back at its top; never into a span held already.
-    int next = kSteps;
-    for (const tTipHold& h : holds) {
-      const int from = static_cast<int>(std::lround(h.from * 10.0));
-      if (from > top) next = std::min(next, from);
-    }
-    if (fall >= next) continue;
-    int lostEnd = fall;
-    while (lostEnd < next && fLostOver(points, lostEnd, SV_TIP_LOST)) ++lostEnd;
-    int backEnd = fall;
-    const double topShare = shares.at(fAt(top - 1));
-    while (backEnd < next && topShare - shares.at(fAt(backEnd - 1)) > SV_TIP_LOST) ++backEnd;
-    const tFalls whole = fWholeFalls(shares);
-    std::vector<int> ends{lostEnd};
-    if (backEnd != lostEnd) ends.push_back(backEnd);
-    for (const int to : ends) {
-      const tTipHold hold = fGetHold(top, to, before);
-      std::vector<tTipHold> tried = holds;
-      tried.push_back(hold);
-      std::vector<double> held = shares;
-      for (int k = top + 1; k < to; ++k) held.at(fAt(k - 1)) = m.shown(k, tried);
-      const tFalls heldFalls = fGetFalls(held);
-      const tFalls heldWhole = fWholeFalls(held);
-      if (heldFalls.deepest > falls.deepest) continue;
-      if (heldWhole.deepest > whole.deepest || heldWhole.sum > whole.sum) continue;
-      if (!(heldFalls.deepest < falls.deepest || heldFalls.sum < falls.sum)) continue;
-      holds.push_back(hold);
-      shares = std::move(held);
-      falls = heldFalls;
-      break;
-    }
-    // Cut short by a span held later, with the layer still falling past the
-    // limit: also weighed held on until the stroke and the tip show what it
-    // covered, over the spans it then reaches (dropped: a held tip does not
-    // collapse), and kept only where the layer falls less deeply with it.
-    if (lostEnd < next || next >= kSteps || !(falls.deepest > SV_TIP_DROP)) continue;
-    int on = next;
-    while (on < kSteps && fLostOver(points, on, SV_TIP_LOST)) ++on;
-    std::vector<tTipHold> tried;
-    int reach = on;
-    for (const tTipHold& h : holds) {
-      const int from = static_cast<int>(std::lround(h.from * 10.0));
-      if (top <= from && from < on) {
-        reach = std::max(reach, static_cast<int>(std::lround(h.to * 10.0)));
-      } else {
-        tried.push_back(h);
+    const tHeld now{holds, shares, falls};
+    tHeld best = fHoldFrom(now, top, fall);
+    // Where that leaves the layer still falling past the limit, the tips of
+    // the values before the fall that show as much as the top, within
+    // SV_TIP_LOST, are weighed held instead: the stroke can reach sooner
+    // what a tip a tenth on covers.
+    if (best.falls.deepest > SV_TIP_DROP) {
+      const double topShare = shares.at(fAt(top - 1));
+      for (int t = top + 1; t < fall; ++t) {
+        if (topShare - shares.at(fAt(t - 1)) > SV_TIP_LOST || fInSpans(holds, t, false)) continue;
+        tHeld other = fHoldFrom(now, t, fall);
+        if (other.falls.deepest < best.falls.deepest) best = std::move(other);
       }
     }
-    tried.push_back(fGetHold(top, on, before));
-    std::vector<double> held = shares;
-    for (int k = top + 1; k < std::min(reach, kSteps); ++k) held.at(fAt(k - 1)) = m.shown(k, tried);
-    const tFalls heldFalls = fGetFalls(held);
-    const tFalls heldWhole = fWholeFalls(held);
-    const tFalls nowWhole = fWholeFalls(shares);
-    if (!(heldFalls.deepest < falls.deepest)) continue;
-    if (heldWhole.deepest > nowWhole.deepest || heldWhole.sum > nowWhole.sum) continue;
-    holds = std::move(tried);
-    shares = std::move(held);
-    falls = heldFalls;
+    holds = std::move(best.holds);
+    shares = std::move(best.shares);
+    falls = best.falls;
   }
   std::stable_sort(holds.begin(), holds.end(), [](const tTipHold& a, const tTipHold& b) { return a.from < b.from; });
 }

@@ -546,3 +546,17 @@ TEST_F(LnReveal, AHoldCutShortByALaterOneIsHeldOnOverIt) {
     expectFallsAtMost(layers[0], 0.01);
   }
 }
+
+// Where holding the top's tip leaves the layer still falling, the tip of a
+// value just after it that shows as much can cover what the stroke reaches
+// sooner: the one-click C059 Bold Italic "F" (its second stroke) fell 1.3 %
+// and "z" 1.0 %.
+TEST_F(LnReveal, ATipJustAfterTheTopIsWeighedWhereTheTopsWouldLeaveAFall) {
+  for (const char16_t* ch : {u"F", u"z"}) {
+    if (!svtest::inPart()) continue;
+    SCOPED_TRACE(host::toUtf8(ch));
+    const std::vector<host::Id> layers = writtenOn(ch, "C059-BdIta");
+    ASSERT_FALSE(layers.empty());
+    for (host::Id layer : layers) expectFallsAtMost(layer, 0.01);
+  }
+}
