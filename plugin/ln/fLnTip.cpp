@@ -803,6 +803,7 @@ void fGetHolds(tLayerMeasure& m, std::vector<tTipHold>& holds) {
     falls = fGetFalls(shares);
   };
   if (!found.empty()) fAllShares();
+  // The holds, the shares with them and their falls.
   struct tKept {
     std::vector<tTipHold> holds;
     std::vector<double> shares;
@@ -868,15 +869,9 @@ void fGetHolds(tLayerMeasure& m, std::vector<tTipHold>& holds) {
     if (!falling) return;
   }
   fAllShares();
-  // The holds, the shares with them and their falls.
-  struct tHeld {
-    std::vector<tTipHold> holds;
-    std::vector<double> shares;
-    tFalls falls;
-  };
   // `now` with the tip of value `top` held over the fall at value `fall`,
   // where the guards keep it.
-  auto fHoldFrom = [&](const tHeld& now, int top, int fall) {
+  auto fHoldFrom = [&](const tKept& now, int top, int fall) {
     const tTipAt before = m.tipAt(top);
     if (fGetArea(before.tip()) <= SV_TIP_DROP * m.area()) return now;
     const tPointSet points = m.coveredAt(top);
@@ -895,7 +890,7 @@ void fGetHolds(tLayerMeasure& m, std::vector<tTipHold>& holds) {
     const double topShare = now.shares.at(fAt(top - 1));
     while (backEnd < next && topShare - now.shares.at(fAt(backEnd - 1)) > SV_TIP_LOST) ++backEnd;
     const tFalls whole = fWholeFalls(now.shares);
-    tHeld out = now;
+    tKept out = now;
     std::vector<int> ends{lostEnd};
     if (backEnd != lostEnd) ends.push_back(backEnd);
     for (const int to : ends) {
@@ -909,7 +904,7 @@ void fGetHolds(tLayerMeasure& m, std::vector<tTipHold>& holds) {
       if (heldFalls.deepest > now.falls.deepest) continue;
       if (heldWhole.deepest > whole.deepest || heldWhole.sum > whole.sum) continue;
       if (!(heldFalls.deepest < now.falls.deepest || heldFalls.sum < now.falls.sum)) continue;
-      out = tHeld{std::move(tried), std::move(held), heldFalls};
+      out = tKept{std::move(tried), std::move(held), heldFalls};
       break;
     }
     // Cut short by a span held later, with the layer still falling past the
@@ -937,7 +932,7 @@ void fGetHolds(tLayerMeasure& m, std::vector<tTipHold>& holds) {
     const tFalls nowWhole = fWholeFalls(out.shares);
     if (!(heldFalls.deepest < out.falls.deepest)) return out;
     if (heldWhole.deepest > nowWhole.deepest || heldWhole.sum > nowWhole.sum) return out;
-    return tHeld{std::move(tried), std::move(held), heldFalls};
+    return tKept{std::move(tried), std::move(held), heldFalls};
   };
   std::vector<int> tops;  // the tops already tried
   constexpr std::size_t kMostTops = 12;
@@ -953,8 +948,8 @@ void fGetHolds(tLayerMeasure& m, std::vector<tTipHold>& holds) {
     }
     if (top == 0) break;
     tops.push_back(top);
-    const tHeld now{holds, shares, falls};
-    tHeld best = fHoldFrom(now, top, fall);
+    const tKept now{holds, shares, falls};
+    tKept best = fHoldFrom(now, top, fall);
     // Where that leaves the layer still falling past the limit, the tips of
     // the values before the fall that show as much as the top, within
     // SV_TIP_LOST, are weighed held instead: the stroke can reach sooner
@@ -963,7 +958,7 @@ void fGetHolds(tLayerMeasure& m, std::vector<tTipHold>& holds) {
       const double topShare = shares.at(fAt(top - 1));
       for (int t = top + 1; t < fall; ++t) {
         if (topShare - shares.at(fAt(t - 1)) > SV_TIP_LOST || fInSpans(holds, t, false)) continue;
-        tHeld other = fHoldFrom(now, t, fall);
+        tKept other = fHoldFrom(now, t, fall);
         if (other.falls.deepest < best.falls.deepest) best = std::move(other);
       }
     }
