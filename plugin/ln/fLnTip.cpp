@@ -359,7 +359,8 @@ tMeasureLists& fKeptLists() {
 class tLayerMeasure {
  public:
   tLayerMeasure(const std::vector<tVioEx>& loop, const std::vector<tVioEx>& outline, const std::vector<double>& midPars,
-                const std::vector<double>& trimStart, const std::vector<double>& trimEnd, double decay)
+                const std::vector<double>& trimStart, const std::vector<double>& trimEnd, double decay,
+                double finer = 1.0)
       : path_(loop),
         mid_(fAsWritten(midPars)),
         trimS_(fAsWritten(trimStart)),
@@ -376,8 +377,9 @@ class tLayerMeasure {
     area_ = fGetArea(glyph_);
     if (!(area_ > 0.0)) return;
     box_ = fGetBdBox(glyph_);
-    // About 80 x 80 points in the glyph, and no more than 20000 over its box.
-    step_ = std::max(std::sqrt(area_) / 80.0, std::sqrt((box_.r - box_.l) * (box_.b - box_.t) / 20000.0));
+    // About 80 x 80 points in the glyph, and no more than 20000 over its box
+    // (`finer` times as many a side).
+    step_ = std::max(std::sqrt(area_) / 80.0, std::sqrt((box_.r - box_.l) * (box_.b - box_.t) / 20000.0)) / finer;
     tips_.assign(kSteps + 1, tTipAt{});
     haveTip_.assign(kSteps + 1, 0);
     plain_.assign(kSteps + 1, -1.0);
@@ -668,8 +670,9 @@ bool fInSpans(const std::vector<tTipHold>& spans, int k, bool end, std::size_t a
   return false;
 }
 
-// See fGetTipHolds.
-void fGetHolds(tLayerMeasure& m, std::vector<tTipHold>& holds) {
+// See fGetTipHolds. The deepest fall the measure reads with the holds: over
+// every tenth where it has read them, else over the whole values.
+double fGetHolds(tLayerMeasure& m, std::vector<tTipHold>& holds) {
   // The skew and the height at every tenth of the slider, as the tip's
   // expressions turn them.
   constexpr int kSteps = tLayerMeasure::kSteps;
@@ -859,14 +862,15 @@ void fGetHolds(tLayerMeasure& m, std::vector<tTipHold>& holds) {
   // fall between tenths onto a whole value is no mend).
   auto fWholeFalls = [](const std::vector<double>& s) { return fGetFalls(s, 10); };
   {
-    double top = 0.0;
+    double top = 0.0, deepest = 0.0;
     bool falling = !shares.empty() && falls.deepest > SV_TIP_DROP;
     for (int k = 10; k < kSteps && !falling; k += 10) {
       const double s = shares.empty() ? fShown(k) : shares.at(fAt(k - 1));
       top = std::max(top, s);
+      deepest = std::max(deepest, top - s);
       falling = top - s > SV_TIP_DROP;
     }
-    if (!falling) return;
+    if (!falling) return shares.empty() ? deepest : falls.deepest;
   }
   fAllShares();
   // `now` with the tip of value `top` held over the fall at value `fall`,
@@ -951,13 +955,17 @@ void fGetHolds(tLayerMeasure& m, std::vector<tTipHold>& holds) {
     const tKept now{holds, shares, falls};
     tKept best = fHoldFrom(now, top, fall);
     // Where that leaves the layer still falling past the limit, the tips of
-    // the values before the fall that show as much as the top, within
-    // SV_TIP_LOST, are weighed held instead: the stroke can reach sooner
-    // what a tip a tenth on covers.
+    // the values about the top that show as much as it, within SV_TIP_LOST,
+    // are weighed held instead: the stroke can reach sooner what a tip a
+    // tenth on covers, and a tip a few tenths before can lie where the
+    // stroke has come by the time the hold lets go.
     if (best.falls.deepest > SV_TIP_DROP) {
       const double topShare = shares.at(fAt(top - 1));
-      for (int t = top + 1; t < fall; ++t) {
-        if (topShare - shares.at(fAt(t - 1)) > SV_TIP_LOST || fInSpans(holds, t, false)) continue;
+      auto fAsMuch = [&](int t) { return !(topShare - shares.at(fAt(t - 1)) > SV_TIP_LOST) && !fInSpans(holds, t, false); };
+      int first = top;
+      while (first > 1 && fAsMuch(first - 1)) --first;
+      for (int t = first; t < fall; ++t) {
+        if (t == top || !fAsMuch(t)) continue;
         tKept other = fHoldFrom(now, t, fall);
         if (other.falls.deepest < best.falls.deepest) best = std::move(other);
       }
@@ -967,6 +975,7 @@ void fGetHolds(tLayerMeasure& m, std::vector<tTipHold>& holds) {
     falls = best.falls;
   }
   std::stable_sort(holds.begin(), holds.end(), [](const tTipHold& a, const tTipHold& b) { return a.from < b.from; });
+  return falls.deepest;
 }
 
 // The measure's own failures: a value the tables cannot be looked up at
@@ -983,6 +992,34 @@ bool fMeasured(tFn&& fn) {
   return false;
 }
 
+// The holds of fGetHolds on the measure `m` of the layer. Where the layer's
+// deepest fall with them reads within SV_TIP_NEAR of the limit, where the
+// grid's reading and the picture's can lie either side of it, the holds a
+// grid half again as fine a side finds are weighed too, on that grid, and
+// kept where it reads the layer falling less deeply with them.
+void fGetHoldsNear(tLayerMeasure& m, std::vector<tTipHold>& holds, const std::vector<tVioEx>& loop,
+                   const std::vector<tVioEx>& outline, const std::vector<double>& midPars,
+                   const std::vector<double>& trimStart, const std::vector<double>& trimEnd, double decay) {
+  const double reading = fGetHolds(m, holds);
+  if (!(std::fabs(reading - SV_TIP_DROP) <= SV_TIP_NEAR)) return;
+  fMeasured([&] {
+    tLayerMeasure fine(loop, outline, midPars, trimStart, trimEnd, decay, 1.5);
+    if (!fine.ok()) return;
+    std::vector<tTipHold> finer;
+    fGetHolds(fine, finer);
+    auto fSame = [](const tTipHold& a, const tTipHold& b) {
+      return a.from == b.from && a.to == b.to && a.start == b.start && a.end == b.end;
+    };
+    if (std::equal(finer.begin(), finer.end(), holds.begin(), holds.end(), fSame)) return;
+    std::vector<double> with(tLayerMeasure::kSteps - 1), withFiner(tLayerMeasure::kSteps - 1);
+    for (int k = 1; k < tLayerMeasure::kSteps; ++k) {
+      with.at(fAt(k - 1)) = fine.shown(k, holds);
+      withFiner.at(fAt(k - 1)) = fine.shown(k, finer);
+    }
+    if (fGetFalls(withFiner).deepest < fGetFalls(with).deepest) holds = std::move(finer);
+  });
+}
+
 }  // namespace
 
 std::vector<tTipHold> fGetTipHolds(const std::vector<tVioEx>& loop, const std::vector<tVioEx>& outline,
@@ -992,7 +1029,7 @@ std::vector<tTipHold> fGetTipHolds(const std::vector<tVioEx>& loop, const std::v
   if (trimStart.size() != midPars.size() || trimEnd.size() != midPars.size()) return holds;
   if (!fMeasured([&] {
         tLayerMeasure m(loop, outline, midPars, trimStart, trimEnd, decay);
-        if (m.ok()) fGetHolds(m, holds);
+        if (m.ok()) fGetHoldsNear(m, holds, loop, outline, midPars, trimStart, trimEnd, decay);
       })) {
     holds.clear();
   }
@@ -1010,7 +1047,7 @@ std::vector<tTipHold> fGetTipHoldsAndShares(const std::vector<tVioEx>& loop, con
   if (!fMeasured([&] {
         tLayerMeasure m(loop, outline, midPars, trimStart, trimEnd, decay);
         if (!m.ok()) return;
-        fGetHolds(m, holds);
+        fGetHoldsNear(m, holds, loop, outline, midPars, trimStart, trimEnd, decay);
         held = true;
         // The shares with the holds, their work bounded on their own.
         m.work() = 0.0;
