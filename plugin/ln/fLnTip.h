@@ -54,7 +54,13 @@ constexpr double SV_TIP_NEAR = 0.001;
 // falls from (its running top) until what the tip covered there is shown
 // again, or else until the layer is back at that top (never into a span kept
 // already), under the same guard and only where the whole values' deepest
-// fall and sum of falls grow no larger. `loop` is the stroke loop (an open
+// fall and sum of falls grow no larger; where that still leaves the layer
+// falling past SV_TIP_DROP, the tips of the values about that top that show
+// as much as it (within SV_TIP_LOST) are weighed held instead, and the one
+// the layer falls least with is kept. Where the deepest fall with the holds
+// reads within SV_TIP_NEAR of SV_TIP_DROP, the holds found on a grid half
+// again as fine a side are weighed on that grid too, and kept where the
+// layer falls less deeply with them. `loop` is the stroke loop (an open
 // path) and `outline` the glyph (closed), tangents relative; `trimStart` and
 // `trimEnd` the trim percents per centre-line vertex, `midPars` its
 // percents; `decay` the tip decays' percent. Empty when nothing the tip
@@ -68,7 +74,7 @@ std::vector<tTipHold> fGetTipHolds(const std::vector<tVioEx>& loop, const std::v
 // The glyph's share (0 to 1 of its area) the layer shows at slider values
 // k / 10 for k0 <= k <= k1 (1 <= k0, k1 <= 999): the trimmed stroke and the
 // tip, the tip held over `holds` as its expressions hold it, on the grid the
-// holds are measured on (about 80 x 80 points in the glyph). Arguments as
+// holds are first measured on (about 80 x 80 points in the glyph). Arguments as
 // fGetTipHolds. Empty when the range is outside those values or the lists
 // differ in length, and where fGetTipHolds measures nothing (no stroke, no
 // glyph area, a value the tables cannot be looked up at, too much work).

@@ -560,3 +560,36 @@ TEST_F(LnReveal, ATipJustAfterTheTopIsWeighedWhereTheTopsWouldLeaveAFall) {
     for (host::Id layer : layers) expectFallsAtMost(layer, 0.01);
   }
 }
+
+// Where the top's hold still leaves a fall, a tip a few tenths before the
+// top that shows as much can lie where the stroke has come when the hold
+// lets go: the one-click FreeSerif Bold Italic "y" fell 2.0 % (1.6 % before
+// the holds were last reworked) and Nimbus Sans Italic "r" 1.3 %.
+TEST_F(LnReveal, ATipAFewTenthsBeforeTheTopIsWeighedToo) {
+  struct tCase {
+    const char16_t* ch;
+    const char* face;
+    double most;
+  };
+  for (const tCase& c : {tCase{u"y", "FreeSerifBoldItalic", 0.015}, tCase{u"r", "NimbusSans-Italic", 0.01}}) {
+    if (!svtest::inPart()) continue;
+    SCOPED_TRACE(std::string(c.face) + " " + host::toUtf8(c.ch));
+    const std::vector<host::Id> layers = writtenOn(c.ch, c.face);
+    ASSERT_FALSE(layers.empty());
+    for (host::Id layer : layers) expectFallsAtMost(layer, c.most);
+  }
+}
+
+// A fall the measure's grid reads just under the limit can be just over it
+// in the picture: read again on a finer grid, the narrowing is held. The
+// one-click FreeSans Oblique "w" (read 1.00 %) and P052 Italic "V" (read
+// 0.97 %) fell 1.04 % and 1.03 %.
+TEST_F(LnReveal, AFallReadNearTheLimitIsReadAgainOnAFinerGrid) {
+  for (const auto& [ch, face] : {std::pair{u"w", "FreeSansOblique"}, std::pair{u"V", "P052-Italic"}}) {
+    if (!svtest::inPart()) continue;
+    SCOPED_TRACE(std::string(face) + " " + host::toUtf8(ch));
+    const std::vector<host::Id> layers = writtenOn(ch, face);
+    ASSERT_FALSE(layers.empty());
+    for (host::Id layer : layers) expectFallsAtMost(layer, 0.01);
+  }
+}
