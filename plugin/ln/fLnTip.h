@@ -28,9 +28,10 @@ constexpr double SV_TIP_SKEW_COLLAPSED = 80.0;
 // reveal's tolerance) is held, until no more than SV_TIP_LOST is missing.
 constexpr double SV_TIP_DROP = 0.01;
 constexpr double SV_TIP_LOST = 0.005;
-// The measure's grid reads a layer's deepest fall within about this much of
-// the glyph of what the picture shows: a fall read this near SV_TIP_DROP is
-// read again on a finer grid.
+// A deepest fall the measure's grid reads this near SV_TIP_DROP can lie on
+// the limit's other side in the picture (a grid half again as fine can read
+// a fall a quarter of a percent of the glyph apart): it is read again on a
+// finer grid.
 constexpr double SV_TIP_NEAR = 0.001;
 
 // The spans where the tip, as the expressions give it with no offset (slider
