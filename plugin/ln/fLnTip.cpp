@@ -359,8 +359,7 @@ tMeasureLists& fKeptLists() {
 class tLayerMeasure {
  public:
   tLayerMeasure(const std::vector<tVioEx>& loop, const std::vector<tVioEx>& outline, const std::vector<double>& midPars,
-                const std::vector<double>& trimStart, const std::vector<double>& trimEnd, double decay,
-                double finer = 1.0)
+                const std::vector<double>& trimStart, const std::vector<double>& trimEnd, double decay)
       : path_(loop),
         mid_(fAsWritten(midPars)),
         trimS_(fAsWritten(trimStart)),
@@ -377,9 +376,8 @@ class tLayerMeasure {
     area_ = fGetArea(glyph_);
     if (!(area_ > 0.0)) return;
     box_ = fGetBdBox(glyph_);
-    // About 80 x 80 points in the glyph, and no more than 20000 over its box
-    // (`finer` times as many a side).
-    step_ = std::max(std::sqrt(area_) / 80.0, std::sqrt((box_.r - box_.l) * (box_.b - box_.t) / 20000.0)) / finer;
+    // About 80 x 80 points in the glyph, and no more than 20000 over its box.
+    step_ = std::max(std::sqrt(area_) / 80.0, std::sqrt((box_.r - box_.l) * (box_.b - box_.t) / 20000.0));
     tips_.assign(kSteps + 1, tTipAt{});
     haveTip_.assign(kSteps + 1, 0);
     plain_.assign(kSteps + 1, -1.0);
@@ -670,9 +668,10 @@ bool fInSpans(const std::vector<tTipHold>& spans, int k, bool end, std::size_t a
   return false;
 }
 
-// See fGetTipHolds. The deepest fall the measure reads with the holds: over
-// every tenth where it has read them, else over the whole values.
-double fGetHolds(tLayerMeasure& m, std::vector<tTipHold>& holds) {
+// See fGetTipHolds: the tip held where its loss or the layer's fall is more
+// than `drop` of the glyph. The deepest fall the measure reads with the
+// holds: over every tenth where it has read them, else over the whole values.
+double fGetHolds(tLayerMeasure& m, std::vector<tTipHold>& holds, double drop) {
   // The skew and the height at every tenth of the slider, as the tip's
   // expressions turn them.
   constexpr int kSteps = tLayerMeasure::kSteps;
@@ -718,8 +717,8 @@ double fGetHolds(tLayerMeasure& m, std::vector<tTipHold>& holds) {
       // The layer's own fall first; it and the tip's loss bounded first by
       // what the stroke alone shows (the tip only adds to it): most values
       // need no tip laid out.
-      if (!(fShown(top) - m.strokeShare(j) > SV_TIP_DROP) || !fMayLose(points, j, SV_TIP_DROP)) continue;
-      if (fShown(top) - fShown(j) > SV_TIP_DROP && fLost(points, j) > SV_TIP_DROP) return true;
+      if (!(fShown(top) - m.strokeShare(j) > drop) || !fMayLose(points, j, drop)) continue;
+      if (fShown(top) - fShown(j) > drop && fLost(points, j) > drop) return true;
     }
     return false;
   };
@@ -863,12 +862,12 @@ double fGetHolds(tLayerMeasure& m, std::vector<tTipHold>& holds) {
   auto fWholeFalls = [](const std::vector<double>& s) { return fGetFalls(s, 10); };
   {
     double top = 0.0, deepest = 0.0;
-    bool falling = !shares.empty() && falls.deepest > SV_TIP_DROP;
+    bool falling = !shares.empty() && falls.deepest > drop;
     for (int k = 10; k < kSteps && !falling; k += 10) {
       const double s = shares.empty() ? fShown(k) : shares.at(fAt(k - 1));
       top = std::max(top, s);
       deepest = std::max(deepest, top - s);
-      falling = top - s > SV_TIP_DROP;
+      falling = top - s > drop;
     }
     if (!falling) return shares.empty() ? deepest : falls.deepest;
   }
@@ -915,7 +914,7 @@ double fGetHolds(tLayerMeasure& m, std::vector<tTipHold>& holds) {
     // limit: also weighed held on until the stroke and the tip show what it
     // covered, over the spans it then reaches (dropped: a held tip does not
     // collapse), and kept only where the layer falls less deeply with it.
-    if (lostEnd < next || next >= kSteps || !(out.falls.deepest > SV_TIP_DROP)) return out;
+    if (lostEnd < next || next >= kSteps || !(out.falls.deepest > drop)) return out;
     int on = next;
     while (on < kSteps && fLostOver(points, on, SV_TIP_LOST)) ++on;
     std::vector<tTipHold> tried;
@@ -944,7 +943,7 @@ double fGetHolds(tLayerMeasure& m, std::vector<tTipHold>& holds) {
     int top = 0, fall = 0;
     for (int k = 1, t = 0; k < kSteps; ++k) {
       if (t == 0 || shares.at(fAt(k - 1)) > shares.at(fAt(t - 1))) t = k;
-      if (shares.at(fAt(t - 1)) - shares.at(fAt(k - 1)) <= SV_TIP_DROP) continue;
+      if (shares.at(fAt(t - 1)) - shares.at(fAt(k - 1)) <= drop) continue;
       if (fInSpans(holds, t, false) || std::find(tops.begin(), tops.end(), t) != tops.end()) continue;
       top = t;
       fall = k;
@@ -959,7 +958,7 @@ double fGetHolds(tLayerMeasure& m, std::vector<tTipHold>& holds) {
     // are weighed held instead: the stroke can reach sooner what a tip a
     // tenth on covers, and a tip a few tenths before can lie where the
     // stroke has come by the time the hold lets go.
-    if (best.falls.deepest > SV_TIP_DROP) {
+    if (best.falls.deepest > drop) {
       const double topShare = shares.at(fAt(top - 1));
       auto fAsMuch = [&](int t) { return !(topShare - shares.at(fAt(t - 1)) > SV_TIP_LOST) && !fInSpans(holds, t, false); };
       int first = top;
@@ -992,32 +991,23 @@ bool fMeasured(tFn&& fn) {
   return false;
 }
 
-// The holds of fGetHolds on the measure `m` of the layer. Where the layer's
-// deepest fall with them reads within SV_TIP_NEAR of the limit, where the
-// grid's reading and the picture's can lie either side of it, the holds a
-// grid half again as fine a side finds are weighed too, on that grid, and
-// kept where it reads the layer falling less deeply with them.
-void fGetHoldsNear(tLayerMeasure& m, std::vector<tTipHold>& holds, const std::vector<tVioEx>& loop,
-                   const std::vector<tVioEx>& outline, const std::vector<double>& midPars,
-                   const std::vector<double>& trimStart, const std::vector<double>& trimEnd, double decay) {
-  const double reading = fGetHolds(m, holds);
+// The holds of fGetHolds. Where the layer's deepest fall with them reads
+// within SV_TIP_NEAR of the limit, where the grid's reading and the
+// picture's can lie either side of it, the holds found holding what falls
+// by more than the limit less SV_TIP_NEAR are weighed too, and kept where
+// the layer reads falling less deeply with them. (Found in one pass from
+// the start, a hold of a smaller loss can take the place of a better one
+// found later, so the pass with the limit is kept where it reads better.)
+void fGetHoldsNear(tLayerMeasure& m, std::vector<tTipHold>& holds) {
+  const double reading = fGetHolds(m, holds, SV_TIP_DROP);
   if (!(std::fabs(reading - SV_TIP_DROP) <= SV_TIP_NEAR)) return;
-  fMeasured([&] {
-    tLayerMeasure fine(loop, outline, midPars, trimStart, trimEnd, decay, 1.5);
-    if (!fine.ok()) return;
-    std::vector<tTipHold> finer;
-    fGetHolds(fine, finer);
-    auto fSame = [](const tTipHold& a, const tTipHold& b) {
-      return a.from == b.from && a.to == b.to && a.start == b.start && a.end == b.end;
-    };
-    if (std::equal(finer.begin(), finer.end(), holds.begin(), holds.end(), fSame)) return;
-    std::vector<double> with(tLayerMeasure::kSteps - 1), withFiner(tLayerMeasure::kSteps - 1);
-    for (int k = 1; k < tLayerMeasure::kSteps; ++k) {
-      with.at(fAt(k - 1)) = fine.shown(k, holds);
-      withFiner.at(fAt(k - 1)) = fine.shown(k, finer);
-    }
-    if (fGetFalls(withFiner).deepest < fGetFalls(with).deepest) holds = std::move(finer);
-  });
+  // The measure's bound on its work holds for the second pass too: where
+  // that is reached, the first pass's holds stand.
+  std::vector<tTipHold> near;
+  double nearReading = reading;
+  if (fMeasured([&] { nearReading = fGetHolds(m, near, SV_TIP_DROP - SV_TIP_NEAR); }) && nearReading < reading) {
+    holds = std::move(near);
+  }
 }
 
 }  // namespace
@@ -1029,7 +1019,7 @@ std::vector<tTipHold> fGetTipHolds(const std::vector<tVioEx>& loop, const std::v
   if (trimStart.size() != midPars.size() || trimEnd.size() != midPars.size()) return holds;
   if (!fMeasured([&] {
         tLayerMeasure m(loop, outline, midPars, trimStart, trimEnd, decay);
-        if (m.ok()) fGetHoldsNear(m, holds, loop, outline, midPars, trimStart, trimEnd, decay);
+        if (m.ok()) fGetHoldsNear(m, holds);
       })) {
     holds.clear();
   }
@@ -1047,7 +1037,7 @@ std::vector<tTipHold> fGetTipHoldsAndShares(const std::vector<tVioEx>& loop, con
   if (!fMeasured([&] {
         tLayerMeasure m(loop, outline, midPars, trimStart, trimEnd, decay);
         if (!m.ok()) return;
-        fGetHoldsNear(m, holds, loop, outline, midPars, trimStart, trimEnd, decay);
+        fGetHoldsNear(m, holds);
         held = true;
         // The shares with the holds, their work bounded on their own.
         m.work() = 0.0;

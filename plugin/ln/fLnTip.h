@@ -29,9 +29,8 @@ constexpr double SV_TIP_SKEW_COLLAPSED = 80.0;
 constexpr double SV_TIP_DROP = 0.01;
 constexpr double SV_TIP_LOST = 0.005;
 // A deepest fall the measure's grid reads this near SV_TIP_DROP can lie on
-// the limit's other side in the picture (a grid half again as fine can read
-// a fall a quarter of a percent of the glyph apart): it is read again on a
-// finer grid.
+// the limit's other side in the picture (a grid half again as fine reads a
+// fall up to a quarter of a percent of the glyph apart).
 constexpr double SV_TIP_NEAR = 0.001;
 
 // The spans where the tip, as the expressions give it with no offset (slider
@@ -59,9 +58,9 @@ constexpr double SV_TIP_NEAR = 0.001;
 // falling past SV_TIP_DROP, the tips of the values about that top that show
 // as much as it (within SV_TIP_LOST) are weighed held instead, and the one
 // the layer falls least with is kept. Where the deepest fall with the holds
-// reads within SV_TIP_NEAR of SV_TIP_DROP, the holds found on a grid half
-// again as fine a side are weighed on that grid too, and kept where the
-// layer falls less deeply with them. `loop` is the stroke loop (an open
+// reads within SV_TIP_NEAR of SV_TIP_DROP, the holds found the same way
+// with SV_TIP_DROP less SV_TIP_NEAR in its place are weighed too, and kept
+// where the layer reads falling less deeply with them. `loop` is the stroke loop (an open
 // path) and `outline` the glyph (closed), tangents relative; `trimStart` and
 // `trimEnd` the trim percents per centre-line vertex, `midPars` its
 // percents; `decay` the tip decays' percent. Empty when nothing the tip
@@ -75,7 +74,7 @@ std::vector<tTipHold> fGetTipHolds(const std::vector<tVioEx>& loop, const std::v
 // The glyph's share (0 to 1 of its area) the layer shows at slider values
 // k / 10 for k0 <= k <= k1 (1 <= k0, k1 <= 999): the trimmed stroke and the
 // tip, the tip held over `holds` as its expressions hold it, on the grid the
-// holds are first measured on (about 80 x 80 points in the glyph). Arguments as
+// holds are measured on (about 80 x 80 points in the glyph). Arguments as
 // fGetTipHolds. Empty when the range is outside those values or the lists
 // differ in length, and where fGetTipHolds measures nothing (no stroke, no
 // glyph area, a value the tables cannot be looked up at, too much work).
