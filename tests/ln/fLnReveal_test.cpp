@@ -581,14 +581,21 @@ TEST_F(LnReveal, ATipAFewTenthsBeforeTheTopIsWeighedToo) {
 }
 
 // A fall the measure's grid reads just under the limit can be just over it
-// in the picture: read again on a finer grid, the narrowing is held. The
-// one-click FreeSans Oblique "w" (read 1.00 %) and P052 Italic "V" (read
-// 0.97 %) fell 1.04 % and 1.03 %.
-TEST_F(LnReveal, AFallReadNearTheLimitIsReadAgainOnAFinerGrid) {
-  for (const auto& [ch, face] : {std::pair{u"w", "FreeSansOblique"}, std::pair{u"V", "P052-Italic"}}) {
+// in the picture: near the limit, the falls a little under it are held too
+// where that reads better. The one-click FreeSans Oblique "w" (read 1.00 %)
+// and P052 Italic "V" (read 0.97 %) fell 1.04 % and 1.03 %, the whole
+// DejaVu Sans "w" (read 0.98 %) 1.03 %.
+TEST_F(LnReveal, AFallReadNearTheLimitIsLookedForBelowIt) {
+  struct tCase {
+    const char16_t* ch;
+    const char* face;
+    bool whole;
+  };
+  for (const tCase& c : {tCase{u"w", "FreeSansOblique", false}, tCase{u"V", "P052-Italic", false},
+                         tCase{u"w", "DejaVuSans", true}}) {
     if (!svtest::inPart()) continue;
-    SCOPED_TRACE(std::string(face) + " " + host::toUtf8(ch));
-    const std::vector<host::Id> layers = writtenOn(ch, face);
+    SCOPED_TRACE(std::string(c.face) + " " + host::toUtf8(c.ch));
+    const std::vector<host::Id> layers = c.whole ? writtenWhole(c.ch, c.face) : writtenOn(c.ch, c.face);
     ASSERT_FALSE(layers.empty());
     for (host::Id layer : layers) expectFallsAtMost(layer, 0.01);
   }
