@@ -132,6 +132,28 @@ struct LnRevealFixture : lnmake::LnMakeFixture {
     EXPECT_LE(dip.depth, most) << "falls from " << dip.from / 10.0 << " to " << dip.to / 10.0;
   }
 
+  // A glyph written whole (An_Make, a layer) or by the one-click write-on,
+  // and the most of its glyph each of its layers may fall.
+  struct tFallCase {
+    const char16_t* ch;
+    const char* face;
+    bool whole;
+    double most = 0.01;
+  };
+
+  // Writes the case's glyph, expects `layers` layers of it (0: at least
+  // one) and each to fall no more than the case allows at any tenth.
+  void expectWrittenFallsAtMost(const tFallCase& c, std::size_t layers = 0) {
+    SCOPED_TRACE(std::string(c.face) + " " + host::toUtf8(c.ch));
+    const std::vector<host::Id> made = c.whole ? writtenWhole(c.ch, c.face) : writtenOn(c.ch, c.face);
+    if (layers == 0) {
+      ASSERT_FALSE(made.empty());
+    } else {
+      ASSERT_EQ(made.size(), layers);
+    }
+    for (host::Id layer : made) expectFallsAtMost(layer, c.most);
+  }
+
   // A digest of what the make wrote on the layer: every expression text and
   // the stroke loop and bone paths.
   static std::size_t contentDigest(host::Id layer) {

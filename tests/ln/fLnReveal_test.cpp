@@ -489,9 +489,7 @@ TEST_F(LnReveal, ANarrowingsHoldIsNotLetGoBeforeTheStrokeShowsItsTip) {
 // plain timing, which falls.
 TEST_F(LnReveal, ATipRestingOnACornerIsMeasuredOnTheSideItsTextsDraw) {
   if (!svtest::inPart()) return;
-  const std::vector<host::Id> layers = writtenWhole(u"X", "LiberationSans-Regular");
-  ASSERT_EQ(layers.size(), 1u);
-  expectFallsAtMost(layers[0], 0.01);
+  expectWrittenFallsAtMost({u"X", "LiberationSans-Regular", true}, 1);
 }
 
 // Holds that lift every whole slider value's fall under the limit can leave
@@ -500,18 +498,9 @@ TEST_F(LnReveal, ATipRestingOnACornerIsMeasuredOnTheSideItsTextsDraw) {
 // FreeSerif "W" 1.5 % from 53.9; the one-click Nimbus Roman Italic "D" 1.6 %
 // at 38.2 and C059 Bold Italic "M" 1.2 % from 27.6).
 TEST_F(LnReveal, AFallBetweenWholeValuesIsHeldLikeOneOnThem) {
-  struct tFallCase {
-    const char16_t* ch;
-    const char* font;
-    bool whole;
-  };
   for (const tFallCase& c : {tFallCase{u"Y", "DejaVuSerif", true}, tFallCase{u"W", "FreeSerif", true},
                              tFallCase{u"D", "NimbusRoman-Italic", false}, tFallCase{u"M", "C059-BdIta", false}}) {
-    if (!svtest::inPart()) continue;
-    SCOPED_TRACE(std::string(c.font) + " " + host::toUtf8(c.ch));
-    const std::vector<host::Id> layers = c.whole ? writtenWhole(c.ch, c.font) : writtenOn(c.ch, c.font);
-    ASSERT_EQ(layers.size(), 1u);
-    expectFallsAtMost(layers[0], 0.01);
+    if (svtest::inPart()) expectWrittenFallsAtMost(c, 1);
   }
 }
 
@@ -521,16 +510,8 @@ TEST_F(LnReveal, AFallBetweenWholeValuesIsHeldLikeOneOnThem) {
 // glyph at 44.0 alone and fell 14.9 % a tenth later; Nimbus Sans "k" fell
 // 11.3 %.
 TEST_F(LnReveal, ATipWhereAHoldEndsIsHeldLikeAnyOther) {
-  struct tEndCase {
-    const char* font;
-    double most;
-  };
-  for (const tEndCase& c : {tEndCase{"FreeSerif", 0.05}, tEndCase{"NimbusSans-Regular", 0.01}}) {
-    if (!svtest::inPart()) continue;
-    SCOPED_TRACE(c.font);
-    const std::vector<host::Id> layers = writtenWhole(u"k", c.font);
-    ASSERT_EQ(layers.size(), 1u);
-    expectFallsAtMost(layers[0], c.most);
+  for (const tFallCase& c : {tFallCase{u"k", "FreeSerif", true, 0.05}, tFallCase{u"k", "NimbusSans-Regular", true}}) {
+    if (svtest::inPart()) expectWrittenFallsAtMost(c, 1);
   }
 }
 
@@ -539,11 +520,7 @@ TEST_F(LnReveal, ATipWhereAHoldEndsIsHeldLikeAnyOther) {
 // C059 "Y" fell 1.4 % from 56.7 to 65.6 and "H" 2.4 %.
 TEST_F(LnReveal, AHoldCutShortByALaterOneIsHeldOnOverIt) {
   for (const char16_t* ch : {u"Y", u"H"}) {
-    if (!svtest::inPart()) continue;
-    SCOPED_TRACE(host::toUtf8(ch));
-    const std::vector<host::Id> layers = writtenWhole(ch, "C059-Roman");
-    ASSERT_EQ(layers.size(), 1u);
-    expectFallsAtMost(layers[0], 0.01);
+    if (svtest::inPart()) expectWrittenFallsAtMost({ch, "C059-Roman", true}, 1);
   }
 }
 
@@ -553,11 +530,7 @@ TEST_F(LnReveal, AHoldCutShortByALaterOneIsHeldOnOverIt) {
 // and "z" 1.0 %.
 TEST_F(LnReveal, ATipJustAfterTheTopIsWeighedWhereTheTopsWouldLeaveAFall) {
   for (const char16_t* ch : {u"F", u"z"}) {
-    if (!svtest::inPart()) continue;
-    SCOPED_TRACE(host::toUtf8(ch));
-    const std::vector<host::Id> layers = writtenOn(ch, "C059-BdIta");
-    ASSERT_FALSE(layers.empty());
-    for (host::Id layer : layers) expectFallsAtMost(layer, 0.01);
+    if (svtest::inPart()) expectWrittenFallsAtMost({ch, "C059-BdIta", false});
   }
 }
 
@@ -566,17 +539,9 @@ TEST_F(LnReveal, ATipJustAfterTheTopIsWeighedWhereTheTopsWouldLeaveAFall) {
 // lets go: the one-click FreeSerif Bold Italic "y" fell 2.0 % (1.6 % before
 // the holds were last reworked) and Nimbus Sans Italic "r" 1.3 %.
 TEST_F(LnReveal, ATipAFewTenthsBeforeTheTopIsWeighedToo) {
-  struct tCase {
-    const char16_t* ch;
-    const char* face;
-    double most;
-  };
-  for (const tCase& c : {tCase{u"y", "FreeSerifBoldItalic", 0.015}, tCase{u"r", "NimbusSans-Italic", 0.01}}) {
-    if (!svtest::inPart()) continue;
-    SCOPED_TRACE(std::string(c.face) + " " + host::toUtf8(c.ch));
-    const std::vector<host::Id> layers = writtenOn(c.ch, c.face);
-    ASSERT_FALSE(layers.empty());
-    for (host::Id layer : layers) expectFallsAtMost(layer, c.most);
+  for (const tFallCase& c :
+       {tFallCase{u"y", "FreeSerifBoldItalic", false, 0.015}, tFallCase{u"r", "NimbusSans-Italic", false}}) {
+    if (svtest::inPart()) expectWrittenFallsAtMost(c);
   }
 }
 
@@ -586,17 +551,8 @@ TEST_F(LnReveal, ATipAFewTenthsBeforeTheTopIsWeighedToo) {
 // and P052 Italic "V" (read 0.97 %) fell 1.04 % and 1.03 %, the whole
 // DejaVu Sans "w" (read 0.98 %) 1.03 %.
 TEST_F(LnReveal, AFallReadNearTheLimitIsLookedForBelowIt) {
-  struct tCase {
-    const char16_t* ch;
-    const char* face;
-    bool whole;
-  };
-  for (const tCase& c : {tCase{u"w", "FreeSansOblique", false}, tCase{u"V", "P052-Italic", false},
-                         tCase{u"w", "DejaVuSans", true}}) {
-    if (!svtest::inPart()) continue;
-    SCOPED_TRACE(std::string(c.face) + " " + host::toUtf8(c.ch));
-    const std::vector<host::Id> layers = c.whole ? writtenWhole(c.ch, c.face) : writtenOn(c.ch, c.face);
-    ASSERT_FALSE(layers.empty());
-    for (host::Id layer : layers) expectFallsAtMost(layer, 0.01);
+  for (const tFallCase& c : {tFallCase{u"w", "FreeSansOblique", false}, tFallCase{u"V", "P052-Italic", false},
+                             tFallCase{u"w", "DejaVuSans", true}}) {
+    if (svtest::inPart()) expectWrittenFallsAtMost(c);
   }
 }
