@@ -1,26 +1,19 @@
 // The files tests write: each test process keeps them in a folder of its
 // own under the temporary folder and removes it when it ends, so two test
 // runs on one machine never read or overwrite each other's files.
-#include <cerrno>
-#include <chrono>
 #include <csignal>
 #include <cstdlib>
-#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <spawn.h>
 #include <string>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "support/RunHost.h"
-
-extern char** environ;
 
 namespace {
 
@@ -112,42 +105,14 @@ TEST(TempFiles, ACommandWritesIntoTheFolder) {
 // is working ends that command, removes its folder with what it holds and
 // ends by that signal, as it would have without the folder.
 TEST(TempFiles, AnInterruptedProcessRemovesItsFolder) {
-  const std::string self = fs::read_symlink("/proc/self/exe").string();
   for (const int sig : {SIGINT, SIGTERM, SIGHUP}) {
     SCOPED_TRACE(sig);
     const std::string tmp = emptyFolder("interrupted-tmp"), pidFile = tempPath("interrupted-child.pid");
     fs::remove(pidFile);
-    const std::string tmpVar = "TMPDIR=" + tmp, waitVar = "SV_TEMP_PROBE_WAIT=" + pidFile,
-                      filter = "--gtest_filter=TempFiles.ACommandWritesIntoTheFolder";
-    const char* argv[] = {"env", "-u", "TEST_TMPDIR", tmpVar.c_str(), waitVar.c_str(), self.c_str(), filter.c_str(),
-                          nullptr};
-    // The signals as a terminal or a job's end would find them, whatever this
-    // process was started with.
-    posix_spawnattr_t attr;
-    posix_spawnattr_init(&attr);
-    sigset_t defaults;
-    sigemptyset(&defaults);
-    for (const int s : {SIGINT, SIGTERM, SIGHUP}) sigaddset(&defaults, s);
-    posix_spawnattr_setsigdefault(&attr, &defaults);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
-    posix_spawn_file_actions_t quiet;
-    posix_spawn_file_actions_init(&quiet);
-    posix_spawn_file_actions_addopen(&quiet, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    pid_t probe = 0;
-    const int spawned = posix_spawnp(&probe, "env", &quiet, &attr, const_cast<char* const*>(argv), environ);
-    posix_spawn_file_actions_destroy(&quiet);
-    posix_spawnattr_destroy(&attr);
-    ASSERT_EQ(spawned, 0);
-    pid_t child = 0;
-    for (int k = 0; k < 400 && child == 0; ++k) {
-      std::ifstream in(pidFile);
-      std::string line;
-      if (std::getline(in, line) && in.good()) {
-        child = static_cast<pid_t>(std::atol(line.c_str()));
-      } else {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-      }
-    }
+    const pid_t probe =
+        startThisExe("TempFiles.ACommandWritesIntoTheFolder", {"TMPDIR=" + tmp, "SV_TEMP_PROBE_WAIT=" + pidFile});
+    ASSERT_GT(probe, 0);
+    const pid_t child = pidWrittenTo(pidFile);
     kill(probe, child > 0 ? sig : SIGKILL);
     int status = 0;
     waitpid(probe, &status, 0);
@@ -155,13 +120,7 @@ TEST(TempFiles, AnInterruptedProcessRemovesItsFolder) {
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << "status " << status;
     const std::vector<std::string> left = entries(tmp);
     EXPECT_TRUE(left.empty()) << left.size() << " left behind, the first " << left.front();
-    bool gone = false;
-    for (int k = 0; k < 40 && !gone; ++k) {
-      gone = kill(child, 0) != 0 && errno == ESRCH;
-      if (!gone) std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
-    if (!gone) kill(child, SIGKILL);
-    EXPECT_TRUE(gone) << "the command went on after the process was interrupted";
+    EXPECT_TRUE(endsWithin2s(child)) << "the command went on for 2 s after the process was interrupted";
   }
 }
 
