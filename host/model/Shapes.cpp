@@ -222,8 +222,9 @@ std::vector<ShapeNode> paintGroup(const Project& p, Id contents, const Affine& t
         paint.gradient = std::lround(shown(p, child, "ADBE Vector Grad Type", t).num[0]) == 2 ? 2 : 1;
         const Value start = shown(p, child, "ADBE Vector Grad Start Pt", t);
         const Value end = shown(p, child, "ADBE Vector Grad End Pt", t);
-        paint.start = apply(toLayer, Vertex{start.num[0], start.num[1]});
-        paint.end = apply(toLayer, Vertex{end.num[0], end.num[1]});
+        paint.start = Vertex{start.num[0], start.num[1]};
+        paint.end = Vertex{end.num[0], end.num[1]};
+        paint.space = toLayer;
         paint.color = Color{1, 1, 1, 1};
       } else {
         paint.color = shown(p, child, paint.stroke ? "ADBE Vector Stroke Color" : "ADBE Vector Fill Color", t).color;

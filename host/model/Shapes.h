@@ -58,11 +58,14 @@ struct Painting {
   bool stroke = false;
   Color color;
   // A gradient fill or stroke: 1 linear, 2 radial (0: the plain colour
-  // above), from its start point to its end point, in layer space. The
-  // stand-in stores no colour stops: the ramp runs from white to black, as a
-  // new gradient does in the host.
+  // above), from its start point to its end point, in the space of the group
+  // holding it; `space` takes that space to layer space, so a ramp under a
+  // group scaled unevenly or skewed is drawn so too (a radial one as an
+  // ellipse). The stand-in stores no colour stops: the ramp runs from white
+  // to black, as a new gradient does in the host.
   int gradient = 0;
   Vertex start, end;
+  Affine space;
   double width = 0;      // a stroke's width in layer units
   bool evenOdd = false;  // a fill's rule
   double opacity = 1;    // the paint's opacity times its groups' opacities

@@ -139,6 +139,13 @@ Time toCompTime(const Project& p, Id layer, const Time& layerTime) {
   return l ? layerTime + l->offset : layerTime;
 }
 
+bool layerShowsAt(const Project& p, Id layer, const Time& compTime) {
+  const Layer* l = findLayer(p, layer);
+  if (!l || !(l->flags & LayerFlag::VideoActive)) return false;
+  const Time in = l->offset + l->inPoint;
+  return !(compTime < in) && compTime < in + l->duration;
+}
+
 TextDocument makeText(const std::u16string& text, const CharStyle& style) {
   TextDocument doc;
   doc.text = text;

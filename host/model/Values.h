@@ -14,6 +14,10 @@ namespace host {
 
 Time toLayerTime(const Project& p, Id layer, const Time& compTime);
 Time toCompTime(const Project& p, Id layer, const Time& layerTime);
+// Whether the layer shows at a composition time, as the host's viewer shows
+// it: its video on, and the time from its in point up to its out point (in
+// point plus duration; the out point itself no longer shows it).
+bool layerShowsAt(const Project& p, Id layer, const Time& compTime);
 
 // Clears what a value of that type does not carry (a 2D value's z, a
 // number's colour, ...), so equal values compare and dump equal; a text

@@ -5,6 +5,8 @@
 #include <set>
 #include <initializer_list>
 #include <limits>
+#include <locale>
+#include <sstream>
 #include <stdexcept>
 
 #include "host/model/Catalog.h"
@@ -369,7 +371,10 @@ class Loader {
         c.pixelAspect = Ratio{wholeNumber(r.at(0), 1, INT32_MAX, "a pixel aspect's num"),
                               wholeNumber(r.at(1), 1, INT32_MAX, "a pixel aspect's den")};
       }
-      if (j.contains("currentTime")) c.currentTime = time(j, "currentTime", scale);
+      if (j.contains("currentTime")) {
+        At at(*this, "currentTime");
+        c.currentTime = compositionTime(j.at("currentTime"), c, name);
+      }
       if (j.contains("workAreaStart")) c.workAreaStart = time(j, "workAreaStart", scale);
       if (j.contains("workAreaDuration")) c.workAreaDuration = time(j, "workAreaDuration", scale);
       if (j.contains("background")) {
@@ -767,6 +772,36 @@ Project projectFromJson(const Json& j) {
   } catch (const std::exception& e) {
     throw std::runtime_error(loader.located(e.what()));
   }
+}
+
+Time sceneTime(const Json& t, std::int64_t scale) {
+  const Time time = timeFromJson(t, scale);
+  if (time < Time{0, 1} || (t.is_number() && t.get<double>() < 0)) {
+    throw std::runtime_error("a time of seconds >= 0, not " + shortText(t));
+  }
+  return time;
+}
+
+Time compositionTime(const Json& t, const Composition& c, const std::u16string& name) {
+  using Wide = __int128;
+  const std::int64_t scale = c.frameDuration.scale;
+  Time time = sceneTime(t, scale);
+  const Time& end = c.duration;
+  if (t.is_number() && t.get<double>() < seconds(end) && !(time < end)) {
+    // Rounded onto the end from short of it: the last tick before it.
+    const Wide ticks = (Wide(end.value) * scale + end.scale - 1) / end.scale;
+    time = Time{static_cast<std::int64_t>(ticks - 1), scale};
+  }
+  if (time < end) return time;
+  // The last frame: the last whole number of frame durations short of the end.
+  const Time frame = c.frameDuration;
+  const Wide frames = (Wide(end.value) * frame.scale + Wide(end.scale) * frame.value - 1) / (Wide(end.scale) * frame.value);
+  std::ostringstream text;
+  text.imbue(std::locale::classic());
+  text << shortText(t) << " lies past the end of the composition \"" << toUtf8(name) << "\" (" << seconds(end)
+       << " s, its last frame at " << seconds(Time{static_cast<std::int64_t>((frames - 1) * frame.value), frame.scale})
+       << " s)";
+  throw std::runtime_error(text.str());
 }
 
 std::string sceneRefusal(const std::string& what) {

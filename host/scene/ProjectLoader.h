@@ -38,6 +38,19 @@ namespace host {
 Project projectFromJson(const Json& j);
 Project projectFromText(const std::string& jsonText);
 
+// A time of seconds >= 0 from its scene form: seconds (rounded to `scale`)
+// or [value, scale]. Throws std::runtime_error "a time of seconds >= 0, not
+// ..." for a negative one (one in seconds that would round onto 0 too).
+Time sceneTime(const Json& t, std::int64_t scale);
+
+// A time of composition `c`, named `name`, from its scene form (seconds
+// rounded to its frame scale): from 0 up to its last frame. A time at or
+// past its duration lies past its end and is refused, naming the
+// composition, its duration and its last frame; a negative one as sceneTime
+// refuses it. A time in seconds short of the duration that rounds onto it is
+// the last tick before it.
+Time compositionTime(const Json& t, const Composition& c, const std::u16string& name);
+
 // A refusal's text as the runner shows it: "scene: " first, and the JSON
 // library's own tag ("[json.exception.parse_error.101] ") left out.
 std::string sceneRefusal(const std::string& what);

@@ -1,8 +1,6 @@
 #include "host/scene/Scene.h"
 
 #include <fstream>
-#include <locale>
-#include <sstream>
 #include <stdexcept>
 
 #include "host/Driver.h"
@@ -35,13 +33,14 @@ static Preferences readPreferences(const nlohmann::json& prefs) {
 
 namespace {
 
-// A host step's time; a negative one is refused, as `--frame` refuses it.
-Time stepTime(const Json& t, std::int64_t scale) {
-  const Time time = timeFromJson(t, scale);
-  if (time < Time{0, 1} || (t.is_number() && t.get<double>() < 0)) {
-    throw std::runtime_error("time: a time of seconds >= 0, not " + shortText(t));
+// A host step's time, within the composition when one is given; a refusal
+// starts with "time: ".
+Time stepTime(const Json& t, const Composition* c, const std::u16string& name) {
+  try {
+    return c ? compositionTime(t, *c, name) : sceneTime(t, 1);
+  } catch (const std::runtime_error& e) {
+    throw std::runtime_error(std::string("time: ") + e.what());
   }
-  return time;
 }
 
 Scene readScene(const nlohmann::json& scene, Host& host) {
@@ -65,7 +64,8 @@ Scene readScene(const nlohmann::json& scene, Host& host) {
       } else if (c.is_object() && c.size() == 1 &&
                  (c.contains("select") || c.contains("undo") || c.contains("time"))) {
         step.hostStep = Json(c);
-        if (c.contains("time")) stepTime(step.hostStep.at("time"), 1);
+        // A negative time refuses the scene, as `--frame` refuses it.
+        if (c.contains("time")) stepTime(step.hostStep.at("time"), nullptr, u"");
       } else {
         throw std::runtime_error(
             "scene: \"commands\" holds command names and host steps ({\"select\": ...}, {\"undo\": n}, {\"time\": t}), "
@@ -104,15 +104,7 @@ void applyHostStep(const Json& step, Host& host) {
   Composition* c = findComp(p, comp);
   if (!c) throw std::runtime_error("no active composition for " + step.dump());
   if (step.contains("time")) {
-    const Time t = stepTime(step.at("time"), c->frameDuration.scale);
-    if (c->duration < t) {
-      std::ostringstream length;
-      length.imbue(std::locale::classic());
-      length << seconds(c->duration);
-      throw std::runtime_error("time: " + shortText(step.at("time")) + " lies past the end of the composition \"" +
-                               toUtf8(findItem(p, comp)->name) + "\" (" + length.str() + " s)");
-    }
-    c->currentTime = t;
+    c->currentTime = stepTime(step.at("time"), c, findItem(p, comp)->name);
     return;
   }
   std::vector<SelectionEntry> entries;

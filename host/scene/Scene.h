@@ -20,8 +20,9 @@ namespace host {
 //       by index path, both in the project as it is at that step
 //   {"undo": n}    the host's Undo, n times (1 when n is omitted as {"undo": true})
 //   {"time": t}    the active composition's current time: seconds or [value, scale],
-//                  from 0 to the composition's duration (a negative time refuses
-//                  the scene, one past the end fails the step)
+//                  from 0 up to its last frame (a negative time refuses the
+//                  scene; one at or past the composition's duration lies past
+//                  its end and fails the step)
 struct SceneStep {
   std::string command;  // empty for a host step
   Json hostStep;        // the object, for a host step

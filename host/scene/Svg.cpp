@@ -3,13 +3,16 @@
 // painted shape moved into composition space. Shape layers draw what their
 // fills and strokes paint (paintedContent): merged shapes through SVG masks,
 // so an intersection or a subtraction shows as the host draws it; gradient
-// fills and strokes as SVG gradients. Text layers draw their glyphs. A
-// layer's closed masks clip what it draws; every mask is also drawn as a
-// dashed outline. Layers whose video is off are
-// left out. With colourPerPath every visible path is drawn alone, painted or
-// not, in the next colour of a fixed palette.
+// fills and strokes as SVG gradients, their ramps through the transforms of
+// the group holding them. Text layers draw their glyphs. A layer's closed
+// masks clip what it draws; every mask is also drawn as a dashed outline.
+// Layers whose video is off, and layers outside their time (before their in
+// point, from their out point on), are left out. With colourPerPath every
+// visible path is drawn alone, painted or not, in the next colour of a fixed
+// palette.
 #include "host/scene/Svg.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -183,18 +186,44 @@ struct Canvas {
   }
 
   // A gradient from its start to its end point, white to black (the
-  // stand-in keeps no colour stops); radial ones centred on the start.
+  // stand-in keeps no colour stops), radial ones centred on the start, placed
+  // in composition space as the transforms of the group holding it place it.
+  // Written in composition space, so one ramp on screen is one text however
+  // its group and layer are set: a linear ramp by the ends of its direction
+  // across its bands there; a radial ramp's circle as the ellipse it becomes
+  // (centre, turn and half axes), or as a circle where it stays one.
   std::string gradient(const Painting& p) {
     const std::string id = "ramp" + std::to_string(++ids);
-    const Vertex a = apply(toComp, p.start), b = apply(toComp, p.end);
+    const Affine m = then(p.space, toComp);
+    const Vertex a = apply(m, p.start), b = apply(m, p.end);
+    const double vx = p.end.x - p.start.x, vy = p.end.y - p.start.y, det = m.a * m.d - m.b * m.c;
     const std::string stops = "<stop offset=\"0\" stop-color=\"rgb(255,255,255)\"/>"
                               "<stop offset=\"1\" stop-color=\"rgb(0,0,0)\"/>";
+    const std::string head = "  <" + std::string(p.gradient == 2 ? "radial" : "linear") + "Gradient id=\"" + id +
+                             "\" gradientUnits=\"userSpaceOnUse\" ";
     if (p.gradient == 2) {
-      out += "  <radialGradient id=\"" + id + "\" gradientUnits=\"userSpaceOnUse\" cx=\"" + num(a.x) + "\" cy=\"" +
-             num(a.y) + "\" r=\"" + num(std::hypot(b.x - a.x, b.y - a.y)) + "\">" + stops + "</radialGradient>\n";
+      // The circle's half axes: the radius times the roots of the eigenvalues
+      // of m mT, the longer one turned by `turn`.
+      const double e = m.a * m.a + m.c * m.c, g = m.b * m.b + m.d * m.d, f = m.a * m.b + m.c * m.d;
+      const double mid = (e + g) / 2, half = std::hypot((e - g) / 2, f), radius = std::hypot(vx, vy);
+      const double rx = std::sqrt(mid + half) * radius, ry = std::sqrt(std::max(0.0, mid - half)) * radius;
+      const double turn = std::atan2(2 * f, e - g) / 2 * 180 / 3.14159265358979323846;
+      const std::string at = "cx=\"" + num(a.x) + "\" cy=\"" + num(a.y) + "\" r=\"" + num(rx) + "\"";
+      out += head +
+             (num(rx) == num(ry) || !(ry > 0) || !std::isfinite(turn)
+                  ? at
+                  : "cx=\"0\" cy=\"0\" r=\"1\" gradientTransform=\"translate(" + num(a.x) + " " + num(a.y) + ") rotate(" +
+                        num(turn) + ") scale(" + num(rx) + " " + num(ry) + ")\"") +
+             ">" + stops + "</radialGradient>\n";
     } else {
-      out += "  <linearGradient id=\"" + id + "\" gradientUnits=\"userSpaceOnUse\" x1=\"" + num(a.x) + "\" y1=\"" +
-             num(a.y) + "\" x2=\"" + num(b.x) + "\" y2=\"" + num(b.y) + "\">" + stops + "</linearGradient>\n";
+      // Bands run across v in the group: on screen across m's inverse
+      // transposed times v, the end where that direction reaches 1.
+      const double wx = (m.d * vx - m.b * vy) / det, wy = (m.a * vy - m.c * vx) / det;
+      const double k = (vx * vx + vy * vy) / (wx * wx + wy * wy);
+      Vertex end{a.x + wx * k, a.y + wy * k};
+      if (!std::isfinite(end.x) || !std::isfinite(end.y)) end = b;  // no ramp, or a group drawn flat
+      out += head + "x1=\"" + num(a.x) + "\" y1=\"" + num(a.y) + "\" x2=\"" + num(end.x) + "\" y2=\"" + num(end.y) +
+             "\">" + stops + "</linearGradient>\n";
     }
     return "url(#" + id + ")";
   }
@@ -298,8 +327,8 @@ std::string renderSvg(const Project& project, const SvgOptions& options) {
   size_t ids = 0;   // mask ids
   for (auto it = comp->layers.rbegin(); it != comp->layers.rend(); ++it) {
     const Layer* l = findLayer(project, *it);
-    // A camera shows nothing itself.
-    if (!l || !(l->flags & LayerFlag::VideoActive) || l->kind == LayerKind::Camera) continue;
+    // A camera shows nothing itself; a layer shows only within its time.
+    if (!l || l->kind == LayerKind::Camera || !layerShowsAt(project, l->id, comp->currentTime)) continue;
     const Time t = toLayerTime(project, l->id, comp->currentTime);
     const Affine toComp = layerToComp(project, l->id, comp->currentTime);
     out += " <g data-layer=\"" + escape(toUtf8(layerName(project, l->id))) + "\">\n";

@@ -10,9 +10,7 @@ Id activeCamera(const Project& p, Id comp) {
   if (!c) return kNoId;
   for (Id id : c->layers) {
     const Layer* l = findLayer(p, id);
-    if (!l || l->kind != LayerKind::Camera || !(l->flags & LayerFlag::VideoActive)) continue;
-    const Time in = l->offset + l->inPoint;
-    if (!(c->currentTime < in) && c->currentTime < in + l->duration) return id;
+    if (l && l->kind == LayerKind::Camera && layerShowsAt(p, id, c->currentTime)) return id;
   }
   return kNoId;
 }

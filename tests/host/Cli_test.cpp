@@ -166,12 +166,30 @@ TEST(HostCli, HostStepsBetweenCommands) {
   std::ofstream(scene) << composition << R"({"time": 1e6}] })";
   const HostRun late = runHost(std::string("--plugin '") + SV_MODULE_PATH + "' --scene '" + scene + "'");
   EXPECT_EQ(late.exitCode, 1) << late.output;
-  EXPECT_NE(late.output.find("lies past the end of the composition \"C\" (10 s)"), std::string::npos) << late.output;
+  EXPECT_NE(late.output.find("lies past the end of the composition \"C\" (10 s, "), std::string::npos) << late.output;
+  // The composition's duration is past its last frame (9.967 s): a step or a
+  // `--frame` there fails, however close a time rounds onto it.
   std::ofstream(scene) << composition << R"({"time": 10}] })";
-  const HostRun frame = runHost(std::string("--plugin '") + SV_MODULE_PATH + "' --scene '" + scene + "' --frame 11 '" +
-                                tempPath("past-the-end.svg") + "'");
-  EXPECT_EQ(frame.exitCode, 1) << frame.output;
-  EXPECT_NE(frame.output.find("time: 11.0 lies past the end"), std::string::npos) << frame.output;
+  const HostRun atTheEnd = runHost(std::string("--plugin '") + SV_MODULE_PATH + "' --scene '" + scene + "'");
+  EXPECT_EQ(atTheEnd.exitCode, 1) << atTheEnd.output;
+  EXPECT_NE(atTheEnd.output.find("time: 10 lies past the end of the composition \"C\" (10 s, its last frame at 9.96667 s)"),
+            std::string::npos)
+      << atTheEnd.output;
+  std::ofstream(scene) << composition << R"({"time": 9.9}] })";
+  for (const char* late : {"11", "10", "10.016"}) {
+    SCOPED_TRACE(late);
+    const std::string picture = tempPath("past-the-end.svg");
+    std::filesystem::remove(picture);
+    const HostRun frame = runHost(std::string("--plugin '") + SV_MODULE_PATH + "' --scene '" + scene + "' --frame " +
+                                  late + " '" + picture + "'");
+    EXPECT_EQ(frame.exitCode, 1) << frame.output;
+    EXPECT_NE(frame.output.find("host step {\"time\":9.9}: done"), std::string::npos) << frame.output;
+    EXPECT_NE(frame.output.find(std::string("time: ") + late + (std::string(late).find('.') == std::string::npos ? ".0" : "") +
+                                " lies past the end"),
+              std::string::npos)
+        << frame.output;
+    EXPECT_FALSE(std::filesystem::exists(picture));
+  }
 }
 
 // Frames: the write-on sample drawn at several times after its command, as

@@ -207,52 +207,101 @@ TEST(HostScene, TheRunnersOutputIsASceneAndUnknownKeysAreRefused) {
   resetHost();
 }
 
-// A step's time lies within the active composition, from 0 to its end: a
-// negative one refuses the scene (as `--frame` refuses it), one past the end
-// fails the step, naming the composition, and leaves the current time.
+// A step's time lies within the active composition, from 0 up to its last
+// frame: a negative one refuses the scene (as `--frame` refuses it), one at or
+// past the composition's duration fails the step, naming the composition and
+// its last frame, and leaves the current time. A time in seconds is rounded
+// to the composition's frame scale first; one short of the end that rounds
+// onto it is the last tick before it.
 TEST(HostScene, AStepTimeOutsideTheCompositionIsRefused) {
   resetHost();
   Host& h = theHost();
-  const auto scene = [](const char* step) {
-    return nlohmann::json::parse(std::string(R"({"items": [{"kind": "composition", "name": "Ten", "frameRate": 25,
-      "duration": [250, 25]}], "viewerItem": 1, "viewerActive": true, "commands": [)") + step + "]}");
+  const auto scene = [](const std::string& frame, const char* step) {
+    return nlohmann::json::parse(R"({"items": [{"kind": "composition", "name": "Ten", )" + frame +
+                                 R"(, "duration": 10}], "viewerItem": 1, "viewerActive": true, "commands": [)" + step +
+                                 "]}");
   };
   for (const char* step : {R"({"time": -1})", R"({"time": [-1, 25]})", R"({"time": -1e-9})"}) {
     SCOPED_TRACE(step);
     try {
-      applyScene(scene(step), h);
+      applyScene(scene(R"("frameRate": 25)", step), h);
       ADD_FAILURE() << "accepted";
     } catch (const std::runtime_error& e) {
       EXPECT_NE(std::string(e.what()).find("time: a time of seconds >= 0, not "), std::string::npos) << e.what();
     }
   }
   struct Case {
+    const char* frame;  // the composition's frame rate or duration
     const char* step;
     Time now;  // the current time after it; none when refused
     const char* refusal;
   };
+  const char* const fps25 = R"("frameRate": 25)";
+  const char* const fps30 = R"("frameRate": 30)";
+  const char* const fps2997 = R"("frameDuration": [1001, 30000])";
+  const char* const fps23976 = R"("frameDuration": [1001, 24000])";
   const Case cases[] = {
-      {R"({"time": 0})", {0, 25}, ""},
-      {R"({"time": 9.96})", {249, 25}, ""},
-      {R"({"time": 10})", {250, 25}, ""},
-      {R"({"time": [251, 25]})", {}, "time: [251,25] lies past the end of the composition \"Ten\" (10 s)"},
-      {R"({"time": 1e6})", {}, "time: 1000000.0 lies past the end of the composition \"Ten\" (10 s)"},
+      {fps25, R"({"time": 0})", {0, 25}, ""},
+      {fps25, R"({"time": 9.96})", {249, 25}, ""},
+      {fps25, R"({"time": 9.99})", {249, 25}, ""},
+      {fps25, R"({"time": 10})", {}, "time: 10 lies past the end of the composition \"Ten\" (10 s, its last frame at 9.96 s)"},
+      {fps25, R"({"time": [250, 25]})", {}, "time: [250,25] lies past the end of the composition \"Ten\" (10 s, its last frame at 9.96 s)"},
+      {fps25, R"({"time": [251, 25]})", {}, "time: [251,25] lies past the end of the composition \"Ten\" (10 s, its last frame at 9.96 s)"},
+      {fps25, R"({"time": 1e6})", {}, "time: 1000000.0 lies past the end of the composition \"Ten\" (10 s, its last frame at 9.96 s)"},
+      {fps30, R"({"time": [299, 30]})", {299, 30}, ""},
+      {fps30, R"({"time": 10})", {}, "time: 10 lies past the end of the composition \"Ten\" (10 s, its last frame at 9.96667 s)"},
+      {fps30, R"({"time": 10.016})", {}, "time: 10.016 lies past the end of the composition \"Ten\" (10 s, its last frame at 9.96667 s)"},
+      {fps30, R"({"time": 10.017})", {}, "time: 10.017 lies past the end of the composition \"Ten\" (10 s, its last frame at 9.96667 s)"},
+      {fps2997, R"({"time": [299, 30]})", {299, 30}, ""},
+      {fps2997, R"({"time": 9.99999})", {299999, 30000}, ""},
+      {fps2997, R"({"time": 10})", {}, "time: 10 lies past the end of the composition \"Ten\" (10 s, its last frame at 9.97663 s)"},
+      {fps23976, R"({"time": [2392390, 240000]})", {2392390, 240000}, ""},
+      {fps23976, R"({"time": 10})", {}, "time: 10 lies past the end of the composition \"Ten\" (10 s, its last frame at 9.96829 s)"},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(c.step);
-    const Scene s = applyScene(scene(c.step), h);
+    SCOPED_TRACE(std::string(c.frame) + " " + c.step);
+    const Scene s = applyScene(scene(c.frame, c.step), h);
     ASSERT_EQ(s.steps.size(), 1u);
     Composition* comp = findComp(h.project, activeItem(h.project));
     ASSERT_NE(comp, nullptr);
-    comp->currentTime = Time{5, 25};
+    comp->currentTime = Time{5, 1};
     try {
       applyHostStep(s.steps.at(0).hostStep, h);
       EXPECT_STREQ(c.refusal, "");
       EXPECT_EQ(comp->currentTime, c.now);
     } catch (const std::runtime_error& e) {
       EXPECT_EQ(std::string(e.what()), c.refusal);
-      EXPECT_EQ(comp->currentTime, (Time{5, 25}));
+      EXPECT_EQ(comp->currentTime, (Time{5, 1}));
     }
   }
   resetHost();
+}
+
+// A scene's composition whose own current time lies outside it is refused
+// as a step's time is, before anything reaches the host; its last frame loads.
+TEST(HostScene, ACompositionsCurrentTimeOutsideItIsRefused) {
+  struct Case {
+    const char* currentTime;
+    const char* refusal;  // empty: it loads
+  };
+  const Case cases[] = {
+      {"1000", "scene: items[0].currentTime: 1000 lies past the end of the composition \"Comp\" (10 s, its last frame at 9.96667 s)"},
+      {"10", "scene: items[0].currentTime: 10 lies past the end of the composition \"Comp\" (10 s, its last frame at 9.96667 s)"},
+      {"[300, 30]", "scene: items[0].currentTime: [300,30] lies past the end of the composition \"Comp\" (10 s, its last frame at 9.96667 s)"},
+      {"-1", "scene: items[0].currentTime: a time of seconds >= 0, not -1"},
+      {"[299, 30]", ""},
+      {"9.99", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.currentTime);
+    const std::string text = std::string(R"({"items": [{"kind": "composition", "name": "Comp", "duration": 10,
+      "currentTime": )") + c.currentTime + "}]}";
+    try {
+      const Project p = projectFromText(text);
+      EXPECT_STREQ(c.refusal, "");
+      EXPECT_EQ(findComp(p, itemWalk(p).at(1))->currentTime, (Time{299, 30}));
+    } catch (const std::runtime_error& e) {
+      EXPECT_EQ(std::string(e.what()), c.refusal);
+    }
+  }
 }

@@ -4,8 +4,13 @@
 // write-on layer draws as far as its SV_Value has got.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdlib>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "host/model/Expressions.h"
 #include "host/model/PathMeasure.h"
@@ -43,6 +48,67 @@ size_t count(const std::string& s, const std::string& what) {
   size_t n = 0;
   for (size_t at = s.find(what); at != std::string::npos; at = s.find(what, at + 1)) ++n;
   return n;
+}
+
+// The grey the picture's first gradient paints at composition point (x, y),
+// 0 (black) to 255 (white), read from the SVG as a viewer reads it: the
+// point taken back through the gradient's transform, its place along the
+// ramp (past the ends the end colours), white at 0, black at 1. -1 when the
+// picture has no gradient.
+double rampGreyAt(const std::string& svg, double x, double y) {
+  const std::size_t open = svg.find("Gradient id=\"ramp");
+  if (open == std::string::npos) return -1;
+  const bool radial = svg.compare(open - 6, 6, "radial") == 0;
+  const std::string element = svg.substr(open, svg.find('>', open) - open);
+  const auto attr = [&](const std::string& name) -> std::string {
+    const std::size_t at = element.find(" " + name + "=\"");
+    if (at == std::string::npos) return "";
+    const std::size_t from = at + name.size() + 3;
+    return element.substr(from, element.find('"', from) - from);
+  };
+  const auto number = [&](const char* name) { return std::strtod(attr(name).c_str(), nullptr); };
+  // x' = a x + c y + e, y' = b x + d y + f; `m` then `n`.
+  using M = std::array<double, 6>;
+  const auto then = [](const M& m, const M& n) {
+    return M{n[0] * m[0] + n[2] * m[1], n[1] * m[0] + n[3] * m[1], n[0] * m[2] + n[2] * m[3],
+             n[1] * m[2] + n[3] * m[3], n[0] * m[4] + n[2] * m[5] + n[4], n[1] * m[4] + n[3] * m[5] + n[5]};
+  };
+  M t{1, 0, 0, 1, 0, 0};
+  const std::string list = attr("gradientTransform");
+  for (std::size_t at = 0; at < list.size();) {
+    const std::size_t paren = list.find('(', at), close = list.find(')', at);
+    if (paren == std::string::npos || close == std::string::npos) break;
+    std::string name = list.substr(at, paren - at);
+    name.erase(0, name.find_first_not_of(' '));
+    std::vector<double> v;
+    const char* p = list.c_str() + paren + 1;
+    for (char* end = nullptr; p < list.c_str() + close; p = end) {
+      v.push_back(std::strtod(p, &end));
+      if (end == p) break;
+    }
+    const std::size_t given = v.size();
+    v.resize(6, 0.0);
+    constexpr double kDeg = 3.14159265358979323846 / 180.0;
+    const double c = std::cos(v[0] * kDeg), s = std::sin(v[0] * kDeg);
+    M f{1, 0, 0, 1, 0, 0};
+    if (name == "matrix") f = {v[0], v[1], v[2], v[3], v[4], v[5]};
+    if (name == "translate") f = {1, 0, 0, 1, v[0], v[1]};
+    if (name == "scale") f = {v[0], 0, 0, given > 1 ? v[1] : v[0], 0, 0};
+    if (name == "rotate") f = then(then(M{1, 0, 0, 1, -v[1], -v[2]}, M{c, s, -s, c, 0, 0}), M{1, 0, 0, 1, v[1], v[2]});
+    t = then(f, t);  // the list's first function is applied last
+    at = close + 1;
+  }
+  const double det = t[0] * t[3] - t[1] * t[2];
+  const double px = x - t[4], py = y - t[5];
+  const double gx = (t[3] * px - t[2] * py) / det, gy = (-t[1] * px + t[0] * py) / det;
+  double along = 0;
+  if (radial) {
+    along = std::hypot(gx - number("cx"), gy - number("cy")) / number("r");
+  } else {
+    const double dx = number("x2") - number("x1"), dy = number("y2") - number("y1");
+    along = ((gx - number("x1")) * dx + (gy - number("y1")) * dy) / (dx * dx + dy * dy);
+  }
+  return 255 * (1 - std::clamp(along, 0.0, 1.0));
 }
 
 std::vector<double> firstXs(const std::vector<ShapeNode>& shapes) {
@@ -316,6 +382,66 @@ TEST(HostSvgPaint, GradientsRunFromTheirStartToTheirEndPoint) {
     EXPECT_NE(svg.find("url(#ramp1)"), std::string::npos);
     EXPECT_NE(svg.find(R"x(<stop offset="0" stop-color="rgb(255,255,255)"/><stop offset="1" stop-color="rgb(0,0,0)"/>)x"),
               std::string::npos);
+  }
+}
+
+// A gradient's start and end points lie in the space of the group holding
+// it: the ramp is drawn through that group's and the layer's transforms, so
+// a circle of a radial ramp under a group or layer scaled unevenly shows as
+// an ellipse, and a linear ramp's bands lean with a skewed group. Each case
+// is a box from (-40, -40) to (40, 40) in its group, the layer or group at
+// (200, 150); the grey painted at points of the composition, as a viewer
+// shows it.
+TEST(HostSvgPaint, GradientsAreDrawnInTheirGroupsSpace) {
+  struct Case {
+    const char* what;
+    std::string layer, group, gradient;  // the layer's and the group's transforms, the gradient's fields
+    std::vector<std::array<double, 3>> greys;  // x, y, the grey painted there
+  };
+  const std::string box =
+      R"({"matchName": "ADBE Vector Shape - Group", "path": {"vertices": [[-40, -40], [40, -40], [40, 40], [-40, 40]]}})";
+  const std::string radial = R"("ADBE Vector Grad Type": 2, "ADBE Vector Grad Start Pt": [0, 0], "ADBE Vector Grad End Pt": [40, 0])";
+  const std::string across = R"("ADBE Vector Grad Start Pt": [-40, 0], "ADBE Vector Grad End Pt": [40, 0])";
+  const std::string diagonal = R"("ADBE Vector Grad Start Pt": [0, 0], "ADBE Vector Grad End Pt": [40, 40])";
+  const std::string atCentre = R"("ADBE Position": [200, 150, 0])";
+  // A point of a group turned by 30 degrees and scaled 300 x 50, in the composition.
+  const auto turned = [](double x, double y) {
+    const double c = std::cos(3.14159265358979323846 / 6), s = std::sin(3.14159265358979323846 / 6);
+    return std::array<double, 2>{200 + c * x * 3 - s * y * 0.5, 150 + s * x * 3 + c * y * 0.5};
+  };
+  const std::array<double, 2> rim = turned(0, 40), halfway = turned(0, 20), side = turned(40, 0);
+  const std::vector<Case> cases = {
+      // An ellipse 120 x 20 over a box 240 x 40: dark at the box's top and
+      // bottom edges, not a circle of radius 120 nearly white there.
+      {"a radial fill in a group scaled 300 x 50", R"("ADBE Position": [0, 0, 0])",
+       R"("ADBE Vector Position": [200, 150], "ADBE Vector Scale": [300, 50])", radial,
+       {{200, 150, 255}, {200, 130, 0}, {200, 140, 127.5}, {260, 150, 127.5}, {320, 150, 0}}},
+      {"a radial fill under a layer scaled 300 x 50", atCentre + R"(, "ADBE Scale": [300, 50, 100])", "", radial,
+       {{200, 150, 255}, {200, 130, 0}, {200, 140, 127.5}, {260, 150, 127.5}}},
+      {"a radial fill in a group turned and scaled 300 x 50", R"("ADBE Position": [0, 0, 0])",
+       R"("ADBE Vector Position": [200, 150], "ADBE Vector Scale": [300, 50], "ADBE Vector Rotation": 30)", radial,
+       {{200, 150, 255}, {rim[0], rim[1], 0}, {halfway[0], halfway[1], 127.5}, {side[0], side[1], 0}}},
+      // x' = x - y: the bands lean with the box's sides.
+      {"a linear fill in a skewed group", R"("ADBE Position": [0, 0, 0])",
+       R"("ADBE Vector Position": [200, 150], "ADBE Vector Skew": 45)", across,
+       {{200, 150, 127.5}, {180, 170, 127.5}, {260, 120, 255 * 10 / 80.0}, {195, 120, 255 * 75 / 80.0}}},
+      {"a diagonal linear fill in a group scaled 300 x 50", R"("ADBE Position": [0, 0, 0])",
+       R"("ADBE Vector Position": [200, 150], "ADBE Vector Scale": [300, 50])", diagonal,
+       {{200, 150, 255}, {200, 160, 255 * 0.75}, {320, 150, 255 * 0.5}, {320, 170, 0}}},
+      // A plain scale and turn keep the ramp's shape: the same grey at the same distance.
+      {"a radial fill in a group turned and scaled evenly", R"("ADBE Position": [0, 0, 0])",
+       R"("ADBE Vector Position": [200, 150], "ADBE Vector Scale": [200, 200], "ADBE Vector Rotation": 30)", radial,
+       {{200, 150, 255}, {240, 150, 127.5}, {200, 190, 127.5}, {200, 230, 0}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Project p = projectFromText(R"({"items": [{"kind": "composition", "width": 400, "height": 300,
+      "selected": true, "layers": [{"kind": "shape", "transform": {)" + c.layer + R"(}, "contents": [
+      {"matchName": "ADBE Vector Group", "transform": {)" + c.group + R"(}, "contents": [)" + box +
+                                      R"(, {"matchName": "ADBE Vector Graphic - G-Fill", )" + c.gradient + "}]}]}]}]}");
+    const std::string svg = renderSvg(p);
+    EXPECT_NE(svg.find(R"x(fill="url(#ramp1)")x"), std::string::npos) << svg;
+    for (const auto& [x, y, grey] : c.greys) EXPECT_NEAR(rampGreyAt(svg, x, y), grey, 1) << x << ", " << y << "\n" << svg;
   }
 }
 

@@ -1,6 +1,11 @@
 // The picture of a composition: visible paths moved into composition space.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "host/model/Shapes.h"
 #include "host/scene/ProjectLoader.h"
 #include "host/scene/Svg.h"
@@ -136,4 +141,44 @@ TEST(HostSvg, LayerNamesAreEscaped) {
   const std::string svg = renderSvg(p);
   EXPECT_NE(svg.find(R"(data-layer="a&quot;&lt;&amp;&gt;&#9;&#10;&#13;b")"), std::string::npos) << svg;
   for (char c : svg) EXPECT_TRUE(static_cast<unsigned char>(c) >= 0x20 || c == '\n') << int(c);
+}
+
+// A layer shows only from its in point up to its out point (in point plus
+// duration, the out point itself no longer), as the host's viewer shows it;
+// its parent's time span plays no part. Each layer a 10 x 10 box at (100, 100)
+// in a 10 s composition at 30 fps.
+TEST(HostSvg, ALayerShowsOnlyWithinItsTime) {
+  struct Case {
+    const char* what;
+    std::string layer;
+    std::vector<std::pair<double, bool>> shown;  // composition seconds, whether the box is drawn there
+  };
+  const std::string fourToSix = R"("inPoint": 4, "duration": 2)";
+  const std::vector<Case> cases = {
+      {"in 4 s, out 6 s", fourToSix, {{0, false}, {1, false}, {3.9, false}, {4, true}, {5, true}, {5.95, true},
+                                      {6, false}, {9, false}}},
+      // in and duration are in layer time: offset 3 s + in point 1 s
+      {"started at 3 s, in 1 s later", R"("offset": 3, "inPoint": 1, "duration": 2)",
+       {{3, false}, {4, true}, {5.95, true}, {6, false}}},
+      {"started before the composition", R"("offset": -5, "inPoint": 0, "duration": 6)", {{0, true}, {0.95, true}, {1, false}}},
+      {"the whole composition", "", {{0, true}, {9.95, true}}},
+      {"a parent living 4 s to 6 s", R"("parent": 1)", {{1, true}, {5, true}, {9, true}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Project p = projectFromText(R"({"items": [{"kind": "composition", "width": 400, "height": 300, "frameRate": 30,
+      "duration": 10, "selected": true, "layers": [
+      {"kind": "shape", "name": "Box", )" + c.layer + (c.layer.empty() ? "" : ", ") + R"(
+       "transform": {"ADBE Position": [100, 100, 0]}, "contents": [
+         {"matchName": "ADBE Vector Shape - Group", "path": {"vertices": [[0, 0], [10, 0], [10, 10], [0, 10]]}},
+         {"matchName": "ADBE Vector Graphic - Fill"}]},
+      {"kind": "null", )" + fourToSix + R"(}]}]})");
+    for (const auto& [at, drawn] : c.shown) {
+      SCOPED_TRACE(at);
+      findComp(p, activeItem(p))->currentTime = Time{std::llround(at * 30), 30};
+      const std::string svg = renderSvg(p);
+      EXPECT_EQ(count(svg, R"(<path d="M100 100 C100 100 110 100 110 100)"), drawn ? 1u : 0u) << svg;
+      EXPECT_EQ(count(svg, R"(data-layer="Box")"), drawn ? 1u : 0u);
+    }
+  }
 }

@@ -51,14 +51,13 @@ inline std::pair<long long, long long> seenKey(const std::pair<double, double>& 
   return {std::llround(a.first * 1000), std::llround(a.second * 1000)};
 }
 
-// Every outline the layers whose video is on show at composition time `t`,
-// each moved by (dx, dy); outlines sorted.
+// Every outline the layers show at composition time `t` (video on, within
+// their time), each moved by (dx, dy); outlines sorted.
 inline std::vector<tSeenOutline> seenAt(const host::Project& p, host::Id comp, const host::Time& t, double dx = 0,
                                         double dy = 0) {
   std::vector<tSeenOutline> out;
   for (host::Id l : host::findComp(p, comp)->layers) {
-    const host::Layer* layer = host::findLayer(p, l);
-    if (!(layer->flags & host::LayerFlag::VideoActive)) continue;
+    if (!host::layerShowsAt(p, l, t)) continue;
     const host::Time lt = host::toLayerTime(p, l, t);
     const host::Affine m = host::layerToComp(p, l, t);
     std::vector<host::LayerPath> paths = host::visiblePaths(p, l, lt);

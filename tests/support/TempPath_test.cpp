@@ -1,11 +1,13 @@
 // The files tests write: each test process keeps them in a folder of its
 // own under the temporary folder and removes it when it ends, so two test
 // runs on one machine never read or overwrite each other's files.
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -80,6 +82,46 @@ TEST(TempFiles, AProcessKilledOnPurposeLeavesNothingBehind) {
   EXPECT_NE(r.output.find("[       OK ] RunShell.TheCommandEndsWithItsParent"), std::string::npos) << r.output;
   const std::vector<std::string> left = entries(tmp);
   EXPECT_TRUE(left.empty()) << left.size() << " left behind, the first " << left.front();
+}
+
+// A command a test runs writes into the test's folder. Run by the test below
+// with SV_TEMP_PROBE_WAIT set, it leaves a file there and runs a command that
+// writes its process id into that file and waits a minute, for the test to
+// interrupt this process under it.
+TEST(TempFiles, ACommandWritesIntoTheFolder) {
+  if (const char* pidFile = std::getenv("SV_TEMP_PROBE_WAIT")) {
+    std::ofstream(tempPath("probe.txt")) << getpid();
+    runShell(std::string("sh -c 'echo $$ > \"") + pidFile + "\"; exec sleep 60'");
+    return;
+  }
+  const std::string file = tempPath("from-a-command.txt");
+  EXPECT_EQ(runShell("sh -c 'echo written > \"" + file + "\"'").exitCode, 0);
+  std::ifstream in(file);
+  std::string text;
+  EXPECT_TRUE(std::getline(in, text) && text == "written") << text;
+}
+
+// A process interrupted (SIGINT, SIGTERM or SIGHUP) while a command it runs
+// is working ends that command, removes its folder with what it holds and
+// ends by that signal, as it would have without the folder.
+TEST(TempFiles, AnInterruptedProcessRemovesItsFolder) {
+  for (const int sig : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(sig);
+    const std::string tmp = emptyFolder("interrupted-tmp"), pidFile = tempPath("interrupted-child.pid");
+    fs::remove(pidFile);
+    const pid_t probe =
+        startThisExe("TempFiles.ACommandWritesIntoTheFolder", {"TMPDIR=" + tmp, "SV_TEMP_PROBE_WAIT=" + pidFile});
+    ASSERT_GT(probe, 0);
+    const pid_t child = pidWrittenTo(pidFile);
+    kill(probe, child > 0 ? sig : SIGKILL);
+    int status = 0;
+    waitpid(probe, &status, 0);
+    ASSERT_GT(child, 0) << "the command never started";
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << "status " << status;
+    const std::vector<std::string> left = entries(tmp);
+    EXPECT_TRUE(left.empty()) << left.size() << " left behind, the first " << left.front();
+    EXPECT_TRUE(endsWithin2s(child)) << "the command went on for 2 s after the process was interrupted";
+  }
 }
 
 // The tests that run scriveline-host write scenes, dumps and pictures; a run
