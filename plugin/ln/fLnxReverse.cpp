@@ -1,7 +1,5 @@
 #include "ln/fLnxReverse.h"
 
-#include <algorithm>
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -145,43 +143,27 @@ std::optional<std::vector<tKey>> fGetHandKeys(AEGP_SuiteHandler& suites, AEGP_Pl
   return keys;
 }
 
-// first + last - t: a time mirrored within the span of the keys, exact when
-// the three share a scale (the host's keys on frames do), else rounded onto
-// the finest of them.
-A_Time fGetMirroredTm(const A_Time& first, const A_Time& last, const A_Time& t) {
-  if (first.scale == last.scale && t.scale == first.scale) {
-    // Between the first and the last key, so within the range of both.
-    const std::int64_t value = static_cast<std::int64_t>(first.value) + last.value - t.value;
-    return A_Time{static_cast<A_long>(value), first.scale};
-  }
-  const A_Time& finest = std::max({first, last, t}, [](const A_Time& a, const A_Time& b) { return a.scale < b.scale; });
-  return fToTm(fToSec(first) + fToSec(last) - fToSec(t), finest);
-}
-
-// Gives the layer's new write-on the keys it had, run backwards: the stroke
-// now starts where it ended, so each key lies mirrored in the keys' span
-// (its time and its value, so the value curve turns half round about the
-// span's centre), the first key moving as the last did, in and out swapped.
-void fSetReversedKeys(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer,
-                      const std::vector<tKey>& was) {
+// Gives the layer's new write-on the keys it had, as they were set: each at
+// its time with its value, interpolation and eases. The pins have swapped, so
+// the same timing now draws the stroke from its other end; a key of the
+// slider is how far the stroke is drawn then, whichever end it starts from.
+void fSetKeysAsSet(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer,
+                   const std::vector<tKey>& was) {
   tSt value = fGetSliderValue(suites, pluginId, layer);
   if (!value.stream) return;
   const AEGP_KeyframeSuite5* ks = suites.Get<AEGP_KeyframeSuite5>();
   A_long n = 0;
   fThrowIf(ks->AEGP_GetStreamNumKFs(value.stream, &n));
   for (A_long k = n - 1; k >= 0; --k) fThrowIf(ks->AEGP_DeleteKeyframe(value.stream, k));
-  const tKey& first = was.front();
-  const tKey& last = was.back();
-  for (auto from = was.rbegin(); from != was.rend(); ++from) {
-    const A_Time at = fGetMirroredTm(first.time, last.time, from->time);
+  for (const tKey& key : was) {
     AEGP_KeyframeIndex idx = 0;
-    fThrowIf(ks->AEGP_InsertKeyframe(value.stream, AEGP_LTimeMode_LayerTime, &at, &idx));
+    fThrowIf(ks->AEGP_InsertKeyframe(value.stream, AEGP_LTimeMode_LayerTime, &key.time, &idx));
     tStVal v(suites);
     v.fGetKeyVal(pluginId, &value, idx);
-    v.value.val.one_d = first.value + last.value - from->value;
+    v.value.val.one_d = key.value;
     fThrowIf(ks->AEGP_SetKeyframeValue(value.stream, idx, &v.value));
-    fThrowIf(ks->AEGP_SetKeyframeInterpolation(value.stream, idx, from->out, from->in));
-    fThrowIf(ks->AEGP_SetKeyframeTemporalEase(value.stream, idx, 0, &from->easeOut, &from->easeIn));
+    fThrowIf(ks->AEGP_SetKeyframeInterpolation(value.stream, idx, key.in, key.out));
+    fThrowIf(ks->AEGP_SetKeyframeTemporalEase(value.stream, idx, 0, &key.easeIn, &key.easeOut));
   }
 }
 
@@ -203,8 +185,8 @@ void fLnxReverseAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
   std::vector<AEGP_LayerH> kept, left;
   for (AEGP_LayerH layer : layers) (fGetIsReversible(suites, pluginId, layer) ? kept : left).push_back(layer);
   if (!kept.empty()) {
-    // The make sets its own two keys; keys set by hand are taken over, run
-    // backwards, however many there are.
+    // The make sets its own two keys; keys set by hand are taken over as
+    // they were, however many there are.
     std::vector<std::optional<std::vector<tKey>>> handKeys;
     for (AEGP_LayerH layer : kept) handKeys.push_back(fGetHandKeys(suites, pluginId, layer));
     fThrowIf(fSelectLyrs(suites, pluginId, comp, kept));
@@ -213,7 +195,7 @@ void fLnxReverseAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
     fThrowIf(fSelectLyrs(suites, pluginId, comp, kept));
     fThrowIf(fLnMakeStep(suites, pluginId));
     for (std::size_t i = 0; i < kept.size(); ++i) {
-      if (handKeys.at(i)) fSetReversedKeys(suites, pluginId, kept.at(i), *handKeys.at(i));
+      if (handKeys.at(i)) fSetKeysAsSet(suites, pluginId, kept.at(i), *handKeys.at(i));
     }
   }
   if (!left.empty()) fReportLyrs(suites, pluginId, SV_MSG_NOT_REVERSED, left);
