@@ -11,8 +11,10 @@
 #include "kwLib/host/kwLib_Path1_Props.h"
 #include "ln/fLnMake.h"
 #include "ln/fLnxModify.h"
+#include "suites/Comp.h"
 #include "suites/DynamicStream.h"
 #include "suites/Keyframe.h"
+#include "suites/Layer.h"
 #include "suites/Utility.h"
 #include "util/fUtilApplySVSlider.h"
 #include "util/fUtilGetSelSVLyrDts.h"
@@ -26,6 +28,9 @@ namespace {
 constexpr const char* SV_MN_GROUP_CTT = "ADBE Vectors Group";
 constexpr const char* SV_MN_FILL_GRAPHIC = "ADBE Vector Graphic - Fill";
 constexpr const char* SV_MSG_NOT_REVERSED = "Not reversed, left as they were (no Start and End pins): ";
+constexpr const char* SV_MSG_PRECOMPOSED =
+    "Not reversed, left as they were (a pre-composed write-on is reversed inside its pre-composition: open it and "
+    "choose its layers there): ";
 
 void fGetCttOf(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& group, tSt& contents) {
   fThrowIf(suites.Get<AEGP_DynamicStreamSuite5>()->AEGP_GetNewStreamRefByMatchname(
@@ -147,8 +152,7 @@ std::optional<std::vector<tKey>> fGetHandKeys(AEGP_SuiteHandler& suites, AEGP_Pl
 // its time with its value, interpolation and eases. The pins have swapped, so
 // the same timing now draws the stroke from its other end; a key of the
 // slider is how far the stroke is drawn then, whichever end it starts from.
-void fSetKeysAsSet(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer,
-                   const std::vector<tKey>& was) {
+void fSetKeysAsSet(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer, const std::vector<tKey>& was) {
   tSt value = fGetSliderValue(suites, pluginId, layer);
   if (!value.stream) return;
   const AEGP_KeyframeSuite5* ks = suites.Get<AEGP_KeyframeSuite5>();
@@ -174,14 +178,48 @@ bool fGetIsReversible(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_La
   return fGetFLPins(suites, pluginId, layer, stt, end);
 }
 
+namespace {
+
+// Whether the layer shows a pre-composition that holds a write-on: what it
+// shows is reversed inside it, on its own layers. Errors are thrown.
+bool fGetIsPreComposedWriteOn(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer) {
+  bool isComp = false;
+  fThrowIf(fGetIsCmpLyr(suites, pluginId, layer, isComp));
+  if (!isComp) return false;
+  AEGP_ItemH item = nullptr;
+  fThrowIf(suites.Get<AEGP_LayerSuite15>()->AEGP_GetLayerSourceItem(layer, &item));
+  AEGP_CompH inner = nullptr;
+  fThrowIf(suites.Get<AEGP_CompSuite25>()->AEGP_GetCompFromItem(item, &inner));
+  if (!inner) return false;
+  std::vector<AEGP_LayerH> content;
+  fThrowIf(fGetAllLyrs(suites, pluginId, inner, content));
+  std::vector<tSVLyrDt> writeOns;
+  fGetSVLyrDts(suites, pluginId, inner, content, writeOns);
+  return !writeOns.empty();
+}
+
+// The chosen layers that show a pre-composed write-on.
+std::vector<AEGP_LayerH> fGetSelPreComposed(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp) {
+  std::vector<AEGP_LayerH> selected, out;
+  fThrowIf(fGetSelLyrs(suites, pluginId, comp, selected));
+  for (AEGP_LayerH layer : selected) {
+    if (fGetIsPreComposedWriteOn(suites, pluginId, layer)) out.push_back(layer);
+  }
+  return out;
+}
+
+}  // namespace
+
 // Only a layer with Start and End pins can be made again from the other end,
 // so the others are kept out of the stripping: none loses its animation
-// without being rebuilt, and the user is told which were left.
+// without being rebuilt, and the user is told which were left, and which
+// show a write-on that lies inside a pre-composition.
 void fLnxReverseAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
   AEGP_CompH comp = nullptr;
   std::vector<AEGP_LayerH> layers;
   fGetSelShpLyrs(suites, pluginId, comp, layers);
-  if (layers.empty()) return;
+  if (!comp) return;
+  std::vector<AEGP_LayerH> precomposed = fGetSelPreComposed(suites, pluginId, comp);
   std::vector<AEGP_LayerH> kept, left;
   for (AEGP_LayerH layer : layers) (fGetIsReversible(suites, pluginId, layer) ? kept : left).push_back(layer);
   if (!kept.empty()) {
@@ -198,7 +236,12 @@ void fLnxReverseAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
       if (handKeys.at(i)) fSetKeysAsSet(suites, pluginId, kept.at(i), *handKeys.at(i));
     }
   }
-  if (!left.empty()) fReportLyrs(suites, pluginId, SV_MSG_NOT_REVERSED, left);
+  std::string text;
+  if (!left.empty()) text = SV_MSG_NOT_REVERSED + fJoinLyrNms(suites, pluginId, left);
+  if (!precomposed.empty()) {
+    text += (text.empty() ? "" : "\n") + std::string(SV_MSG_PRECOMPOSED) + fJoinLyrNms(suites, pluginId, precomposed);
+  }
+  if (!text.empty()) fThrowIf(suites.Get<AEGP_UtilitySuite7>()->AEGP_ReportInfo(pluginId, text.c_str()));
 }
 
 A_Err fLnxReverse(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "host/scripts/Scripts.h"
 #include "ln/LnMakeFixture.h"
 #include "util/fUtilPinDt.h"
 
@@ -354,6 +355,60 @@ TEST_F(LnxReverse, NoLayerWithPinsChangesNothing) {
   EXPECT_TRUE(sameDump(dump(), before));
   EXPECT_EQ(host::theHost().undo.names(), history);
   EXPECT_TRUE(host::theHost().undo.open.empty());
+}
+
+// A chosen layer that shows a pre-composed write-on is named: that write-on
+// is reversed inside its pre-composition, on its own layers. Chosen beside
+// a made layer, the made layer is reversed as ever. A pre-composition that
+// holds no write-on is passed over, as any layer without one.
+TEST_F(LnxReverse, APreComposedWriteOnIsNamed) {
+  const std::string said =
+      "Not reversed, left as they were (a pre-composed write-on is reversed inside its pre-composition: open it "
+      "and choose its layers there): l";
+  struct Case {
+    const char* what;
+    bool writeOn;  // the pre-composition holds the made "l"
+    bool besideS;  // the made "S" chosen too
+  };
+  const Case cases[] = {
+      {"the pre-composition alone", true, false},
+      {"beside a made layer", true, true},
+      {"a pre-composition without a write-on", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    layers.clear();
+    nextCase();
+    host::Id pre = host::kNoId;
+    if (c.writeOn) {
+      select({layers.at(0)});
+      run("Ex_Precomp");
+      ASSERT_TRUE(dialogs().empty()) << dialogs().at(0);
+      ASSERT_EQ(selection().size(), 1u);
+      pre = selection().at(0);
+    } else {
+      const host::Id plain = host::addShapeLayer(project(), comp, u"plain");
+      ASSERT_NE(host::precompose(project(), comp, {host::layerIndex(project(), plain) + 1}, u"plain"), host::kNoId);
+      pre = host::findComp(project(), comp)->layers.at(0);
+    }
+    const std::vector<std::u16string> starts = pinNames(layers.at(1), u"Start");
+    select(c.besideS ? std::vector<host::Id>{pre, layers.at(1)} : std::vector<host::Id>{pre});
+    const std::string before = dump();
+    const std::vector<std::string> history = host::theHost().undo.names();
+    run("An_Reverse");
+    EXPECT_EQ(dialogs(), c.writeOn ? std::vector<std::string>{said} : std::vector<std::string>{});
+    if (!c.besideS) {
+      EXPECT_TRUE(sameDump(dump(), before));
+      EXPECT_EQ(host::theHost().undo.names(), history);
+      continue;
+    }
+    EXPECT_EQ(pinNames(layers.at(1), u"End"), starts);
+    std::vector<std::string> want = history;
+    want.push_back("SV_Animation_Reverse");
+    EXPECT_EQ(host::theHost().undo.names(), want);
+    ASSERT_EQ(host::invokeCommand(16), A_Err_NONE);
+    EXPECT_TRUE(sameDump(dump(), before));
+  }
 }
 
 // A failure in the nested make takes the whole reverse back, the stripping included.
