@@ -59,6 +59,19 @@ struct LnxPinCmdTest : lnmake::LnMakeFixture {
   }
 
   static std::vector<std::string> history() { return host::theHost().undo.names(); }
+
+  // The command says `said` alone and changes nothing: the project as
+  // before (the probe leaves the path chosen without its vertices), the
+  // probe's entry only.
+  void expectSaidOnly(const char* command, const std::string& said) {
+    const std::string before = dumpWithPathsSelected();
+    std::vector<std::string> entries = history();
+    run(command);
+    EXPECT_EQ(dialogs(), std::vector<std::string>{said});
+    EXPECT_TRUE(sameDump(dump(), before));
+    entries.push_back("GetSelectedIndexes");
+    EXPECT_EQ(history(), entries) << "the probe's entry only";
+  }
 };
 
 // A command on selected vertices and the squares of its type afterwards.
@@ -234,13 +247,7 @@ TEST_F(LnxPinCmdTest, APinThatStandsAlreadyIsSaid) {
     run(r.command);
     ASSERT_TRUE(dialogs().empty()) << dialogs().at(0);
     selectVertices(r.again);
-    const std::string before = dumpWithPathsSelected();
-    std::vector<std::string> entries = history();
-    run(r.command);
-    EXPECT_EQ(dialogs(), std::vector<std::string>{r.said});
-    EXPECT_TRUE(sameDump(dump(), before));
-    entries.push_back("GetSelectedIndexes");
-    EXPECT_EQ(history(), entries) << "the probe's entry only";
+    expectSaidOnly(r.command, r.said);
   }
 }
 
@@ -266,13 +273,7 @@ TEST_F(LnxPinCmdTest, APathChosenWholeIsSaid) {
   for (const Row& r : rows) {
     SCOPED_TRACE(r.command);
     host::theHost().dialogs.clear();
-    const std::string before = dump();
-    std::vector<std::string> entries = history();
-    run(r.command);
-    EXPECT_EQ(dialogs(), std::vector<std::string>{r.said});
-    EXPECT_TRUE(sameDump(dump(), before));
-    entries.push_back("GetSelectedIndexes");
-    EXPECT_EQ(history(), entries);
+    expectSaidOnly(r.command, r.said);
   }
   nextCase();
   host::SelectionEntry e;
