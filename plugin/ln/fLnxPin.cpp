@@ -135,9 +135,11 @@ void fReportNoPin(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH
   fThrowIf(suites.Get<AEGP_UtilitySuite7>()->AEGP_ReportInfo(pluginId, text.c_str()));
 }
 
-// "vertex 1", "vertices 3 and 4", "vertices 1, 2 and 4".
+// "vertex 1", "vertices 3 and 4", "vertices 1, 2 and 4"; more than four (a
+// path chosen whole) are counted: "all 28 chosen vertices".
 std::string fGetVtxsText(const std::vector<int>& idxs) {
   if (idxs.size() == 1) return "vertex " + fItoS(idxs.at(0));
+  if (idxs.size() > 4) return "all " + fItoS(static_cast<long long>(idxs.size())) + " chosen vertices";
   std::string text = "vertices ";
   for (std::size_t i = 0; i < idxs.size(); ++i) {
     text += (i == 0 ? "" : i + 1 == idxs.size() ? " and " : ", ") + fItoS(idxs.at(i));

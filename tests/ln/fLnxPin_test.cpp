@@ -239,6 +239,8 @@ TEST_F(LnxPinCmdTest, APinThatStandsAlreadyIsSaid) {
       {"An_Lock", {0, 3}, {0, 3}, "Nothing pinned in \"L\": the Lock pin stands on vertices 0 and 3 already."},
       {"An_Mute", {1, 2, 4}, {2}, "Nothing pinned in \"L\": a Mute pin stands on vertex 2 already."},
       {"An_Mute", {1, 2, 4}, {1, 4}, "Nothing pinned in \"L\": Mute pins stand on vertices 1 and 4 already."},
+      {"An_Mute", {0, 1, 2, 3, 4}, {0, 1, 2, 3, 4},
+       "Nothing pinned in \"L\": Mute pins stand on all 5 chosen vertices already."},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.said);
