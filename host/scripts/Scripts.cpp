@@ -266,6 +266,21 @@ std::string activeCameraScript(const Args&) {
   return camera == kNoId ? "NotFound" : cameraAnswer(p, camera);
 }
 
+// The stack numbers of the layers holding the active composition's chosen
+// path groups, one per path group, in the selection's order.
+std::string chosenPathLayers(const Args&) {
+  const Project& p = readProj();
+  const Composition* c = findComp(p, activeItem(p));
+  if (!c) return "";
+  std::string out;
+  for (const SelectionEntry& e : c->selection) {
+    const Property* pr = findProp(p, e.property);
+    if (!pr || pr->matchName != "ADBE Vector Shape - Group") continue;
+    out += (out.empty() ? "" : ",") + std::to_string(layerIndex(p, pr->layer) + 1);
+  }
+  return out;
+}
+
 const std::vector<Template>& templates() {
   static const std::vector<Template> all = {
       {"setViewerActive",
@@ -302,6 +317,15 @@ const std::vector<Template>& templates() {
        "\n\t\t\t\t(vCam.autoOrient === AutoOrientType.CAMERA_OR_POINT_OF_INTEREST) ? 1 : 0,"
        "\n\t\t\t\t(vCam.parent == null) ? 0 : vCam.parent.index ].join(\",\");\n\t\t})();\n\t",
        activeCameraScript},
+      {"chosenPathLayers",
+       "\n\t\t(function(){\n\t\t\tvar vCmp = app.project.activeItem;"
+       "\n\t\t\tif (!(vCmp instanceof CompItem)) { return \"\"; }"
+       "\n\t\t\tvar vPrs = vCmp.selectedProperties;\n\t\t\tvar vNums = [];"
+       "\n\t\t\tfor (var i = 0; i < vPrs.length; i++) {"
+       "\n\t\t\t\tif (vPrs[i].matchName !== \"ADBE Vector Shape - Group\") { continue; }"
+       "\n\t\t\t\tvNums.push(vPrs[i].propertyGroup(vPrs[i].propertyDepth).index);"
+       "\n\t\t\t}\n\t\t\treturn vNums.join(\",\");\n\t\t})();\n\t",
+       chosenPathLayers},
   };
   return all;
 }

@@ -124,14 +124,27 @@ void fReportNotOutline(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const 
   fThrowIf(suites.Get<AEGP_UtilitySuite7>()->AEGP_ReportInfo(pluginId, text.c_str()));
 }
 
-// "No Start pin put on "L / P": choose <need>."
+// "No Start pin put on "L / P": <why>." (why: "choose <need>", or what
+// stands in the way and then what to choose).
 void fReportNoPin(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer, const std::u16string& path,
-                  tPinType type, const char* need) {
+                  tPinType type, const std::string& why) {
   std::u16string layerName;
   fThrowIf(fGetLyrNm(suites, pluginId, layer, layerName));
   const std::string text = "No " + f16To8(fPinName(type)) + " pin put on \"" + f16To8(layerName) + " / " +
-                           f16To8(path) + "\": choose " + need + ".";
+                           f16To8(path) + "\": " + why + ".";
   fThrowIf(suites.Get<AEGP_UtilitySuite7>()->AEGP_ReportInfo(pluginId, text.c_str()));
+}
+
+// "vertex 1", "vertices 3 and 4", "vertices 1, 2 and 4"; more than four (a
+// path chosen whole) are counted: "all 28 chosen vertices".
+std::string fGetVtxsText(const std::vector<int>& idxs) {
+  if (idxs.size() == 1) return "vertex " + fItoS(idxs.at(0));
+  if (idxs.size() > 4) return "all " + fItoS(static_cast<long long>(idxs.size())) + " chosen vertices";
+  std::string text = "vertices ";
+  for (std::size_t i = 0; i < idxs.size(); ++i) {
+    text += (i == 0 ? "" : i + 1 == idxs.size() ? " and " : ", ") + fItoS(idxs.at(i));
+  }
+  return text;
 }
 
 bool fGetOrMakePinGpCtt(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& parent, tPinType type, tSt& out,
@@ -422,6 +435,27 @@ std::vector<int> fGetPinIdxsIfAny(AEGP_SuiteHandler& suites, AEGP_PluginID plugi
   return idxs;
 }
 
+// The contents of the SV_Pins beside the outline; empty when there is none.
+tSt fGetPinsCttIfAny(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& path) {
+  tSt contents(suites), pinsGp(suites), pinsCtt(suites);
+  fThrowIf(fDs(suites)->AEGP_GetNewParentStreamRef(pluginId, path.stream, &contents.stream));
+  fThrowIf(fGetPropByName(suites, pluginId, contents, SV_NAME_PIN_GP, pinsGp));
+  if (pinsGp.stream) fGetCtt(suites, pluginId, pinsGp, pinsCtt);
+  return pinsCtt;
+}
+
+// The vertices the squares of one type name beside the outline, in order;
+// none when it has no such pins. Reads only.
+std::vector<int> fGetPinIdxsOf(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& path, tPinType type) {
+  tSt pinsCtt = fGetPinsCttIfAny(suites, pluginId, path);
+  std::vector<int> idxs;
+  if (!pinsCtt.stream) return idxs;
+  for (int k : fGetPinIdxsIfAny(suites, pluginId, pinsCtt, type)) {
+    if (k != -1) idxs.push_back(k);
+  }
+  return idxs;
+}
+
 bool fHits(const std::vector<int>& idxs, const std::vector<int>& sel) {
   for (int k : idxs) {
     if (k != -1 && std::find(sel.begin(), sel.end(), k) != sel.end()) return true;
@@ -434,12 +468,8 @@ bool fHits(const std::vector<int>& idxs, const std::vector<int>& sel) {
 // nothing to do and writes nothing. Reads only.
 bool fGetIsPinnedAlready(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& path, int type,
                          const std::vector<int>& sel) {
-  tSt contents(suites), pinsGp(suites);
-  fThrowIf(fDs(suites)->AEGP_GetNewParentStreamRef(pluginId, path.stream, &contents.stream));
-  fThrowIf(fGetPropByName(suites, pluginId, contents, SV_NAME_PIN_GP, pinsGp));
-  if (!pinsGp.stream) return type < 0;
-  tSt pinsCtt(suites);
-  fGetCtt(suites, pluginId, pinsGp, pinsCtt);
+  tSt pinsCtt = fGetPinsCttIfAny(suites, pluginId, path);
+  if (!pinsCtt.stream) return type < 0;
   std::vector<int> own;
   for (tPinType t : {SV_PIN_STT, SV_PIN_END, SV_PIN_LOCK, SV_PIN_MUTE}) {
     std::vector<int> idxs = fGetPinIdxsIfAny(suites, pluginId, pinsCtt, t);
@@ -476,6 +506,30 @@ bool fGetIsPinnedAlready(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt&
   return pair == want;
 }
 
+// Where pins of the type stand: "the Start pin stands on vertex 1", "Mute
+// pins stand on vertices 1 and 4".
+std::string fGetPinsStandText(tPinType type, std::vector<int> idxs) {
+  std::sort(idxs.begin(), idxs.end());
+  if (type == SV_PIN_MUTE) {
+    return (idxs.size() == 1 ? "a Mute pin stands on " : "Mute pins stand on ") + fGetVtxsText(idxs);
+  }
+  return "the " + f16To8(fPinName(type)) + " pin stands on " + fGetVtxsText(idxs);
+}
+
+// Why a chosen layer offers no path to choose vertices on: its kind has no
+// outline, or it holds no path; empty when it holds one. Host errors are
+// thrown.
+std::string fGetNoPathWhy(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer) {
+  std::string kind;
+  fThrowIf(fGetMatchName(suites, pluginId, layer, kind));
+  if (kind == "ADBE Text Layer") return "a text layer has no outline";
+  if (kind == "ADBE Camera Layer") return "a camera has no outline";
+  if (kind != "ADBE Vector Layer") return "it is no shape layer and has no outline";
+  std::vector<tSt> paths;
+  fThrowIf(fGetPathProps(suites, pluginId, layer, paths));
+  return paths.empty() ? "it holds no path" : "";
+}
+
 // What a pin command says where the chosen vertices give it nothing to work
 // on, in the path tools' words: what it did not do, and what to choose.
 struct tPinSay {
@@ -508,6 +562,22 @@ bool fGetIsOnOnePath(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vec
   return false;
 }
 
+// With no vertex chosen, a chosen layer that has no path to choose one on is
+// said to have none (the path tools' "choose ..." would send the user to an
+// outline it does not have); true when said. Host errors are thrown.
+bool fReportNoPathToPin(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, double type) {
+  AEGP_LayerH layer = nullptr;
+  fThrowIf(suites.Get<AEGP_LayerSuite14>()->AEGP_GetActiveLayer(&layer));
+  if (!layer) return false;
+  const std::string why = fGetNoPathWhy(suites, pluginId, layer);
+  if (why.empty()) return false;
+  const tPinSay say = fGetPinSay(type);
+  const std::string text = std::string("Nothing ") + say.done + " in \"" + fGetLyrNm8(suites, pluginId, layer) +
+                           "\": " + why + "; choose, on a shape layer, " + say.need + ".";
+  fThrowIf(suites.Get<AEGP_UtilitySuite7>()->AEGP_ReportInfo(pluginId, text.c_str()));
+  return true;
+}
+
 using tPinAc = void (*)(AEGP_SuiteHandler&, AEGP_PluginID, std::vector<std::vector<int>>&, std::vector<tSt>&,
                         std::vector<int>*, A_Boolean, A_Boolean, double);
 
@@ -522,9 +592,13 @@ using tPinAc = void (*)(AEGP_SuiteHandler&, AEGP_PluginID, std::vector<std::vect
   bool sameParent = false, found = false;
   fThrowIf(fGetSelIdxss(suites, pluginId, idxss, paths, counted ? &counts : nullptr, sameParent, found));
   if (!found || paths.empty()) {
-    std::vector<tSt> none;
-    const tPinSay say = fGetPinSay(type);
-    return fRunNoChosenVtxs(suites, pluginId, undoName, none, say.done, say.need);
+    return fTryCatch(suites, pluginId, undoName, [type](AEGP_SuiteHandler& s, AEGP_PluginID id) -> A_Err {
+      if (fReportNoPathToPin(s, id, type)) return A_Err_NONE;
+      std::vector<tSt> none;
+      const tPinSay say = fGetPinSay(type);
+      fReportNoChosenVtxs(s, id, none, say.done, say.need);
+      return A_Err_NONE;
+    });
   }
   return fTryCatch(suites, pluginId, undoName, action, idxss, paths, counted ? &counts : nullptr, sameParent, found,
                    type);
@@ -556,17 +630,32 @@ void fLnxPutPinAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector
     fReportNotOutline(suites, pluginId, name);
     return;
   }
-  // A choice that makes no pin is said; pins that already stand so change
-  // nothing.
-  if ((pinType == SV_PIN_STT || pinType == SV_PIN_END) && !fIsFLPinSel(sel, n)) {
-    fReportNoPin(suites, pluginId, layer, name, pinType, SV_NEED_FL);
+  // A choice that makes no pin is said, and so are pins that already stand
+  // so: the run changes nothing. A path chosen whole reads as every vertex
+  // chosen (a pin command leaves its path chosen so), which is said as such.
+  const bool flOk = (pinType != SV_PIN_STT && pinType != SV_PIN_END) || fIsFLPinSel(sel, n);
+  const bool lockOk = pinType != SV_PIN_LOCK || sel.size() == 2;
+  if (!flOk || !lockOk) {
+    const std::string need = std::string("choose ") + (flOk ? SV_NEED_LOCK : SV_NEED_FL);
+    if (static_cast<long long>(sel.size()) < n) {
+      fReportNoPin(suites, pluginId, layer, name, pinType, need);
+      return;
+    }
+    std::string where;
+    if (!flOk) {
+      const std::vector<int> have = fGetPinIdxsOf(suites, pluginId, path, pinType);
+      if (!have.empty()) where = " (" + fGetPinsStandText(pinType, have) + ")";
+    }
+    fReportNoPin(suites, pluginId, layer, name, pinType,
+                 "the whole path is chosen, or every vertex of it" + where + "; " + need);
     return;
   }
-  if (pinType == SV_PIN_LOCK && sel.size() != 2) {
-    fReportNoPin(suites, pluginId, layer, name, pinType, SV_NEED_LOCK);
+  if (fGetIsPinnedAlready(suites, pluginId, path, pinType, sel)) {
+    const std::string text = "Nothing pinned in \"" + fGetLyrNm8(suites, pluginId, layer) +
+                             "\": " + fGetPinsStandText(pinType, sel) + " already.";
+    fThrowIf(suites.Get<AEGP_UtilitySuite7>()->AEGP_ReportInfo(pluginId, text.c_str()));
     return;
   }
-  if (fGetIsPinnedAlready(suites, pluginId, path, pinType, sel)) return;
   fEyeOffFilterMergeProps(suites, pluginId, layer);
   tGpSrcRectDt rectDt;
   fGetGpSrcRectDt(suites, pluginId, path, layer, time, comp, rectDt);

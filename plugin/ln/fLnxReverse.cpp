@@ -1,7 +1,5 @@
 #include "ln/fLnxReverse.h"
 
-#include <algorithm>
-#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -13,8 +11,10 @@
 #include "kwLib/host/kwLib_Path1_Props.h"
 #include "ln/fLnMake.h"
 #include "ln/fLnxModify.h"
+#include "suites/Comp.h"
 #include "suites/DynamicStream.h"
 #include "suites/Keyframe.h"
+#include "suites/Layer.h"
 #include "suites/Utility.h"
 #include "util/fUtilApplySVSlider.h"
 #include "util/fUtilGetSelSVLyrDts.h"
@@ -28,6 +28,9 @@ namespace {
 constexpr const char* SV_MN_GROUP_CTT = "ADBE Vectors Group";
 constexpr const char* SV_MN_FILL_GRAPHIC = "ADBE Vector Graphic - Fill";
 constexpr const char* SV_MSG_NOT_REVERSED = "Not reversed, left as they were (no Start and End pins): ";
+constexpr const char* SV_MSG_PRECOMPOSED =
+    "Not reversed, left as they were (a pre-composed write-on is reversed inside its pre-composition: open it and "
+    "choose its layers there): ";
 
 void fGetCttOf(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& group, tSt& contents) {
   fThrowIf(suites.Get<AEGP_DynamicStreamSuite5>()->AEGP_GetNewStreamRefByMatchname(
@@ -145,43 +148,26 @@ std::optional<std::vector<tKey>> fGetHandKeys(AEGP_SuiteHandler& suites, AEGP_Pl
   return keys;
 }
 
-// first + last - t: a time mirrored within the span of the keys, exact when
-// the three share a scale (the host's keys on frames do), else rounded onto
-// the finest of them.
-A_Time fGetMirroredTm(const A_Time& first, const A_Time& last, const A_Time& t) {
-  if (first.scale == last.scale && t.scale == first.scale) {
-    // Between the first and the last key, so within the range of both.
-    const std::int64_t value = static_cast<std::int64_t>(first.value) + last.value - t.value;
-    return A_Time{static_cast<A_long>(value), first.scale};
-  }
-  const A_Time& finest = std::max({first, last, t}, [](const A_Time& a, const A_Time& b) { return a.scale < b.scale; });
-  return fToTm(fToSec(first) + fToSec(last) - fToSec(t), finest);
-}
-
-// Gives the layer's new write-on the keys it had, run backwards: the stroke
-// now starts where it ended, so each key lies mirrored in the keys' span
-// (its time and its value, so the value curve turns half round about the
-// span's centre), the first key moving as the last did, in and out swapped.
-void fSetReversedKeys(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer,
-                      const std::vector<tKey>& was) {
+// Gives the layer's new write-on the keys it had, as they were set: each at
+// its time with its value, interpolation and eases. The pins have swapped, so
+// the same timing now draws the stroke from its other end; a key of the
+// slider is how far the stroke is drawn then, whichever end it starts from.
+void fSetKeysAsSet(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer, const std::vector<tKey>& was) {
   tSt value = fGetSliderValue(suites, pluginId, layer);
   if (!value.stream) return;
   const AEGP_KeyframeSuite5* ks = suites.Get<AEGP_KeyframeSuite5>();
   A_long n = 0;
   fThrowIf(ks->AEGP_GetStreamNumKFs(value.stream, &n));
   for (A_long k = n - 1; k >= 0; --k) fThrowIf(ks->AEGP_DeleteKeyframe(value.stream, k));
-  const tKey& first = was.front();
-  const tKey& last = was.back();
-  for (auto from = was.rbegin(); from != was.rend(); ++from) {
-    const A_Time at = fGetMirroredTm(first.time, last.time, from->time);
+  for (const tKey& key : was) {
     AEGP_KeyframeIndex idx = 0;
-    fThrowIf(ks->AEGP_InsertKeyframe(value.stream, AEGP_LTimeMode_LayerTime, &at, &idx));
+    fThrowIf(ks->AEGP_InsertKeyframe(value.stream, AEGP_LTimeMode_LayerTime, &key.time, &idx));
     tStVal v(suites);
     v.fGetKeyVal(pluginId, &value, idx);
-    v.value.val.one_d = first.value + last.value - from->value;
+    v.value.val.one_d = key.value;
     fThrowIf(ks->AEGP_SetKeyframeValue(value.stream, idx, &v.value));
-    fThrowIf(ks->AEGP_SetKeyframeInterpolation(value.stream, idx, from->out, from->in));
-    fThrowIf(ks->AEGP_SetKeyframeTemporalEase(value.stream, idx, 0, &from->easeOut, &from->easeIn));
+    fThrowIf(ks->AEGP_SetKeyframeInterpolation(value.stream, idx, key.in, key.out));
+    fThrowIf(ks->AEGP_SetKeyframeTemporalEase(value.stream, idx, 0, &key.easeIn, &key.easeOut));
   }
 }
 
@@ -192,19 +178,53 @@ bool fGetIsReversible(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_La
   return fGetFLPins(suites, pluginId, layer, stt, end);
 }
 
+namespace {
+
+// Whether the layer shows a pre-composition that holds a write-on: what it
+// shows is reversed inside it, on its own layers. Errors are thrown.
+bool fGetIsPreComposedWriteOn(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer) {
+  bool isComp = false;
+  fThrowIf(fGetIsCmpLyr(suites, pluginId, layer, isComp));
+  if (!isComp) return false;
+  AEGP_ItemH item = nullptr;
+  fThrowIf(suites.Get<AEGP_LayerSuite15>()->AEGP_GetLayerSourceItem(layer, &item));
+  AEGP_CompH inner = nullptr;
+  fThrowIf(suites.Get<AEGP_CompSuite25>()->AEGP_GetCompFromItem(item, &inner));
+  if (!inner) return false;
+  std::vector<AEGP_LayerH> content;
+  fThrowIf(fGetAllLyrs(suites, pluginId, inner, content));
+  std::vector<tSVLyrDt> writeOns;
+  fGetSVLyrDts(suites, pluginId, inner, content, writeOns);
+  return !writeOns.empty();
+}
+
+// The chosen layers that show a pre-composed write-on.
+std::vector<AEGP_LayerH> fGetSelPreComposed(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp) {
+  std::vector<AEGP_LayerH> selected, out;
+  fThrowIf(fGetSelLyrs(suites, pluginId, comp, selected));
+  for (AEGP_LayerH layer : selected) {
+    if (fGetIsPreComposedWriteOn(suites, pluginId, layer)) out.push_back(layer);
+  }
+  return out;
+}
+
+}  // namespace
+
 // Only a layer with Start and End pins can be made again from the other end,
 // so the others are kept out of the stripping: none loses its animation
-// without being rebuilt, and the user is told which were left.
+// without being rebuilt, and the user is told which were left, and which
+// show a write-on that lies inside a pre-composition.
 void fLnxReverseAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
   AEGP_CompH comp = nullptr;
   std::vector<AEGP_LayerH> layers;
   fGetSelShpLyrs(suites, pluginId, comp, layers);
-  if (layers.empty()) return;
+  if (!comp) return;
+  std::vector<AEGP_LayerH> precomposed = fGetSelPreComposed(suites, pluginId, comp);
   std::vector<AEGP_LayerH> kept, left;
   for (AEGP_LayerH layer : layers) (fGetIsReversible(suites, pluginId, layer) ? kept : left).push_back(layer);
   if (!kept.empty()) {
-    // The make sets its own two keys; keys set by hand are taken over, run
-    // backwards, however many there are.
+    // The make sets its own two keys; keys set by hand are taken over as
+    // they were, however many there are.
     std::vector<std::optional<std::vector<tKey>>> handKeys;
     for (AEGP_LayerH layer : kept) handKeys.push_back(fGetHandKeys(suites, pluginId, layer));
     fThrowIf(fSelectLyrs(suites, pluginId, comp, kept));
@@ -213,10 +233,15 @@ void fLnxReverseAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
     fThrowIf(fSelectLyrs(suites, pluginId, comp, kept));
     fThrowIf(fLnMakeStep(suites, pluginId));
     for (std::size_t i = 0; i < kept.size(); ++i) {
-      if (handKeys.at(i)) fSetReversedKeys(suites, pluginId, kept.at(i), *handKeys.at(i));
+      if (handKeys.at(i)) fSetKeysAsSet(suites, pluginId, kept.at(i), *handKeys.at(i));
     }
   }
-  if (!left.empty()) fReportLyrs(suites, pluginId, SV_MSG_NOT_REVERSED, left);
+  std::string text;
+  if (!left.empty()) text = SV_MSG_NOT_REVERSED + fJoinLyrNms(suites, pluginId, left);
+  if (!precomposed.empty()) {
+    text += (text.empty() ? "" : "\n") + std::string(SV_MSG_PRECOMPOSED) + fJoinLyrNms(suites, pluginId, precomposed);
+  }
+  if (!text.empty()) fThrowIf(suites.Get<AEGP_UtilitySuite7>()->AEGP_ReportInfo(pluginId, text.c_str()));
 }
 
 A_Err fLnxReverse(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {

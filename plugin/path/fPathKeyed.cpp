@@ -1,8 +1,11 @@
 #include "path/fPathKeyed.h"
 
+#include <algorithm>
+
 #include "kwLib/geo/kwLib_Encode1.h"
 #include "kwLib/geo/kwLib_String1.h"
 #include "kwLib/host/kwLib_AEGP1.h"
+#include "kwLib/host/kwLib_AEGP1_Script.h"
 #include "kwLib/host/kwLib_Path1_Host.h"
 #include "kwLib/host/kwLib_Path1_Props.h"
 #include "path/fPathCutUtil.h"
@@ -191,6 +194,11 @@ std::vector<tPathPlace> fGetPathPlacesInComp(AEGP_SuiteHandler& suites, AEGP_Plu
     names.emplace_back();
     fThrowIf(fGetLyrNm(suites, pluginId, layer, names.back()));
   }
+  // Asked only where the layers of a name that hold such a path outnumber
+  // the paths: the host's script engine tells which layer holds each chosen
+  // path group, which no suite call tells.
+  std::vector<int> chosenOn;
+  bool asked = false, known = false;
   std::vector<bool> done(paths.size(), false);
   for (std::size_t i = 0; i < paths.size(); ++i) {
     if (done.at(i)) continue;
@@ -207,6 +215,15 @@ std::vector<tPathPlace> fGetPathPlacesInComp(AEGP_SuiteHandler& suites, AEGP_Plu
       if (names.at(k) == spot.layer && fGetHoldsSpot(suites, pluginId, layers.at(k), spot)) {
         holding.push_back(static_cast<int>(k) + 1);
       }
+    }
+    if (holding.size() > alike.size()) {
+      if (!asked) fThrowIf(fGetChosenPathLyrNums(suites, pluginId, chosenOn, known));
+      asked = true;
+      std::vector<int> chosen;
+      for (int place : holding) {
+        if (known && std::find(chosenOn.begin(), chosenOn.end(), place) != chosenOn.end()) chosen.push_back(place);
+      }
+      holding = chosen;
     }
     if (holding.size() != alike.size()) continue;
     for (std::size_t a = 0; a < alike.size(); ++a) places.at(alike.at(a)).layerItem = holding.at(a);

@@ -43,8 +43,9 @@ void fAddPathLabel(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_Layer
 // for among the layers of its name that hold a path group of its name at its
 // place; where exactly as many layers hold one as there are such paths
 // (alike in name and place), those layers are theirs, in stack order (the
-// list names them all either way); else the layer's place stays unknown.
-// Host errors are thrown.
+// list names them all either way). Where more hold one, those the host's
+// script engine says hold chosen path groups are theirs when they are as
+// many; else the layer's place stays unknown. Host errors are thrown.
 std::vector<tPathPlace> fGetPathPlacesInComp(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp,
                                              std::vector<tSt>& paths);
 

@@ -27,13 +27,19 @@ constexpr const char* SV_WHY_NO_RUN = "no two chosen vertices are neighbours on 
 constexpr const char* SV_WHY_TOO_FEW = "a closed path keeps at least three vertices and an area, an open one two";
 
 // The distance, refused before the command starts when it is no finite
-// number: "inf" reads as a number and would fuse every path into one vertex.
+// number ("inf" reads as a number and would fuse every path into one vertex)
+// or not above 0 (text holding no number reads as 0): no gap is shorter, so
+// the run could only end having done nothing.
 double fGetMergeDistance(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
   double distance = 0.0;
   fThrowIf(fGetUiTextNumber(suites, pluginId, SV_NAME_SETTINGS, SV_NAME_MERGE_DISTANCE, distance));
   if (!std::isfinite(distance)) {
     throw tOptionRefused(std::string("The option ") + SV_NAME_MERGE_DISTANCE +
                          " is not a finite number; nothing was changed.");
+  }
+  if (!(distance > 0.0)) {
+    throw tOptionRefused(std::string("The option ") + SV_NAME_MERGE_DISTANCE +
+                         " must be a number greater than 0; nothing was changed.");
   }
   return distance;
 }
@@ -161,13 +167,18 @@ void fPathMergeSel(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vecto
 }
 
 A_Err fPathMerge(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
+  A_Boolean byDistance = 0;
+  fThrowIf(fGetUiCheckBool(suites, pluginId, SV_NAME_SETTINGS, "Pa_MergebyDistance", byDistance));
+  // A refused distance is said before the selection is read: reading it
+  // leaves an entry, and a refused run leaves none.
+  double distance = 0.0;
+  const auto read = [&](AEGP_SuiteHandler& s, AEGP_PluginID id) { distance = fGetMergeDistance(s, id); };
+  if (byDistance && !fGetIsOptionOk(suites, pluginId, read)) return A_Err_NONE;
   std::vector<std::vector<int>> idxss;
   std::vector<tSt> paths;
   bool sameParent = false, found = false;
   std::vector<tSt> whole;
   fThrowIf(fGetPathVtxSel(suites, pluginId, idxss, paths, sameParent, found, false, &whole));
-  A_Boolean byDistance = 0;
-  fThrowIf(fGetUiCheckBool(suites, pluginId, SV_NAME_SETTINGS, "Pa_MergebyDistance", byDistance));
   if (!byDistance) {
     const auto merge = [&whole](AEGP_SuiteHandler& s, AEGP_PluginID id, std::vector<std::vector<int>>& ix,
                                 std::vector<tSt>& ps, std::vector<int>* counts, A_Boolean same, A_Boolean fd,
@@ -184,9 +195,6 @@ A_Err fPathMerge(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
     };
     return fTryCatch(suites, pluginId, "SV_Path_Merge", merge, idxss, paths, nullptr, sameParent, found, -1.0);
   }
-  double distance = 0.0;
-  const auto read = [&](AEGP_SuiteHandler& s, AEGP_PluginID id) { distance = fGetMergeDistance(s, id); };
-  if (!fGetIsOptionOk(suites, pluginId, read)) return A_Err_NONE;
   return fTryCatch(suites, pluginId, "SV_Path_Merge", fPathMergeDistance, idxss, paths, nullptr, sameParent, found,
                    distance);
 }

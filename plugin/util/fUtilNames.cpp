@@ -93,10 +93,8 @@ std::string fGetLyrNm8(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_L
 
 std::string fGetLyrNmAt(const std::string& name, int place) { return name + " (layer " + std::to_string(place) + ")"; }
 
-namespace {
-
-void fReportLyrsWith(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const std::string& lead,
-                     std::vector<AEGP_LayerH>& layers, bool place) {
+std::string fJoinLyrNms(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<AEGP_LayerH>& layers,
+                        bool place) {
   std::string names;
   for (AEGP_LayerH& layer : layers) {
     std::u16string name;
@@ -110,7 +108,14 @@ void fReportLyrsWith(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const st
     fThrowIf(suites.Get<AEGP_LayerSuite15>()->AEGP_GetLayerIndex(layer, &index));
     names += fGetLyrNmAt(f16To8(name), static_cast<int>(index) + 1);
   }
-  const std::string text = lead + names;
+  return names;
+}
+
+namespace {
+
+void fReportLyrsWith(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const std::string& lead,
+                     std::vector<AEGP_LayerH>& layers, bool place) {
+  const std::string text = lead + fJoinLyrNms(suites, pluginId, layers, place);
   fThrowIf(suites.Get<AEGP_UtilitySuite7>()->AEGP_ReportInfo(pluginId, text.c_str()));
 }
 

@@ -19,6 +19,10 @@ void fGetNameRep(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH&
                  std::string& key);
 // The layer's name in UTF-8, for a message; a failing read is thrown.
 std::string fGetLyrNm8(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH layer);
+// The layers' names separated by commas, each followed by the layer's place
+// in the stack when `place` ("l (layer 3)"); a failing read is thrown.
+std::string fJoinLyrNms(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<AEGP_LayerH>& layers,
+                        bool place = false);
 // Shows one message: `lead` followed by the layers' names, separated by
 // commas. A failing name read or report is thrown.
 void fReportLyrs(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const std::string& lead,

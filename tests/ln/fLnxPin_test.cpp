@@ -2,6 +2,7 @@
 // selected: squares named by vertex index in SV_Pins, one undo entry each.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <set>
 #include <string>
 #include <utility>
@@ -58,6 +59,19 @@ struct LnxPinCmdTest : lnmake::LnMakeFixture {
   }
 
   static std::vector<std::string> history() { return host::theHost().undo.names(); }
+
+  // The command says `said` alone and changes nothing: the project as
+  // before (the probe leaves the path chosen without its vertices), the
+  // probe's entry only.
+  void expectSaidOnly(const char* command, const std::string& said) {
+    const std::string before = dumpWithPathsSelected();
+    std::vector<std::string> entries = history();
+    run(command);
+    EXPECT_EQ(dialogs(), std::vector<std::string>{said});
+    EXPECT_TRUE(sameDump(dump(), before));
+    entries.push_back("GetSelectedIndexes");
+    EXPECT_EQ(history(), entries) << "the probe's entry only";
+  }
 };
 
 // A command on selected vertices and the squares of its type afterwards.
@@ -207,6 +221,108 @@ TEST_F(LnxPinCmdTest, NothingSelectedDoesNothing) {
     EXPECT_TRUE(sameDump(dump(), before));
     EXPECT_EQ(history(), entries);
     EXPECT_EQ(child(glyphContents(layer), u"SV_Pins"), host::kNoId);
+  }
+}
+
+// A pin put where it stands already changes nothing, and says so: where the
+// pin stands.
+TEST_F(LnxPinCmdTest, APinThatStandsAlreadyIsSaid) {
+  ASSERT_GE(n, 5);
+  struct Row {
+    const char* command;
+    std::set<int> first, again;
+    std::string said;
+  };
+  const Row rows[] = {
+      {"An_Start", {1}, {1}, "Nothing pinned in \"L\": the Start pin stands on vertex 1 already."},
+      {"An_End", {2, 3}, {2, 3}, "Nothing pinned in \"L\": the End pin stands on vertices 2 and 3 already."},
+      {"An_Lock", {0, 3}, {0, 3}, "Nothing pinned in \"L\": the Lock pin stands on vertices 0 and 3 already."},
+      {"An_Mute", {1, 2, 4}, {2}, "Nothing pinned in \"L\": a Mute pin stands on vertex 2 already."},
+      {"An_Mute", {1, 2, 4}, {1, 4}, "Nothing pinned in \"L\": Mute pins stand on vertices 1 and 4 already."},
+      {"An_Mute", {0, 1, 2, 3, 4}, {0, 1, 2, 3, 4},
+       "Nothing pinned in \"L\": Mute pins stand on all 5 chosen vertices already."},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.said);
+    nextCase();
+    selectVertices(r.first);
+    run(r.command);
+    ASSERT_TRUE(dialogs().empty()) << dialogs().at(0);
+    selectVertices(r.again);
+    expectSaidOnly(r.command, r.said);
+  }
+}
+
+// A pin command leaves its path chosen whole (every vertex reads as chosen),
+// so a Start run again at once has one vertex no more: that is said, with
+// where the Start pin stands. Chosen whole from the start likewise.
+TEST_F(LnxPinCmdTest, APathChosenWholeIsSaid) {
+  ASSERT_GE(n, 5);
+  selectVertices({1});
+  run("An_Start");
+  ASSERT_TRUE(dialogs().empty()) << dialogs().at(0);
+  struct Row {
+    const char* command;
+    std::string said;
+  };
+  const std::string whole = "\": the whole path is chosen, or every vertex of it";
+  const Row rows[] = {
+      {"An_Start", "No Start pin put on \"L / SV_Original" + whole +
+                       " (the Start pin stands on vertex 1); choose one vertex of the outline, or two neighbours."},
+      {"An_End", "No End pin put on \"L / SV_Original" + whole + "; choose one vertex of the outline, or two neighbours."},
+      {"An_Lock", "No Lock pin put on \"L / SV_Original" + whole + "; choose two vertices of the outline."},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.command);
+    host::theHost().dialogs.clear();
+    expectSaidOnly(r.command, r.said);
+  }
+  nextCase();
+  host::SelectionEntry e;
+  e.property = path;
+  ASSERT_TRUE(host::setSelection(project(), comp, {e}));
+  run("An_End");
+  EXPECT_EQ(dialogs(), std::vector<std::string>{"No End pin put on \"L / Path 1" + whole +
+                                                "; choose one vertex of the outline, or two neighbours."});
+  EXPECT_EQ(child(glyphContents(layer), u"SV_Pins"), host::kNoId);
+}
+
+// A chosen layer that has no path to choose vertices on is said to have
+// none, not sent to an outline it lacks; nothing changes, no entry is left.
+TEST_F(LnxPinCmdTest, ALayerWithoutAPathIsSaidSo) {
+  struct Kind {
+    const char* what;
+    std::function<host::Id()> add;
+    std::string why;
+  };
+  const Kind kinds[] = {
+      {"text", [&] { return host::addTextLayer(project(), comp, host::makeText(u"A", host::CharStyle{}), u"X"); },
+       "a text layer has no outline"},
+      {"camera", [&] { return host::addCameraLayer(project(), comp, u"X"); }, "a camera has no outline"},
+      {"empty shape layer", [&] { return host::addShapeLayer(project(), comp, u"X"); }, "it holds no path"},
+      {"null", [&] { return host::addNullLayer(project(), comp, u"X"); }, "it is no shape layer and has no outline"},
+  };
+  const std::pair<const char*, std::string> commands[] = {
+      {"An_Start", "pinned in \"X\": @; choose, on a shape layer, one vertex of the outline, or two neighbours."},
+      {"An_End", "pinned in \"X\": @; choose, on a shape layer, one vertex of the outline, or two neighbours."},
+      {"An_Lock", "pinned in \"X\": @; choose, on a shape layer, two vertices of the outline."},
+      {"An_Mute", "pinned in \"X\": @; choose, on a shape layer, vertices of the outline."},
+      {"An_Remove", "unpinned in \"X\": @; choose, on a shape layer, vertices of the outline that carry pins."},
+  };
+  for (const Kind& k : kinds) {
+    for (const auto& [command, said] : commands) {
+      SCOPED_TRACE(std::string(k.what) + " " + command);
+      nextCase();
+      select({k.add()});
+      const std::string before = dump();
+      const std::vector<std::string> entries = history();
+      run(command);
+      std::string want = "Nothing " + said;
+      want.replace(want.find('@'), 1, k.why);
+      EXPECT_EQ(dialogs(), std::vector<std::string>{want});
+      EXPECT_TRUE(sameDump(dump(), before));
+      EXPECT_EQ(history(), entries);
+    }
   }
 }
 

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "host/scripts/Scripts.h"
 #include "ln/LnMakeFixture.h"
 #include "util/fUtilPinDt.h"
 
@@ -138,11 +139,9 @@ void PrintTo(const tMotion& m, std::ostream* os) {
       << m.easeIn.influence << " out " << m.easeOut.speed << "/" << m.easeOut.influence << "}";
 }
 
-// Write-on keys held or eased by hand keep how they move: run backwards, as
-// the stroke now runs from its other end (the first key moves as the last
-// did, in and out swapped, and the last as the first did). Keys as the make
-// sets them are made as the options now say.
-TEST_F(LnxReverse, KeysSetByHandKeepHowTheyMoveRunBackwards) {
+// The make's own two keys (0, then 100, linear or eased as the make eases
+// them) are made again as the options now say.
+TEST_F(LnxReverse, TheMakesOwnKeysAreMadeAsTheOptionsNowSay) {
   using I = host::Interp;
   const host::Ease plain{};
   const tMotion linear{I::Linear, I::Linear, plain, plain};
@@ -151,26 +150,10 @@ TEST_F(LnxReverse, KeysSetByHandKeepHowTheyMoveRunBackwards) {
     const char* what;
     const char* easeOption;
     std::vector<tMotion> before, after;
-    bool mirrored;  // the value runs as before, backwards in time
   };
   const Case cases[] = {
-      {"the first key held",
-       "false",
-       {{I::Hold, I::Hold, plain, plain}, linear},
-       {linear, {I::Hold, I::Hold, plain, plain}},
-       false},
-      {"eased by hand",
-       "false",
-       {{I::Bezier, I::Bezier, {0, 10}, {0, 80}}, {I::Bezier, I::Bezier, {0, 20}, {0, 5}}},
-       {{I::Bezier, I::Bezier, {0, 5}, {0, 20}}, {I::Bezier, I::Bezier, {0, 80}, {0, 10}}},
-       true},
-      {"linear into an ease",
-       "true",
-       {{I::Hold, I::Linear, {0, 30}, {0, 40}}, {I::Bezier, I::Hold, {0, 90}, {0, 50}}},
-       {{I::Hold, I::Bezier, {0, 50}, {0, 90}}, {I::Linear, I::Hold, {0, 40}, {0, 30}}},
-       false},
-      {"as the make eases them, the ease since switched off", "false", {madeFirst, madeLast}, {linear, linear}, false},
-      {"as the make keys them, the ease since switched on", "true", {linear, linear}, {madeFirst, madeLast}, false},
+      {"as the make eases them, the ease since switched off", "false", {madeFirst, madeLast}, {linear, linear}},
+      {"as the make keys them, the ease since switched on", "true", {linear, linear}, {madeFirst, madeLast}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -186,11 +169,6 @@ TEST_F(LnxReverse, KeysSetByHandKeepHowTheyMoveRunBackwards) {
       ASSERT_TRUE(host::setKeyEase(project(), slider(), k, 0, m.easeIn, m.easeOut));
     }
     const host::Time t0 = prop(slider()).keys.at(0).time, t1 = prop(slider()).keys.at(1).time;
-    std::vector<double> was;
-    for (int q = 0; q <= 8; ++q) {
-      was.push_back(
-          host::valueAt(project(), slider(), host::Time{t0.value * (8 - q) + t1.value * q, 8 * t0.scale})->num[0]);
-    }
     setOption("An_Easeout", c.easeOption);
     const std::string made = dump();
     run("An_Reverse");
@@ -199,25 +177,23 @@ TEST_F(LnxReverse, KeysSetByHandKeepHowTheyMoveRunBackwards) {
     ASSERT_EQ(keyed.keys.size(), 2u);
     EXPECT_EQ(keyed.keys.at(0).time, t0);
     EXPECT_EQ(keyed.keys.at(1).time, t1);
+    EXPECT_EQ(keyed.keys.at(0).value.num.at(0), 0);
+    EXPECT_EQ(keyed.keys.at(1).value.num.at(0), 100);
     for (std::size_t k = 0; k < 2; ++k) {
       const host::Keyframe& key = keyed.keys.at(k);
       EXPECT_EQ((tMotion{key.inInterp, key.outInterp, key.inEase.at(0), key.outEase.at(0)}), c.after.at(k)) << k;
-    }
-    for (int q = 0; c.mirrored && q <= 8; ++q) {
-      const double now =
-          host::valueAt(project(), slider(), host::Time{t0.value * (8 - q) + t1.value * q, 8 * t0.scale})->num[0];
-      EXPECT_NEAR(now, 100 - was.at(static_cast<std::size_t>(8 - q)), 1e-6) << q << "/8";
     }
     ASSERT_EQ(host::invokeCommand(16), A_Err_NONE);
     EXPECT_TRUE(sameDump(dump(), made));
   }
 }
 
-// Keys set by hand, however many, are every one kept, run backwards: each
-// lies mirrored in the keys' span, its value mirrored between the first and
-// the last value, in and out swapped; the value curve is the old one turned
-// half round. They stay where they were, whatever length the options now ask.
-TEST_F(LnxReverse, EveryKeySetByHandIsKeptRunBackwards) {
+// Keys set by hand, however many, are every one kept as it was set: its
+// time, value, interpolation and eases. The stroke keeps its timing (the
+// slider reads as before at every time, never leaving the values the user
+// gave it) and is drawn from its other end, whatever length the options
+// now ask for.
+TEST_F(LnxReverse, KeysSetByHandAreKeptAsTheyWereSet) {
   using I = host::Interp;
   struct Key {
     int frame;
@@ -226,24 +202,23 @@ TEST_F(LnxReverse, EveryKeySetByHandIsKeptRunBackwards) {
   };
   struct Case {
     const char* what;
-    std::vector<Key> before, after;
-    bool mirrored;  // a held key jumps at its other end, run backwards
+    std::vector<Key> keys;
   };
   const tMotion lin{I::Linear, I::Linear, {}, {}};
   const Case cases[] = {
+      {"whole at frame 10, then drawn back to 40", {{0, 0, lin}, {10, 100, lin}, {20, 40, lin}}},
       {"three Bezier keys",
        {{0, 0, {I::Bezier, I::Bezier, {0, 10}, {0, 40}}},
         {10, 30, {I::Bezier, I::Bezier, {2, 25}, {3, 60}}},
-        {20, 100, {I::Bezier, I::Bezier, {0, 70}, {0, 20}}}},
-       {{0, 0, {I::Bezier, I::Bezier, {0, 20}, {0, 70}}},
-        {10, 70, {I::Bezier, I::Bezier, {3, 60}, {2, 25}}},
-        {20, 100, {I::Bezier, I::Bezier, {0, 40}, {0, 10}}}},
-       true},
+        {20, 100, {I::Bezier, I::Bezier, {0, 70}, {0, 20}}}}},
       {"four keys, one held, unevenly spaced",
-       {{0, 0, lin}, {4, 10, {I::Linear, I::Hold, {}, {}}}, {12, 60, lin}, {20, 100, lin}},
-       {{0, 0, lin}, {8, 40, lin}, {16, 90, {I::Hold, I::Linear, {}, {}}}, {20, 100, lin}},
-       false},
-      {"two linear keys that stop at 80", {{0, 0, lin}, {20, 80, lin}}, {{0, 0, lin}, {20, 80, lin}}, true},
+       {{0, 0, lin}, {4, 10, {I::Linear, I::Hold, {}, {}}}, {12, 60, lin}, {20, 100, lin}}},
+      {"two linear keys that stop at 80", {{0, 0, lin}, {20, 80, lin}}},
+      {"the first key held", {{0, 0, {I::Hold, I::Hold, {}, {}}}, {20, 100, lin}}},
+      {"two keys eased by hand",
+       {{0, 0, {I::Bezier, I::Bezier, {0, 10}, {0, 80}}}, {20, 100, {I::Bezier, I::Bezier, {0, 20}, {0, 5}}}}},
+      {"linear into an ease",
+       {{0, 0, {I::Hold, I::Linear, {0, 30}, {0, 40}}}, {20, 100, {I::Bezier, I::Hold, {0, 90}, {0, 50}}}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -256,7 +231,7 @@ TEST_F(LnxReverse, EveryKeySetByHandIsKeptRunBackwards) {
     const host::Time t0 = prop(slider()).keys.at(0).time;
     auto at = [&](int frame) { return t0 + host::Time{frame, 30}; };
     while (!prop(slider()).keys.empty()) ASSERT_TRUE(host::deleteKey(project(), slider(), 0));
-    for (const Key& k : c.before) {
+    for (const Key& k : c.keys) {
       const int i = host::insertKey(project(), slider(), at(k.frame));
       ASSERT_GE(i, 0);
       host::Value v;
@@ -265,11 +240,12 @@ TEST_F(LnxReverse, EveryKeySetByHandIsKeptRunBackwards) {
       ASSERT_TRUE(host::setKeyInterp(project(), slider(), i, k.motion.in, k.motion.out));
       ASSERT_TRUE(host::setKeyEase(project(), slider(), i, 0, k.motion.easeIn, k.motion.easeOut));
     }
-    const int span = c.before.back().frame;
+    const int span = c.keys.back().frame;
     std::vector<double> was;
     for (int q = 0; q <= 4 * span; ++q) {
       was.push_back(host::valueAt(project(), slider(), at(0) + host::Time{q, 120})->num[0]);
     }
+    const std::vector<std::u16string> start = pinNames(l, u"Start"), end = pinNames(l, u"End");
     setOption("An_EtDuration", "45");  // the make's own keys would last 45 frames
     const std::string made = dump();
     const std::vector<std::string> history = host::theHost().undo.names();
@@ -277,19 +253,23 @@ TEST_F(LnxReverse, EveryKeySetByHandIsKeptRunBackwards) {
     setOption("An_EtDuration", "30");
     ASSERT_TRUE(dialogs().empty()) << dialogs().at(0);
     const host::Property& keyed = prop(slider());
-    ASSERT_EQ(keyed.keys.size(), c.after.size());
-    for (std::size_t k = 0; k < c.after.size(); ++k) {
+    ASSERT_EQ(keyed.keys.size(), c.keys.size());
+    for (std::size_t k = 0; k < c.keys.size(); ++k) {
       SCOPED_TRACE(k);
       const host::Keyframe& key = keyed.keys.at(k);
-      EXPECT_EQ(key.time, at(c.after.at(k).frame));
-      EXPECT_NEAR(key.value.num.at(0), c.after.at(k).value, 1e-9);
-      EXPECT_EQ((tMotion{key.inInterp, key.outInterp, key.inEase.at(0), key.outEase.at(0)}), c.after.at(k).motion);
+      EXPECT_EQ(key.time, at(c.keys.at(k).frame));
+      EXPECT_EQ(key.value.num.at(0), c.keys.at(k).value);
+      EXPECT_EQ((tMotion{key.inInterp, key.outInterp, key.inEase.at(0), key.outEase.at(0)}), c.keys.at(k).motion);
     }
-    const double first = c.before.front().value, last = c.before.back().value;
-    for (int q = 0; c.mirrored && q <= 4 * span; ++q) {
+    for (int q = 0; q <= 4 * span; ++q) {
       const double now = host::valueAt(project(), slider(), at(0) + host::Time{q, 120})->num[0];
-      EXPECT_NEAR(now, first + last - was.at(static_cast<std::size_t>(4 * span - q)), 1e-6) << q << "/120 s";
+      EXPECT_EQ(now, was.at(static_cast<std::size_t>(q))) << q << "/120 s";
+      EXPECT_GE(now, 0) << q << "/120 s";
+      EXPECT_LE(now, 100) << q << "/120 s";
     }
+    // Drawn from the other end: the pins have swapped.
+    EXPECT_EQ(pinNames(l, u"Start"), end);
+    EXPECT_EQ(pinNames(l, u"End"), start);
     std::vector<std::string> want = history;
     want.push_back("SV_Animation_Reverse");
     EXPECT_EQ(host::theHost().undo.names(), want);
@@ -375,6 +355,60 @@ TEST_F(LnxReverse, NoLayerWithPinsChangesNothing) {
   EXPECT_TRUE(sameDump(dump(), before));
   EXPECT_EQ(host::theHost().undo.names(), history);
   EXPECT_TRUE(host::theHost().undo.open.empty());
+}
+
+// A chosen layer that shows a pre-composed write-on is named: that write-on
+// is reversed inside its pre-composition, on its own layers. Chosen beside
+// a made layer, the made layer is reversed as ever. A pre-composition that
+// holds no write-on is passed over, as any layer without one.
+TEST_F(LnxReverse, APreComposedWriteOnIsNamed) {
+  const std::string said =
+      "Not reversed, left as they were (a pre-composed write-on is reversed inside its pre-composition: open it "
+      "and choose its layers there): l";
+  struct Case {
+    const char* what;
+    bool writeOn;  // the pre-composition holds the made "l"
+    bool besideS;  // the made "S" chosen too
+  };
+  const Case cases[] = {
+      {"the pre-composition alone", true, false},
+      {"beside a made layer", true, true},
+      {"a pre-composition without a write-on", false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    layers.clear();
+    nextCase();
+    host::Id pre = host::kNoId;
+    if (c.writeOn) {
+      select({layers.at(0)});
+      run("Ex_Precomp");
+      ASSERT_TRUE(dialogs().empty()) << dialogs().at(0);
+      ASSERT_EQ(selection().size(), 1u);
+      pre = selection().at(0);
+    } else {
+      const host::Id plain = host::addShapeLayer(project(), comp, u"plain");
+      ASSERT_NE(host::precompose(project(), comp, {host::layerIndex(project(), plain) + 1}, u"plain"), host::kNoId);
+      pre = host::findComp(project(), comp)->layers.at(0);
+    }
+    const std::vector<std::u16string> starts = pinNames(layers.at(1), u"Start");
+    select(c.besideS ? std::vector<host::Id>{pre, layers.at(1)} : std::vector<host::Id>{pre});
+    const std::string before = dump();
+    const std::vector<std::string> history = host::theHost().undo.names();
+    run("An_Reverse");
+    EXPECT_EQ(dialogs(), c.writeOn ? std::vector<std::string>{said} : std::vector<std::string>{});
+    if (!c.besideS) {
+      EXPECT_TRUE(sameDump(dump(), before));
+      EXPECT_EQ(host::theHost().undo.names(), history);
+      continue;
+    }
+    EXPECT_EQ(pinNames(layers.at(1), u"End"), starts);
+    std::vector<std::string> want = history;
+    want.push_back("SV_Animation_Reverse");
+    EXPECT_EQ(host::theHost().undo.names(), want);
+    ASSERT_EQ(host::invokeCommand(16), A_Err_NONE);
+    EXPECT_TRUE(sameDump(dump(), before));
+  }
 }
 
 // A failure in the nested make takes the whole reverse back, the stripping included.

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "PathCmdFixture.h"
+#include "host/suites/HandleTables.h"
 
 namespace {
 
@@ -52,6 +53,16 @@ struct PathToolsSayWhyTest : pathcmd::PathCmdFixture {
     host::addShapeLayer(project(), comp, u"A");
     host::addNullLayer(project(), comp, u"A");
     selectVertices({{first, {1, 3}}, {second, {0, 2}}});
+  }
+  // Three squares on three layers named "A", a vertex pair chosen on the
+  // first and on the third.
+  void threeLayersNamedA() {
+    const host::PathShape square = poly({{0, 0}, {100, 0}, {100, 100}, {0, 100}});
+    host::Id layer = host::kNoId;
+    const host::Id third = addShapes(layer, {square}, u"A").at(0);
+    addShapes(layer, {square}, u"A");
+    const host::Id first = addShapes(layer, {square}, u"A").at(0);
+    selectVertices({{first, {1, 3}}, {third, {0, 2}}});
   }
   std::set<int> every(host::Id path) const {
     std::set<int> all;
@@ -169,6 +180,52 @@ TEST_F(PathToolsSayWhyTest, LayersOfOneNameAreNamedByTheirPlace) {
   }
 }
 
+// However many layers share the name, and whatever stands between them, the
+// paths are named by the places of the layers they lie on: the others of
+// that name, holding a path at the same place, take no part.
+TEST_F(PathToolsSayWhyTest, LayersOfOneNameAreToldApartHoweverMany) {
+  struct Stack {
+    const char* what;
+    std::vector<std::u16string> names;  // from the top of the stack
+    std::vector<int> chosen;            // places in the stack, from 1
+    std::string places;
+  };
+  const Stack stacks[] = {
+      {"three of one name, the first and the third chosen", {u"A", u"A", u"A"}, {1, 3},
+       "A (layer 1) / Path 1, A (layer 3) / Path 1"},
+      {"three of one name, the second and the third chosen", {u"A", u"A", u"A"}, {2, 3},
+       "A (layer 2) / Path 1, A (layer 3) / Path 1"},
+      {"three of one name, all chosen", {u"A", u"A", u"A"}, {1, 2, 3},
+       "A (layer 1) / Path 1, A (layer 2) / Path 1, A (layer 3) / Path 1"},
+      {"A, B, A", {u"A", u"B", u"A"}, {1, 3}, "A (layer 1) / Path 1, A (layer 3) / Path 1"},
+      {"four of one name, two chosen between the others", {u"A", u"A", u"A", u"A"}, {2, 4},
+       "A (layer 2) / Path 1, A (layer 4) / Path 1"},
+  };
+  const host::PathShape square = poly({{0, 0}, {100, 0}, {100, 100}, {0, 100}});
+  for (const Stack& st : stacks) {
+    for (const Case& c : onTwoLayersCases(st.places)) {
+      SCOPED_TRACE(std::string(st.what) + ", " + c.command);
+      nextCase();
+      std::vector<host::Id> paths(st.names.size());
+      for (std::size_t i = st.names.size(); i-- > 0;) {
+        host::Id layer = host::kNoId;
+        paths.at(i) = addShapes(layer, {square}, st.names.at(i)).at(0);
+      }
+      std::vector<std::pair<host::Id, std::set<int>>> chosen;
+      for (int place : st.chosen) chosen.push_back({paths.at(static_cast<std::size_t>(place - 1)), {1, 3}});
+      selectVertices(chosen);
+      expectNothingDone(c.command, false, c.said);
+    }
+  }
+  // Where the host cannot tell (no scripting), no place is guessed: the
+  // paths are named as they read.
+  nextCase();
+  threeLayersNamedA();
+  host::handleTables().scriptingAvailable = false;
+  expectNothingDone("Pa_T", false,
+                    onTwoLayers("sliced", kSliceNeed, "A / G (item 1) / Path 1 (item 1), A / G (item 1) / Path 1 (item 1)"));
+}
+
 // A pin goes on one path: vertices chosen on two are named, and nothing
 // changes; a Remove where no pin stands says so.
 TEST_F(PathToolsSayWhyTest, PinsOnTwoPathsOrWhereNoPinStands) {
@@ -198,6 +255,9 @@ TEST_F(PathToolsSayWhyTest, AFailureWhileSayingWhyLeavesNoTrace) {
   const std::string places = "A (layer 3) / Path 1, A (layer 4) / Path 1";
   expectNoTraceAtEveryCall(twoAs, "Pa_Cut", "", 5, onTwoLayers("cut", kCutNeed, places));
   expectNoTraceAtEveryCall(twoAs, "An_Start", "", 5, onTwoLayers("pinned", kStartNeed, places));
+  const auto threeAs = [&] { threeLayersNamedA(); };
+  expectNoTraceAtEveryCall(threeAs, "Pa_Cut", "", 5,
+                           onTwoLayers("cut", kCutNeed, "A (layer 1) / Path 1, A (layer 3) / Path 1"));
   const auto twoPaths = [&] {
     host::Id layer = host::kNoId;
     const std::vector<host::Id> paths = addShapes(layer, {square, poly({{200, 0}, {300, 0}, {300, 100}})});

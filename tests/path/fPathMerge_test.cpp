@@ -43,8 +43,6 @@ TEST_F(PathMergeTest, ByDistanceMeasuresThroughLayerAndGroupTransforms) {
       {"just under the distance", 0.99, "3", 4},
       {"exactly at the distance", 1.0, "3", 5},
       {"short in the layer, long in the composition", 1.0, "2.5", 5},
-      {"distance 0", 0.0001, "0", 5},
-      {"not a number reads as 0", 0.0001, "abc", 5},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -295,15 +293,34 @@ TEST_F(PathMergeTest, BySelectionNeedsOnePathOfOneGroup) {
   expectNothingDone("Pa_Merge", false, "Nothing merged in \"Shape\": choose neighbouring vertices of one path.");
 }
 
-TEST_F(PathMergeTest, InfiniteDistanceIsRefusedWithAMessage) {
-  transformedSquare(0.5);
-  select({layer});
-  byDistance("inf");
-  const std::string before = dump();
-  run("Pa_Merge");
-  EXPECT_EQ(dialogs(), std::vector<std::string>{"The option Pa_EtMergebyDistance is not a finite number; nothing "
-                                                "was changed."});
-  EXPECT_TRUE(sameDump(dump(), before));
+// A distance that is no finite number, or not above 0 (text holding no
+// number reads as 0), is refused before anything is read or changed, with
+// or without vertices chosen: no entry is left, not even the probe's.
+TEST_F(PathMergeTest, ADistanceThatCannotMergeIsRefusedWithAMessage) {
+  const std::string notFinite = "The option Pa_EtMergebyDistance is not a finite number; nothing was changed.";
+  const std::string notAbove = "The option Pa_EtMergebyDistance must be a number greater than 0; nothing was changed.";
+  const std::pair<const char*, std::string> cases[] = {
+      {"inf", notFinite}, {"0", notAbove}, {"-1", notAbove}, {"abc", notAbove}, {"", notAbove},
+  };
+  for (const auto& [distance, said] : cases) {
+    for (const bool vertices : {false, true}) {
+      SCOPED_TRACE(std::string("\"") + distance + "\"" + (vertices ? ", vertices chosen" : ""));
+      nextCase();
+      const host::Id path = transformedSquare(0.5);
+      if (vertices) {
+        selectVertices({{path, {0, 1}}});
+      } else {
+        select({layer});
+      }
+      byDistance(distance);
+      const std::string before = dump();
+      const std::vector<std::string> entries = history();
+      run("Pa_Merge");
+      EXPECT_EQ(dialogs(), std::vector<std::string>{said});
+      EXPECT_TRUE(sameDump(dump(), before));
+      EXPECT_EQ(history(), entries);
+    }
+  }
 }
 
 TEST_F(PathMergeTest, OneUndoEntryAndNoTraceOnFailure) {

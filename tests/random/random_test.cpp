@@ -154,7 +154,10 @@ bool fIsDocumented(const std::string& text) {
     }
     return true;
   }
-  return std::regex_match(text, code) || std::regex_match(text, exception) || messages.count(text) > 0;
+  // An option refused before anything is read (a merge distance of 0).
+  static const std::regex option(R"(The option [A-Za-z_]+ [^\n]+; nothing was changed\.)");
+  return std::regex_match(text, code) || std::regex_match(text, exception) || messages.count(text) > 0 ||
+         std::regex_match(text, option);
 }
 
 // What a command tells about the part it left alone beside what it did, or

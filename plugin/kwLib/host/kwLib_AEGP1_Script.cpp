@@ -24,6 +24,17 @@ const char* const kIsViewerActive =
     "\n\t\t\tif (vVwr.type !== ViewerType.VIEWER_COMPOSITION){ return 0;}\n\t\t\tif( !vVwr.active ){ return 0;}"
     "\n\t\t\treturn 1;\n\t\t})();\n\t";
 
+// The stack numbers of the layers that hold the composition's chosen path
+// groups, one per chosen path group: what no suite call tells.
+const char* const kChosenPathLayers =
+    "\n\t\t(function(){\n\t\t\tvar vCmp = app.project.activeItem;"
+    "\n\t\t\tif (!(vCmp instanceof CompItem)) { return \"\"; }"
+    "\n\t\t\tvar vPrs = vCmp.selectedProperties;\n\t\t\tvar vNums = [];"
+    "\n\t\t\tfor (var i = 0; i < vPrs.length; i++) {"
+    "\n\t\t\t\tif (vPrs[i].matchName !== \"ADBE Vector Shape - Group\") { continue; }"
+    "\n\t\t\t\tvNums.push(vPrs[i].propertyGroup(vPrs[i].propertyDepth).index);"
+    "\n\t\t\t}\n\t\t\treturn vNums.join(\",\");\n\t\t})();\n\t";
+
 const AEGP_UtilitySuite13* fUtil(AEGP_SuiteHandler& suites) { return suites.Get<AEGP_UtilitySuite13>(); }
 
 const char* fHex = "0123456789ABCDEF";
@@ -159,6 +170,29 @@ A_Err fPreComp(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const std::vec
   // not a new pre-composition.
   if (err || result == "Not Found") return err;
   return suites.Get<AEGP_LayerSuite14>()->AEGP_GetActiveLayer(&newLayer);
+}
+
+A_Err fGetChosenPathLyrNums(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<int>& numbers,
+                            bool& known) {
+  known = false;
+  A_Boolean available = 0;
+  A_Err err = fUtil(suites)->AEGP_IsScriptingAvailable(&available);
+  if (err || !available) return err;
+  std::string result;
+  err = fDoScriptAndGetVal(suites, pluginId, kChosenPathLayers, result);
+  if (err) return err;
+  std::vector<int> read;
+  for (std::size_t at = 0; at < result.size();) {
+    std::size_t end = result.find(',', at);
+    if (end == std::string::npos) end = result.size();
+    const A_long n = fStoI(result.substr(at, end - at), -1);
+    if (n < 1) return A_Err_NONE;  // not an answer this script gives: nothing is known
+    read.push_back(static_cast<int>(n));
+    at = end + 1;
+  }
+  numbers.insert(numbers.end(), read.begin(), read.end());
+  known = true;
+  return A_Err_NONE;
 }
 
 A_Err fGetUsedNum(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH& layer, int& count) {

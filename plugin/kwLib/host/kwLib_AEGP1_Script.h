@@ -24,6 +24,11 @@ std::string fGetScriptStrLit(const std::string& text);
 // composition of that name; newLayer: the new pre-composition layer, or null.
 [[nodiscard]] A_Err fPreComp(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const std::vector<int>& layerIndices,
                const std::string& name, A_Boolean moveAllAttributes, AEGP_LayerH& newLayer);
+// The stack numbers (from 1) of the layers holding the active composition's
+// chosen path groups, one per path group, appended to `numbers`; `known`
+// false when scripting is not available or the answer cannot be read.
+[[nodiscard]] A_Err fGetChosenPathLyrNums(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<int>& numbers,
+                                          bool& known);
 [[nodiscard]] A_Err fSetParent(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH& child,
                  AEGP_LayerH& parent);
 [[nodiscard]] A_Err fGetCmdFromMenu(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const std::string& menuText,

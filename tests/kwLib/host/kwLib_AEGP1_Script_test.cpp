@@ -287,6 +287,62 @@ TEST_F(AegpScript, UsedInParentAndMenuCommands) {
   EXPECT_EQ(unknownScripts(), 0);
 }
 
+// Which layers hold the chosen path groups, by their places in the stack,
+// one per chosen path group: what the path tools ask when layers of one name
+// hold alike paths. Other chosen things are not counted.
+TEST_F(AegpScript, ChosenPathLayersByTheirPlaces) {
+  const std::string script =
+      "\n\t\t(function(){\n\t\t\tvar vCmp = app.project.activeItem;\n\t\t\tif (!(vCmp instanceof CompItem)) { return "
+      "\"\"; }\n\t\t\tvar vPrs = vCmp.selectedProperties;\n\t\t\tvar vNums = [];\n\t\t\tfor (var i = 0; i < "
+      "vPrs.length; i++) {\n\t\t\t\tif (vPrs[i].matchName !== \"ADBE Vector Shape - Group\") { continue; "
+      "}\n\t\t\t\tvNums.push(vPrs[i].propertyGroup(vPrs[i].propertyDepth).index);\n\t\t\t}\n\t\t\treturn "
+      "vNums.join(\",\");\n\t\t})();\n\t";
+  const Id c = makeComp();
+  std::vector<Id> paths, layers;
+  for (int i = 0; i < 3; ++i) {
+    layers.insert(layers.begin(), host::addShapeLayer(p(), c, u"A"));
+    const Id contents = host::childByMatchName(p(), host::findLayer(p(), layers.front())->root, "ADBE Root Vectors Group");
+    const Id group = host::addProperty(p(), contents, "ADBE Vector Group");
+    const Id inner = host::childByMatchName(p(), group, "ADBE Vectors Group");
+    paths.insert(paths.begin(), host::addProperty(p(), inner, "ADBE Vector Shape - Group"));
+  }
+  host::SelectionEntry onThird, onFirst, layer, fill;
+  onThird.property = paths.at(2);
+  onThird.vertices = {0};
+  onFirst.property = paths.at(0);
+  layer.layer = layers.at(1);
+  fill.property = host::addProperty(p(), host::childByMatchName(p(), host::findLayer(p(), layers.at(1))->root,
+                                                                 "ADBE Root Vectors Group"),
+                                    "ADBE Vector Graphic - Fill");
+  ASSERT_TRUE(host::setSelection(p(), c, {onThird, layer, fill, onFirst}));
+  hook([&](AEGP_SuiteHandler& s) {
+    std::vector<int> numbers;
+    bool known = false;
+    EXPECT_EQ(fGetChosenPathLyrNums(s, kId, numbers, known), 0);
+    EXPECT_TRUE(known);
+    EXPECT_EQ(numbers, (std::vector<int>{3, 1}));
+  });
+  EXPECT_EQ(scripts(), std::vector<std::string>{script});
+  EXPECT_EQ(unknownScripts(), 0);
+  // An answer the script does not give, and no scripting: nothing is known.
+  host::forceScriptAnswer("chosenPathLayers", "1,x");
+  hook([&](AEGP_SuiteHandler& s) {
+    std::vector<int> numbers;
+    bool known = true;
+    EXPECT_EQ(fGetChosenPathLyrNums(s, kId, numbers, known), 0);
+    EXPECT_FALSE(known);
+  });
+  host::handleTables().scriptingAvailable = false;
+  hook([&](AEGP_SuiteHandler& s) {
+    std::vector<int> numbers;
+    bool known = true;
+    EXPECT_EQ(fGetChosenPathLyrNums(s, kId, numbers, known), 0);
+    EXPECT_FALSE(known);
+    EXPECT_TRUE(numbers.empty());
+  });
+  EXPECT_EQ(scripts().size(), 2u);
+}
+
 TEST_F(AegpScript, ResultsAndUnknownScripts) {
   const Id c = makeComp();
   (void)c;
