@@ -21,14 +21,11 @@ double fGetBoxSize(const std::vector<tPt>& pts) {
   return std::max(fRectW(box), fRectH(box));
 }
 
-// True when the polygon's fill (of area `fill`) is a sliver: its mean width,
-// the fill over half the perimeter, is under SV_SLIVER_WIDTH times the larger
-// of `scale` and the larger side of its own box.
-bool fGetIsSliver(const std::vector<tPt>& pts, double fill, double scale) {
-  double perimeter = 0.0;
-  for (std::size_t k = 0; k < pts.size(); ++k) perimeter += fGetLen(pts[fNextIdx(k, pts.size())] - pts[k]);
-  return 2.0 * fill < SV_SLIVER_WIDTH * std::max(scale, fGetBoxSize(pts)) * perimeter;
-}
+// The fill under which an outline shows nothing: under the tolerance, or a
+// mean width (the fill over half the perimeter, `length`) under
+// SV_SLIVER_WIDTH times `size`, the larger of the scale it is judged in and
+// its own size.
+double fGetFlatFill(double size, double length) { return std::max(SV_TOL, 0.5 * SV_SLIVER_WIDTH * size * length); }
 
 // v[from] forward to v[to] (both included); `once` walks at least one step,
 // so that from == to gives the whole ring and back.
@@ -188,16 +185,39 @@ double fGetFillArea(const std::vector<tPt>& pts) {
 bool fGetIsFlatOutline(const std::vector<tVio>& v, double scale) {
   if (v.size() < 2) return true;
   const std::vector<tPt> pts = fGetVioPts(v);
-  double area = 0.0;
-  bool ccw = true;
-  fGetAreaAndIsCcw(pts, area, ccw);
-  // A shoelace past the tolerance has a fill; below it the loops of an
-  // outline that crosses itself may cancel while each shows, unless the
-  // outline runs there and back along nearly one line (a cut along an edge
-  // that holds vertices just off it): its loops are a sliver.
-  if (!fGetIsAlmostZero(area)) return false;
-  const double fill = fGetFillArea(pts);
-  return fGetIsAlmostZero(fill) || fGetIsSliver(pts, fill, scale);
+  const std::size_t n = pts.size();
+  const double size = std::max(scale, fGetBoxSize(pts));
+  // Drawing the fill costs a pass per band; the shoelace, a walk along the
+  // axes (no shorter than the perimeter) and the runs along which the
+  // outline only rises or only falls cost one pass. The fill covers at least
+  // the shoelace over the most times the outline winds round a point, which
+  // is at most half those runs: a level line meets each once and a winding
+  // takes a crossing on either side. A piece with that much fill is no
+  // sliver, and nearly every piece has.
+  double twice = 0.0, walk = 0.0;
+  int runs = 0, first = 0, last = 0;
+  for (std::size_t k = 0; k < n; ++k) {
+    const tPt& a = pts[k];
+    const tPt& b = pts[fNextIdx(k, n)];
+    twice += a.x * b.y - b.x * a.y;
+    walk += std::fabs(b.x - a.x) + std::fabs(b.y - a.y);
+    const int dir = (b.y > a.y) - (b.y < a.y);
+    if (dir == 0) continue;
+    if (first == 0) first = dir;
+    if (dir != last) ++runs;
+    last = dir;
+  }
+  if (runs > 1 && last == first) --runs;
+  const double windings = std::max(1, runs / 2);
+  if (std::fabs(twice) / 2.0 >= windings * fGetFlatFill(size, walk)) return false;
+  // The fill, not the shoelace: the loops of an outline that crosses itself
+  // each show where the shoelace may cancel them. A fill whose mean width is
+  // a negligible share of its size shows nothing at any size (an outline run
+  // out and back along nearly one line, loops that nearly cancel), however
+  // many square pixels that is on a large glyph.
+  double perimeter = 0.0;
+  for (std::size_t k = 0; k < n; ++k) perimeter += fGetLen(pts[fNextIdx(k, n)] - pts[k]);
+  return fGetFillArea(pts) < fGetFlatFill(size, perimeter);
 }
 
 bool fGetLosesArea(const std::vector<std::vector<tVio>>& sources, const std::vector<std::vector<tVio>>& result) {

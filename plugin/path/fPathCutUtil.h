@@ -53,11 +53,11 @@ bool fGetIsFlatCut(const std::vector<tVio>& v, int i, int j);
 // True when a closed outline has fewer than 2 vertices, or no area (within
 // the tolerance) on its points and handle ends, the area being what a fill
 // shows (fGetFillArea: the loops of a figure-eight do not cancel): no path
-// tool leaves such an outline where there was an area. Loops that cancel in
-// the shoelace but are a sliver, their mean width under a thousandth of the
-// larger of `scale` (the size of what the outline comes from) and their own
-// size, show nothing either. Two vertices joined by a curve (a cut between
-// neighbours across a bend) enclose an area.
+// tool leaves such an outline where there was an area. A fill that is a
+// sliver, its mean width under a thousandth of the larger of `scale` (the
+// size of what the outline comes from) and its own size, shows nothing
+// either, at whatever size it is drawn. Two vertices joined by a curve (a
+// cut between neighbours across a bend) enclose an area.
 bool fGetIsFlatOutline(const std::vector<tVio>& v, double scale = 0.0);
 // True when the result holds a flat outline (fGetIsFlatOutline, in the scale
 // of the larger side of the sources' box of vertex points) while one of the

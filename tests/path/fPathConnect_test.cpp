@@ -271,6 +271,52 @@ TEST_F(PathConnectTest, LeavesAnOutlineWhosePieceWouldHaveNoArea) {
   EXPECT_EQ(outlines().size(), 2u);
 }
 
+// Pieces of the automatic cut that, connected at these vertices, would leave
+// a piece whose fill is a sliver far thinner than the piece is long: in
+// DejaVu Sans Mono "x" and DejaVu Serif Italic "w" one that runs out and
+// back along an edge (under a ten-thousandth of its size wide), in DejaVu
+// Sans Bold Oblique "H" a bow-tie whose loops nearly cancel (a
+// five-thousandth). What the outline shows would be lost whatever the
+// glyph's size and its layer's scale: refused by name, the project as it was.
+TEST_F(PathConnectTest, APieceThinForItsSizeIsRefusedAtEverySize) {
+  struct Glyph {
+    const char* face;
+    const char16_t* ch;
+    std::size_t piece;
+    std::set<int> chosen;
+  };
+  const Glyph glyphs[] = {{"DejaVuSansMono", u"x", 1, {0, 6}},
+                          {"DejaVuSerif-Italic", u"w", 0, {0, 4}},
+                          {"DejaVuSans-BoldOblique", u"H", 1, {1, 4}}};
+  struct Size {
+    double px, layerScale;
+  };
+  const Size sizes[] = {{6, 100}, {12, 100}, {150, 100}, {2000, 100}, {150, 5}, {150, 2000}};
+  for (const Glyph& g : glyphs) {
+    for (const Size& s : sizes) {
+      SCOPED_TRACE(std::string(g.face) + " " + ascii(g.ch) + " at " + std::to_string(static_cast<int>(s.px)) +
+                   " px, layer at " + std::to_string(static_cast<int>(s.layerScale)) + " %");
+      nextCase();
+      layer = addGlyphLayerOf(g.ch, g.ch, g.face, s.px, true);
+      setNum(lyrTfm(layer, "ADBE Scale"), s.layerScale, s.layerScale, 100);
+      select({layer});
+      run("Pa_Cut");
+      ASSERT_TRUE(dialogs().empty()) << dialogs().at(0);
+      const std::vector<host::Id> pieces = pathGroups(glyphContents(layer));
+      ASSERT_GT(pieces.size(), g.piece);
+      ASSERT_GT(vertices(pieces.at(g.piece)).size(), static_cast<std::size_t>(*g.chosen.rbegin()));
+      selectVertices({{pieces.at(g.piece), g.chosen}});
+      const std::string before = dumpWithPathsSelected();
+      const std::string name = ascii(g.ch) + " / " + ascii(prop(pieces.at(g.piece)).name);
+      run("Pa_Connect");
+      EXPECT_EQ(dialogs(), std::vector<std::string>{"Not connected, left as it was (a closed path keeps an area: "
+                                                    "choose vertices that leave some of the fill in every piece): " +
+                                                    name});
+      EXPECT_TRUE(sameDump(dump(), before));
+    }
+  }
+}
+
 TEST_F(PathConnectTest, RunsAndOpenedSides) {
   const std::vector<tVio> o = toVios(poly(kOctagon));
   const auto sel = [&](std::vector<int> idxs) {

@@ -300,4 +300,44 @@ TEST(PathCutUtil, ASliverIsFlatWhateverItsLoops) {
   EXPECT_TRUE(fGetLosesArea({Poly({{0, 0}, {100, 0}, {100, 100}, {0, 100}})}, {small}));
 }
 
+// Flatness is a share of the outline's size, not an area in pixels: the same
+// outline is flat, or not, at every size it is drawn. An outline that runs
+// out and back along a line 58 long with its far end 3e-5 off it (how a
+// connect across an edge of a glyph piece can leave it) is flat whether its
+// shoelace cancels or not, as are loops that nearly cancel, 0.0085 wide on
+// average on a piece 24 long, also where it winds round more than once; a
+// bar a hundredth as wide as it is long, a figure-eight of real width and a
+// hairline serif stay areas.
+TEST(PathCutUtil, ThinnessIsJudgedForTheOutlinesSize) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<double, double>> pts;
+    bool flat;
+  };
+  const Case cases[] = {
+      {"out and back along a line", {{0, 0}, {29, 1.5e-5}, {58, 3e-5}, {29, 0}}, true},
+      {"the same, one side straight", {{0, 0}, {58, 3e-5}, {58, 0}}, true},
+      {"loops that nearly cancel", {{0, 0}, {24, 0.02}, {24, 0}, {0, 0.012}}, true},
+      {"a bar a hundredth as wide as it is long", {{0, 0}, {100, 0}, {100, 1}, {0, 1}}, false},
+      {"a figure-eight of real width", {{0, 0}, {100, 2}, {100, 0}, {0, 2}}, false},
+      {"a hairline serif", {{0, 0}, {30, 0}, {30, 0.4}, {2, 0.4}, {0, 1.5}}, false},
+      // Run round three times, the shoelace three times the fill.
+      {"a sliver run round three times",
+       {{0, 0}, {58, 3e-5}, {58, 0}, {0, 0}, {58, 3e-5}, {58, 0}, {0, 0}, {58, 3e-5}, {58, 0}},
+       true},
+      {"a square run round twice", {{0, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}, {10, 0}, {10, 10}, {0, 10}}, false},
+  };
+  for (const Case& c : cases) {
+    for (const double scale : {0.04, 0.08, 1.0, 13.3, 20.0}) {
+      SCOPED_TRACE(std::string(c.what) + " at " + std::to_string(scale));
+      std::vector<std::pair<double, double>> scaled;
+      for (const auto& [x, y] : c.pts) scaled.emplace_back(x * scale, y * scale);
+      EXPECT_EQ(fGetIsFlatOutline(Poly(scaled)), c.flat);
+      EXPECT_EQ(fGetLosesArea({Poly({{0, 0}, {60 * scale, 0}, {60 * scale, 60 * scale}, {0, 60 * scale}})},
+                              {Poly(scaled)}),
+                c.flat);
+    }
+  }
+}
+
 }  // namespace

@@ -2,16 +2,19 @@
 // stand-in at many vertex choices on the pieces the automatic cut makes of
 // DejaVu glyphs, one row per run with what it did (written, refused and why,
 // nothing), so that two builds' records can be set side by side and every
-// run whose outcome differs explained. Only the runs whose outlines or
-// result hold an outline whose shoelace cancels go through the stand-in
-// (where the flatness question can turn on more than the area), and one in
-// ten of the others. Each row also holds the thinnest piece the run's
-// geometry makes whose shoelace cancels (its fill area, its mean width and
-// its size), which is what the flatness question turns on.
+// run whose outcome differs explained. Only the runs where the flatness
+// question can turn on more than the area go through the stand-in (their
+// outlines or result hold an outline whose shoelace cancels, or a piece
+// whose mean width is under a hundredth of its size), and one in ten of the
+// others. Each row also holds the thinnest piece the run's geometry makes
+// (its fill area, its mean width, its size and whether its shoelace
+// cancels), which is what the flatness question turns on.
 //
 //   SV_PIECE_SURVEY=new.tsv build/dev/sv_slow_tests --gtest_filter=PieceToolsSurvey.Record
 //     writes the record (SV_PIECE_SURVEY_SHARD=k/n: only every n-th glyph
-//     from the k-th, so that n processes share the work; join their files);
+//     from the k-th, so that n processes share the work; join their files;
+//     SV_PIECE_SURVEY_PX=n: glyphs of n px, 100 by default, so that one build's
+//     records at two sizes can be compared too);
 //   SV_PIECE_SURVEY=new.tsv SV_PIECE_SURVEY_BASE=old.tsv build/dev/sv_slow_tests
 //       --gtest_filter=PieceToolsSurveyRecord.Compare
 //     counts the outcomes of both records by tool and prints every run whose
@@ -41,6 +44,7 @@
 namespace {
 
 const char* const kFaces[] = {"DejaVuSans",
+                              "DejaVuSansMono",
                               "DejaVuSans-BoldOblique",
                               "DejaVuSerif",
                               "DejaVuSerif-Italic",
@@ -59,39 +63,52 @@ std::vector<std::pair<int, int>> fPairs(std::size_t n) {
   return out;
 }
 
-// The thinnest piece of a result among those whose shoelace cancels (under
-// the tolerance): fill area, mean width (fill over half the perimeter, on
-// the points and handle ends) and size (the larger side of their box); then,
-// after a tab, the least width over size of any piece of the result.
+// What the flatness question reads of one outline: its shoelace, the area
+// its fill covers, its mean width (fill over half the perimeter, on the
+// points and handle ends) and its size (the larger side of their box).
+struct Thinness {
+  bool cancels = false;
+  double fill = 0.0, width = 0.0, size = 0.0;
+  double ratio() const { return size > 0.0 ? width / size : 0.0; }
+};
+
+Thinness fGetThinness(const std::vector<tVio>& o) {
+  Thinness t;
+  const std::vector<tPt> pts = fGetVioPts(o);
+  double area = 0.0;
+  bool ccw = false;
+  fGetAreaAndIsCcw(pts, area, ccw);
+  t.cancels = fGetIsAlmostZero(area);
+  t.fill = fGetFillArea(pts);
+  double perimeter = 0.0, x0 = 1e300, x1 = -1e300, y0 = 1e300, y1 = -1e300;
+  for (std::size_t k = 0; k < pts.size(); ++k) {
+    perimeter += fGetLen(pts[(k + 1) % pts.size()] - pts[k]);
+    x0 = std::min(x0, pts[k].x), x1 = std::max(x1, pts[k].x);
+    y0 = std::min(y0, pts[k].y), y1 = std::max(y1, pts[k].y);
+  }
+  t.size = std::max(x1 - x0, y1 - y0);
+  t.width = perimeter > 0.0 ? 2.0 * t.fill / perimeter : 0.0;
+  return t;
+}
+
+// The thinnest piece of a result (least mean width over size): fill area,
+// mean width, size and whether its shoelace cancels (under the tolerance);
+// then, after a tab, that width over size.
 std::string fThinnest(const tVioss& result) {
-  double bestRatio = 1e300, anyRatio = 1e300;
+  double best = 1e300;
   std::string out = "-";
   for (const std::vector<tVio>& o : result) {
     if (o.size() < 2) continue;
-    const std::vector<tPt> pts = fGetVioPts(o);
-    double area = 0.0;
-    bool ccw = false;
-    fGetAreaAndIsCcw(pts, area, ccw);
-    const bool cancels = fGetIsAlmostZero(area);
-    const double fill = fGetFillArea(pts);
-    double perimeter = 0.0, x0 = 1e300, x1 = -1e300, y0 = 1e300, y1 = -1e300;
-    for (std::size_t k = 0; k < pts.size(); ++k) {
-      perimeter += fGetLen(pts[(k + 1) % pts.size()] - pts[k]);
-      x0 = std::min(x0, pts[k].x), x1 = std::max(x1, pts[k].x);
-      y0 = std::min(y0, pts[k].y), y1 = std::max(y1, pts[k].y);
-    }
-    const double size = std::max(x1 - x0, y1 - y0);
-    const double width = perimeter > 0.0 ? 2.0 * fill / perimeter : 0.0;
-    const double ratio = size > 0.0 ? width / size : 0.0;
-    anyRatio = std::min(anyRatio, ratio);
-    if (!cancels || ratio >= bestRatio) continue;
-    bestRatio = ratio;
+    const Thinness t = fGetThinness(o);
+    if (t.ratio() >= best) continue;
+    best = t.ratio();
     char b[160];
-    std::snprintf(b, sizeof b, "%zuv fill %.4g width %.4g size %.4g", o.size(), fill, width, size);
+    std::snprintf(b, sizeof b, "%zuv fill %.4g width %.4g size %.4g%s", o.size(), t.fill, t.width, t.size,
+                  t.cancels ? " cancelling" : "");
     out = b;
   }
   char b[40];
-  std::snprintf(b, sizeof b, "\t%.3g", anyRatio);
+  std::snprintf(b, sizeof b, "\t%.3g", best);
   return out + b;
 }
 
@@ -132,14 +149,14 @@ struct PieceToolsSurvey : pathcmd::PathCmdFixture {
   }
 };
 
-// True when an outline of `outlines` has a shoelace under the tolerance:
-// only there can the flatness question answer otherwise than on the area.
-bool fAnyCancels(const tVioss& outlines) {
+// True when an outline of `outlines` has a shoelace under the tolerance,
+// or a mean width under a hundredth of its size: only there can the flatness
+// question answer otherwise than on the area.
+bool fMayBeFlat(const tVioss& outlines) {
   for (const std::vector<tVio>& o : outlines) {
-    double area = 0.0;
-    bool ccw = false;
-    fGetAreaAndIsCcw(fGetVioPts(o), area, ccw);
-    if (fGetIsAlmostZero(area)) return true;
+    if (o.size() < 2) return true;
+    const Thinness t = fGetThinness(o);
+    if (t.cancels || t.ratio() < 0.01) return true;
   }
   return false;
 }
@@ -151,16 +168,20 @@ TEST_F(PieceToolsSurvey, Record) {
   if (const char* s = std::getenv("SV_PIECE_SURVEY_SHARD")) {
     ASSERT_EQ(std::sscanf(s, "%d/%d", &shard, &shards), 2);
   }
+  double px = 100.0;
+  if (const char* s = std::getenv("SV_PIECE_SURVEY_PX")) {
+    ASSERT_EQ(std::sscanf(s, "%lf", &px), 1);
+  }
   std::ofstream out(file);
   ASSERT_TRUE(out.good());
   const std::u16string chars = svtest::fSurveyChars();
   long considered = 0, others = 0, ran = 0;
   // A run goes through the stand-in where the sources or the geometry's
-  // result hold an outline whose shoelace cancels, and one in ten others.
+  // result may hold a flat outline, and one in ten others.
   const auto survey = [&](const std::string& where, const char* command, const tVioss& sources,
                           const std::vector<std::pair<int, std::set<int>>>& chosen, const tVioss& result, bool smooth) {
     ++considered;
-    if (!fAnyCancels(sources) && !fAnyCancels(result) && others++ % 10 != 0) return;
+    if (!fMayBeFlat(sources) && !fMayBeFlat(result) && others++ % 10 != 0) return;
     ++ran;
     out << where << '\t' << command << '\t' << runOn(sources, chosen, command, smooth) << '\t' << fThinnest(result)
         << '\n';
@@ -170,7 +191,7 @@ TEST_F(PieceToolsSurvey, Record) {
     for (const char16_t ch : chars) {
       if (++glyph % shards != shard) continue;
       nextCase();
-      const host::Id layer = addGlyphLayerOf(std::u16string(1, ch), u"G", face, 100, true);
+      const host::Id layer = addGlyphLayerOf(std::u16string(1, ch), u"G", face, px, true);
       select({layer});
       run("Pa_Cut");
       if (!dialogs().empty() || children(contentsOf(layer)).empty()) continue;
@@ -240,7 +261,7 @@ std::map<std::string, SurveyRow> fReadRecord(const std::string& file) {
         f[0] + " " + f[1] + " piece " + f[2] + " (" + f[3] + "v) at " + f[4] + (f[5] == "1" ? " smooth " : " ") + f[6];
     r.tool = f[6];
     r.outcome = f[7];
-    r.thinnest = f[8] + " (least width over size of any piece " + f[9] + ")";
+    r.thinnest = f[8] + " (width over size " + f[9] + ")";
     rows[r.key] = r;
   }
   return rows;
@@ -272,7 +293,7 @@ TEST(PieceToolsSurveyRecord, Compare) {
     }
     if (b->second.outcome == r.outcome) continue;
     changed[r.tool + ": " + fKind(b->second.outcome) + " -> " + fKind(r.outcome)]++;
-    std::printf("  %s: %s -> %s; thinnest cancelling piece: %s\n", key.c_str(), b->second.outcome.c_str(),
+    std::printf("  %s: %s -> %s; thinnest piece: %s\n", key.c_str(), b->second.outcome.c_str(),
                 r.outcome.c_str(), r.thinnest.c_str());
   }
   std::printf("%zu runs now, %zu in the base, %ld not in the base\n", now.size(), base.size(), missing);
