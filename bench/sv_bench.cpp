@@ -180,9 +180,19 @@ void BM_Make(benchmark::State& state) {
 }
 BENCHMARK(BM_Make)->Arg(25)->Arg(50)->Arg(100)->Arg(200)->Arg(400)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// The faces the make's reveal measure is weighed in: an upright one and an
-// italic one (where the trims go round counters and sweep serifs most).
-const char* const kFaces[] = {"DejaVuSans", "C059-Italic"};
+// The faces the make's reveal measure is weighed in, with the glyphs made
+// and the text written on in each: an upright one, an italic one (where the
+// trims go round counters and sweep serifs most) and an oblique one whose
+// tips the holds weigh most (written on, each of FreeSans Oblique's "b",
+// "m" and "r" takes every pass of them; its glyphs made, of one outline).
+struct tBenchFace {
+  const char* face;
+  const char16_t* glyphs;
+  const char16_t* text;
+};
+const tBenchFace kFaces[] = {{"DejaVuSans", u"lSCJUVIz", u"Hello world "},
+                             {"C059-Italic", u"lSCJUVIz", u"Hello world "},
+                             {"FreeSansOblique", u"mrw", u"bmr"}};
 
 // The make (or the one-click write-on of a text) in a face, the tips shown
 // or hidden, and with the make's measure of what each layer shows or
@@ -190,12 +200,13 @@ const char* const kFaces[] = {"DejaVuSans", "C059-Italic"};
 // measured, and the summary the ratio.
 template <class tLoad>
 void fBenchFace(benchmark::State& state, const std::string& command, tLoad load) {
-  const std::string face = kFaces[state.range(0)];
+  const tBenchFace& f = kFaces[state.range(0)];
+  const std::string face = f.face;
   const bool hidden = state.range(1) != 0, measured = state.range(2) != 0;
   const int n = static_cast<int>(state.range(3));
   fLnSetRevealMeasure(measured);
   fBench(state, command, n, [&] {
-    load(n, face);
+    load(n, f);
     fSetOption("Gl_HideRoundedTips", hidden ? "true" : "false");
   });
   fLnSetRevealMeasure(true);
@@ -203,9 +214,9 @@ void fBenchFace(benchmark::State& state, const std::string& command, tLoad load)
 }
 
 void BM_MakeFace(benchmark::State& state) {
-  fBenchFace(state, "An_Make", [](int n, const std::string& face) { fLoadGlyphs(n, 1, kGlyphs, 0, face); });
+  fBenchFace(state, "An_Make", [](int n, const tBenchFace& f) { fLoadGlyphs(n, 1, f.glyphs, 0, f.face); });
 }
-BENCHMARK(BM_MakeFace)->ArgsProduct({{0, 1}, {0, 1}, {1, 0}, {50}})->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_MakeFace)->ArgsProduct({{0, 1, 2}, {0, 1}, {1, 0}, {50}})->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // One outline of "S" drawn ever more finely (1,600 to 12,800 vertices): the
 // stroke geometry's cost in the size of one outline.
@@ -353,12 +364,11 @@ void BM_AutoCut(benchmark::State& state) {
 BENCHMARK(BM_AutoCut)->Arg(15)->Arg(60)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // A fresh stand-in with the plug-in loaded and one text layer of n
-// characters ("Hello world " repeated) in the given size, selected.
-void fLoadText(int n, double size, const std::string& font = "") {
+// characters (`pool` repeated) in the given size, selected.
+void fLoadText(int n, double size, const std::string& font = "", const std::u16string& pool = u"Hello world ") {
   const host::Id comp = fNewComp(8000, 4000, 9000);
   host::Project& p = host::theHost().project;
   std::u16string text;
-  const std::u16string pool = u"Hello world ";
   for (int i = 0; i < n; ++i) text += pool.at(static_cast<std::size_t>(i) % pool.size());
   host::CharStyle style;
   style.size = size;
@@ -381,12 +391,12 @@ void BM_WriteOn(benchmark::State& state) {
 BENCHMARK(BM_WriteOn)->Arg(10)->Arg(50)->Arg(200)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_WriteOnFace(benchmark::State& state) {
-  fBenchFace(state, "Gl_Writeon", [](int n, const std::string& face) {
-    fLoadText(n, 100, face);
+  fBenchFace(state, "Gl_Writeon", [](int n, const tBenchFace& f) {
+    fLoadText(n, 100, f.face, f.text);
     fSetOption("An_EtDuration", "20");
   });
 }
-BENCHMARK(BM_WriteOnFace)->ArgsProduct({{0, 1}, {0, 1}, {1, 0}, {50}})->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_WriteOnFace)->ArgsProduct({{0, 1, 2}, {0, 1}, {1, 0}, {50}})->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // Text to characters on a text layer of n characters (n / 12 of them blanks).
 void BM_TextToChars(benchmark::State& state) {

@@ -16,7 +16,7 @@ awk -F, '
   /^name,/ { for (i = 1; i <= NF; i++) col[$i] = i; next }
   /^"BM_(MakeFace|WriteOnFace)\// {
     split($1, part, "/"); fam = part[1]; gsub(/"/, "", fam)
-    key = fam " " (part[2] == 0 ? "DejaVu Sans" : "C059 Italic") " tips " (part[3] == 0 ? "shown" : "hidden")
+    key = fam " " (part[2] == 0 ? "DejaVu Sans" : part[2] == 1 ? "C059 Italic" : "FreeSans Oblique") " tips " (part[3] == 0 ? "shown" : "hidden")
     cpu[key, part[4] + 0] = $(col["cpu_time"]); face[key] = fam
     next
   }

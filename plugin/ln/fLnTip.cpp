@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <map>
 #include <stdexcept>
 #include <tuple>
 #include <utility>
@@ -420,6 +421,24 @@ class tLayerMeasure {
     // A value no hold covers shows what it shows without holds.
     double& plain = plain_.at(fAt(k));
     if (held == holds.size() && plain >= 0.0) return plain;
+    // A held tip shows at a value what it showed there before, whatever
+    // the other holds: the holds are weighed many times over the same
+    // values. The work it took is counted again, so that the bound on the
+    // measure's work falls where it fell when each was found afresh.
+    tHeldShares* known = nullptr;
+    if (held < holds.size()) {
+      tHeldShares& at = heldShares_[{holds[held].start, holds[held].end}];
+      if (at.shares.empty()) {
+        at.shares.assign(kSteps + 1, -1.0);
+        at.work.assign(kSteps + 1, 0.0);
+      }
+      if (at.shares.at(fAt(k)) >= 0.0) {
+        work_ += at.work.at(fAt(k));
+        return at.shares.at(fAt(k));
+      }
+      known = &at;
+    }
+    const double workBefore = work_;
     std::size_t extra = 0;
     if (held < holds.size()) {
       // A held tip stays as it was but for its decays: its points are found
@@ -453,6 +472,10 @@ class tLayerMeasure {
     const double share =
         static_cast<double>(strokeCounts_.at(fAt(k)) + static_cast<long>(extra)) * step_ * step_ / area_;
     if (held == holds.size()) plain = share;
+    if (known) {
+      known->shares.at(fAt(k)) = share;
+      known->work.at(fAt(k)) = work_ - workBefore;
+    }
     return share;
   }
 
@@ -462,33 +485,61 @@ class tLayerMeasure {
     return static_cast<double>(strokeCounts_.at(fAt(k))) * step_ * step_ / area_;
   }
 
-  // How many of the points the stroke alone shows at value k.
-  std::size_t countStroke(const tPointSet& g, int k) {
+  // The points value t's own tip covers (laid out once for the value).
+  const tPointSet& coveredAt(int t) {
+    tTipPoints& p = tipPoints_[t];
+    if (!p.laid) {
+      fTipRanges(t);
+      p.g.ranges = tipList_;
+      for (const auto& [first, end] : p.g.ranges) p.g.count += end - first;
+      p.laid = true;
+    }
+    return p.g;
+  }
+
+  // How many of the points value t's tip covers the stroke alone shows at
+  // value k. The holds ask it of one tip at many values: past a few, all
+  // of them are tabled at once.
+  std::size_t countStroke(int t, int k) {
     fCountStrokes();
+    const tPointSet& g = coveredAt(t);
+    tTipPoints& p = tipPoints_[t];
+    if (p.stroke.empty() && ++p.asked > 2) sweep_.table(g.ranges, p.stroke);
+    if (!p.stroke.empty()) return p.stroke.at(fAt(k));
     std::size_t n = 0;
     for (const auto& [first, end] : g.ranges) n += sweep_.count(first, end, k);
     return n;
   }
 
-  // The points value k's own tip covers (laid out once for the value).
-  tPointSet coveredAt(int k) {
-    fTipRanges(k);
-    tPointSet g;
-    g.ranges = tipList_;
-    for (const auto& [first, end] : g.ranges) g.count += end - first;
-    return g;
+  // Whether value k shows the points value t's tip covers, but for less
+  // than SV_TIP_LOST of the glyph: -1 until known.
+  signed char& lostOver(int t, int k) {
+    std::vector<signed char>& at = tipPoints_[t].lostOver;
+    if (at.empty()) at.assign(kSteps + 1, -1);
+    return at.at(fAt(k));
   }
 
-  // How many of the points value k's tip shows, and with its trimmed stroke.
-  std::size_t countTip(const tPointSet& g, int k) {
+  // How many of the points value t's tip covers value k's tip shows, and
+  // with its trimmed stroke.
+  std::size_t countTip(int t, int k) {
+    const tPointSet& g = coveredAt(t);
     fTipRanges(k);
     std::size_t n = 0;
     fEachCommon(g.ranges, tipList_, [&](std::size_t first, std::size_t end) { n += end - first; });
     return n;
   }
-  std::size_t countShown(const tPointSet& g, int k) {
+  std::size_t countShown(int t, int k) {
     fCountStrokes();
-    std::size_t n = countTip(g, k);
+    const tPointSet& g = coveredAt(t);
+    std::size_t n = countTip(t, k);
+    // Those the tip leaves to the stroke: from the table, where there is
+    // one, less those the tip shows.
+    const std::size_t stroke = countStroke(t, k);
+    if (!tipPoints_[t].stroke.empty()) {
+      n += stroke;
+      fEachCommon(g.ranges, tipList_, [&](std::size_t first, std::size_t end) { n -= sweep_.count(first, end, k); });
+      return n;
+    }
     fEachOnlyIn(g.ranges, tipList_, [&](std::size_t first, std::size_t end) { n += sweep_.count(first, end, k); });
     return n;
   }
@@ -642,6 +693,23 @@ class tLayerMeasure {
   tIdRanges heldRanges_;
   int heldUses_ = 0;  // the values it has been counted at
   std::vector<std::size_t> heldIn_;  // per value, how many of its points the stroke shows, once tabled
+  // Per held tip (its trim points), the share at each value once known
+  // (else -1) and the work that took.
+  struct tHeldShares {
+    std::vector<double> shares, work;
+  };
+  std::map<std::pair<double, double>, tHeldShares> heldShares_;
+  // Per value whose tip the holds weigh: the points it covers, how many of
+  // them the stroke shows at each value once tabled (and how often that
+  // was asked before), and lostOver's answers.
+  struct tTipPoints {
+    tPointSet g;
+    bool laid = false;
+    std::vector<std::size_t> stroke;
+    int asked = 0;
+    std::vector<signed char> lostOver;
+  };
+  std::map<int, tTipPoints> tipPoints_;
   double work_ = 0.0;
   // Working lists, kept from value to value.
   std::vector<std::pair<double, int>> cross_;
@@ -683,23 +751,29 @@ double fGetHolds(tLayerMeasure& m, std::vector<tTipHold>& holds, double drop) {
   }
 
   const double step = m.step();
-  // The glyph's share of those points that slider value k no longer shows.
-  auto fLost = [&](const tPointSet& g, int k) {
+  // The glyph's share of the points value t's tip covers that slider value
+  // k no longer shows.
+  auto fLost = [&](int t, int k) {
+    const std::size_t count = m.coveredAt(t).count;
     // What the tip alone leaves out bounds the loss: where that is within
     // SV_TIP_LOST, no test below tells the two apart and the stroke is not
     // laid out.
-    const double outside = static_cast<double>(g.count - m.countTip(g, k)) * step * step / m.area();
+    const double outside = static_cast<double>(count - m.countTip(t, k)) * step * step / m.area();
     if (!(outside > SV_TIP_LOST)) return outside;
-    return static_cast<double>(g.count - m.countShown(g, k)) * step * step / m.area();
+    return static_cast<double>(count - m.countShown(t, k)) * step * step / m.area();
   };
   // The loss is no more than what the stroke alone leaves out of the
   // points: where that is within a limit, value k's tip need not be laid out.
-  auto fMayLose = [&](const tPointSet& g, int k, double limit) {
-    return static_cast<double>(g.count - m.countStroke(g, k)) * step * step / m.area() > limit;
+  auto fMayLose = [&](int t, int k, double limit) {
+    return static_cast<double>(m.coveredAt(t).count - m.countStroke(t, k)) * step * step / m.area() > limit;
   };
-  // Whether the loss is above `limit`.
-  auto fLostOver = [&](const tPointSet& g, int k, double limit) {
-    return fMayLose(g, k, limit) && fLost(g, k) > limit;
+  // Whether value k still shows less than SV_TIP_LOST short of the points
+  // the tip of value `t` covers: read once a layer, for every pass asks it
+  // again from each top it weighs.
+  auto fLostOver = [&](int t, int k) {
+    signed char& known = m.lostOver(t, k);
+    if (known < 0) known = fMayLose(t, k, SV_TIP_LOST) && fLost(t, k) > SV_TIP_LOST ? 1 : 0;
+    return known == 1;
   };
   // The layer's share with the tip following the trim points, read once a
   // collapse asks for it (most tips never do).
@@ -712,13 +786,13 @@ double fGetHolds(tLayerMeasure& m, std::vector<tTipHold>& holds, double drop) {
   // Where the tip collapses from `top` on over the values to `last`, held
   // only where it takes back what the tip had shown and the layer shows less
   // than it did there.
-  auto fDrops = [&](int top, int last, const tPointSet& points) {
+  auto fDrops = [&](int top, int last) {
     for (int j = top + 1; j <= last; ++j) {
       // The layer's own fall first; it and the tip's loss bounded first by
       // what the stroke alone shows (the tip only adds to it): most values
       // need no tip laid out.
-      if (!(fShown(top) - m.strokeShare(j) > drop) || !fMayLose(points, j, drop)) continue;
-      if (fShown(top) - fShown(j) > drop && fLost(points, j) > drop) return true;
+      if (!(fShown(top) - m.strokeShare(j) > drop) || !fMayLose(top, j, drop)) continue;
+      if (fShown(top) - fShown(j) > drop && fLost(top, j) > drop) return true;
     }
     return false;
   };
@@ -743,10 +817,9 @@ double fGetHolds(tLayerMeasure& m, std::vector<tTipHold>& holds, double drop) {
     // A run from the very start has no tip before it to hold.
     if (top < 1 || top <= heldTo) continue;
     const tTipAt before = m.tipAt(top);
-    const tPointSet points = m.coveredAt(top);
-    if (!fDrops(top, k - 1, points)) continue;
+    if (!fDrops(top, k - 1)) continue;
     // Held on past the run until the stroke and the tip show it again.
-    while (k < kSteps && fLostOver(points, k, SV_TIP_LOST)) ++k;
+    while (k < kSteps && fLostOver(top, k)) ++k;
     found.push_back(fGetHold(top, k, before));
     heldTo = k;
   }
@@ -773,18 +846,17 @@ double fGetHolds(tLayerMeasure& m, std::vector<tTipHold>& holds, double drop) {
     if (fGetArea(before.tip()) <= SV_TIP_DROP * m.area()) continue;
     int k = top + 1;
     while (k + 1 < kSteps && heights.at(fAt(k + 1)) < heights.at(fAt(k)) && !fInSkewHold(k + 1)) ++k;
-    const tPointSet points = m.coveredAt(top);
-    if (static_cast<double>(points.count) * step * step <= SV_TIP_DROP * m.area()) continue;
-    if (!fDrops(top, k, points)) continue;
+    if (static_cast<double>(m.coveredAt(top).count) * step * step <= SV_TIP_DROP * m.area()) continue;
+    if (!fDrops(top, k)) continue;
     // Held on until the stroke and the tip show it again, or a hold of the
     // skew's begins.
     ++k;
-    while (k < kSteps && fLostOver(points, k, SV_TIP_LOST) && !fInSkewHold(k)) ++k;
+    while (k < kSteps && fLostOver(top, k) && !fInSkewHold(k)) ++k;
     found.push_back(fGetHold(top, k, before));
     narrowTo = k;
     if (k < kSteps && fInSkewHold(k, skewHolds)) {
       int on = k + 1;
-      while (on < kSteps && (fInSkewHold(on, skewHolds) || fLostOver(points, on, SV_TIP_LOST))) ++on;
+      while (on < kSteps && (fInSkewHold(on, skewHolds) || fLostOver(top, on))) ++on;
       heldOn.push_back(fGetHold(top, on, before));
     }
   }
@@ -877,8 +949,7 @@ double fGetHolds(tLayerMeasure& m, std::vector<tTipHold>& holds, double drop) {
   auto fHoldFrom = [&](const tKept& now, int top, int fall) {
     const tTipAt before = m.tipAt(top);
     if (fGetArea(before.tip()) <= SV_TIP_DROP * m.area()) return now;
-    const tPointSet points = m.coveredAt(top);
-    if (static_cast<double>(points.count) * step * step <= SV_TIP_DROP * m.area()) return now;
+    if (static_cast<double>(m.coveredAt(top).count) * step * step <= SV_TIP_DROP * m.area()) return now;
     // Held until the stroke and the tip show it again, or, failing that,
     // until the layer is back at its top; never into a span held already.
     int next = kSteps;
@@ -888,7 +959,7 @@ double fGetHolds(tLayerMeasure& m, std::vector<tTipHold>& holds, double drop) {
     }
     if (fall >= next) return now;
     int lostEnd = fall;
-    while (lostEnd < next && fLostOver(points, lostEnd, SV_TIP_LOST)) ++lostEnd;
+    while (lostEnd < next && fLostOver(top, lostEnd)) ++lostEnd;
     int backEnd = fall;
     const double topShare = now.shares.at(fAt(top - 1));
     while (backEnd < next && topShare - now.shares.at(fAt(backEnd - 1)) > SV_TIP_LOST) ++backEnd;
@@ -916,7 +987,7 @@ double fGetHolds(tLayerMeasure& m, std::vector<tTipHold>& holds, double drop) {
     // collapse), and kept only where the layer falls less deeply with it.
     if (lostEnd < next || next >= kSteps || !(out.falls.deepest > drop)) return out;
     int on = next;
-    while (on < kSteps && fLostOver(points, on, SV_TIP_LOST)) ++on;
+    while (on < kSteps && fLostOver(top, on)) ++on;
     std::vector<tTipHold> tried;
     int reach = on;
     for (const tTipHold& h : out.holds) {

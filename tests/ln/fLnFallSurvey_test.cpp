@@ -12,13 +12,16 @@
 // (SV_SURVEY_FACES=a,b and SV_SURVEY_CHARS=abc narrow it; SV_SURVEY_TIPS=shown
 // or hidden one way only; SV_SURVEY_DIGESTS=1 writes the digests without
 // measuring; SV_SURVEY_ONLY=file measures only the layers it lists;
-// SV_SURVEY_STEP=px the rows' spacing, 0.1 unless set).
+// SV_SURVEY_STEP=px the rows' spacing, 0.1 unless set). SV_SURVEY_ALL=1
+// runs instead over every face the setup script installs (the DejaVu, URW
+// base 35, FreeFont and Liberation folders), each whole and written on.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -32,7 +35,7 @@
 namespace {
 
 struct tFallFace {
-  const char* face;
+  std::string face;
   bool whole;  // uncut glyphs made; else the one-click write-on of a text
 };
 
@@ -44,6 +47,28 @@ const tFallFace kFallFaces[] = {
     {"LiberationSerif-Italic", false}, {"LiberationSans-Italic", false}, {"FreeSansOblique", false},
     {"FreeMonoOblique", false},     {"FreeSerifBoldItalic", false},  {"C059-BdIta", false},
 };
+
+// Every face in the folders the setup script's font packages fill (by file
+// name, as the tables above name them), in order of name, each made whole
+// and written on.
+std::vector<tFallFace> fEveryFace() {
+  namespace fs = std::filesystem;
+  std::set<std::string> names;
+  for (const char* folder : {"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/opentype/urw-base35",
+                             "/usr/share/fonts/truetype/freefont", "/usr/share/fonts/truetype/liberation2"}) {
+    std::error_code ec;
+    for (const fs::directory_entry& e : fs::directory_iterator(folder, ec)) {
+      const std::string ext = e.path().extension().string();
+      if (ext == ".ttf" || ext == ".otf") names.insert(e.path().stem().string());
+    }
+  }
+  std::vector<tFallFace> out;
+  for (const std::string& name : names) {
+    out.push_back({name, true});
+    out.push_back({name, false});
+  }
+  return out;
+}
 
 using LnFallSurvey = lnreveal::LnRevealFixture;
 
@@ -69,7 +94,9 @@ TEST_F(LnFallSurvey, Faces) {
   const std::set<std::string> only = listed ? fListed(std::getenv("SV_SURVEY_ONLY")) : std::set<std::string>{};
   const double step = std::getenv("SV_SURVEY_STEP") ? std::atof(std::getenv("SV_SURVEY_STEP")) : 0.1;
   std::ofstream out(std::getenv("SV_SURVEY_OUT") ? std::getenv("SV_SURVEY_OUT") : "/dev/null");
-  for (const tFallFace& f : kFallFaces) {
+  const std::vector<tFallFace> all =
+      std::getenv("SV_SURVEY_ALL") ? fEveryFace() : std::vector<tFallFace>(std::begin(kFallFaces), std::end(kFallFaces));
+  for (const tFallFace& f : all) {
     if (!faces.empty() && std::find(faces.begin(), faces.end(), f.face) == faces.end()) continue;
     for (const bool hideTips : {false, true}) {
       if (tipsAsked && std::string(tipsAsked) != (hideTips ? "hidden" : "shown")) continue;
@@ -79,7 +106,7 @@ TEST_F(LnFallSurvey, Faces) {
         const std::vector<host::Id> made = f.whole ? writtenWhole(s, f.face, hideTips) : writtenOn(s, f.face, hideTips);
         for (std::size_t k = 0; k < made.size(); ++k) {
           char key[160];
-          std::snprintf(key, sizeof key, "%s %s %s %c %zu/%zu", f.whole ? "whole" : "writeon", f.face,
+          std::snprintf(key, sizeof key, "%s %s %s %c %zu/%zu", f.whole ? "whole" : "writeon", f.face.c_str(),
                         hideTips ? "hidden" : "shown", static_cast<char>(ch), k + 1, made.size());
           char line[320];
           std::snprintf(line, sizeof line, "%s digest %016zx", key, contentDigest(made[k]));
