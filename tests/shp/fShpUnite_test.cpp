@@ -1434,7 +1434,8 @@ TEST_F(UnifyTest, ARectangleBesideThePathsGoesWithThem) {
     }
     EXPECT_TRUE(dialogs().empty()) << dialogs().front();
     EXPECT_EQ(layers().front(), made.at(0));
-    // Each rectangle stands after its own path, before the fill both had.
+    // The lower layer's path and rectangle stand, in their order, right
+    // after the upper one's path (as carried paths do), before the fill.
     std::vector<std::string> children;
     for (host::Id child : host::findProp(project(), groupContents(host::childAt(project(), contentsOf(made.at(0)), 0)))
                               ->children) {
@@ -1442,7 +1443,7 @@ TEST_F(UnifyTest, ARectangleBesideThePathsGoesWithThem) {
       children.push_back(p->matchName == "ADBE Vector Shape - Group" ? std::string(p->name.begin(), p->name.end())
                                                                       : p->matchName);
     }
-    EXPECT_EQ(children, (std::vector<std::string>{"upper", kRect, "lower", kRect, "ADBE Vector Graphic - Fill"}));
+    EXPECT_EQ(children, (std::vector<std::string>{"upper", "lower", kRect, kRect, "ADBE Vector Graphic - Fill"}));
     ASSERT_EQ(undo(), A_Err_NONE);
     EXPECT_TRUE(sameDump(dump(), before));
   }
