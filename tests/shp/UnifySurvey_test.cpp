@@ -236,7 +236,7 @@ TEST_F(UnifySurvey, WaysToUnify) {
 // layers side by side and at one place, divide then unify, extract with the
 // layer and a box chosen and with the box alone. For each case: layers
 // before and after, how far any outline moved at 0, 0.7, 1.3, 2.9 and 4.2 s,
-// whether the ramps, masks and number of drawn shapes of the picture at 0,
+// whether the ramps, masks and number of outlines the picture draws at 0,
 // 1 and 2.5 s stayed, and what was said.
 TEST_F(UnifySurvey, ItemsBesideThePaths) {
   if (!std::getenv("SV_SURVEY")) GTEST_SKIP() << "set SV_SURVEY=1";
@@ -320,9 +320,15 @@ TEST_F(UnifySurvey, ItemsBesideThePaths) {
       std::ostringstream one;
       for (const std::string& g : marks.gradients) one << g << ";";
       for (const std::string& m : marks.masks) one << m << ";";
-      int shapes = 0;
-      for (std::size_t k = svg.find("<path"); k != std::string::npos; k = svg.find("<path", k + 1)) ++shapes;
-      one << shapes;
+      // Outlines drawn: the subpaths of every drawn path, whichever layer draws them.
+      int outlines = 0;
+      const std::string open = "<path d=\"";
+      for (std::size_t k = svg.find(open); k != std::string::npos; k = svg.find(open, k + 1)) {
+        const std::size_t end = svg.find('"', k + open.size());
+        outlines += static_cast<int>(std::count(svg.begin() + static_cast<std::ptrdiff_t>(k + open.size()),
+                                                svg.begin() + static_cast<std::ptrdiff_t>(end), 'M'));
+      }
+      one << outlines;
       out.push_back(one.str());
     }
     return out;
