@@ -320,15 +320,7 @@ TEST_F(UnifySurvey, ItemsBesideThePaths) {
       std::ostringstream one;
       for (const std::string& g : marks.gradients) one << g << ";";
       for (const std::string& m : marks.masks) one << m << ";";
-      // Outlines drawn: the subpaths of every drawn path, whichever layer draws them.
-      int outlines = 0;
-      const std::string open = "<path d=\"";
-      for (std::size_t k = svg.find(open); k != std::string::npos; k = svg.find(open, k + 1)) {
-        const std::size_t end = svg.find('"', k + open.size());
-        outlines += static_cast<int>(std::count(svg.begin() + static_cast<std::ptrdiff_t>(k + open.size()),
-                                                svg.begin() + static_cast<std::ptrdiff_t>(end), 'M'));
-      }
-      one << outlines;
+      one << svtest::drawnOutlines(svg);
       out.push_back(one.str());
     }
     return out;

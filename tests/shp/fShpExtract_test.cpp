@@ -7,6 +7,7 @@
 #include "host/scene/Svg.h"
 #include "host/text/Glyphs.h"
 #include "shp/ShpFixture.h"
+#include "support/PictureMarks.h"
 #include "support/SeenAtTimes.h"
 
 namespace {
@@ -185,18 +186,7 @@ TEST_F(ExtractTest, ARectangleBesideThePathsIsDrawnOnce) {
                                              : (std::vector<std::string>{"p0", "ADBE Vector Shape - Rect", "p2",
                                                                          "stroke", "fill"}));
     // The picture draws as many outlines as before: each once.
-    const std::string after = host::renderSvg(project());
-    auto count = [](const std::string& svg) {
-      int n = 0;
-      const std::string open = "<path d=\"";
-      for (std::size_t at = svg.find(open); at != std::string::npos; at = svg.find(open, at + 1)) {
-        const std::size_t end = svg.find('"', at + open.size());
-        n += static_cast<int>(std::count(svg.begin() + static_cast<std::ptrdiff_t>(at + open.size()),
-                                         svg.begin() + static_cast<std::ptrdiff_t>(end), 'M'));
-      }
-      return n;
-    };
-    EXPECT_EQ(count(after), count(picture));
+    EXPECT_EQ(svtest::drawnOutlines(host::renderSvg(project())), svtest::drawnOutlines(picture));
   }
 }
 
