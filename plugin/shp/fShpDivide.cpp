@@ -21,6 +21,7 @@
 #include "util/fUtilGetSelShpLyrs.h"
 #include "util/fUtilHalveLyr.h"
 #include "util/fUtilNames.h"
+#include "util/fUtilShapeKinds.h"
 #include "util/fUtilSvNames.h"
 #include "util/fUtilWriteOn.h"
 
@@ -302,6 +303,18 @@ void fShpDivideBy(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tDividePath
       std::vector<tSt> carried = fGetApCarried(suites, pluginId, source);
       fThrowIf(fGetPropIDs(suites, pluginId, carried, source, carriedIds));
     }
+    // The shapes other than paths (rectangles and the like): every piece is
+    // made with them, but only the one holding the first path keeps them, so
+    // that each is drawn once.
+    std::vector<std::vector<int>> shapeIds;
+    {
+      std::vector<tSt> shapes;
+      std::vector<std::string> kinds;
+      fThrowIf(fGetShpItemsIf(
+          suites, pluginId, source, [](const std::string& mn) { return fGetIsShapeMn(mn) && mn != SV_MN_PATH_GROUP; },
+          shapes, kinds));
+      fThrowIf(fGetPropIDs(suites, pluginId, shapes, source, shapeIds));
+    }
     pieceLists.emplace_back();
     std::vector<AEGP_LayerH>& pieces = pieceLists.back();
     dividePaths(suites, pluginId, comp, source, pieces);
@@ -322,6 +335,19 @@ void fShpDivideBy(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tDividePath
       }
     }
     fCenterApsOf(suites, pluginId, pieces, &paths, &carried, comp, time);
+    // After centring, which finds the carried items by where they stand.
+    // From the last down: the index paths of the shapes before stay valid.
+    const AEGP_DynamicStreamSuite5* ds = suites.Get<AEGP_DynamicStreamSuite5>();
+    for (std::size_t i = 1; i < pieces.size(); ++i) {
+      A_long index = 0;
+      fThrowIf(ls->AEGP_GetLayerIndex(pieces.at(i), &index));
+      const std::vector<int> held = i < count ? std::vector<int>{static_cast<int>(i)} : std::vector<int>{};
+      for (std::size_t k = shapeIds.size(); k-- > 0;) {
+        tSt shape(suites);
+        fThrowIf(fGetPropFromID(suites, pluginId, places.fGetOtherIn(index, held, shapeIds.at(k)), comp, shape));
+        fThrowIf(ds->AEGP_DeleteStream(shape.stream));
+      }
+    }
   }
   std::vector<AEGP_LayerH> all;
   for (std::size_t k = 0; k < pieceLists.size(); ++k) {

@@ -12,12 +12,12 @@
 #include "util/fUtilCenterAps.h"
 #include "util/fUtilGetSelShpLyrs.h"
 #include "util/fUtilNames.h"
+#include "util/fUtilShapeKinds.h"
 #include "util/fUtilWriteOn.h"
 
 namespace {
 
 constexpr const char* SV_MSG_NOT_EXTRACTED = "Not extracted, left as it was (it holds a write-on): ";
-
 // One selected path (its place in the list of selected paths) and its index
 // in its contents group.
 struct tPathPDt {
@@ -46,7 +46,18 @@ A_Err fShpExtractAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
   AEGP_CompH comp = nullptr;
   std::vector<AEGP_LayerH> shapes;
   fGetSelShpLyrs(suites, pluginId, comp, shapes);
-  if (!comp || shapes.size() != 1) return A_Err_NONE;
+  if (!comp) return A_Err_NONE;
+  // Paths chosen without their layer: the host's active layer is theirs.
+  if (shapes.empty()) {
+    AEGP_LayerH active = nullptr;
+    fThrowIf(suites.Get<AEGP_LayerSuite15>()->AEGP_GetActiveLayer(&active));
+    AEGP_CompH of = nullptr;
+    if (active) fThrowIf(suites.Get<AEGP_LayerSuite15>()->AEGP_GetLayerParentComp(active, &of));
+    bool isShape = false;
+    if (active && of == comp) fThrowIf(fGetIsShpLyr(suites, pluginId, active, isShape));
+    if (isShape) shapes.push_back(active);
+  }
+  if (shapes.size() != 1) return A_Err_NONE;
   AEGP_LayerH layer = shapes.at(0);
   A_Time time{0, 1};
   fThrowIf(fGetTime(suites, comp, time));
@@ -56,7 +67,8 @@ A_Err fShpExtractAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
   for (tSt& prop : selected) {
     std::string mn;
     fThrowIf(fGetMatchName(suites, pluginId, prop, mn));
-    if (mn == SV_MN_PATH_GROUP) paths.push_back(std::move(prop));
+    // A rectangle chosen goes with the paths, as a path would.
+    if (fGetIsShapeMn(mn)) paths.push_back(std::move(prop));
   }
   if (paths.empty()) return A_Err_NONE;
   // A written layer's paths are its one outline and the write-on drawn
@@ -103,10 +115,12 @@ A_Err fShpExtractAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId) {
   fThrowIf(fGetShpItemsByMn(suites, pluginId, layer, SV_MN_VECTOR_GROUP, groups));
   std::vector<std::vector<int>> groupIds;
   fThrowIf(fGetPropIDs(suites, pluginId, groups, layer, groupIds));
-  // Every other path leaves the layer, wherever it lies: one left in an
-  // enclosing group or in a group inside would show in both layers.
+  // Every other shape leaves the layer, wherever it lies: a path or a
+  // rectangle left beside the chosen ones, in an enclosing group or in a
+  // group inside would show in both layers.
   std::vector<tSt> all;
-  fThrowIf(fGetPathProps(suites, pluginId, layer, all));
+  std::vector<std::string> kinds;
+  fThrowIf(fGetShpItemsIf(suites, pluginId, layer, fGetIsShapeMn, all, kinds));
   std::vector<std::vector<int>> allIds;
   fThrowIf(fGetPropIDs(suites, pluginId, all, layer, allIds));
   for (std::size_t k = all.size(); k-- > 0;) {

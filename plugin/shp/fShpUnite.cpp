@@ -7,7 +7,9 @@
 #include <utility>
 #include <vector>
 
+#include "kwLib/geo/kwLib_Encode1.h"
 #include "kwLib/host/kwLib_AEGP1_Err.h"
+#include "kwLib/host/kwLib_AEGP1_Mem.h"
 #include "kwLib/host/kwLib_AEGP1_Runner.h"
 #include "kwLib/host/kwLib_AEGP1_Val.h"
 #include "kwLib/host/kwLib_AEGP1_Write.h"
@@ -18,12 +20,15 @@
 #include "kwLib/host/kwLib_Path1_Host.h"
 #include "kwLib/host/kwLib_Path1_Props.h"
 #include "suites/DynamicStream.h"
+#include "suites/Keyframe.h"
 #include "suites/Layer.h"
+#include "suites/Stream.h"
 #include "util/fUtilAnimated.h"
 #include "util/fUtilCarry.h"
 #include "util/fUtilCenterAps.h"
 #include "util/fUtilGetSelShpLyrs.h"
 #include "util/fUtilNames.h"
+#include "util/fUtilShapeKinds.h"
 #include "util/fUtilWriteOn.h"
 
 namespace {
@@ -48,6 +53,11 @@ constexpr const char* SV_MSG_TOGETHER =
     "Not unified with the layers above them, kept apart (joined, their paths would be drawn together with the others: ";
 constexpr const char* SV_MSG_NO_PLACE =
     "Not unified with the layers above them, kept apart (their paths lie in a group the layer above does not have): ";
+// Followed by the shape named and what it cannot be, and "): ".
+constexpr const char* SV_MSG_SHAPE = "Not unified with the layers above them, kept apart (their ";
+
+constexpr const char* SV_MN_RECT_SIZE = "ADBE Vector Rect Size";
+constexpr const char* SV_MN_RECT_POSITION = "ADBE Vector Rect Position";
 
 constexpr int SV_MAX_GROUP_DEPTH = 1000;  // index paths deeper are not followed
 
@@ -57,7 +67,7 @@ bool fGetIsIn(const std::vector<AEGP_LayerH>& layers, AEGP_LayerH layer) {
 
 // Why a layer stays apart from the run above it: the kind, and for
 // ShowsOtherwise and Together the property that differs, in plain words.
-enum class tApart { No, Moves, ShowsOtherwise, Expression, NoPlace, Masked, Matte, Together };
+enum class tApart { No, Moves, ShowsOtherwise, Expression, NoPlace, Masked, Matte, Together, Shape };
 struct tWhy {
   tApart kind = tApart::No;
   std::string words;
@@ -92,6 +102,149 @@ tSt fGetParent(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& prop) {
 bool fGetIsSamePlace(const std::vector<int>& a, const std::vector<int>& b) {
   if (a.size() != b.size() || a.empty()) return false;
   return std::equal(a.begin() + 1, a.end(), b.begin() + 1);
+}
+
+// The shapes of a contents group other than paths (rectangles and the
+// like), in order.
+std::vector<tSt> fGetOtherShapes(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& contents) {
+  const AEGP_DynamicStreamSuite5* ds = suites.Get<AEGP_DynamicStreamSuite5>();
+  std::vector<tSt> out;
+  A_long n = 0;
+  fThrowIf(ds->AEGP_GetNumStreamsInGroup(contents.stream, &n));
+  for (A_long i = 0; i < n; ++i) {
+    tSt child(suites);
+    fThrowIf(ds->AEGP_GetNewStreamRefByIndex(pluginId, contents.stream, i, &child.stream));
+    std::string mn;
+    fThrowIf(fGetMatchName(suites, pluginId, child, mn));
+    if (fGetIsShapeMn(mn) && mn != SV_MN_PATH_GROUP) out.push_back(std::move(child));
+  }
+  return out;
+}
+
+tSt fGetChild(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& item, const char* mn) {
+  tSt child(suites);
+  fThrowIf(suites.Get<AEGP_DynamicStreamSuite5>()->AEGP_GetNewStreamRefByMatchname(pluginId, item.stream, mn,
+                                                                                   &child.stream));
+  return child;
+}
+
+// A rectangle's corners at `time`, in the order the host draws them.
+std::vector<tVio> fGetRectVios(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& rect, const A_Time& time) {
+  tSt size = fGetChild(suites, pluginId, rect, SV_MN_RECT_SIZE);
+  tSt position = fGetChild(suites, pluginId, rect, SV_MN_RECT_POSITION);
+  tStVal sv(suites), pv(suites);
+  fThrowIf(fCodeOf([&] { sv.fGetVal(pluginId, &size, time, 0); }));
+  fThrowIf(fCodeOf([&] { pv.fGetVal(pluginId, &position, time, 0); }));
+  const double w = sv.value.val.two_d.x / 2, h = sv.value.val.two_d.y / 2;
+  const double x = pv.value.val.two_d.x, y = pv.value.val.two_d.y;
+  std::vector<tVio> out(4);
+  out.at(0).pt = tPt{x + w, y - h};
+  out.at(1).pt = tPt{x + w, y + h};
+  out.at(2).pt = tPt{x - w, y + h};
+  out.at(3).pt = tPt{x - w, y - h};
+  return out;
+}
+
+// The matrix only shifts: a rectangle carried through it stays one.
+bool fGetIsShift(const A_Matrix4& m) {
+  constexpr double SV_SHIFT_TOL = 1e-6;
+  return std::fabs(m.mat[0][0] - 1.0) <= SV_SHIFT_TOL && std::fabs(m.mat[1][1] - 1.0) <= SV_SHIFT_TOL &&
+         std::fabs(m.mat[0][1]) <= SV_SHIFT_TOL && std::fabs(m.mat[1][0]) <= SV_SHIFT_TOL;
+}
+
+// One stream of a carried shape, its value or every key (time, value,
+// interpolation, eases), each value moved by `shift` in its first two
+// dimensions.
+void fCopyStrm(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& from, tSt& to, const A_Time& time,
+               const tPt& shift) {
+  const AEGP_KeyframeSuite5* ks = suites.Get<AEGP_KeyframeSuite5>();
+  A_long keys = 0;
+  fThrowIf(ks->AEGP_GetStreamNumKFs(from.stream, &keys));
+  auto moved = [&shift](AEGP_StreamValue2& v) {
+    v.val.four_d[0] += shift.x;
+    v.val.four_d[1] += shift.y;
+  };
+  if (keys <= 0) {
+    tStVal v(suites);
+    fThrowIf(fCodeOf([&] { v.fGetVal(pluginId, &from, time, 1); }));
+    moved(v.value);
+    fThrowIf(suites.Get<AEGP_StreamSuite11>()->AEGP_SetStreamValue(pluginId, to.stream, &v.value));
+    return;
+  }
+  A_short dims = 0;
+  fThrowIf(ks->AEGP_GetStreamTemporalDimensionality(from.stream, &dims));
+  for (A_long k = 0; k < keys; ++k) {
+    A_Time at{0, 1};
+    fThrowIf(ks->AEGP_GetKeyframeTime(from.stream, k, AEGP_LTimeMode_CompTime, &at));
+    tStVal v(suites);
+    fThrowIf(fCodeOf([&] { v.fGetKeyVal(pluginId, &from, static_cast<int>(k)); }));
+    moved(v.value);
+    AEGP_KeyframeInterpolationType in = AEGP_KeyInterp_LINEAR, out = AEGP_KeyInterp_LINEAR;
+    fThrowIf(ks->AEGP_GetKeyframeInterpolation(from.stream, k, &in, &out));
+    AEGP_KeyframeIndex idx = 0;
+    fThrowIf(ks->AEGP_InsertKeyframe(to.stream, AEGP_LTimeMode_CompTime, &at, &idx));
+    fThrowIf(ks->AEGP_SetKeyframeValue(to.stream, idx, &v.value));
+    fThrowIf(ks->AEGP_SetKeyframeInterpolation(to.stream, idx, in, out));
+    for (A_short d = 0; d < dims; ++d) {
+      AEGP_KeyframeEase easeIn{}, easeOut{};
+      fThrowIf(ks->AEGP_GetKeyframeTemporalEase(from.stream, k, d, &easeIn, &easeOut));
+      fThrowIf(ks->AEGP_SetKeyframeTemporalEase(to.stream, idx, d, &easeIn, &easeOut));
+    }
+  }
+}
+
+// A rectangle of S made anew in T's contents at `index`, moved by `shift`:
+// its name, switch, direction, size, position and roundness, keys included.
+void fCarryRect(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& rect, tSt& contents, int index,
+                const A_Time& time, const tPt& shift) {
+  const AEGP_DynamicStreamSuite5* ds = suites.Get<AEGP_DynamicStreamSuite5>();
+  tSt copy(suites);
+  fThrowIf(ds->AEGP_AddStream(pluginId, contents.stream, SV_MN_RECT, &copy.stream));
+  std::u16string name;
+  fThrowIf(fGetStrmNm(suites, pluginId, rect, name));
+  fThrowIf(ds->AEGP_SetStreamName(copy.stream, fToHost16(name).data()));
+  AEGP_DynStreamFlags flags = 0;
+  fThrowIf(ds->AEGP_GetDynamicStreamFlags(rect.stream, &flags));
+  fThrowIf(fSetEyeball(suites, copy, (flags & AEGP_DynStreamFlag_ACTIVE_EYEBALL) != 0));
+  A_long n = 0;
+  fThrowIf(ds->AEGP_GetNumStreamsInGroup(rect.stream, &n));
+  for (A_long i = 0; i < n; ++i) {
+    tSt from(suites);
+    fThrowIf(ds->AEGP_GetNewStreamRefByIndex(pluginId, rect.stream, i, &from.stream));
+    std::string mn;
+    fThrowIf(fGetMatchName(suites, pluginId, from, mn));
+    tSt to = fGetChild(suites, pluginId, copy, mn.c_str());
+    fCopyStrm(suites, pluginId, from, to, time, mn == SV_MN_RECT_POSITION ? shift : tPt{0.0, 0.0});
+  }
+  fThrowIf(ds->AEGP_ReorderStream(copy.stream, index));
+}
+
+// Why S's shapes other than paths cannot go with its paths through `m`,
+// empty when they can: only a rectangle is carried, as a rectangle, and
+// only where the carry does not turn, scale or skew it.
+tWhy fGetShapesApart(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<tSt>& shapes,
+                     const A_Matrix4& m) {
+  const AEGP_DynamicStreamSuite5* ds = suites.Get<AEGP_DynamicStreamSuite5>();
+  for (tSt& shape : shapes) {
+    std::string mn;
+    fThrowIf(fGetMatchName(suites, pluginId, shape, mn));
+    if (mn != SV_MN_RECT) {
+      std::u16string name;
+      fThrowIf(fGetStrmNm(suites, pluginId, shape, name));
+      return {tApart::Shape, f16To8(name) + " cannot be carried"};
+    }
+    if (!fGetIsShift(m)) return {tApart::Shape, "Rectangle Path cannot be carried turned, scaled or skewed"};
+    A_long n = 0;
+    fThrowIf(ds->AEGP_GetNumStreamsInGroup(shape.stream, &n));
+    for (A_long i = 0; i < n; ++i) {
+      tSt one(suites);
+      fThrowIf(ds->AEGP_GetNewStreamRefByIndex(pluginId, shape.stream, i, &one.stream));
+      A_Boolean expression = 0;
+      fThrowIf(suites.Get<AEGP_StreamSuite11>()->AEGP_GetExpressionState(pluginId, one.stream, &expression));
+      if (expression) return {tApart::Expression, ""};
+    }
+  }
+  return {};
 }
 
 // Where S's paths go in T: beside T's own paths when they lie at the same
@@ -189,8 +342,26 @@ A_Matrix4 fGetCopyMtx(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_Co
 void fMoveShpPaths(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, const A_Time& time,
                    AEGP_LayerH target, tInto& t, AEGP_LayerH source, tShpUnifyDt& s) {
   const A_Matrix4 m = fGetCopyMtx(suites, pluginId, comp, target, t.group, source, s.group);
-  for (std::size_t k = s.paths.size(); k-- > 0;) {
-    tSt& path = s.paths.at(k);
+  const AEGP_DynamicStreamSuite5* ds = suites.Get<AEGP_DynamicStreamSuite5>();
+  // The rectangles beside the paths go with them, in their order.
+  std::vector<tSt> rects = fGetOtherShapes(suites, pluginId, s.contents);
+  std::vector<std::pair<A_long, tSt*>> shapes;
+  for (std::vector<tSt>* list : {&s.paths, &rects}) {
+    for (tSt& one : *list) {
+      A_long at = 0;
+      fThrowIf(ds->AEGP_GetStreamIndexInParent(one.stream, &at));
+      shapes.emplace_back(at, &one);
+    }
+  }
+  std::sort(shapes.begin(), shapes.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  for (std::size_t k = shapes.size(); k-- > 0;) {
+    tSt& path = *shapes.at(k).second;
+    std::string mn;
+    fThrowIf(fGetMatchName(suites, pluginId, path, mn));
+    if (mn != SV_MN_PATH_GROUP) {
+      fCarryRect(suites, pluginId, path, t.contents, t.insertIdx, time, tPt{m.mat[3][0], m.mat[3][1]});
+      continue;
+    }
     std::vector<tVio> vios;
     fThrowIf(fGetVios(suites, pluginId, path, time, vios));
     bool isOpen = false;
@@ -201,10 +372,11 @@ void fMoveShpPaths(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH
                                 t.insertIdx));
     fCopyPathLook(suites, pluginId, comp, time, path, t.contents, t.insertIdx);
   }
-  const AEGP_DynamicStreamSuite5* ds = suites.Get<AEGP_DynamicStreamSuite5>();
-  for (std::size_t k = s.paths.size(); k-- > 0;) fThrowIf(ds->AEGP_DeleteStream(s.paths.at(k).stream));
+  for (std::size_t k = shapes.size(); k-- > 0;) fThrowIf(ds->AEGP_DeleteStream(shapes.at(k).second->stream));
+  // Shapes in its other groups were not carried: it stays with them.
   std::vector<tSt> left;
-  fThrowIf(fGetPathProps(suites, pluginId, source, left));
+  std::vector<std::string> kinds;
+  fThrowIf(fGetShpItemsIf(suites, pluginId, source, fGetIsShapeMn, left, kinds));
   if (left.empty()) fThrowIf(suites.Get<AEGP_LayerSuite15>()->AEGP_DeleteLayer(source));
 }
 
@@ -264,6 +436,28 @@ void fAddOutline(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<
     std::vector<tVio> vios;
     fThrowIf(fGetVios(suites, pluginId, path, time, vios));
     fAddRing(fGetViosFromMtx(m, vios), d.value.val.one_d == 3.0 ? -1 : 1, out);
+  }
+}
+
+// The switched-on rectangles among `shapes` as the fills see them at
+// `time`, moved by `m`; `keyed` is set when one changes over time.
+void fAddRectOutline(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<tSt>& shapes,
+                     const A_Matrix4& m, const A_Time& time, tOutline& out, bool& keyed) {
+  const AEGP_DynamicStreamSuite5* ds = suites.Get<AEGP_DynamicStreamSuite5>();
+  for (tSt& rect : shapes) {
+    std::string mn;
+    fThrowIf(fGetMatchName(suites, pluginId, rect, mn));
+    AEGP_DynStreamFlags flags = 0;
+    fThrowIf(ds->AEGP_GetDynamicStreamFlags(rect.stream, &flags));
+    if (mn != SV_MN_RECT || (flags & AEGP_DynStreamFlag_ACTIVE_EYEBALL) == 0) continue;
+    for (const char* one : {SV_MN_RECT_SIZE, SV_MN_RECT_POSITION, SV_MN_PATH_DIRECTION}) {
+      tSt child = fGetChild(suites, pluginId, rect, one);
+      keyed = keyed || fGetIsAnimated(suites, pluginId, child);
+    }
+    tSt direction = fGetChild(suites, pluginId, rect, SV_MN_PATH_DIRECTION);
+    tStVal d(suites);
+    fThrowIf(fCodeOf([&] { d.fGetVal(pluginId, &direction, time, 0); }));
+    fAddRing(fGetViosFromMtx(m, fGetRectVios(suites, pluginId, rect, time)), d.value.val.one_d == 3.0 ? -1 : 1, out);
   }
 }
 
@@ -443,12 +637,21 @@ std::string fGetOverlapShowsOtherwise(const std::vector<const tOutline*>& t, con
 
 // The corners of the box of S's paths (vertices and handle ends) at the
 // current time, in the space of their group.
-std::vector<tPt3> fGetProbe(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tShpUnifyDt& s, const A_Time& time) {
+std::vector<tPt3> fGetProbe(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tShpUnifyDt& s,
+                            std::vector<tSt>& shapes, const A_Time& time) {
   double x0 = 0.0, y0 = 0.0, x1 = 1.0, y1 = 1.0;
   bool any = false;
+  std::vector<std::vector<tVio>> all;
   for (tSt& path : s.paths) {
-    std::vector<tVio> vios;
-    fThrowIf(fGetVios(suites, pluginId, path, time, vios));
+    all.emplace_back();
+    fThrowIf(fGetVios(suites, pluginId, path, time, all.back()));
+  }
+  for (tSt& shape : shapes) {
+    std::string mn;
+    fThrowIf(fGetMatchName(suites, pluginId, shape, mn));
+    if (mn == SV_MN_RECT) all.push_back(fGetRectVios(suites, pluginId, shape, time));
+  }
+  for (const std::vector<tVio>& vios : all) {
     for (const tVio& v : vios) {
       for (const tPt& p : {v.pt, v.pt + v.tanIn, v.pt + v.tanOut}) {
         x0 = any ? std::min(x0, p.x) : p.x;
@@ -494,6 +697,9 @@ tOutline fGetPainted(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tInto& i
     if (mn == SV_MN_PATH_GROUP) own.push_back(std::move(child));
   }
   fAddOutline(suites, pluginId, own, fGetIdtMtx(), time, out);
+  std::vector<tSt> rects = fGetOtherShapes(suites, pluginId, into.contents);
+  bool keyed = false;
+  fAddRectOutline(suites, pluginId, rects, fGetIdtMtx(), time, out, keyed);
   return out;
 }
 
@@ -538,16 +744,21 @@ tWhy fGetApart(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH com
       return {expression ? tApart::Expression : tApart::Moves, ""};
     }
   }
+  std::vector<tSt> shapes = fGetOtherShapes(suites, pluginId, s.contents);
   std::string why;
   tCarry carry = fGetCarry(suites, pluginId, comp, source, s.group, target, into.group,
-                           fGetProbe(suites, pluginId, s, time), time, spanFree, why);
+                           fGetProbe(suites, pluginId, s, shapes, time), time, spanFree, why);
   if (carry != tCarry::Shows) return {fGetApartOf(carry), why};
   // Carried, the paths take the fills, strokes and other items of T's group.
   const A_Matrix4 m = fGetCopyMtx(suites, pluginId, comp, target, into.group, source, s.group);
+  tWhy shapesApart = fGetShapesApart(suites, pluginId, shapes, m);
+  if (shapesApart.kind != tApart::No) return shapesApart;
   std::vector<A_long> at;
-  for (tSt& path : s.paths) {
-    at.emplace_back();
-    fThrowIf(ds->AEGP_GetStreamIndexInParent(path.stream, &at.back()));
+  for (std::vector<tSt>* list : {&s.paths, &shapes}) {
+    for (tSt& one : *list) {
+      at.emplace_back();
+      fThrowIf(ds->AEGP_GetStreamIndexInParent(one.stream, &at.back()));
+    }
   }
   tPaint paint;
   carry = fGetDrawnAlike(suites, pluginId, s.contents, at, into.contents, into.insertIdx, time, m, paint, why);
@@ -572,6 +783,11 @@ tWhy fGetApart(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH com
   tOutline carried;
   carried.place = place;
   fAddOutline(suites, pluginId, s.paths, m, time, carried);
+  bool keyed = false;
+  fAddRectOutline(suites, pluginId, shapes, m, time, carried, keyed);
+  if (keyed) {
+    return {tApart::Together, "their Rectangle Path, whose size or place changes, would be painted with the others"};
+  }
   // T's own paths at this place are read once per run: nothing is joined
   // before every layer of the run has been looked at.
   if (std::none_of(joined.begin(), joined.end(), [&](const tOutline& o) { return o.place == place; })) {
@@ -699,7 +915,7 @@ A_Err fShpUniteAc(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, const std::
       {tApart::Moves, SV_MSG_MOVES_OTHERWISE}, {tApart::ShowsOtherwise, SV_MSG_SHOWS_OTHERWISE},
       {tApart::Expression, SV_MSG_EXPRESSION}, {tApart::NoPlace, SV_MSG_NO_PLACE},
       {tApart::Masked, SV_MSG_MASKED},         {tApart::Matte, SV_MSG_MATTE},
-      {tApart::Together, SV_MSG_TOGETHER}};
+      {tApart::Together, SV_MSG_TOGETHER},     {tApart::Shape, SV_MSG_SHAPE}};
   // One message per reason and property, in the order first met.
   for (const auto& [kind, lead] : reasons) {
     std::vector<std::string> told;

@@ -166,7 +166,7 @@ std::vector<tSt> fGetPosStrms(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId,
 }
 
 tAlike fGetAlike(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& a, tSt& b, bool spatial,
-                 const A_Time& time) {
+                 const A_Time& time, const std::function<void(double*)>& mapA) {
   const AEGP_KeyframeSuite5* ks = suites.Get<AEGP_KeyframeSuite5>();
   A_long ka = 0, kb = 0;
   fThrowIf(ks->AEGP_GetStreamNumKFs(a.stream, &ka));
@@ -191,6 +191,7 @@ tAlike fGetAlike(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& a, tSt&
       va.fGetVal(pluginId, &a, time, 1);
       vb.fGetVal(pluginId, &b, time, 1);
     }
+    if (mapA) mapA(va.value.val.four_d);
     double offset[4] = {0.0, 0.0, 0.0, 0.0};
     fGetOffset(va, vb, dims, offset);
     for (int i = 0; i < dims; ++i) {

@@ -2,6 +2,7 @@
 // another time: a command that works at the current time alone must leave
 // such a layer be, or carry its change to every time.
 #pragma once
+#include <functional>
 #include <vector>
 
 #include "AEGP_SuiteHandler.h"
@@ -46,8 +47,10 @@ enum class tAlike { Not, Shifted, Same };
 // dimension; streams of other kinds (paths, texts) are never alike.
 // A separated leader is not asked: its dimensions are. Host errors are
 // thrown.
+// With `mapA`, each value of `a` (its dimensions) is first taken through it:
+// Same then tells that a's values, so mapped, are b's at every key.
 tAlike fGetAlike(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& a, tSt& b, bool spatial,
-                 const A_Time& time);
+                 const A_Time& time, const std::function<void(double*)>& mapA = nullptr);
 
 // Position, then, with its dimensions separated, one follower per
 // dimension: those then hold its values and keys. Host errors are thrown.

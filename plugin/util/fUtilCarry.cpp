@@ -17,6 +17,7 @@
 #include "suites/Layer.h"
 #include "suites/Stream.h"
 #include "util/fUtilAnimated.h"
+#include "util/fUtilShapeKinds.h"
 
 namespace {
 
@@ -499,7 +500,6 @@ constexpr const char* SV_SPATIAL_ITEM_STREAMS[] = {"ADBE Vector Anchor", "ADBE V
                                                    "ADBE Vector Rect Position", "ADBE Vector Grad Start Pt",
                                                    "ADBE Vector Grad End Pt"};
 
-constexpr const char* SV_MN_PATH_PREFIX = "ADBE Vector Shape - ";  // paths, drawn by the items after them
 
 tSt fGetDup(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& s) {
   tSt copy(suites);
@@ -531,7 +531,7 @@ void fGetDrawers(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& content
     fThrowIf(ds->AEGP_GetNewStreamRefByIndex(pluginId, contents.stream, i, &child.stream));
     std::string mn;
     fThrowIf(fGetMatchName(suites, pluginId, child, mn));
-    if (mn == SV_MN_VECTOR_GROUP || mn.rfind(SV_MN_PATH_PREFIX, 0) == 0) continue;
+    if (mn == SV_MN_VECTOR_GROUP || fGetIsShapeMn(mn)) continue;
     for (std::size_t k = 0; k < at.size(); ++k) before.at(k) += i < at.at(k) ? 1 : 0;
     items.push_back(std::move(child));
   }
@@ -561,8 +561,19 @@ constexpr const char* SV_MN_GRAD_POINTS[] = {"ADBE Vector Grad Start Pt", "ADBE 
 // paths' own, stays alike only where nothing is moved.
 tCarry fGetGradPtAlike(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& a, tSt& b, const A_Time& now,
                        const tCarried& carried) {
-  if (!carried.inner || fGetIsAnimated(suites, pluginId, a) || fGetIsAnimated(suites, pluginId, b)) {
+  if (!carried.inner || fGetHasExpr(suites, pluginId, a) || fGetHasExpr(suites, pluginId, b)) {
     return tCarry::ShowsOtherwise;
+  }
+  // Keyed: one place when every key of the one, carried, is the other's key,
+  // timed and eased alike; between keys they then move as one.
+  if (fGetIsAnimated(suites, pluginId, a) || fGetIsAnimated(suites, pluginId, b)) {
+    const A_Matrix4& m = carried.m;
+    const tAlike alike = fGetAlike(suites, pluginId, a, b, true, now, [&m](double* v) {
+      const tPt3 landed = fGetPt3FromMtx(m, tPt3{v[0], v[1], 0.0});
+      v[0] = landed.x;
+      v[1] = landed.y;
+    });
+    return alike == tAlike::Same ? tCarry::Shows : tCarry::ShowsOtherwise;
   }
   tStVal va(suites), vb(suites);
   va.fGetVal(pluginId, &a, now, 0);
@@ -574,16 +585,22 @@ tCarry fGetGradPtAlike(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& a
              : tCarry::ShowsOtherwise;
 }
 
+constexpr const char* SV_SWITCH = "switch";  // what differs: an item's switch
+
 // Two streams of one place in two items, children included: Shows when they
 // give the same at every time. `placed` is set when a gradient point is what
-// differs.
+// differs; `what` names the stream that differs (its match name, or
+// SV_SWITCH), empty when the two are of another kind.
 tCarry fGetStrmAlike(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& a, tSt& b, const A_Time& now,
-                     const tCarried& carried, bool& placed) {
+                     const tCarried& carried, bool& placed, std::string& what) {
   const AEGP_DynamicStreamSuite5* ds = suites.Get<AEGP_DynamicStreamSuite5>();
   std::string mn, mnB;
   fThrowIf(fGetMatchName(suites, pluginId, a, mn));
   fThrowIf(fGetMatchName(suites, pluginId, b, mnB));
-  if (mn != mnB || fGetFlags(suites, a) != fGetFlags(suites, b)) return tCarry::ShowsOtherwise;
+  what.clear();
+  if (mn != mnB) return tCarry::ShowsOtherwise;
+  what = fGetFlags(suites, a) != fGetFlags(suites, b) ? SV_SWITCH : mn;
+  if (what == SV_SWITCH) return tCarry::ShowsOtherwise;
   AEGP_StreamGroupingType ta = AEGP_StreamGroupingType_NONE, tb = AEGP_StreamGroupingType_NONE;
   fThrowIf(ds->AEGP_GetStreamGroupingType(a.stream, &ta));
   fThrowIf(ds->AEGP_GetStreamGroupingType(b.stream, &tb));
@@ -619,11 +636,68 @@ tCarry fGetStrmAlike(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& a, 
     tSt ca(suites), cb(suites);
     fThrowIf(ds->AEGP_GetNewStreamRefByIndex(pluginId, a.stream, i, &ca.stream));
     fThrowIf(ds->AEGP_GetNewStreamRefByIndex(pluginId, b.stream, i, &cb.stream));
-    const tCarry one = fGetStrmAlike(suites, pluginId, ca, cb, now, carried, placed);
+    const tCarry one = fGetStrmAlike(suites, pluginId, ca, cb, now, carried, placed, what);
     if (one == tCarry::ShowsOtherwise) return one;
     if (one == tCarry::Expression) out = one;
   }
+  what.clear();
   return out;
+}
+
+// A stream of an item that draws paths, as the user knows it; empty for one
+// not named here.
+std::string fGetStrmWords(const std::string& mn) {
+  constexpr std::pair<const char*, const char*> SV_STREAMS[] = {
+      {SV_SWITCH, "switch"},
+      {"ADBE Vector Fill Color", "colour"},
+      {"ADBE Vector Stroke Color", "colour"},
+      {"ADBE Vector Fill Opacity", "opacity"},
+      {"ADBE Vector Stroke Opacity", "opacity"},
+      {"ADBE Vector Stroke Width", "width"},
+      {"ADBE Vector Stroke Line Cap", "line cap"},
+      {"ADBE Vector Stroke Line Join", "line join"},
+      {"ADBE Vector Stroke Miter Limit", "miter limit"},
+      {"ADBE Vector Fill Rule", "fill rule"},
+      {"ADBE Vector Blend Mode", "blending mode"},
+      {"ADBE Vector Composite Order", "composite order"},
+      {"ADBE Vector Grad Type", "type"},
+      {"ADBE Vector Taper Start Length", "taper"},
+      {"ADBE Vector Taper End Length", "taper"},
+      {"ADBE Vector Taper Start Width", "taper"},
+      {"ADBE Vector Taper End Width", "taper"},
+      {"ADBE Vector Trim Start", "start"},
+      {"ADBE Vector Trim End", "end"},
+      {"ADBE Vector Trim Offset", "offset"},
+      {"ADBE Vector Trim Type", "way of trimming multiple shapes"},
+      {"ADBE Vector Merge Type", "mode"}};
+  for (const auto& [name, words] : SV_STREAMS) {
+    if (mn == name) return words;
+  }
+  return "";
+}
+
+std::vector<std::string> fGetMatchNames(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<tSt>& items,
+                                        std::size_t from) {
+  std::vector<std::string> out;
+  for (std::size_t i = from; i < items.size(); ++i) {
+    out.emplace_back();
+    fThrowIf(fGetMatchName(suites, pluginId, items.at(i), out.back()));
+  }
+  return out;
+}
+
+// The item that stands in one list and not the other, the first of the two
+// lists where they part at `i`: the one whose removal makes the rest alike
+// by kind, else a's.
+tSt& fGetExtra(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, std::vector<tSt>& a, std::vector<tSt>& b,
+               std::size_t i) {
+  if (i >= a.size()) return b.at(i);
+  if (i >= b.size()) return a.at(i);
+  const std::vector<std::string> restA = fGetMatchNames(suites, pluginId, a, i);
+  const std::vector<std::string> restB = fGetMatchNames(suites, pluginId, b, i);
+  if (std::equal(restB.begin(), restB.end(), restA.begin() + 1, restA.end())) return a.at(i);
+  if (std::equal(restA.begin(), restA.end(), restB.begin() + 1, restB.end())) return b.at(i);
+  return a.at(i);
 }
 
 // An item that draws paths, as the user knows it.
@@ -918,16 +992,20 @@ tCarry fGetDrawnAlike(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& fr
     const std::size_t common = std::min(itemsFrom.size(), itemsTo.size());
     for (std::size_t i = 0; i < common; ++i) {
       bool placed = false;
-      if (take(fGetStrmAlike(suites, pluginId, itemsFrom.at(i), itemsTo.at(i), now, carried, placed))) {
+      std::string what;
+      if (take(fGetStrmAlike(suites, pluginId, itemsFrom.at(i), itemsTo.at(i), now, carried, placed, what))) {
+        if (placed) return differs("their gradient's place on screen differs");
+        // Items of two kinds: the one the other side lacks is named.
+        tSt& item = what.empty() ? fGetExtra(suites, pluginId, itemsFrom, itemsTo, i) : itemsFrom.at(i);
         std::string mn;
-        fThrowIf(fGetMatchName(suites, pluginId, itemsFrom.at(i), mn));
-        return differs(placed ? "their gradient's place on screen differs" : "their " + fGetItemWords(mn) + " differs");
+        fThrowIf(fGetMatchName(suites, pluginId, item, mn));
+        const std::string part = fGetStrmWords(what);
+        return differs("their " + fGetItemWords(mn) + (part.empty() ? "" : "'s " + part) + " differs");
       }
     }
     if (itemsFrom.size() != itemsTo.size()) {
       std::string mn;
-      tSt& extra = itemsFrom.size() > common ? itemsFrom.at(common) : itemsTo.at(common);
-      fThrowIf(fGetMatchName(suites, pluginId, extra, mn));
+      fThrowIf(fGetMatchName(suites, pluginId, fGetExtra(suites, pluginId, itemsFrom, itemsTo, common), mn));
       return differs("their " + fGetItemWords(mn) + " differs");
     }
     for (std::size_t b : beforeFrom) {
@@ -949,7 +1027,8 @@ tCarry fGetDrawnAlike(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& fr
     fThrowIf(ds->AEGP_GetNewStreamRefByIndex(pluginId, groupFrom.stream, 0, &blendFrom.stream));
     fThrowIf(ds->AEGP_GetNewStreamRefByIndex(pluginId, groupTo.stream, 0, &blendTo.stream));
     bool placed = false;
-    if (take(fGetStrmAlike(suites, pluginId, blendFrom, blendTo, now, carried, placed))) {
+    std::string what;
+    if (take(fGetStrmAlike(suites, pluginId, blendFrom, blendTo, now, carried, placed, what))) {
       return differs("their group's blending mode differs");
     }
     // What the group's paint makes of overlaps is then blended or faded as one.

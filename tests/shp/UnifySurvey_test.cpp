@@ -16,6 +16,8 @@
 #include <iostream>
 #include <sstream>
 
+#include "host/scene/Svg.h"
+#include "support/PictureMarks.h"
 #include "support/SeenAtTimes.h"
 #include "txt/TxtFixture.h"
 
@@ -221,6 +223,149 @@ TEST_F(UnifySurvey, WaysToUnify) {
       host::theHost().dialogs.clear();
       run("La_Unify");
       report("painted, divide, unify", std::string(glyph.begin(), glyph.end()), name, n, moved(was));
+    }
+  }
+  std::cout << lines.str();
+  if (const char* out = std::getenv("SV_SURVEY_OUT")) std::ofstream(out) << lines.str();
+}
+
+// What joins, extracts and centres make of a layer whose group holds two
+// boxes beside other things a user draws with (a rectangle, still or keyed;
+// a gradient, still or with a keyed start point; a stroke; a translucent
+// fill; Merge Paths; Trim Paths; a mask on the layer): unify of two such
+// layers side by side and at one place, divide then unify, extract with the
+// layer and a box chosen and with the box alone. For each case: layers
+// before and after, how far any outline moved at 0, 0.7, 1.3, 2.9 and 4.2 s,
+// whether the ramps, masks and number of outlines the picture draws at 0,
+// 1 and 2.5 s stayed, and what was said.
+TEST_F(UnifySurvey, ItemsBesideThePaths) {
+  if (!std::getenv("SV_SURVEY")) GTEST_SKIP() << "set SV_SURVEY=1";
+  std::ostringstream lines;
+  auto box = [](double x, double y, double w, double h) {
+    host::PathShape s;
+    for (const auto& [px, py] : {std::make_pair(x, y), std::make_pair(x + w, y), std::make_pair(x + w, y + h),
+                                 std::make_pair(x, y + h)}) {
+      host::Vertex v;
+      v.x = px, v.y = py;
+      s.vertices.push_back(v);
+    }
+    return s;
+  };
+  using tItems = std::function<void(host::Id layer, host::Id contents)>;
+  auto add = [&](host::Id contents, const char* mn) { return host::addProperty(project(), contents, mn); };
+  const std::pair<const char*, tItems> items[] = {
+      {"a rectangle", [&](host::Id, host::Id c) {
+         const host::Id r = add(c, "ADBE Vector Shape - Rect");
+         setNum(host::childByMatchName(project(), r, "ADBE Vector Rect Position"), 0, 60);
+         add(c, "ADBE Vector Graphic - Fill");
+       }},
+      {"a keyed rectangle", [&](host::Id, host::Id c) {
+         const host::Id r = add(c, "ADBE Vector Shape - Rect");
+         key(host::childByMatchName(project(), r, "ADBE Vector Rect Size"), {{0, {40, 20}}, {3, {90, 60}}});
+         key(host::childByMatchName(project(), r, "ADBE Vector Rect Position"), {{0, {0, 60}}, {4, {30, 80}}});
+         add(c, "ADBE Vector Graphic - Fill");
+       }},
+      {"a gradient", [&](host::Id, host::Id c) { add(c, "ADBE Vector Graphic - G-Fill"); }},
+      {"a gradient, its start keyed", [&](host::Id, host::Id c) {
+         const host::Id g = add(c, "ADBE Vector Graphic - G-Fill");
+         key(host::childByMatchName(project(), g, "ADBE Vector Grad Start Pt"), {{0, {-60, 0}}, {3, {20, 10}}});
+       }},
+      {"a stroke", [&](host::Id, host::Id c) {
+         const host::Id st = add(c, "ADBE Vector Graphic - Stroke");
+         setNum(host::childByMatchName(project(), st, "ADBE Vector Stroke Width"), 6);
+         setNum(host::childByMatchName(project(), st, "ADBE Vector Stroke Line Join"), 2);
+         add(c, "ADBE Vector Graphic - Fill");
+       }},
+      {"a 50 % fill", [&](host::Id, host::Id c) {
+         const host::Id f = add(c, "ADBE Vector Graphic - Fill");
+         setNum(host::childByMatchName(project(), f, "ADBE Vector Fill Opacity"), 50);
+       }},
+      {"Merge Paths", [&](host::Id, host::Id c) {
+         add(c, "ADBE Vector Filter - Merge");
+         add(c, "ADBE Vector Graphic - Fill");
+       }},
+      {"Trim Paths", [&](host::Id, host::Id c) {
+         setNum(host::childByMatchName(project(), add(c, "ADBE Vector Filter - Trim"), "ADBE Vector Trim End"), 60);
+         add(c, "ADBE Vector Graphic - Stroke");
+       }},
+      {"a mask", [&](host::Id l, host::Id c) {
+         add(c, "ADBE Vector Graphic - Fill");
+         const host::Id m = host::addProperty(
+             project(), host::childByMatchName(project(), host::findLayer(project(), l)->root, "ADBE Mask Parade"),
+             "ADBE Mask Atom");
+         host::Value v;
+         v.path = box(-80, -60, 200, 120);
+         host::setValue(project(), host::childByMatchName(project(), m, "ADBE Mask Shape"), v);
+       }},
+  };
+  // A layer "S" at (x, 300) whose group holds two boxes, then the items.
+  auto layerOf = [&](double x, const tItems& more) {
+    const host::Id l = host::addShapeLayer(project(), comp, u"S");
+    host::reorderLayer(project(), l, static_cast<int>(layers().size()) - 1);
+    const host::Id g = addGroup(contentsOf(l), u"G");
+    addPath(groupContents(g), box(-60, -40, 50, 80), u"left");
+    addPath(groupContents(g), box(10, -40, 50, 80), u"right");
+    more(l, groupContents(g));
+    setNum(lyrTfm(l, "ADBE Position"), x, 300, 0);
+    return l;
+  };
+  const std::vector<host::Time> times{host::Time{0, 1}, host::Time{1, 1}, host::Time{5, 2}};
+  auto picture = [&] {
+    std::vector<std::string> out;
+    for (const host::Time& t : times) {
+      host::Project at = project();
+      host::findComp(at, comp)->currentTime = t;
+      const std::string svg = host::renderSvg(at);
+      const svtest::tPictureMarks marks = svtest::pictureMarks(svg);
+      std::ostringstream one;
+      for (const std::string& g : marks.gradients) one << g << ";";
+      for (const std::string& m : marks.masks) one << m << ";";
+      one << svtest::drawnOutlines(svg);
+      out.push_back(one.str());
+    }
+    return out;
+  };
+  auto report = [&](const std::string& flow, const char* what, std::size_t before, double off,
+                    const std::vector<std::string>& pictureWas) {
+    std::ostringstream line;
+    line << flow << " | " << what << " | " << before << " -> " << layers().size() << " layers";
+    line << " | moved " << (off < 0 ? std::string("(outlines differ)") : (off > 0.02 ? std::to_string(off) : "no"));
+    line << " | picture " << (picture() == pictureWas ? "same" : "differs");
+    for (const std::string& d : dialogs()) line << " | " << d;
+    lines << line.str() << "\n";
+  };
+  for (const auto& [what, more] : items) {
+    for (const double lowerX : {420.0, 300.0}) {
+      nextCase();
+      const host::Id a = layerOf(300, more), b = layerOf(lowerX, more);
+      select({a, b});
+      const auto was = seen();
+      const auto pictureWas = picture();
+      run("La_Unify");
+      report(lowerX == 300.0 ? "unify, one place" : "unify, side by side", what, 2, moved(was), pictureWas);
+    }
+    nextCase();
+    select({layerOf(300, more)});
+    auto was = seen();
+    auto pictureWas = picture();
+    run("La_Divide");
+    host::theHost().dialogs.clear();
+    select(layers());
+    run("La_Unify");
+    report("divide, unify", what, 1, moved(was), pictureWas);
+    for (const bool withLayer : {true, false}) {
+      nextCase();
+      const host::Id l = layerOf(300, more);
+      const host::Id left = host::childAt(project(), groupContents(host::childAt(project(), contentsOf(l), 0)), 0);
+      std::vector<host::SelectionEntry> entries;
+      if (withLayer) entries.push_back(host::SelectionEntry{l, host::kNoId, {}});
+      entries.push_back(host::SelectionEntry{host::kNoId, left, {}});
+      ASSERT_TRUE(host::setSelection(project(), comp, entries));
+      was = seen();
+      pictureWas = picture();
+      run("La_Extract");
+      report(withLayer ? "extract, layer and box chosen" : "extract, box alone chosen", what, 1, moved(was),
+             pictureWas);
     }
   }
   std::cout << lines.str();

@@ -7,6 +7,7 @@
 #include "kwLib/host/kwLib_Path1_Props.h"
 #include "suites/DynamicStream.h"
 #include "shp/ShpFixture.h"
+#include "support/PictureMarks.h"
 #include "support/SeenAtTimes.h"
 
 namespace {
@@ -509,6 +510,101 @@ TEST_F(DivideTest, AFailureOfAnyCallLeavesNoTrace) {
       },
       "La_Divide", "SV_Layer_Divide");
   EXPECT_GT(calls, 10u);
+}
+
+// A rectangle standing beside the paths is drawn once after a divide (a
+// darker fill would show a copy): it stays with the first path, wherever it
+// stands among the paths or in a group of its own.
+struct DivideRectTest : DivideTest {
+  enum class tRectAt { afterThePaths, betweenThePaths, inAGroupOfItsOwn };
+  static constexpr const char* kRect = "ADBE Vector Shape - Rect";
+
+  // "H" as three paths with a rectangle and a half-opaque fill, moving.
+  host::Id build(tRectAt at) {
+    const host::Id src = addPiecesLayer(u"S", fHPieces());
+    const host::Id g = host::childAt(project(), contentsOf(src), 0);
+    host::Id holder = groupContents(g);
+    if (at == tRectAt::inAGroupOfItsOwn) holder = groupContents(addGroup(contentsOf(src), u"box"));
+    const host::Id rect = host::addProperty(project(), holder, kRect);
+    setNum(host::childByMatchName(project(), rect, "ADBE Vector Rect Size"), 60, 40);
+    setNum(host::childByMatchName(project(), rect, "ADBE Vector Rect Position"), 300, 200);
+    if (at == tRectAt::betweenThePaths) {
+      EXPECT_TRUE(host::reorderProperty(project(), rect, 1));
+    }
+    std::vector<host::Id> filled{groupContents(g)};
+    if (holder != filled.at(0)) filled.push_back(holder);
+    for (const host::Id c : filled) {
+      const host::Id fill = host::addProperty(project(), c, "ADBE Vector Graphic - Fill");
+      setNum(host::childByMatchName(project(), fill, "ADBE Vector Fill Opacity"), 50);
+    }
+    svtest::keyMoving(project(), src, {100, 100}, {300, 200});
+    compRec().currentTime = host::Time{15, 30};
+    selectLayers({src});
+    return src;
+  }
+  // The rectangles below `prop`.
+  int rectsBelow(host::Id prop) {
+    int n = 0;
+    for (host::Id child : host::findProp(project(), prop)->children) {
+      n += (host::findProp(project(), child)->matchName == kRect ? 1 : 0) + rectsBelow(child);
+    }
+    return n;
+  }
+  // How many outlines the picture draws at each of seenTimes(), whichever
+  // layer draws them.
+  std::vector<int> picture() {
+    std::vector<int> out;
+    for (const host::Time& t : svtest::seenTimes()) {
+      host::Project at = project();
+      host::findComp(at, comp)->currentTime = t;
+      out.push_back(svtest::drawnOutlines(host::renderSvg(at)));
+    }
+    return out;
+  }
+};
+
+TEST_F(DivideRectTest, ARectangleBesideThePathsIsDrawnOnce) {
+  struct Case {
+    const char* what;
+    tRectAt at;
+  };
+  for (const Case& c : {Case{"after the paths", tRectAt::afterThePaths},
+                        Case{"between the paths", tRectAt::betweenThePaths},
+                        Case{"in a group of its own", tRectAt::inAGroupOfItsOwn}}) {
+    SCOPED_TRACE(c.what);
+    nextCase();
+    build(c.at);
+    const auto seen = svtest::seenAtTimes(project(), comp);
+    const auto drawn = picture();
+    const std::string before = dump();
+    ASSERT_EQ(run("La_Divide"), A_Err_NONE);
+    ASSERT_EQ(layers().size(), 3u);
+    EXPECT_TRUE(svtest::sameSeenAtTimes(svtest::seenAtTimes(project(), comp), seen));
+    EXPECT_EQ(picture(), drawn);
+    for (const host::Id l : layers()) {
+      const std::vector<std::string> names = pathNamesOf(l);
+      ASSERT_EQ(names.size(), 1u);
+      EXPECT_EQ(rectsBelow(contentsOf(l)), names.at(0) == "left" ? 1 : 0) << names.at(0);
+    }
+    ASSERT_EQ(undo(), A_Err_NONE);
+    EXPECT_TRUE(sameDump(dump(), before));
+  }
+  // A failure at any change, the rectangles' deletions among them, leaves no trace.
+  EXPECT_GT(expectNoTraceAtEveryChange([&] { build(tRectAt::betweenThePaths); }, "La_Divide"), 10);
+}
+
+TEST_F(DivideRectTest, DividedThenUnifiedTheLayerDrawsWhatItDrew) {
+  build(tRectAt::afterThePaths);
+  const auto seen = svtest::seenAtTimes(project(), comp);
+  const auto drawn = picture();
+  ASSERT_EQ(run("La_Divide"), A_Err_NONE);
+  selectLayers(layers());
+  ASSERT_EQ(run("La_Unify"), A_Err_NONE);
+  EXPECT_TRUE(host::theHost().dialogs.empty()) << host::theHost().dialogs.front().text;
+  ASSERT_EQ(layers().size(), 1u);
+  EXPECT_EQ(rectsBelow(contentsOf(layers().front())), 1);
+  EXPECT_TRUE(svtest::sameSeenAtTimes(svtest::seenAtTimes(project(), comp), seen));
+  EXPECT_EQ(picture(), drawn);
 }
 
 }  // namespace

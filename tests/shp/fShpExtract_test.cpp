@@ -2,8 +2,12 @@
 // layer itself), a duplicate of the same name keeps the rest.
 #include "shp/fShpExtract.h"
 
+#include <algorithm>
+
+#include "host/scene/Svg.h"
 #include "host/text/Glyphs.h"
 #include "shp/ShpFixture.h"
+#include "support/PictureMarks.h"
 #include "support/SeenAtTimes.h"
 
 namespace {
@@ -43,7 +47,9 @@ struct ExtractTest : ShpFixture {
       if (pr->matchName == "ADBE Vector Shape - Group" || pr->matchName == "ADBE Vector Group") {
         out.emplace_back(pr->name.begin(), pr->name.end());
       } else {
-        out.push_back(pr->matchName == "ADBE Vector Graphic - Fill" ? "fill" : "stroke");
+        out.push_back(pr->matchName == "ADBE Vector Graphic - Fill"     ? "fill"
+                      : pr->matchName == "ADBE Vector Graphic - Stroke" ? "stroke"
+                                                                        : pr->matchName);
       }
     }
     return out;
@@ -145,10 +151,68 @@ TEST_F(ExtractTest, NothingToExtract) {
     selectLayersAndProps(ls, c.noPath ? std::vector<host::Id>{g1} : std::vector<host::Id>{p.at(0)});
     expectNothing("La_Extract");
   }
+}
+
+// A rectangle beside the paths is drawn by one of the two layers only: by
+// the layer when it is chosen with the paths, else by the duplicate. Under
+// a translucent fill a rectangle drawn twice would show darker.
+TEST_F(ExtractTest, ARectangleBesideThePathsIsDrawnOnce) {
+  struct Case {
+    const char* what;
+    bool rectChosen;
+  };
+  for (const Case& c : {Case{"the path alone chosen", false}, Case{"the rectangle chosen with it", true}}) {
+    SCOPED_TRACE(c.what);
+    nextCase();
+    build();
+    const host::Id rect = host::addProperty(project(), groupContents(g1), "ADBE Vector Shape - Rect");
+    ASSERT_TRUE(host::reorderProperty(project(), rect, 2));
+    setNum(host::childByMatchName(project(), rect, "ADBE Vector Rect Size"), 60, 40);
+    for (host::Id child : host::findProp(project(), groupContents(g1))->children) {
+      if (host::findProp(project(), child)->matchName == "ADBE Vector Graphic - Fill") {
+        setNum(host::childByMatchName(project(), child, "ADBE Vector Fill Opacity"), 50);
+      }
+    }
+    selectLayersAndProps({layer}, c.rectChosen ? std::vector<host::Id>{p.at(1), rect} : std::vector<host::Id>{p.at(1)});
+    const auto before = world();
+    const std::string picture = host::renderSvg(project());
+    ASSERT_EQ(run("La_Extract"), A_Err_NONE);
+    ASSERT_EQ(layers().size(), 2u);
+    EXPECT_TRUE(sameWorld(world(), before));
+    const std::vector<std::string> kept{"p1", "ADBE Vector Shape - Rect", "stroke", "fill"};
+    EXPECT_EQ(contentsNames(layer, 0), c.rectChosen ? kept : (std::vector<std::string>{"p1", "stroke", "fill"}));
+    EXPECT_EQ(contentsNames(dupOf(), 0), c.rectChosen
+                                             ? (std::vector<std::string>{"p0", "p2", "stroke", "fill"})
+                                             : (std::vector<std::string>{"p0", "ADBE Vector Shape - Rect", "p2",
+                                                                         "stroke", "fill"}));
+    // The picture draws as many outlines as before: each once.
+    EXPECT_EQ(svtest::drawnOutlines(host::renderSvg(project())), svtest::drawnOutlines(picture));
+  }
+}
+
+// With only paths chosen, their layer is the one they are taken from.
+TEST_F(ExtractTest, PathsChosenWithoutTheirLayerAreExtractedFromIt) {
+  build();
+  selectLayersAndProps({}, {p.at(1)});
+  const auto before = world();
+  ASSERT_EQ(run("La_Extract"), A_Err_NONE);
+  ASSERT_EQ(layers().size(), 2u);
+  EXPECT_EQ(contentsNames(layer, 0), (std::vector<std::string>{"p1", "stroke", "fill"}));
+  EXPECT_EQ(contentsNames(dupOf(), 0), (std::vector<std::string>{"p0", "p2", "stroke", "fill"}));
+  EXPECT_EQ(selectedLayers(), std::vector<host::Id>{layer});
+  EXPECT_TRUE(sameWorld(world(), before));
+  EXPECT_TRUE(host::theHost().dialogs.empty());
   nextCase();
   build();
-  selectLayersAndProps({}, {p.at(0)});
-  expectNothing("La_Extract");
+  selectLayersAndProps({}, {p.at(1)});
+  expectOneUndoEntry("La_Extract", "SV_Layer_Extract");
+  const std::size_t calls = expectNoTraceAtEveryCall(
+      [&] {
+        build();
+        selectLayersAndProps({}, {p.at(1)});
+      },
+      "La_Extract", "SV_Layer_Extract");
+  EXPECT_GT(calls, 10u);
 }
 
 TEST_F(ExtractTest, UndoGivesBackTheProject) {

@@ -4,9 +4,11 @@
 
 #include <ctime>
 #include <functional>
+#include <set>
 
 #include "host/text/Glyphs.h"
 #include "shp/ShpFixture.h"
+#include "support/PictureMarks.h"
 #include "support/SeenAtTimes.h"
 
 namespace {
@@ -617,7 +619,7 @@ TEST_F(UnifyTest, WhatDrawsTheOutlineMustStayTheSame) {
          ASSERT_TRUE(host::setValue(project(), host::childByMatchName(project(), itemOf(l, 1), "ADBE Vector Fill Color"),
                                     blue));
        },
-       showsOtherwise("their fill differs")},
+       showsOtherwise("their fill's colour differs")},
       {"the fill colour keyed otherwise",
        {{kFill, nullptr, {}}},
        {{kFill, nullptr, {}}},
@@ -625,7 +627,7 @@ TEST_F(UnifyTest, WhatDrawsTheOutlineMustStayTheSame) {
          keyColour(u, {{0, red}, {60, blue}});
          keyColour(l, {{0, red}, {45, blue}});
        },
-       showsOtherwise("their fill differs")},
+       showsOtherwise("their fill's colour differs")},
       {"a stroke on one only",
        {{kFill, nullptr, {}}},
        {{kFill, nullptr, {}}, {kStroke, nullptr, {}}},
@@ -635,7 +637,25 @@ TEST_F(UnifyTest, WhatDrawsTheOutlineMustStayTheSame) {
        {{kStroke, "ADBE Vector Stroke Width", {4}}},
        {{kStroke, "ADBE Vector Stroke Width", {6}}},
        nullptr,
-       showsOtherwise("their stroke differs")},
+       showsOtherwise("their stroke's width differs")},
+      {"another line join",
+       {{kStroke, "ADBE Vector Stroke Line Join", {1}}},
+       {{kStroke, "ADBE Vector Stroke Line Join", {2}}},
+       nullptr,
+       showsOtherwise("their stroke's line join differs")},
+      {"another miter limit",
+       {{kStroke, "ADBE Vector Stroke Miter Limit", {4}}},
+       {{kStroke, "ADBE Vector Stroke Miter Limit", {9}}},
+       nullptr,
+       showsOtherwise("their stroke's miter limit differs")},
+      {"another stroke colour",
+       {{kStroke, nullptr, {}}},
+       {{kStroke, nullptr, {}}},
+       [&](host::Id, host::Id l) {
+         ASSERT_TRUE(host::setValue(
+             project(), host::childByMatchName(project(), itemOf(l, 1), "ADBE Vector Stroke Color"), blue));
+       },
+       showsOtherwise("their stroke's colour differs")},
       {"fill and stroke in another order",
        {{kFill, nullptr, {}}, {kStroke, nullptr, {}}},
        {{kStroke, nullptr, {}}, {kFill, nullptr, {}}},
@@ -646,16 +666,31 @@ TEST_F(UnifyTest, WhatDrawsTheOutlineMustStayTheSame) {
        {{"ADBE Vector Filter - Trim", "ADBE Vector Trim End", {50}}, {kFill, nullptr, {}}},
        nullptr,
        showsOtherwise("their Trim Paths differs")},
+      {"trim paths on the upper one only",
+       {{"ADBE Vector Filter - Trim", "ADBE Vector Trim End", {50}}, {kFill, nullptr, {}}},
+       {{kFill, nullptr, {}}},
+       nullptr,
+       showsOtherwise("their Trim Paths differs")},
+      {"merge paths on the upper one only",
+       {{kMerge, "ADBE Vector Merge Type", {3}}, {kFill, nullptr, {}}},
+       {{kFill, nullptr, {}}},
+       nullptr,
+       showsOtherwise("their Merge Paths differs")},
+      {"merge paths on the lower one only",
+       {{kFill, nullptr, {}}},
+       {{kMerge, "ADBE Vector Merge Type", {3}}, {kFill, nullptr, {}}},
+       nullptr,
+       showsOtherwise("their Merge Paths differs")},
       {"another fill rule",
        {{kFill, "ADBE Vector Fill Rule", {1}}},
        {{kFill, "ADBE Vector Fill Rule", {2}}},
        nullptr,
-       showsOtherwise("their fill differs")},
+       showsOtherwise("their fill's fill rule differs")},
       {"the fill switched off in one",
        {{kFill, nullptr, {}}},
        {{kFill, nullptr, {}}},
        [&](host::Id, host::Id l) { ASSERT_TRUE(host::setEyeball(project(), itemOf(l, 1), false)); },
-       showsOtherwise("their fill differs")},
+       showsOtherwise("their fill's switch differs")},
       {"the fill above the outline in one, drawing nothing",
        {{kFill, nullptr, {}}},
        {{kFill, nullptr, {}}},
@@ -862,6 +897,108 @@ TEST_F(UnifyTest, JoinsOnlyWhatItsPaintShowsAlike) {
   }
 }
 
+// Gradient points keyed alike, landing at one place on screen at every key
+// and time, are one place: the ramp shows as it did, joined.
+TEST_F(UnifyTest, KeyedGradientPointsThatMeetAtEveryTimeAreOnePlace) {
+  constexpr const char* kGradient = "ADBE Vector Graphic - G-Fill";
+  using tKeys = std::vector<std::pair<int, std::vector<double>>>;
+  struct Side {
+    double x;
+    tKeys start;         // keys of the start point
+    std::vector<double> end;  // the end point
+  };
+  struct Case {
+    const char* what;
+    Side upper, lower;
+    std::string apart;
+  };
+  const Case cases[] = {
+      {"the same keyed ramp twice at one place", {300, {{0, {0, 0}}, {60, {40, 10}}}, {100, 0}},
+       {300, {{0, {0, 0}}, {60, {40, 10}}}, {100, 0}}, ""},
+      {"keyed ramps of two places meeting on screen", {300, {{0, {0, 0}}, {60, {40, 10}}}, {100, 0}},
+       {500, {{0, {-200, 0}}, {60, {-160, 10}}}, {-100, 0}}, ""},
+      {"keyed at another time", {300, {{0, {0, 0}}, {60, {40, 10}}}, {100, 0}},
+       {300, {{0, {0, 0}}, {45, {40, 10}}}, {100, 0}}, showsOtherwise("their gradient's place on screen differs")},
+      {"keyed to another place", {300, {{0, {0, 0}}, {60, {40, 10}}}, {100, 0}},
+       {500, {{0, {-200, 0}}, {60, {40, 10}}}, {-100, 0}}, showsOtherwise("their gradient's place on screen differs")},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    nextCase();
+    std::vector<host::Id> made;
+    for (const Side* side : {&c.upper, &c.lower}) {
+      const host::Id l = addPiecesLayer(u"b", {{side == &c.upper ? u"upper" : u"lower",
+                                                 shapeOf({{-50, -50}, {50, -50}, {50, 50}, {-50, 50}})}});
+      host::reorderLayer(project(), l, static_cast<int>(made.size()));
+      setLyrTfm(l, {0, 0}, {side->x, 300});
+      const host::Id g = host::childAt(project(), contentsOf(l), 0);
+      const host::Id ramp = host::addProperty(project(), groupContents(g), kGradient);
+      const host::Id start = host::childByMatchName(project(), ramp, "ADBE Vector Grad Start Pt");
+      for (const auto& [frame, v] : side->start) {
+        const int k = host::insertKey(project(), start, host::Time{frame, 30});
+        ASSERT_GE(k, 0);
+        host::Value value = *host::valueAt(project(), start, host::Time{0, 1});
+        value.num[0] = v.at(0), value.num[1] = v.at(1);
+        ASSERT_TRUE(host::setKeyValue(project(), start, k, value));
+      }
+      setNum(host::childByMatchName(project(), ramp, "ADBE Vector Grad End Pt"), side->end.at(0), side->end.at(1));
+      made.push_back(l);
+    }
+    compRec().currentTime = host::Time{15, 30};
+    selectLayers(made);
+    const std::vector<host::Time> times{host::Time{0, 1}, host::Time{1, 1}, host::Time{5, 2}};
+    std::vector<std::set<std::string>> ramps;
+    for (const host::Time& t : times) ramps.push_back(svtest::pictureMarksAt(project(), comp, t).gradients);
+    const auto seen = svtest::seenAtTimes(project(), comp);
+    ASSERT_EQ(run("La_Unify"), A_Err_NONE);
+    EXPECT_TRUE(svtest::sameSeenAtTimes(svtest::seenAtTimes(project(), comp), seen));
+    for (std::size_t i = 0; i < times.size(); ++i) {
+      EXPECT_EQ(svtest::pictureMarksAt(project(), comp, times[i]).gradients, ramps[i]) << i;
+    }
+    if (c.apart.empty()) {
+      EXPECT_TRUE(dialogs().empty()) << dialogs().front();
+      EXPECT_EQ(layers(), std::vector<host::Id>{made.at(0)});
+    } else {
+      EXPECT_EQ(layers(), made);
+      EXPECT_EQ(dialogs(), std::vector<std::string>{c.apart + "b (layer 2)"});
+    }
+  }
+}
+
+// One layer with two boxes under one gradient whose start point is keyed,
+// divided and joined again: the pieces draw the source's picture, so they
+// join back into one layer that draws it too.
+TEST_F(UnifyTest, BoxesUnderAKeyedRampDividedJoinBack) {
+  const host::Id l = addPiecesLayer(u"b", {{u"left", shapeOf({{-90, -40}, {-10, -40}, {-10, 40}, {-90, 40}})},
+                                           {u"right", shapeOf({{10, -40}, {90, -40}, {90, 40}, {10, 40}})}});
+  setLyrTfm(l, {0, 0}, {320, 240});
+  const host::Id g = host::childAt(project(), contentsOf(l), 0);
+  const host::Id ramp = host::addProperty(project(), groupContents(g), "ADBE Vector Graphic - G-Fill");
+  const host::Id start = host::childByMatchName(project(), ramp, "ADBE Vector Grad Start Pt");
+  for (const auto& [frame, x] : {std::make_pair(0, -90.0), std::make_pair(60, -30.0)}) {
+    const int k = host::insertKey(project(), start, host::Time{frame, 30});
+    ASSERT_GE(k, 0);
+    host::Value value = *host::valueAt(project(), start, host::Time{0, 1});
+    value.num[0] = x, value.num[1] = 0;
+    ASSERT_TRUE(host::setKeyValue(project(), start, k, value));
+  }
+  compRec().currentTime = host::Time{15, 30};
+  const std::vector<host::Time> times{host::Time{0, 1}, host::Time{1, 1}, host::Time{5, 2}};
+  std::vector<std::set<std::string>> ramps;
+  for (const host::Time& t : times) ramps.push_back(svtest::pictureMarksAt(project(), comp, t).gradients);
+  const auto seen = svtest::seenAtTimes(project(), comp);
+  selectLayers({l});
+  ASSERT_EQ(run("La_Divide"), A_Err_NONE);
+  ASSERT_EQ(layers().size(), 2u);
+  ASSERT_EQ(run("La_Unify"), A_Err_NONE);
+  EXPECT_TRUE(dialogs().empty()) << dialogs().front();
+  ASSERT_EQ(layers().size(), 1u);
+  EXPECT_TRUE(svtest::sameSeenAtTimes(svtest::seenAtTimes(project(), comp), seen));
+  for (std::size_t i = 0; i < times.size(); ++i) {
+    EXPECT_EQ(svtest::pictureMarksAt(project(), comp, times[i]).gradients, ramps[i]) << i;
+  }
+}
+
 // Pieces side by side, whose boxes meet, join as quickly as pieces in one
 // row with gaps between, whose boxes never meet: under an opaque non-zero fill there is no
 // overlap to look at, and under an even-odd fill only the pieces near each
@@ -1037,7 +1174,7 @@ TEST_F(UnifyTest, ARepaintedPieceOfADividedWordStaysApart) {
          ASSERT_TRUE(host::setValue(project(), host::childByMatchName(project(), fill, "ADBE Vector Fill Color"), blue));
        },
        false,
-       "their fill differs"},
+       "their fill's colour differs"},
       {"a stroke added",
        [&](host::Id g) { host::addProperty(project(), groupContents(g), "ADBE Vector Graphic - Stroke"); }, false,
        "their stroke differs"},
@@ -1211,6 +1348,108 @@ TEST_F(UnifyTest, ASourceWithPathsInOtherGroupsKeepsThem) {
   EXPECT_EQ(pathNamesOf(a), (std::vector<std::string>{"a0", "b0"}));
   EXPECT_EQ(pathNamesOf(b), std::vector<std::string>{"b-other"});
   EXPECT_TRUE(sameWorld(world(), before));
+}
+
+// A rectangle beside a layer's paths goes with them as a rectangle, its
+// keys too; where it cannot keep its shape that way (the layers turned or
+// scaled against each other) the layer stays apart, the rectangle named.
+TEST_F(UnifyTest, ARectangleBesideThePathsGoesWithThem) {
+  constexpr const char* kRect = "ADBE Vector Shape - Rect";
+  struct Case {
+    const char* what;
+    std::function<void(host::Id upper, host::Id lower)> more;
+    std::string apart;  // the message's lead, or empty when joined
+  };
+  auto rectOf = [&](host::Id l) {
+    for (host::Id child : host::findProp(project(), groupContents(host::childAt(project(), contentsOf(l), 0)))
+                              ->children) {
+      if (host::findProp(project(), child)->matchName == kRect) return child;
+    }
+    return host::kNoId;
+  };
+  auto keyed = [&](host::Id rect, const char* stream, const std::vector<std::pair<int, std::vector<double>>>& keys) {
+    const host::Id s = host::childByMatchName(project(), rect, stream);
+    for (const auto& [frame, v] : keys) {
+      const int k = host::insertKey(project(), s, host::Time{frame, 30});
+      ASSERT_GE(k, 0);
+      host::Value value = *host::valueAt(project(), s, host::Time{0, 1});
+      for (std::size_t i = 0; i < v.size(); ++i) value.num[i] = v[i];
+      ASSERT_TRUE(host::setKeyValue(project(), s, k, value));
+    }
+  };
+  const std::string cannot = "Not unified with the layers above them, kept apart (their Rectangle Path cannot be "
+                             "carried turned, scaled or skewed): ";
+  const Case cases[] = {
+      {"side by side", nullptr, ""},
+      {"its size, place and roundness keyed",
+       [&](host::Id, host::Id l) {
+         keyed(rectOf(l), "ADBE Vector Rect Size", {{0, {40, 20}}, {60, {80, 50}}});
+         keyed(rectOf(l), "ADBE Vector Rect Position", {{0, {10, 40}}, {90, {60, 70}}});
+         keyed(rectOf(l), "ADBE Vector Rect Roundness", {{30, {0}}, {60, {8}}});
+       },
+       ""},
+      {"the lower layer turned", [&](host::Id, host::Id l) { setLyrTfm(l, {0, 0}, {420, 300}, {100, 100}, 30); },
+       cannot},
+      {"the lower layer scaled", [&](host::Id, host::Id l) { setLyrTfm(l, {0, 0}, {420, 300}, {50, 50}); }, cannot},
+      {"another rectangle in another group of the lower layer",
+       [&](host::Id, host::Id l) {
+         const host::Id other = addGroup(contentsOf(l), u"other");
+         host::addProperty(project(), groupContents(other), kRect);
+         host::addProperty(project(), groupContents(other), "ADBE Vector Graphic - Fill");
+       },
+       ""},
+  };
+  auto build = [&](const Case& c) {
+    std::vector<host::Id> made;
+    for (const double x : {300.0, 420.0}) {
+      const host::Id l = host::addShapeLayer(project(), comp, u"S");
+      host::reorderLayer(project(), l, static_cast<int>(made.size()));
+      const host::Id g = addGroup(contentsOf(l), u"G");
+      addPath(groupContents(g), shapeOf({{-50, -50}, {0, -50}, {-20, 0}}), made.empty() ? u"upper" : u"lower");
+      const host::Id rect = host::addProperty(project(), groupContents(g), kRect);
+      setNum(host::childByMatchName(project(), rect, "ADBE Vector Rect Size"), 30, 20);
+      setNum(host::childByMatchName(project(), rect, "ADBE Vector Rect Position"), 20, 30);
+      setNum(host::childByMatchName(project(), rect, "ADBE Vector Rect Roundness"), 4);
+      host::addProperty(project(), groupContents(g), "ADBE Vector Graphic - Fill");
+      setLyrTfm(l, {0, 0}, {x, 300});
+      made.push_back(l);
+    }
+    if (c.more) c.more(made.at(0), made.at(1));
+    compRec().currentTime = host::Time{15, 30};
+    selectLayers(made);
+    return made;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    nextCase();
+    const std::vector<host::Id> made = build(c);
+    const auto seen = svtest::seenAtTimes(project(), comp);
+    const std::string before = dump();
+    ASSERT_EQ(run("La_Unify"), A_Err_NONE);
+    EXPECT_TRUE(svtest::sameSeenAtTimes(svtest::seenAtTimes(project(), comp), seen));
+    if (!c.apart.empty()) {
+      ASSERT_EQ(layers(), made) << "joined";
+      EXPECT_EQ(dialogs(), std::vector<std::string>{c.apart + "S (layer 2)"});
+      continue;
+    }
+    EXPECT_TRUE(dialogs().empty()) << dialogs().front();
+    EXPECT_EQ(layers().front(), made.at(0));
+    // The lower layer's path and rectangle stand, in their order, right
+    // after the upper one's path (as carried paths do), before the fill.
+    std::vector<std::string> children;
+    for (host::Id child : host::findProp(project(), groupContents(host::childAt(project(), contentsOf(made.at(0)), 0)))
+                              ->children) {
+      const host::Property* p = host::findProp(project(), child);
+      children.push_back(p->matchName == "ADBE Vector Shape - Group" ? std::string(p->name.begin(), p->name.end())
+                                                                      : p->matchName);
+    }
+    EXPECT_EQ(children, (std::vector<std::string>{"upper", "lower", kRect, kRect, "ADBE Vector Graphic - Fill"}));
+    ASSERT_EQ(undo(), A_Err_NONE);
+    EXPECT_TRUE(sameDump(dump(), before));
+  }
+  // A failure at any change while the keyed rectangle is carried leaves no trace.
+  const int changes = expectNoTraceAtEveryChange([&] { build(cases[1]); }, "La_Unify");
+  EXPECT_GT(changes, 10);
 }
 
 TEST_F(UnifyTest, SourcesThatCannotJoinStayWhole) {

@@ -1,7 +1,10 @@
 // What a picture places in composition space besides the outlines: each
 // gradient's ends and each layer's clipping masks, read from the SVG, so a
-// test can see a ramp or a mask slide under content that stays.
+// test can see a ramp or a mask slide under content that stays; and how
+// many outlines it draws.
 #pragma once
+#include <algorithm>
+#include <cstddef>
 #include <set>
 #include <string>
 #include <vector>
@@ -35,6 +38,19 @@ inline tPictureMarks pictureMarks(const std::string& svg) {
     out.masks.insert(svg.substr(from + 1, to - from - 1));
   }
   return out;
+}
+
+// The outlines the picture draws: the subpaths of every drawn path,
+// whichever layer draws them (a shape drawn twice counts twice).
+inline int drawnOutlines(const std::string& svg) {
+  int n = 0;
+  const std::string open = "<path d=\"";
+  for (std::size_t at = svg.find(open); at != std::string::npos; at = svg.find(open, at + 1)) {
+    const std::size_t end = svg.find('"', at + open.size());
+    n += static_cast<int>(std::count(svg.begin() + static_cast<std::ptrdiff_t>(at + open.size()),
+                                     svg.begin() + static_cast<std::ptrdiff_t>(end), 'M'));
+  }
+  return n;
 }
 
 // The marks of the active composition's picture at composition time `t`.
