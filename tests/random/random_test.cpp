@@ -727,6 +727,17 @@ TEST_F(RandomGeometry, PathToolsLeaveDegenerateOpenPathsAlone) {
       scene();
       run(command);
       for (const std::string& d : dialogs()) EXPECT_TRUE(fIsNotice(d)) << d;
+      if (name == "La_Extract") {
+        // The chosen glyph keeps its layer; the path beside it stays in the
+        // duplicate extract leaves, and only there.
+        std::vector<host::PathShape> beside;
+        for (host::Id l : host::findComp(project(), comp)->layers) {
+          if (l == layer) continue;
+          for (host::Id g : pathGroups(glyphContents(l))) beside.push_back(pathAt(g));
+        }
+        EXPECT_EQ(beside, std::vector<host::PathShape>{degenerate}) << "the path was deleted or changed";
+        continue;
+      }
       ASSERT_NE(host::findProp(project(), path), nullptr) << "the path was deleted";
       EXPECT_EQ(pathAt(path), degenerate) << "the path was changed";
     }
