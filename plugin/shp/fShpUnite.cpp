@@ -104,18 +104,28 @@ bool fGetIsSamePlace(const std::vector<int>& a, const std::vector<int>& b) {
   return std::equal(a.begin() + 1, a.end(), b.begin() + 1);
 }
 
+// Each child of a group with its match name, in order.
+std::vector<std::pair<tSt, std::string>> fGetNamedChildren(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId,
+                                                           tSt& group) {
+  const AEGP_DynamicStreamSuite5* ds = suites.Get<AEGP_DynamicStreamSuite5>();
+  std::vector<std::pair<tSt, std::string>> out;
+  A_long n = 0;
+  fThrowIf(ds->AEGP_GetNumStreamsInGroup(group.stream, &n));
+  for (A_long i = 0; i < n; ++i) {
+    tSt child(suites);
+    fThrowIf(ds->AEGP_GetNewStreamRefByIndex(pluginId, group.stream, i, &child.stream));
+    std::string mn;
+    fThrowIf(fGetMatchName(suites, pluginId, child, mn));
+    out.emplace_back(std::move(child), std::move(mn));
+  }
+  return out;
+}
+
 // The shapes of a contents group other than paths (rectangles and the
 // like), in order.
 std::vector<tSt> fGetOtherShapes(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& contents) {
-  const AEGP_DynamicStreamSuite5* ds = suites.Get<AEGP_DynamicStreamSuite5>();
   std::vector<tSt> out;
-  A_long n = 0;
-  fThrowIf(ds->AEGP_GetNumStreamsInGroup(contents.stream, &n));
-  for (A_long i = 0; i < n; ++i) {
-    tSt child(suites);
-    fThrowIf(ds->AEGP_GetNewStreamRefByIndex(pluginId, contents.stream, i, &child.stream));
-    std::string mn;
-    fThrowIf(fGetMatchName(suites, pluginId, child, mn));
+  for (auto& [child, mn] : fGetNamedChildren(suites, pluginId, contents)) {
     if (fGetIsShapeMn(mn) && mn != SV_MN_PATH_GROUP) out.push_back(std::move(child));
   }
   return out;
@@ -206,13 +216,7 @@ void fCarryRect(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& rect, tS
   AEGP_DynStreamFlags flags = 0;
   fThrowIf(ds->AEGP_GetDynamicStreamFlags(rect.stream, &flags));
   fThrowIf(fSetEyeball(suites, copy, (flags & AEGP_DynStreamFlag_ACTIVE_EYEBALL) != 0));
-  A_long n = 0;
-  fThrowIf(ds->AEGP_GetNumStreamsInGroup(rect.stream, &n));
-  for (A_long i = 0; i < n; ++i) {
-    tSt from(suites);
-    fThrowIf(ds->AEGP_GetNewStreamRefByIndex(pluginId, rect.stream, i, &from.stream));
-    std::string mn;
-    fThrowIf(fGetMatchName(suites, pluginId, from, mn));
+  for (auto& [from, mn] : fGetNamedChildren(suites, pluginId, rect)) {
     tSt to = fGetChild(suites, pluginId, copy, mn.c_str());
     fCopyStrm(suites, pluginId, from, to, time, mn == SV_MN_RECT_POSITION ? shift : tPt{0.0, 0.0});
   }
