@@ -310,9 +310,7 @@ void fShpDivideBy(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tDividePath
     {
       std::vector<tSt> shapes;
       std::vector<std::string> kinds;
-      fThrowIf(fGetShpItemsIf(
-          suites, pluginId, source, [](const std::string& mn) { return fGetIsShapeMn(mn) && mn != SV_MN_PATH_GROUP; },
-          shapes, kinds));
+      fThrowIf(fGetShpItemsIf(suites, pluginId, source, fGetIsOtherShapeMn, shapes, kinds));
       fThrowIf(fGetPropIDs(suites, pluginId, shapes, source, shapeIds));
     }
     pieceLists.emplace_back();

@@ -126,7 +126,7 @@ std::vector<std::pair<tSt, std::string>> fGetNamedChildren(AEGP_SuiteHandler& su
 std::vector<tSt> fGetOtherShapes(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& contents) {
   std::vector<tSt> out;
   for (auto& [child, mn] : fGetNamedChildren(suites, pluginId, contents)) {
-    if (fGetIsShapeMn(mn) && mn != SV_MN_PATH_GROUP) out.push_back(std::move(child));
+    if (fGetIsOtherShapeMn(mn)) out.push_back(std::move(child));
   }
   return out;
 }
