@@ -195,15 +195,17 @@ double fDeepestFall(const std::vector<double>& shares, std::size_t every) {
 }
 
 // The layer with its tip, held where it would collapse on these tables: the
-// holds and the glyph's share shown at every tenth of the slider.
+// holds and the glyph's share shown at every tenth of the slider (and with
+// the holds before they were weighed again from the tenth before).
 struct tWithTip {
   std::vector<tTipHold> holds;
   std::vector<double> shares;
+  std::vector<double> unmended;
 };
 
 tWithTip fGetWithTip(const tGeoDt& geo, const std::vector<tVioEx>& outline, const tVtLnDt& d) {
   tWithTip out;
-  out.holds = fGetTipHoldsAndShares(geo.loop, outline, d.midPars, d.parsA, d.parsB, d.decay, out.shares);
+  out.holds = fGetTipHoldsAndShares(geo.loop, outline, d.midPars, d.parsA, d.parsB, d.decay, out.shares, &out.unmended);
   return out;
 }
 
@@ -301,17 +303,24 @@ void fLnGetExpr(const std::vector<tSelDt>& ends, tVtLnDt& data, const tGeoDt& ge
     fSetTables(data, timings.at(both));
     holds = fGetTipHolds(geo.loop, outline, data.midPars, data.parsA, data.parsB, data.decay);
   } else {
-    tWithTip best = fGetWithTip(geo, outline, timings.front());
+    std::vector<tWithTip> weighed;
+    for (const tVtLnDt& timing : timings) weighed.push_back(fGetWithTip(geo, outline, timing));
     std::size_t chosen = 0;
-    for (std::size_t i = 1; i < timings.size(); ++i) {
-      tWithTip other = fGetWithTip(geo, outline, timings.at(i));
-      if (fGetFallsLess(other.shares, best.shares)) {
-        best = std::move(other);
+    for (std::size_t i = 1; i < weighed.size(); ++i) {
+      if (fGetFallsLess(weighed[i].unmended, weighed[chosen].unmended)) chosen = i;
+    }
+    // Chosen on the holds as found, as a timing's holds weighed again can
+    // tip the choice between two others; then another timing is taken only
+    // where, both weighed again, it falls less by more than the measure's
+    // grid and the picture's can read one fall apart.
+    for (std::size_t i = 0, first = chosen; i < weighed.size(); ++i) {
+      if (i != first && fGetFallsLess(weighed[i].shares, weighed[chosen].shares) &&
+          fDeepestFall(weighed[i].shares, 1) + SV_TIP_NEAR < fDeepestFall(weighed[chosen].shares, 1)) {
         chosen = i;
       }
     }
     fSetTables(data, timings.at(chosen));
-    holds = std::move(best.holds);
+    holds = std::move(weighed[chosen].holds);
   }
 
   const std::string m = fLnExprJoin(data.midPars);

@@ -736,10 +736,19 @@ bool fInSpans(const std::vector<tTipHold>& spans, int k, bool end, std::size_t a
   return false;
 }
 
+// The holds, the shares with them and their falls.
+struct tKept {
+  std::vector<tTipHold> holds;
+  std::vector<double> shares;
+  tFalls falls;
+};
+
 // See fGetTipHolds: the tip held where its loss or the layer's fall is more
 // than `drop` of the glyph. The deepest fall the measure reads with the
 // holds: over every tenth where it has read them, else over the whole values.
-double fGetHolds(tLayerMeasure& m, std::vector<tTipHold>& holds, double drop) {
+// Where the layer still falls past `drop` with them, `mended` (if given)
+// receives them weighed again from the tenth before, where that changes them.
+double fGetHolds(tLayerMeasure& m, std::vector<tTipHold>& holds, double drop, tKept* mended = nullptr) {
   // The skew and the height at every tenth of the slider, as the tip's
   // expressions turn them.
   constexpr int kSteps = tLayerMeasure::kSteps;
@@ -877,12 +886,6 @@ double fGetHolds(tLayerMeasure& m, std::vector<tTipHold>& holds, double drop) {
     falls = fGetFalls(shares);
   };
   if (!found.empty()) fAllShares();
-  // The holds, the shares with them and their falls.
-  struct tKept {
-    std::vector<tTipHold> holds;
-    std::vector<double> shares;
-    tFalls falls;
-  };
   auto fGuard = [&](const std::vector<tTipHold>& spans) {
     tKept out{holds, shares, falls};
     for (const tTipHold& hold : spans) {
@@ -945,8 +948,9 @@ double fGetHolds(tLayerMeasure& m, std::vector<tTipHold>& holds, double drop) {
   }
   fAllShares();
   // `now` with the tip of value `top` held over the fall at value `fall`,
-  // where the guards keep it.
-  auto fHoldFrom = [&](const tKept& now, int top, int fall) {
+  // where the guards keep it. Given `backTo`, held first until the layer is
+  // back at that share rather than at what it showed at `top`.
+  auto fHoldFrom = [&](const tKept& now, int top, int fall, double backTo = -1.0) {
     const tTipAt before = m.tipAt(top);
     if (fGetArea(before.tip()) <= SV_TIP_DROP * m.area()) return now;
     if (static_cast<double>(m.coveredAt(top).count) * step * step <= SV_TIP_DROP * m.area()) return now;
@@ -961,12 +965,12 @@ double fGetHolds(tLayerMeasure& m, std::vector<tTipHold>& holds, double drop) {
     int lostEnd = fall;
     while (lostEnd < next && fLostOver(top, lostEnd)) ++lostEnd;
     int backEnd = fall;
-    const double topShare = now.shares.at(fAt(top - 1));
+    const double topShare = backTo >= 0.0 ? backTo : now.shares.at(fAt(top - 1));
     while (backEnd < next && topShare - now.shares.at(fAt(backEnd - 1)) > SV_TIP_LOST) ++backEnd;
     const tFalls whole = fWholeFalls(now.shares);
     tKept out = now;
     std::vector<int> ends{lostEnd};
-    if (backEnd != lostEnd) ends.push_back(backEnd);
+    if (backEnd != lostEnd) ends.insert(backTo >= 0.0 ? ends.begin() : ends.end(), backEnd);
     for (const int to : ends) {
       const tTipHold hold = fGetHold(top, to, before);
       std::vector<tTipHold> tried = now.holds;
@@ -1008,18 +1012,23 @@ double fGetHolds(tLayerMeasure& m, std::vector<tTipHold>& holds, double drop) {
     if (heldWhole.deepest > nowWhole.deepest || heldWhole.sum > nowWhole.sum) return out;
     return tKept{std::move(tried), std::move(held), heldFalls};
   };
+  // The first top outside the spans and not yet tried that the layer falls
+  // from past the limit, and where (none: 0).
+  auto fNextTop = [&](const tKept& now, const std::vector<int>& tried, int& fall) {
+    for (int k = 1, t = 0; k < kSteps; ++k) {
+      if (t == 0 || now.shares.at(fAt(k - 1)) > now.shares.at(fAt(t - 1))) t = k;
+      if (now.shares.at(fAt(t - 1)) - now.shares.at(fAt(k - 1)) <= drop) continue;
+      if (fInSpans(now.holds, t, false) || std::find(tried.begin(), tried.end(), t) != tried.end()) continue;
+      fall = k;
+      return t;
+    }
+    return 0;
+  };
   std::vector<int> tops;  // the tops already tried
   constexpr std::size_t kMostTops = 12;
   while (tops.size() < kMostTops) {
-    int top = 0, fall = 0;
-    for (int k = 1, t = 0; k < kSteps; ++k) {
-      if (t == 0 || shares.at(fAt(k - 1)) > shares.at(fAt(t - 1))) t = k;
-      if (shares.at(fAt(t - 1)) - shares.at(fAt(k - 1)) <= drop) continue;
-      if (fInSpans(holds, t, false) || std::find(tops.begin(), tops.end(), t) != tops.end()) continue;
-      top = t;
-      fall = k;
-      break;
-    }
+    int fall = 0;
+    const int top = fNextTop(tKept{holds, shares, falls}, tops, fall);
     if (top == 0) break;
     tops.push_back(top);
     const tKept now{holds, shares, falls};
@@ -1044,7 +1053,51 @@ double fGetHolds(tLayerMeasure& m, std::vector<tTipHold>& holds, double drop) {
     shares = std::move(best.shares);
     falls = best.falls;
   }
-  std::stable_sort(holds.begin(), holds.end(), [](const tTipHold& a, const tTipHold& b) { return a.from < b.from; });
+
+  // Where the layer still falls past the limit, a hold can start a tenth
+  // late: the tip of the tenth before can cover what the stroke takes back.
+  // Weighed apart from the holds found above, so that what the make chose
+  // with those stays as it was.
+  if (mended && falls.deepest > drop) {
+    tKept out{holds, shares, falls};
+    // A top the layer rose to by more than the limit in one tenth is a tip
+    // that jumped (its trim points past a corner of the loop): the tip of
+    // the tenth before held, until the layer is back at the top.
+    std::vector<int> jumps;  // the tops already weighed
+    while (jumps.size() < kMostTops && out.falls.deepest > drop) {
+      int fall = 0;
+      const int top = fNextTop(out, jumps, fall);
+      if (top == 0) break;
+      jumps.push_back(top);
+      if (top < 2 || !(out.shares.at(fAt(top - 1)) - out.shares.at(fAt(top - 2)) > drop)) continue;
+      if (fInSpans(out.holds, top - 1, false)) continue;
+      tKept other = fHoldFrom(out, top - 1, fall, out.shares.at(fAt(top - 1)));
+      if (other.falls.deepest < out.falls.deepest) out = std::move(other);
+    }
+    // Each hold from the tenth before, kept where the layer falls less
+    // deeply at the tenths and no deeper at the whole values (to within the
+    // shares' rounding).
+    for (std::size_t i = 0; i < out.holds.size() && out.falls.deepest > drop; ++i) {
+      const int from = static_cast<int>(std::lround(out.holds[i].from * 10.0));
+      const int to = static_cast<int>(std::lround(out.holds[i].to * 10.0));
+      if (from < 2 || fInSpans(out.holds, from - 1, true)) continue;
+      std::vector<tTipHold> tried = out.holds;
+      tried[i] = fGetHold(from - 1, to, m.tipAt(from - 1));
+      std::vector<double> held = out.shares;
+      for (int k = from; k < to; ++k) held.at(fAt(k - 1)) = m.shown(k, tried);
+      const tFalls heldFalls = fGetFalls(held);
+      if (!(heldFalls.deepest < out.falls.deepest)) continue;
+      if (fWholeFalls(held).deepest > fWholeFalls(out.shares).deepest + 1e-12) continue;
+      out = tKept{std::move(tried), std::move(held), heldFalls};
+    }
+    // Kept only where the layer reads falling less by more than half what
+    // the grid's reading and the picture's can lie apart.
+    if (out.falls.deepest + 0.5 * SV_TIP_NEAR < falls.deepest) {
+      std::stable_sort(out.holds.begin(), out.holds.end(), fByStart);
+      *mended = std::move(out);
+    }
+  }
+  std::stable_sort(holds.begin(), holds.end(), fByStart);
   return falls.deepest;
 }
 
@@ -1069,16 +1122,29 @@ bool fMeasured(tFn&& fn) {
 // the layer reads falling less deeply with them. (Found in one pass from
 // the start, a hold of a smaller loss can take the place of a better one
 // found later, so the pass with the limit is kept where it reads better.)
-void fGetHoldsNear(tLayerMeasure& m, std::vector<tTipHold>& holds) {
-  const double reading = fGetHolds(m, holds, SV_TIP_DROP);
+// `mended` as fGetHolds gives it for the holds kept.
+void fGetHoldsNear(tLayerMeasure& m, std::vector<tTipHold>& holds, tKept& mended) {
+  const double reading = fGetHolds(m, holds, SV_TIP_DROP, &mended);
   if (!(std::fabs(reading - SV_TIP_DROP) <= SV_TIP_NEAR)) return;
   // The measure's bound on its work holds for the second pass too: where
   // that is reached, the first pass's holds stand.
   std::vector<tTipHold> near;
+  tKept nearMended;
   double nearReading = reading;
-  if (fMeasured([&] { nearReading = fGetHolds(m, near, SV_TIP_DROP - SV_TIP_NEAR); }) && nearReading < reading) {
+  if (fMeasured([&] { nearReading = fGetHolds(m, near, SV_TIP_DROP - SV_TIP_NEAR, &nearMended); }) &&
+      nearReading < reading) {
     holds = std::move(near);
+    mended = std::move(nearMended);
   }
+}
+
+// The layer's shares with `holds` at every tenth of the slider, their work
+// bounded on their own.
+std::vector<double> fGetSharesWith(tLayerMeasure& m, const std::vector<tTipHold>& holds) {
+  m.work() = 0.0;
+  std::vector<double> shares;
+  for (int k = 1; k < tLayerMeasure::kSteps; ++k) shares.push_back(m.shown(k, holds));
+  return shares;
 }
 
 }  // namespace
@@ -1090,7 +1156,10 @@ std::vector<tTipHold> fGetTipHolds(const std::vector<tVioEx>& loop, const std::v
   if (trimStart.size() != midPars.size() || trimEnd.size() != midPars.size()) return holds;
   if (!fMeasured([&] {
         tLayerMeasure m(loop, outline, midPars, trimStart, trimEnd, decay);
-        if (m.ok()) fGetHoldsNear(m, holds);
+        if (!m.ok()) return;
+        tKept mended;
+        fGetHoldsNear(m, holds, mended);
+        if (!mended.holds.empty()) holds = std::move(mended.holds);
       })) {
     holds.clear();
   }
@@ -1100,21 +1169,27 @@ std::vector<tTipHold> fGetTipHolds(const std::vector<tVioEx>& loop, const std::v
 std::vector<tTipHold> fGetTipHoldsAndShares(const std::vector<tVioEx>& loop, const std::vector<tVioEx>& outline,
                                             const std::vector<double>& midPars, const std::vector<double>& trimStart,
                                             const std::vector<double>& trimEnd, double decay,
-                                            std::vector<double>& shares) {
+                                            std::vector<double>& shares, std::vector<double>* unmended) {
   std::vector<tTipHold> holds;
   shares.clear();
+  if (unmended) unmended->clear();
   if (trimStart.size() != midPars.size() || trimEnd.size() != midPars.size()) return holds;
   bool held = false;
   if (!fMeasured([&] {
         tLayerMeasure m(loop, outline, midPars, trimStart, trimEnd, decay);
         if (!m.ok()) return;
-        fGetHoldsNear(m, holds);
+        tKept mended;
+        fGetHoldsNear(m, holds, mended);
+        if (!mended.holds.empty()) {
+          if (unmended) *unmended = fGetSharesWith(m, holds);
+          holds = std::move(mended.holds);
+        }
         held = true;
-        // The shares with the holds, their work bounded on their own.
-        m.work() = 0.0;
-        for (int k = 1; k < tLayerMeasure::kSteps; ++k) shares.push_back(m.shown(k, holds));
+        shares = fGetSharesWith(m, holds);
+        if (unmended && unmended->empty()) *unmended = shares;
       })) {
     shares.clear();
+    if (unmended) unmended->clear();
     if (!held) {
       holds.clear();
       shares = fGetLayerShares(loop, outline, midPars, trimStart, trimEnd, decay, holds, 1, 999);

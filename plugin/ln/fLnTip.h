@@ -60,7 +60,12 @@ constexpr double SV_TIP_NEAR = 0.001;
 // the layer falls least with is kept. Where the deepest fall with the holds
 // reads within SV_TIP_NEAR of SV_TIP_DROP, the holds found the same way
 // with SV_TIP_DROP less SV_TIP_NEAR in its place are weighed too, and kept
-// where the layer reads falling less deeply with them. `loop` is the stroke loop (an open
+// where the layer reads falling less deeply with them. Where the layer still
+// falls past that with the holds kept, the tip of the value before a top
+// the layer rose to by more than SV_TIP_DROP in one tenth is weighed held
+// over the fall from it (until the layer is back at that top), and each
+// span from the value before its own; kept where the layer's deepest fall
+// is smaller and its whole values' deepest fall no deeper with them. `loop` is the stroke loop (an open
 // path) and `outline` the glyph (closed), tangents relative; `trimStart` and
 // `trimEnd` the trim percents per centre-line vertex, `midPars` its
 // percents; `decay` the tip decays' percent. Empty when nothing the tip
@@ -84,11 +89,13 @@ std::vector<double> fGetLayerShares(const std::vector<tVioEx>& loop, const std::
                                     const std::vector<tTipHold>& holds, int k0, int k1);
 
 // fGetTipHolds, and in `shares` what fGetLayerShares gives with those holds
-// over every tenth of the slider (1 to 999), measured once.
+// over every tenth of the slider (1 to 999), measured once; in `unmended`
+// (if given) the same with the holds found before they were weighed again
+// from the tenth before (the same shares where that changed nothing).
 std::vector<tTipHold> fGetTipHoldsAndShares(const std::vector<tVioEx>& loop, const std::vector<tVioEx>& outline,
                                             const std::vector<double>& midPars, const std::vector<double>& trimStart,
                                             const std::vector<double>& trimEnd, double decay,
-                                            std::vector<double>& shares);
+                                            std::vector<double>& shares, std::vector<double>* unmended = nullptr);
 
 // Whether the measure's stroke sweep takes its shortcuts (a row only the
 // stroke polygon's own edges reach is left as it was where they stayed

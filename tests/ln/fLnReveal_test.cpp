@@ -556,3 +556,17 @@ TEST_F(LnReveal, AFallReadNearTheLimitIsLookedForBelowIt) {
     if (svtest::inPart()) expectWrittenFallsAtMost(c);
   }
 }
+
+// A hold can start a tenth late: where the tip it holds leaves the layer
+// falling, the tip of the tenth before can cover what the stroke takes back
+// (past a corner of the loop the tip jumps, and a layer that jumped with it
+// to its top falls from there). Whole URW Gothic "x" fell 2.0 % (its
+// re-timed tables, held from the jump at 40.9, read a 7 % fall and were not
+// written), URW Gothic "E" 1.06 % and Nimbus Mono PS "E" 1.20 % (1.10 %
+// held from the tenth before).
+TEST_F(LnReveal, AHoldIsWeighedFromTheTenthBeforeItToo) {
+  for (const tFallCase& c : {tFallCase{u"x", "URWGothic-Book", true}, tFallCase{u"E", "URWGothic-Book", true},
+                             tFallCase{u"E", "NimbusMonoPS-Regular", true, 0.0115}}) {
+    if (svtest::inPart()) expectWrittenFallsAtMost(c, 1);
+  }
+}
