@@ -519,6 +519,29 @@ class tLayerMeasure {
     return at.at(fAt(k));
   }
 
+  // The glyph's share of the points value t's tip covers that value k no
+  // longer shows, once `fn` has found it: each pass asks it again from the
+  // tops it weighs. The work it took is counted again, as for a held tip.
+  template <class tFn>
+  double lost(int t, int k, tFn&& fn) {
+    tTipPoints& p = tipPoints_[t];
+    if (p.lost.empty()) {
+      p.lost.assign(kSteps + 1, -1.0);
+      p.lostWork.assign(kSteps + 1, 0.0);
+    }
+    double& known = p.lost.at(fAt(k));
+    if (known >= 0.0) {
+      work_ += p.lostWork.at(fAt(k));
+      return known;
+    }
+    const double workBefore = work_;
+    const double found = fn();
+    // `p` stays where it is: the map's entries do not move.
+    known = found;
+    p.lostWork.at(fAt(k)) = work_ - workBefore;
+    return found;
+  }
+
   // How many of the points value t's tip covers value k's tip shows, and
   // with its trimmed stroke.
   std::size_t countTip(int t, int k) {
@@ -708,6 +731,7 @@ class tLayerMeasure {
     std::vector<std::size_t> stroke;
     int asked = 0;
     std::vector<signed char> lostOver;
+    std::vector<double> lost, lostWork;
   };
   std::map<int, tTipPoints> tipPoints_;
   double work_ = 0.0;
@@ -763,13 +787,15 @@ double fGetHolds(tLayerMeasure& m, std::vector<tTipHold>& holds, double drop, tK
   // The glyph's share of the points value t's tip covers that slider value
   // k no longer shows.
   auto fLost = [&](int t, int k) {
-    const std::size_t count = m.coveredAt(t).count;
-    // What the tip alone leaves out bounds the loss: where that is within
-    // SV_TIP_LOST, no test below tells the two apart and the stroke is not
-    // laid out.
-    const double outside = static_cast<double>(count - m.countTip(t, k)) * step * step / m.area();
-    if (!(outside > SV_TIP_LOST)) return outside;
-    return static_cast<double>(count - m.countShown(t, k)) * step * step / m.area();
+    return m.lost(t, k, [&] {
+      const std::size_t count = m.coveredAt(t).count;
+      // What the tip alone leaves out bounds the loss: where that is within
+      // SV_TIP_LOST, no test below tells the two apart and the stroke is not
+      // laid out.
+      const double outside = static_cast<double>(count - m.countTip(t, k)) * step * step / m.area();
+      if (!(outside > SV_TIP_LOST)) return outside;
+      return static_cast<double>(count - m.countShown(t, k)) * step * step / m.area();
+    });
   };
   // The loss is no more than what the stroke alone leaves out of the
   // points: where that is within a limit, value k's tip need not be laid out.
