@@ -1040,11 +1040,12 @@ double fGetHolds(tLayerMeasure& m, std::vector<tTipHold>& holds, double drop, tK
   };
   // The first top outside the spans and not yet tried that the layer falls
   // from past the limit, and where (none: 0).
-  auto fNextTop = [&](const tKept& now, const std::vector<int>& tried, int& fall) {
+  auto fNextTop = [&](const std::vector<tTipHold>& spans, const std::vector<double>& now,
+                      const std::vector<int>& tried, int& fall) {
     for (int k = 1, t = 0; k < kSteps; ++k) {
-      if (t == 0 || now.shares.at(fAt(k - 1)) > now.shares.at(fAt(t - 1))) t = k;
-      if (now.shares.at(fAt(t - 1)) - now.shares.at(fAt(k - 1)) <= drop) continue;
-      if (fInSpans(now.holds, t, false) || std::find(tried.begin(), tried.end(), t) != tried.end()) continue;
+      if (t == 0 || now.at(fAt(k - 1)) > now.at(fAt(t - 1))) t = k;
+      if (now.at(fAt(t - 1)) - now.at(fAt(k - 1)) <= drop) continue;
+      if (fInSpans(spans, t, false) || std::find(tried.begin(), tried.end(), t) != tried.end()) continue;
       fall = k;
       return t;
     }
@@ -1054,7 +1055,7 @@ double fGetHolds(tLayerMeasure& m, std::vector<tTipHold>& holds, double drop, tK
   constexpr std::size_t kMostTops = 12;
   while (tops.size() < kMostTops) {
     int fall = 0;
-    const int top = fNextTop(tKept{holds, shares, falls}, tops, fall);
+    const int top = fNextTop(holds, shares, tops, fall);
     if (top == 0) break;
     tops.push_back(top);
     const tKept now{holds, shares, falls};
@@ -1092,7 +1093,7 @@ double fGetHolds(tLayerMeasure& m, std::vector<tTipHold>& holds, double drop, tK
     std::vector<int> jumps;  // the tops already weighed
     while (jumps.size() < kMostTops && out.falls.deepest > drop) {
       int fall = 0;
-      const int top = fNextTop(out, jumps, fall);
+      const int top = fNextTop(out.holds, out.shares, jumps, fall);
       if (top == 0) break;
       jumps.push_back(top);
       if (top < 2 || !(out.shares.at(fAt(top - 1)) - out.shares.at(fAt(top - 2)) > drop)) continue;
@@ -1206,11 +1207,11 @@ std::vector<tTipHold> fGetTipHoldsAndShares(const std::vector<tVioEx>& loop, con
         if (!m.ok()) return;
         tKept mended;
         fGetHoldsNear(m, holds, mended);
+        held = true;
         if (!mended.holds.empty()) {
           if (unmended) *unmended = fGetSharesWith(m, holds);
           holds = std::move(mended.holds);
         }
-        held = true;
         shares = fGetSharesWith(m, holds);
         if (unmended && unmended->empty()) *unmended = shares;
       })) {
