@@ -40,14 +40,9 @@ void fGetCttOf(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& group, tS
 // Every fill among the contents' children takes the colour.
 void fSetFillsCol(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_CompH comp, tSt& contents,
                   const tPinColor& colour) {
-  const AEGP_DynamicStreamSuite5* ds = suites.Get<AEGP_DynamicStreamSuite5>();
-  A_long count = 0;
-  fThrowIf(ds->AEGP_GetNumStreamsInGroup(contents.stream, &count));
-  for (A_long i = 0; i < count; ++i) {
-    tSt child(suites);
-    fThrowIf(ds->AEGP_GetNewStreamRefByIndex(pluginId, contents.stream, i, &child.stream));
-    std::string mn;
-    fThrowIf(fGetMatchName(suites, pluginId, child, mn));
+  std::vector<std::pair<tSt, std::string>> children;
+  fThrowIf(fGetChildrenMn(suites, pluginId, contents, children));
+  for (auto& [child, mn] : children) {
     if (mn != SV_MN_FILL_GRAPHIC) continue;
     tStVal v(suites);
     v.value.val.color = AEGP_ColorVal{colour.alpha, colour.red, colour.green, colour.blue};

@@ -107,17 +107,8 @@ bool fGetIsSamePlace(const std::vector<int>& a, const std::vector<int>& b) {
 // Each child of a group with its match name, in order.
 std::vector<std::pair<tSt, std::string>> fGetNamedChildren(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId,
                                                            tSt& group) {
-  const AEGP_DynamicStreamSuite5* ds = suites.Get<AEGP_DynamicStreamSuite5>();
   std::vector<std::pair<tSt, std::string>> out;
-  A_long n = 0;
-  fThrowIf(ds->AEGP_GetNumStreamsInGroup(group.stream, &n));
-  for (A_long i = 0; i < n; ++i) {
-    tSt child(suites);
-    fThrowIf(ds->AEGP_GetNewStreamRefByIndex(pluginId, group.stream, i, &child.stream));
-    std::string mn;
-    fThrowIf(fGetMatchName(suites, pluginId, child, mn));
-    out.emplace_back(std::move(child), std::move(mn));
-  }
+  fThrowIf(fGetChildrenMn(suites, pluginId, group, out));
   return out;
 }
 
@@ -133,8 +124,7 @@ std::vector<tSt> fGetOtherShapes(AEGP_SuiteHandler& suites, AEGP_PluginID plugin
 
 tSt fGetChild(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& item, const char* mn) {
   tSt child(suites);
-  fThrowIf(suites.Get<AEGP_DynamicStreamSuite5>()->AEGP_GetNewStreamRefByMatchname(pluginId, item.stream, mn,
-                                                                                   &child.stream));
+  fThrowIf(fGetNamedChild(suites, pluginId, item, mn, child));
   return child;
 }
 

@@ -40,8 +40,7 @@ tSt fAddProp(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& group, cons
 
 tSt fGetChild(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& group, const char* matchName) {
   tSt child(suites);
-  fThrowIf(suites.Get<AEGP_DynamicStreamSuite5>()->AEGP_GetNewStreamRefByMatchname(pluginId, group.stream, matchName,
-                                                                                    &child.stream));
+  fThrowIf(fGetNamedChild(suites, pluginId, group, matchName, child));
   return child;
 }
 

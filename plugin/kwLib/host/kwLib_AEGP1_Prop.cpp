@@ -228,6 +228,28 @@ A_Err fGetPropByMn(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& group
   return A_Err_NONE;
 }
 
+A_Err fGetChildrenMn(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& group,
+                     std::vector<std::pair<tSt, std::string>>& children) {
+  A_long n = 0;
+  A_Err err = fDyn(suites)->AEGP_GetNumStreamsInGroup(group.stream, &n);
+  for (A_long i = 0; !err && i < n; ++i) {
+    tSt c(suites);
+    err = fDyn(suites)->AEGP_GetNewStreamRefByIndex(pluginId, group.stream, i, &c.stream);
+    std::string mn;
+    if (!err) err = fGetMatchName(suites, pluginId, c, mn);
+    if (!err) children.emplace_back(std::move(c), std::move(mn));
+  }
+  return err;
+}
+
+A_Err fGetNamedChild(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& group, const char* matchName,
+                     tSt& child) {
+  tSt found(suites);
+  const A_Err err = fDyn(suites)->AEGP_GetNewStreamRefByMatchname(pluginId, group.stream, matchName, &found.stream);
+  if (!err) child.fMove(std::move(found));
+  return err;
+}
+
 A_Err fGetPropByRegex(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& group, const std::u16string& pattern,
                       tSt& child) {
   const std::regex re(f16To8(pattern), std::regex::ECMAScript);

@@ -1,6 +1,7 @@
 // Property tree navigation and index paths.
 #pragma once
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "AEGP_SuiteHandler.h"
@@ -35,6 +36,12 @@ bool fGetIsSamePropID(const std::vector<int>& a, const std::vector<int>& b);
                    const std::string& matchName, tSt& child);
 [[nodiscard]] A_Err fGetPropByRegex(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& group,
                       const std::u16string& pattern, tSt& child);
+// Each child of a group with its match name, in order.
+[[nodiscard]] A_Err fGetChildrenMn(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& group,
+                                   std::vector<std::pair<tSt, std::string>>& children);
+// A named group's child by its match name, in one host call.
+[[nodiscard]] A_Err fGetNamedChild(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, tSt& group,
+                                   const char* matchName, tSt& child);
 
 [[nodiscard]] A_Err fGetMskGp(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH& layer, tSt& group);
 [[nodiscard]] A_Err fGetFxGp(AEGP_SuiteHandler& suites, AEGP_PluginID pluginId, AEGP_LayerH& layer, tSt& group);
