@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstddef>
 #include <map>
+#include <memory>
 #include <stdexcept>
 #include <tuple>
 #include <utility>
@@ -487,10 +488,10 @@ class tLayerMeasure {
 
   // The points value t's own tip covers (laid out once for the value).
   const tPointSet& coveredAt(int t) {
-    tTipPoints& p = tipPoints_[t];
+    tTipPoints& p = fPoints(t);
     if (!p.laid) {
-      fTipRanges(t);
-      p.g.ranges = tipList_;
+      const tIdSpan own = fTipSpan(t);
+      p.g.ranges.assign(own.at, own.at + own.n);
       for (const auto& [first, end] : p.g.ranges) p.g.count += end - first;
       p.laid = true;
     }
@@ -503,7 +504,7 @@ class tLayerMeasure {
   std::size_t countStroke(int t, int k) {
     fCountStrokes();
     const tPointSet& g = coveredAt(t);
-    tTipPoints& p = tipPoints_[t];
+    tTipPoints& p = fPoints(t);
     if (p.stroke.empty() && ++p.asked > 2) sweep_.table(g.ranges, p.stroke);
     if (!p.stroke.empty()) return p.stroke.at(fAt(k));
     std::size_t n = 0;
@@ -514,7 +515,7 @@ class tLayerMeasure {
   // Whether value k shows the points value t's tip covers, but for less
   // than SV_TIP_LOST of the glyph: -1 until known.
   signed char& lostOver(int t, int k) {
-    std::vector<signed char>& at = tipPoints_[t].lostOver;
+    std::vector<signed char>& at = fPoints(t).lostOver;
     if (at.empty()) at.assign(kSteps + 1, -1);
     return at.at(fAt(k));
   }
@@ -524,7 +525,7 @@ class tLayerMeasure {
   // tops it weighs. The work it took is counted again, as for a held tip.
   template <class tFn>
   double lost(int t, int k, tFn&& fn) {
-    tTipPoints& p = tipPoints_[t];
+    tTipPoints& p = fPoints(t);
     if (p.lost.empty()) {
       p.lost.assign(kSteps + 1, -1.0);
       p.lostWork.assign(kSteps + 1, 0.0);
@@ -536,7 +537,7 @@ class tLayerMeasure {
     }
     const double workBefore = work_;
     const double found = fn();
-    // `p` stays where it is: the map's entries do not move.
+    // `p` stays where it is: each value's entry is laid out once, apart.
     known = found;
     p.lostWork.at(fAt(k)) = work_ - workBefore;
     return found;
@@ -546,9 +547,8 @@ class tLayerMeasure {
   // with its trimmed stroke.
   std::size_t countTip(int t, int k) {
     const tPointSet& g = coveredAt(t);
-    fTipRanges(k);
     std::size_t n = 0;
-    fEachCommon(g.ranges, tipList_, [&](std::size_t first, std::size_t end) { n += end - first; });
+    fEachCommon(g.ranges, fTipSpan(k), [&](std::size_t first, std::size_t end) { n += end - first; });
     return n;
   }
   std::size_t countShown(int t, int k) {
@@ -558,12 +558,13 @@ class tLayerMeasure {
     // Those the tip leaves to the stroke: from the table, where there is
     // one, less those the tip shows.
     const std::size_t stroke = countStroke(t, k);
-    if (!tipPoints_[t].stroke.empty()) {
+    const tIdSpan own = fTipSpan(k);
+    if (!fPoints(t).stroke.empty()) {
       n += stroke;
-      fEachCommon(g.ranges, tipList_, [&](std::size_t first, std::size_t end) { n -= sweep_.count(first, end, k); });
+      fEachCommon(g.ranges, own, [&](std::size_t first, std::size_t end) { n -= sweep_.count(first, end, k); });
       return n;
     }
-    fEachOnlyIn(g.ranges, tipList_, [&](std::size_t first, std::size_t end) { n += sweep_.count(first, end, k); });
+    fEachOnlyIn(g.ranges, own, [&](std::size_t first, std::size_t end) { n += sweep_.count(first, end, k); });
     return n;
   }
 
@@ -586,7 +587,7 @@ class tLayerMeasure {
     grid_.lay(glyph_, box_, step_, path_.samples(), work_);
   }
 
-  // Value k's own tip's points: where they lie in tipPool_, and in tipList_.
+  // Value k's own tip's points: where they lie in tipPool_.
   std::pair<std::size_t, std::size_t> fTipRanges(int k) {
     std::pair<std::size_t, std::size_t>& at = tipRanges_.at(fAt(k));
     if (at.first == kNone) {
@@ -596,9 +597,13 @@ class tLayerMeasure {
       grid_.addCovered(tip.data(), tip.size(), tipPool_, work_);
       at = {from, tipPool_.size()};
     }
-    tipList_.assign(tipPool_.begin() + static_cast<std::ptrdiff_t>(at.first),
-                    tipPool_.begin() + static_cast<std::ptrdiff_t>(at.second));
     return at;
+  }
+  // Those points read in place: good until another tip is laid out.
+  tIdSpan fTipSpan(int k) {
+    const auto [from, to] = fTipRanges(k);
+    if (to > tipPool_.size() || from > to) throw std::out_of_range("tip points");
+    return tIdSpan{tipPool_.data() + from, to - from};
   }
 
   // Row r counted afresh at value k from the stroke polygon's crossings.
@@ -711,7 +716,7 @@ class tLayerMeasure {
   std::vector<double> plain_;  // the share at each value with no hold, once known (else -1)
   // Each value's own tip's points, once found: where in tipPool_ they lie.
   std::vector<std::pair<std::size_t, std::size_t>> tipRanges_;
-  tIdRanges tipPool_, tipList_;
+  tIdRanges tipPool_;
   std::array<double, 3> heldKey_{{NAN, NAN, NAN}};  // the held tip heldRanges_ is of: start, end, share
   tIdRanges heldRanges_;
   int heldUses_ = 0;  // the values it has been counted at
@@ -733,7 +738,12 @@ class tLayerMeasure {
     std::vector<signed char> lostOver;
     std::vector<double> lost, lostWork;
   };
-  std::map<int, tTipPoints> tipPoints_;
+  std::vector<std::unique_ptr<tTipPoints>> tipPoints_ = std::vector<std::unique_ptr<tTipPoints>>(kSteps + 1);
+  tTipPoints& fPoints(int t) {
+    std::unique_ptr<tTipPoints>& p = tipPoints_.at(fAt(t));
+    if (!p) p = std::make_unique<tTipPoints>();
+    return *p;
+  }
   double work_ = 0.0;
   // Working lists, kept from value to value.
   std::vector<std::pair<double, int>> cross_;

@@ -289,6 +289,7 @@ void tCoverSweep::clear() {
   flipFirst_.clear();
   fill_.clear();
   many_.clear();
+  manyBefore_.clear();
 }
 
 void tCoverSweep::start(const tCoverGrid& grid, int steps) {
@@ -410,8 +411,10 @@ void tCoverSweep::finish() {
   enter_.assign(n, never);
   leave_.assign(n, never);
   many_.clear();
+  manyBefore_.assign(n + 1, 0);
   for (std::size_t i = 0; i < n; ++i) {
     const std::size_t first = flipFirst_.at(i), count = flipFirst_.at(i + 1) - first;
+    manyBefore_.at(i + 1) = manyBefore_.at(i) + (count > 2 ? 1 : 0);
     if (count > 2) {
       many_.push_back(i);
       continue;

@@ -81,10 +81,38 @@ void fSortByX(tRow& row, std::size_t n) {
   }
 }
 
+// A list of id ranges read where it lies (a stretch of a longer list).
+struct tIdSpan {
+  const std::pair<std::size_t, std::size_t>* at = nullptr;
+  std::size_t n = 0;
+  std::size_t size() const { return n; }
+  const std::pair<std::size_t, std::size_t>& operator[](std::size_t i) const { return at[i]; }
+};
+
+// The first of a list's ranges that ends past id x (its size: none).
+template <class tList>
+std::size_t fFirstEndingPast(const tList& list, std::size_t x) {
+  std::size_t lo = 0, hi = list.size();
+  while (lo < hi) {
+    const std::size_t mid = lo + (hi - lo) / 2;
+    if (list[mid].second <= x) {
+      lo = mid + 1;
+    } else {
+      hi = mid;
+    }
+  }
+  return lo;
+}
+
 // Calls each(first, end) for the stretches of ids in both lists of ranges.
-template <class tEach>
-void fEachCommon(const tIdRanges& a, const tIdRanges& b, tEach each) {
-  for (std::size_t i = 0, j = 0; i < a.size() && j < b.size();) {
+// The ranges either list holds before the other's first are passed over at
+// once: the points of two tips far apart share no row.
+template <class tA, class tB, class tEach>
+void fEachCommon(const tA& a, const tB& b, tEach each) {
+  const std::size_t na = a.size(), nb = b.size();
+  if (na == 0 || nb == 0) return;
+  std::size_t i = fFirstEndingPast(a, b[0].first), j = fFirstEndingPast(b, a[0].first);
+  while (i < na && j < nb) {
     const std::size_t from = std::max(a[i].first, b[j].first), to = std::min(a[i].second, b[j].second);
     if (from < to) each(from, to);
     (a[i].second < b[j].second ? i : j)++;
@@ -92,13 +120,15 @@ void fEachCommon(const tIdRanges& a, const tIdRanges& b, tEach each) {
 }
 
 // Calls each(first, end) for the stretches of ids in `a` and not in `b`.
-template <class tEach>
-void fEachOnlyIn(const tIdRanges& a, const tIdRanges& b, tEach each) {
+template <class tA, class tB, class tEach>
+void fEachOnlyIn(const tA& a, const tB& b, tEach each) {
+  const std::size_t na = a.size(), nb = b.size();
   std::size_t j = 0;
-  for (const auto& [first, end] : a) {
+  for (std::size_t i = 0; i < na; ++i) {
+    const std::size_t first = a[i].first, end = a[i].second;
     std::size_t at = first;
-    while (j < b.size() && b[j].second <= at) ++j;
-    for (std::size_t t = j; t < b.size() && b[t].first < end && at < end; ++t) {
+    while (j < nb && b[j].second <= at) ++j;
+    for (std::size_t t = j; t < nb && b[t].first < end && at < end; ++t) {
       if (at < b[t].first) each(at, b[t].first);
       at = std::max(at, b[t].second);
     }
@@ -316,9 +346,10 @@ class tCoverSweep {
     std::size_t n = simple;
     if (many_.empty()) return n;
     // Those the polygon comes to and leaves more than once.
-    for (auto it = std::lower_bound(many_.begin(), many_.end(), first); it != many_.end() && *it < end; ++it) {
-      const auto from = flips_.begin() + static_cast<std::ptrdiff_t>(flipFirst_.at(*it));
-      const auto to = flips_.begin() + static_cast<std::ptrdiff_t>(flipFirst_.at(*it + 1));
+    for (std::size_t m = manyBefore_.at(first); m < manyBefore_.at(end); ++m) {
+      const std::size_t id = many_.at(m);
+      const auto from = flips_.begin() + static_cast<std::ptrdiff_t>(flipFirst_.at(id));
+      const auto to = flips_.begin() + static_cast<std::ptrdiff_t>(flipFirst_.at(id + 1));
       n += static_cast<std::size_t>(std::upper_bound(from, to, at) - from) % 2;
     }
     return n;
@@ -343,4 +374,5 @@ class tCoverSweep {
   // the points of more than two.
   std::vector<std::int16_t> enter_, leave_, flips_;
   std::vector<std::size_t> flipFirst_, fill_, many_;
+  std::vector<std::size_t> manyBefore_;  // per point (and after the last), how many of many_ lie before it
 };

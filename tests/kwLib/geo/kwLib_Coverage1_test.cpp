@@ -496,7 +496,9 @@ TEST(CoverRows, EdgeBandsCrossAsEveryEdge) {
 
 TEST(CoverRanges, CommonAndOnlyInAsSets) {
   const std::vector<tIdRanges> lists{
-      {}, {{0, 5}}, {{2, 3}, {7, 12}}, {{0, 1}, {4, 8}, {11, 20}}, {{5, 6}, {6, 7}, {9, 30}}, {{3, 4}}};
+      {}, {{0, 5}}, {{2, 3}, {7, 12}}, {{0, 1}, {4, 8}, {11, 20}}, {{5, 6}, {6, 7}, {9, 30}}, {{3, 4}},
+      // Many ranges before the other list's first, or after its last.
+      {{0, 1}, {2, 3}, {4, 5}, {6, 7}, {40, 50}}, {{45, 46}, {60, 61}, {62, 70}}};
   for (const tIdRanges& a : lists) {
     for (const tIdRanges& b : lists) {
       const std::vector<std::size_t> ia = Ids(a), ib = Ids(b);
@@ -511,6 +513,12 @@ TEST(CoverRanges, CommonAndOnlyInAsSets) {
       });
       EXPECT_EQ(gotBoth, both);
       EXPECT_EQ(gotOnly, only);
+      // The same lists read in place.
+      std::vector<std::size_t> inPlace;
+      fEachCommon(tIdSpan{a.data(), a.size()}, tIdSpan{b.data(), b.size()}, [&](std::size_t f, std::size_t e) {
+        for (std::size_t i = f; i < e; ++i) inPlace.push_back(i);
+      });
+      EXPECT_EQ(inPlace, both);
     }
   }
 }
