@@ -985,8 +985,10 @@ double fGetHolds(tLayerMeasure& m, std::vector<tTipHold>& holds, double drop, tK
   fAllShares();
   // `now` with the tip of value `top` held over the fall at value `fall`,
   // where the guards keep it. Given `backTo`, held first until the layer is
-  // back at that share rather than at what it showed at `top`.
-  auto fHoldFrom = [&](const tKept& now, int top, int fall, double backTo = -1.0) {
+  // back at that share rather than at what it showed at `top`. Where the
+  // caller keeps only a layer falling less deeply than `below`, `now` as
+  // soon as the layer held from `top` is sure to fall that deep.
+  auto fHoldFrom = [&](const tKept& now, int top, int fall, double below = HUGE_VAL, double backTo = -1.0) {
     const tTipAt before = m.tipAt(top);
     if (fGetArea(before.tip()) <= SV_TIP_DROP * m.area()) return now;
     if (static_cast<double>(m.coveredAt(top).count) * step * step <= SV_TIP_DROP * m.area()) return now;
@@ -998,11 +1000,44 @@ double fGetHolds(tLayerMeasure& m, std::vector<tTipHold>& holds, double drop, tK
       if (from > top) next = std::min(next, from);
     }
     if (fall >= next) return now;
-    int lostEnd = fall;
-    while (lostEnd < next && fLostOver(top, lostEnd)) ++lostEnd;
     int backEnd = fall;
     const double topShare = backTo >= 0.0 ? backTo : now.shares.at(fAt(top - 1));
     while (backEnd < next && topShare - now.shares.at(fAt(backEnd - 1)) > SV_TIP_LOST) ++backEnd;
+    // Whatever span is kept, the values up to the nearer end show the tip of
+    // `top` held, and the layer's deepest fall is no less than theirs: read
+    // ahead of the ends (their work counted again where the spans read them
+    // below), a layer that already falls as deep as `below` there is given
+    // up at once.
+    const bool bounded = below < HUGE_VAL;
+    std::vector<tTipHold> ahead;
+    double most = 0.0, deepest = 0.0, aheadWork = 0.0;
+    int read = top + 1;  // the next value to read ahead
+    if (bounded) {
+      ahead = now.holds;
+      ahead.push_back(fGetHold(top, kSteps, before));
+      for (int k = 1; k <= top; ++k) {
+        most = std::max(most, now.shares.at(fAt(k - 1)));
+        deepest = std::max(deepest, most - now.shares.at(fAt(k - 1)));
+      }
+    }
+    auto fTooDeep = [&](int upTo) {
+      for (; bounded && read < upTo; ++read) {
+        const double workBefore = m.work();
+        const double s = m.shown(read, ahead);
+        aheadWork += m.work() - workBefore;
+        most = std::max(most, s);
+        deepest = std::max(deepest, most - s);
+        if (deepest >= below) return true;
+      }
+      return false;
+    };
+    if (fTooDeep(fall)) return now;
+    int lostEnd = fall;
+    while (lostEnd < next && fLostOver(top, lostEnd)) {
+      ++lostEnd;
+      if (fTooDeep(std::min(lostEnd, backEnd))) return now;
+    }
+    m.work() -= aheadWork;
     const tFalls whole = fWholeFalls(now.shares);
     tKept out = now;
     std::vector<int> ends{lostEnd};
@@ -1082,7 +1117,7 @@ double fGetHolds(tLayerMeasure& m, std::vector<tTipHold>& holds, double drop, tK
       while (first > 1 && fAsMuch(first - 1)) --first;
       for (int t = first; t < fall; ++t) {
         if (t == top || !fAsMuch(t)) continue;
-        tKept other = fHoldFrom(now, t, fall);
+        tKept other = fHoldFrom(now, t, fall, best.falls.deepest);
         if (other.falls.deepest < best.falls.deepest) best = std::move(other);
       }
     }
@@ -1108,7 +1143,7 @@ double fGetHolds(tLayerMeasure& m, std::vector<tTipHold>& holds, double drop, tK
       jumps.push_back(top);
       if (top < 2 || !(out.shares.at(fAt(top - 1)) - out.shares.at(fAt(top - 2)) > drop)) continue;
       if (fInSpans(out.holds, top - 1, false)) continue;
-      tKept other = fHoldFrom(out, top - 1, fall, out.shares.at(fAt(top - 1)));
+      tKept other = fHoldFrom(out, top - 1, fall, out.falls.deepest, out.shares.at(fAt(top - 1)));
       if (other.falls.deepest < out.falls.deepest) out = std::move(other);
     }
     // Each hold from the tenth before, kept where the layer falls less
