@@ -242,13 +242,25 @@ double fGetTipShare(double par, double decay) {
   return pct;
 }
 
-tTipAt fGetTipAt(const tPathAlong& path, double rs, double re, double par, double decay) {
+// The trim points at two fractions of the path and the path's directions there.
+struct tTipEnds {
+  tPt ps, ds, pe, de;
+};
+
+tTipEnds fGetTipEnds(const tPathAlong& path, double rs, double re) {
+  tTipEnds out;
+  path.ptDir(rs, out.ps, out.ds);
+  path.ptDir(re, out.pe, out.de);
+  return out;
+}
+
+tTipAt fGetTipAt(const tTipEnds& ends, double rs, double re, double par, double decay) {
   tTipAt out;
   out.rs = rs;
   out.re = re;
-  tPt ds, de;
-  path.ptDir(rs, out.ps, ds);
-  path.ptDir(re, out.pe, de);
+  out.ps = ends.ps;
+  out.pe = ends.pe;
+  const tPt ds = ends.ds, de = ends.de;
   const tPt s = out.ps, e = out.pe;
   const tPt tan = (ds - de) * 0.5;
   const tPt rung = s - e;
@@ -402,8 +414,8 @@ class tLayerMeasure {
   const tTipAt& tipAt(int k) {
     if (haveTip_.at(fAt(k)) == 0) {
       const double par = k * 0.1;
-      tips_.at(fAt(k)) = fGetTipAt(path_, fTrimAt(par, mid_, trimS_, table_) * 0.01,
-                                   fTrimAt(par, mid_, trimE_, table_) * 0.01, par, decay_);
+      const double rs = fTrimAt(par, mid_, trimS_, table_) * 0.01, re = fTrimAt(par, mid_, trimE_, table_) * 0.01;
+      tips_.at(fAt(k)) = fGetTipAt(fGetTipEnds(path_, rs, re), rs, re, par, decay_);
       haveTip_.at(fAt(k)) = 1;
     }
     return tips_.at(fAt(k));
@@ -448,7 +460,12 @@ class tLayerMeasure {
       const double pct = fGetTipShare(par, decay_);
       if (!(heldKey_[0] == h.start && heldKey_[1] == h.end && heldKey_[2] == pct)) {
         heldRanges_.clear();
-        const std::array<tPt, 25> tip = fGetTipAt(path_, h.start, h.end, par, decay_).tip();
+        // The held trim points stay where they are over the hold: found once.
+        if (!(heldEndsKey_[0] == h.start && heldEndsKey_[1] == h.end)) {
+          heldEnds_ = fGetTipEnds(path_, h.start, h.end);
+          heldEndsKey_ = {h.start, h.end};
+        }
+        const std::array<tPt, 25> tip = fGetTipAt(heldEnds_, h.start, h.end, par, decay_).tip();
         grid_.addCovered(tip.data(), tip.size(), heldRanges_, work_);
         heldKey_ = {h.start, h.end, pct};
         heldUses_ = 0;
@@ -718,6 +735,8 @@ class tLayerMeasure {
   std::vector<std::pair<std::size_t, std::size_t>> tipRanges_;
   tIdRanges tipPool_;
   std::array<double, 3> heldKey_{{NAN, NAN, NAN}};  // the held tip heldRanges_ is of: start, end, share
+  std::array<double, 2> heldEndsKey_{{NAN, NAN}};  // the held trim points heldEnds_ is of
+  tTipEnds heldEnds_;
   tIdRanges heldRanges_;
   int heldUses_ = 0;  // the values it has been counted at
   std::vector<std::size_t> heldIn_;  // per value, how many of its points the stroke shows, once tabled

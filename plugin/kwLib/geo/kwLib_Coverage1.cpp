@@ -299,9 +299,7 @@ void tCoverSweep::start(const tCoverGrid& grid, int steps) {
   covered_.assign(grid.count(), 0);
 }
 
-void tCoverSweep::setPoint(int* windAt, char* coveredAt, std::size_t id, int wind, bool covered, int k, long& total) {
-  windAt[id] = wind;
-  if ((coveredAt[id] != 0) == covered) return;
+void tCoverSweep::flip(char* coveredAt, std::size_t id, bool covered, int k, long& total) {
   coveredAt[id] = covered ? 1 : 0;
   changes_.emplace_back(id, static_cast<std::int16_t>(k));
   total += covered ? 1 : -1;

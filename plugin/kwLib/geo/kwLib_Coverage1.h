@@ -358,7 +358,12 @@ class tCoverSweep {
   void table(const tIdRanges& ranges, std::vector<std::size_t>& table) const;
 
  private:
-  void setPoint(int* windAt, char* coveredAt, std::size_t id, int wind, bool covered, int k, long& total);
+  // A point's winding, and whether it is covered from step k on.
+  void setPoint(int* windAt, char* coveredAt, std::size_t id, int wind, bool covered, int k, long& total) {
+    windAt[id] = wind;
+    if ((coveredAt[id] != 0) != covered) flip(coveredAt, id, covered, k, total);
+  }
+  void flip(char* coveredAt, std::size_t id, bool covered, int k, long& total);
   static void setCells(const tCoverGrid& grid, const tOwnCrossings& own, const std::array<long, 3>& cols, double work,
                        tOwnCells& cells);
 
