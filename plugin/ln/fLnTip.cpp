@@ -341,6 +341,7 @@ void fGetStrokeCrossings(const tEdgeCross* loop, const tEdgeCross* loopEnd, cons
 }
 
 bool gSweepShortcuts = true;
+thread_local std::size_t gMeasureReads = 0;
 
 // A measure's larger working lists, kept on each thread from layer to layer:
 // laid out afresh for every layer, their fresh memory cost more than the
@@ -451,6 +452,7 @@ class tLayerMeasure {
       }
       known = &at;
     }
+    ++gMeasureReads;
     const double workBefore = work_;
     std::size_t extra = 0;
     if (held < holds.size()) {
@@ -552,6 +554,7 @@ class tLayerMeasure {
       work_ += p.lostWork.at(fAt(k));
       return known;
     }
+    ++gMeasureReads;
     const double workBefore = work_;
     const double found = fn();
     // `p` stays where it is: each value's entry is laid out once, apart.
@@ -1307,6 +1310,8 @@ std::vector<double> fGetLayerShares(const std::vector<tVioEx>& loop, const std::
 }
 
 void fSetSweepShortcuts(bool on) { gSweepShortcuts = on; }
+
+std::size_t fGetMeasureReads() { return gMeasureReads; }
 
 tFalls fGetFalls(const std::vector<double>& shares, std::size_t every) {
   tFalls out;

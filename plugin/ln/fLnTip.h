@@ -4,6 +4,7 @@
 // branch, the tip's height (its width times the cosine of the skew) falls to
 // nothing and what it covered is taken back.
 #pragma once
+#include <cstddef>
 #include <vector>
 
 #include "kwLib/geo/kwLib_Path1.h"
@@ -96,6 +97,12 @@ std::vector<tTipHold> fGetTipHoldsAndShares(const std::vector<tVioEx>& loop, con
                                             const std::vector<double>& midPars, const std::vector<double>& trimStart,
                                             const std::vector<double>& trimEnd, double decay,
                                             std::vector<double>& shares, std::vector<double>* unmended = nullptr);
+
+// How many slider values the measures on this thread have worked out a
+// layer's share or a tip's loss at afresh (not read back from an earlier
+// pass), since the thread began: the holds' search's cost, apart from the
+// machine's speed.
+std::size_t fGetMeasureReads();
 
 // Whether the measure's stroke sweep takes its shortcuts (a row only the
 // stroke polygon's own edges reach is left as it was where they stayed
